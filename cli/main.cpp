@@ -1,0 +1,2 @@
+// STUB: the zorve command, to be written.
+int main() { return 0; }

@@ -1,0 +1,122 @@
+// The host services that a plug-in calls: plain C declarations, one function per service.
+// Every call ends with the interface version HOST_INTERFACE_VERSION; the host refuses a call
+// with any other version (it does nothing and returns 0).
+//
+// Records are named by a 32-bit tag and a key of 16-bit words. A 32-bit key field (an entry
+// number) takes two words, low word first. Results are 16-bit: nonzero for success.
+#pragma once
+#include <stdint.h>
+#include "host/selection_region.h"
+
+#define HOST_INTERFACE_VERSION 0x5000005u
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// Opaque handles. The host context is handed to a plug-in's invoke entry point and passed
+// back to the alert and dialog services, which find the plug-in's resources through it.
+typedef struct HostContextRecord* HostContext;
+typedef struct HostDialogRecord* HostDialog;
+typedef int32_t HostProgress;
+
+// The entry frame: the music of one layer of one measure of one staff, as a copy that the
+// plug-in holds between load and release. `entries` points at `count` entry records of
+// ENTRY_RECORD_SIZE bytes each (see host/entry_records.h). The host keeps more after these
+// two fields; plug-ins only read and write these.
+typedef struct HostEntryFrame {
+    uint8_t* entries;
+    int16_t count;
+} HostEntryFrame;
+
+// Alert kinds.
+#define HOST_ALERT_NOTICE 0x20
+#define HOST_ALERT_QUESTION 0x21
+// Result of a question.
+#define HOST_ANSWER_YES 1
+#define HOST_ANSWER_NO 2
+
+// Dialog messages and controls.
+#define HOST_MSG_INITDIALOG 272u
+#define HOST_MSG_COMMAND 273u  // wParam low 16 bits: the control
+#define HOST_CONTROL_OK 1
+#define HOST_CONTROL_CANCEL 2
+
+// A dialog procedure gets (dialog, message, first parameter, second parameter, user data)
+// and returns 1 when it handled the message, 0 otherwise.
+typedef int16_t (*HostDialogProc)(HostDialog dialog, uint32_t message, uintptr_t wParam,
+                                  intptr_t lParam, void* userData);
+
+// --- records ---------------------------------------------------------------------------
+// Load: with a null buffer only *size is set to the record's size. Otherwise at most *size
+// bytes are copied into the buffer; *size is then set to the record's full size.
+// Result nonzero when the record exists.
+int16_t HostLoadRecord(uint32_t tag, const uint16_t* key, void* buffer, uint32_t* size,
+                       uint32_t version);
+// Save: writes the record (creating or replacing it) with `size` bytes of `data`.
+void HostSaveRecord(uint32_t tag, const uint16_t* key, const void* data, uint32_t size,
+                    uint32_t version);
+// Create: fails (0) when the record exists. A key whose first word is 0xFFFF gets the next
+// free number for that tag, written back into key[0]. Null data creates `size` zero bytes.
+int16_t HostCreateRecord(uint32_t tag, uint16_t* key, const void* data, uint32_t size,
+                         uint32_t version);
+void HostDeleteRecord(uint32_t tag, const uint16_t* key, uint32_t version);
+
+// --- entry frames ----------------------------------------------------------------------
+// layer is 0-based (0..3); `one` is the constant 1. Null when the slot, measure or layer
+// does not exist.
+HostEntryFrame* HostLoadEntryFrame(int16_t listWord, int16_t slot, int16_t measure,
+                                   int16_t layer, int16_t one, uint32_t version);
+// Writes the frame back: entries whose number is 0 get entry numbers, notes whose ID is 0
+// get IDs (1, 2, ... in note order), and positions are recomputed.
+void HostSaveEntryFrame(HostEntryFrame* frame, uint32_t version);
+void HostReleaseEntryFrame(HostEntryFrame* frame, uint32_t version);
+// Inserts `count` blank entries at index `position`; the frame's pointer and count then
+// describe the grown array. Result nonzero on success.
+int16_t HostInsertEntries(HostEntryFrame* frame, int16_t position, int16_t count,
+                          uint32_t version);
+
+// --- document ----------------------------------------------------------------------------
+// Staff id of a slot (1-based) in the given list word; 0 when there is none.
+int16_t HostStaffSlotToStaffId(int16_t slot, int16_t listWord, uint32_t version);
+// The key value of a measure (high byte mode, low byte signed accidental count).
+int16_t HostKeySignatureAtMeasure(int16_t measure, int16_t staffId, int16_t zero1,
+                                  int16_t zero2, uint32_t version);
+// The third pointer gets the whole document's region; the first two, when not null, the
+// same (the stand-in has no separate selection).
+void HostGetDocumentRegion(SelectionRegion* first, SelectionRegion* second,
+                           SelectionRegion* whole, uint32_t version);
+void HostUpdateRegion(const SelectionRegion* region, int16_t zero, uint32_t version);
+void HostRefreshRegion(const SelectionRegion* region, uint32_t version);
+void HostLayoutUpdate(int16_t a, int16_t b, uint32_t version);
+// Inserts `count` empty measures before measure `before`.
+void HostInsertMeasures(int16_t before, int16_t count, uint32_t version);
+
+// --- progress ----------------------------------------------------------------------------
+HostProgress HostProgressStart(int16_t zero, int32_t totalSteps, uint32_t version);
+// Returns 0 when the user cancelled.
+int16_t HostProgressStep(HostProgress handle, int16_t one, int16_t staffId, int16_t measure,
+                         int16_t minusOne, uint32_t version);
+void HostProgressEnd(HostProgress handle, int16_t cancelled, uint32_t version);
+
+// --- alerts and dialogs ------------------------------------------------------------------
+// Shows the plug-in's string `stringId` (when not 0) followed by `extra` (when not null).
+// With context, kind and id all 0 only `extra` is shown. A question returns HOST_ANSWER_YES
+// or HOST_ANSWER_NO; a notice returns 1.
+int16_t HostAlert(HostContext context, int16_t kind, int16_t stringId, const char* extra,
+                  uint32_t version);
+// Runs dialog template `dialogId` of the plug-in modally; returns after end dialog.
+int16_t HostRunModalDialog(int16_t dialogId, HostDialogProc proc, HostContext context,
+                           int16_t flag, void* userData, uint32_t version);
+void HostEndDialog(HostDialog dialog, uint32_t version);
+// Copies at most capacity - 1 characters and a NUL; returns the number copied.
+int16_t HostGetDialogItemText(HostDialog dialog, int16_t item, char* buffer, int16_t capacity,
+                              uint32_t version);
+void HostSetDialogItemText(HostDialog dialog, int16_t item, const char* text, uint32_t version);
+void HostSetDialogItemNumber(HostDialog dialog, int16_t item, int16_t zero, int32_t value,
+                             uint32_t version);
+void HostFocusDialogItem(HostDialog dialog, int16_t item, uint32_t version);
+
+#ifdef __cplusplus
+}
+#endif
