@@ -24,5 +24,4 @@ void DirectoryOf(const char*) {}
 void ResetDocument(const SelectionRegion*) {}
 void DeleteLastMeasures(int16_t) {}
 void RemoveAllStaves(const SelectionRegion*) {}
-bool LoadPluginString(uint32_t, char* buffer, int size) { if (size > 0) buffer[0] = 0; return false; }
 int16_t CurrentStaffId() { return 0; }
