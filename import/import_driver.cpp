@@ -24,4 +24,3 @@ void DirectoryOf(const char*) {}
 void ResetDocument(const SelectionRegion*) {}
 void DeleteLastMeasures(int16_t) {}
 void RemoveAllStaves(const SelectionRegion*) {}
-int16_t CurrentStaffId() { return 0; }

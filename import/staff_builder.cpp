@@ -22,3 +22,4 @@ void StartTimeSignature(ScoreReader&, const xercesc::AttributeList&) {}
 void StartBeatScan(ScoreReader&, const xercesc::AttributeList&) {}
 void StartMetronome(ScoreReader&, const xercesc::AttributeList&) {}
 void StartLayer(ScoreReader&, const xercesc::AttributeList&) {}
+int16_t CurrentStaffId() { return 0; }
