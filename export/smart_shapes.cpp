@@ -1,0 +1,52 @@
+// Counting the host's smart shapes per measure of the first exported staff. A shape that
+// runs over several measures appears in each of them; the tracker keeps the previous
+// measure's shapes so that such a shape is counted once, where it first appears.
+#include "export/export_state.h"
+#include "host/le_access.h"
+#include "host/record_tags.h"
+
+namespace {
+
+#define SMART_SHAPE_MEASURE_SIZE 12
+#define SMART_SHAPE_OFF_NUMBER 0  // 16-bit shape number
+#define SMART_SHAPE_OFF_CENTER 2  // 16-bit "center" value
+
+bool TrackerHolds(const SmartShapeTracker* tracker, uint16_t shape) {
+    int count = tracker->count;
+    if (count > SMART_SHAPE_TRACK_MAX) count = SMART_SHAPE_TRACK_MAX;
+    for (int i = 0; i < count; ++i)
+        if (tracker->shapes[i] == shape) return true;
+    return false;
+}
+
+}  // namespace
+
+void CountSmartShapes(SmartShapeTracker* tracker, ExportStatistics* stats, int16_t measure) {
+    uint16_t shapes[SMART_SHAPE_TRACK_MAX];
+    int count = 0;
+    uint16_t key[2] = {(uint16_t)measure, 0};
+    for (uint32_t incident = 0; incident <= 0xFFFF; ++incident) {
+        key[1] = (uint16_t)incident;
+        uint8_t record[SMART_SHAPE_MEASURE_SIZE] = {0};
+        uint32_t size = sizeof(record);
+        if (!HostLoadRecord(TAG_SMART_SHAPE_MEASURE, key, record, &size, HOST_INTERFACE_VERSION))
+            break;
+        uint16_t shape = LeGetU16(record, SMART_SHAPE_OFF_NUMBER);
+        uint16_t center = LeGetU16(record, SMART_SHAPE_OFF_CENTER);
+
+        shapes[count++] = shape;
+        if (center != 0)
+            LogPrintf("More Smart shape %d in this measure, center %d \n", shape, center);
+        bool isNew = !TrackerHolds(tracker, shape);
+        if (isNew) {
+            CountFound(stats, kRowSmartShapes);
+            LogPrintf("Smart shape NEW %d in this measure, center %d \n", shape, center);
+        }
+        // The list holds 100 shapes; the rest of the measure's shapes are not looked at.
+        if (count == SMART_SHAPE_TRACK_MAX) break;
+        if (!isNew) LogPrintf("Smart shape OLD %d in this measure, center %d \n", shape, center);
+    }
+
+    for (int i = 0; i < count; ++i) tracker->shapes[i] = shapes[i];
+    tracker->count = count;
+}

@@ -1,0 +1,100 @@
+// The per-entry tuplet and slur steps. A tuplet starts at the entry that carries its tuplet
+// record and ends at the last entry marked as inside it; slurs are paired strictly in turn,
+// the first marked entry opening and the next one closing.
+#include "export/export_state.h"
+#include "export/horizontal_list.h"
+#include "host/entry_records.h"
+#include "host/record_tags.h"
+
+namespace {
+
+#define TUPLET_RECORD_SIZE 30
+#define TUPLET_OFF_NUMBER 0          // notes in the tuplet
+#define TUPLET_OFF_SYMBOL_DURATION 2 // their duration unit
+#define TUPLET_OFF_REF_NUMBER 4      // notes it stands for
+#define TUPLET_OFF_REF_DURATION 6    // their duration unit
+#define TUPLET_OFF_FLAGS 18
+
+#define TUPLET_FLAG_NUMBER 0x0001u
+#define TUPLET_FLAG_ABOVE 0x0030u
+#define TUPLET_FLAG_BELOW 0x0040u
+#define TUPLET_FLAG_LINE 0x1000u
+#define TUPLET_FLAG_BEND 0x2000u
+
+#define SMART_SHAPE_DETAIL_SIZE 10
+
+// Applies the tuplet record's flags, in this order: a below bit wins over an above bit.
+void ApplyTupletFlags(HorizontalRecord* tuplet, uint16_t flags) {
+    if (flags & TUPLET_FLAG_NUMBER) LogText("Tuplet with number \n");
+    if (flags & TUPLET_FLAG_ABOVE) {
+        LogText("Tuplet above \n");
+        tuplet->up = 1;
+    }
+    if (flags & TUPLET_FLAG_BELOW) {
+        LogText("Tuplet below  \n");
+        tuplet->up = 0;
+    }
+    if (flags & TUPLET_FLAG_LINE) {
+        LogText("Tuplet with legatura  \n");
+        tuplet->tupletLine = 1;
+    }
+    if (flags & TUPLET_FLAG_BEND) {
+        LogText("Tuplet with bend \n");
+        tuplet->tupletLine = 1;
+    }
+}
+
+}  // namespace
+
+void StartTuplets(const uint8_t* entry, ExportStatistics* stats) {
+    uint16_t key[3];
+    KeyPutEntryNumber(key, EntryNumber(entry));
+    for (uint32_t incident = 0; incident <= 0xFFFF; ++incident) {
+        key[2] = (uint16_t)incident;
+        uint8_t record[TUPLET_RECORD_SIZE] = {0};
+        uint32_t size = sizeof(record);
+        if (!HostLoadRecord(TAG_TUPLET, key, record, &size, HOST_INTERFACE_VERSION)) break;
+
+        int16_t number = LeGetS16(record, TUPLET_OFF_NUMBER);
+        uint16_t flags = LeGetU16(record, TUPLET_OFF_FLAGS);
+        LogPrintf("Tupla START: tupnum %d, tupsymdur %d, refnum %d, refdur %d, flag %x \n",
+                  number, LeGetS16(record, TUPLET_OFF_SYMBOL_DURATION),
+                  LeGetS16(record, TUPLET_OFF_REF_NUMBER),
+                  LeGetS16(record, TUPLET_OFF_REF_DURATION), (unsigned)flags);
+        CountFound(stats, kRowTuplets);
+        CountSaved(stats, kRowTuplets);
+
+        HorizontalRecord* tuplet = StartHorizontal(kHorizontalTuplet, CurrentFigureAddress());
+        gExport.horizontals.currentTuplet = tuplet;
+        if (tuplet == nullptr) continue;
+        tuplet->tupletNumber = number;
+        ApplyTupletFlags(tuplet, flags);
+    }
+}
+
+void ContinueTuplet(const uint8_t*) {
+    LogText("Figure still in touple\n");
+    // Without a current tuplet (the region began inside one) the mark is only logged.
+    HorizontalRecord* tuplet = gExport.horizontals.currentTuplet;
+    if (tuplet != nullptr) EndHorizontal(tuplet, CurrentFigureAddress());
+}
+
+void SlurStep(const uint8_t* entry) {
+    uint16_t key[2] = {(uint16_t)(EntryNumber(entry) & 0xFFFF), 0};
+    uint8_t detail[SMART_SHAPE_DETAIL_SIZE] = {0};
+    uint32_t size = sizeof(detail);
+    // A missing detail record logs 0: only its first word reaches the log anyway.
+    if (!HostLoadRecord(TAG_SMART_SHAPE_DETAIL, key, detail, &size, HOST_INTERFACE_VERSION))
+        LeSetU16(detail, 0, 0);
+    uint16_t first = LeGetU16(detail, 0);
+    LogPrintf("Smart Details %d, %x\n", (int)first, (unsigned)first);
+    LogText("Slur connesso alla nota \n");
+
+    HorizontalList& list = gExport.horizontals;
+    if (list.openSlur == nullptr) {
+        list.openSlur = StartHorizontal(kHorizontalSlur, CurrentFigureAddress());
+    } else {
+        EndHorizontal(list.openSlur, CurrentFigureAddress());
+        list.openSlur = nullptr;
+    }
+}
