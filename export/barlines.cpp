@@ -1,5 +1,164 @@
-// STUB: to be written.
+// Repeat marks and the closing barline of a measure, from the host's measure record and its
+// repeat-text assignments. The same marks go into the part score of every exported staff.
+#include <cstring>
 #include "export/export_state.h"
+#include "format/vocabulary.h"
+#include "host/le_access.h"
+#include "host/record_tags.h"
 
-void WriteRepeatTexts(int, ExportStatistics*, const uint8_t*, int16_t) {}
-void WriteBarline(ExportStatistics*, const uint8_t*, int16_t) {}
+namespace {
+
+// Measure record (24 bytes): the flag word this module reads.
+const unsigned kMeasureOffFlags = 10;
+const uint16_t kFlagRepeatTexts = 0x0001;
+const uint16_t kFlagBarEnding = 0x0002;
+const uint16_t kFlagEndRepeat = 0x0004;
+const uint16_t kFlagStartRepeat = 0x0008;
+const uint16_t kFlagsAnyRepeat = 0x000F;
+const uint16_t kFlagBreakRest = 0x2000;
+const unsigned kBarlineKindShift = 4;
+const uint16_t kBarlineKindMask = 0x000F;
+
+// Repeat-text assignment record {measure, incident}, 12 bytes.
+const uint32_t kRepeatTextSize = 12;
+const unsigned kRepeatOffTarget = 4;
+const unsigned kRepeatOffTextNumber = 6;
+
+enum RepeatPass { kPassLabels = 1, kPassJumps = 2 };
+
+// The repeat texts the exporter knows. Labels go out in the first pass and jumps in the
+// second, so that within a measure every label precedes every jump. Each log format takes
+// the target once; the element format takes it when the text shows it.
+struct RepeatText {
+    int16_t number;
+    int pass;
+    const char* logFormat;
+    const char* elementFormat;
+};
+const RepeatText kRepeatTexts[] = {
+    {1, kPassJumps, "Repeat Text: D.C. al Fine, target %d\n",
+     "<jump TYPE=\"TEXT\">D.C. al Fine</jump>"},
+    {2, kPassJumps, "Repeat Text: D.C. al Coda, target %d\n",
+     "<jump TYPE=\"TEXT\">D.C. al Coda</jump>"},
+    {3, kPassJumps, "Repeat Text: D.S. al Fine, target %d\n",
+     "<jump TYPE=\"TEXT\">D.S. al Fine</jump>"},
+    {4, kPassJumps, "Repeat Text: D.S. al Coda, target %d\n",
+     "<jump TYPE=\"TEXT\">D.S. al Coda</jump>"},
+    {5, kPassJumps, "Repeat Text: D.S. al %d \n", "<jump TYPE=\"TEXT\">D.S. al %d</jump>"},
+    {6, kPassJumps, "Repeat Text: To coda %d \n", "<jump TYPE=\"TEXT\">To coda %d</jump>"},
+    {7, kPassJumps, "Repeat Text: Fine, target %d\n", "<jump TYPE=\"TEXT\">Fine</jump>"},
+    {8, kPassLabels, "Repeat Text: symbol crossed circle, target %d\n",
+     "<label TYPE=\"CODA\"/>"},
+    {9, kPassLabels, "Repeat Text: symbol mirrored S with percentage, target %d\n",
+     "<label TYPE=\"SEGNO\"/>"},
+    {10, kPassJumps, "Repeat Text: Go To Measure %d \n",
+     "<jump TYPE=\"TEXT\">Go To Measure %d</jump>"},
+};
+
+const RepeatText* FindRepeatText(int16_t number) {
+    for (const RepeatText& text : kRepeatTexts)
+        if (text.number == number) return &text;
+    return nullptr;
+}
+
+// Barline kinds (bits 4..7 of the flag word) 1 to 6; 7 to 15 are custom barlines the format
+// cannot express.
+enum BarlineIndex { kBarSingle = 0, kBarDouble, kBarEnd, kBarStartRefrain, kBarEndRefrain,
+                    kBarStartEndRefrain, kBarInvisible };
+enum LineTypeIndex { kLineSolid = 0, kLineDash, kLineDot, kLineNone };
+
+struct BarlineKind {
+    int kind;
+    const char* logText;
+    int type;      // index into zorve::kBarlineTypes
+    int lineType;  // index into zorve::kLineTypes, or kLineNone
+};
+const BarlineKind kBarlineKinds[] = {
+    {1, "Measure with single and standard barline: thin | \n", kBarSingle, kLineNone},
+    {2, "Measure with double barline: this | thin | \n", kBarDouble, kLineNone},
+    {3, "Measure with single dashed simple standard barline: this dashed | \n", kBarSingle,
+     kLineDash},
+    {4, "Measure with single solid/big barline: thick | \n", kBarSingle, kLineSolid},
+    {5, "Measure with single and final barline: thin | thick | \n", kBarEnd, kLineNone},
+    {6, "Measure with partial barline \n", kBarSingle, kLineNone},
+};
+
+}  // namespace
+
+void WriteRepeatTexts(int pass, ExportStatistics* stats, const uint8_t* measureRecord,
+                      int16_t measure) {
+    if ((LeGetU16(measureRecord, kMeasureOffFlags) & kFlagRepeatTexts) == 0) return;
+    for (uint32_t incident = 0; incident <= 0xFFFF; ++incident) {
+        uint16_t key[2] = {(uint16_t)measure, (uint16_t)incident};
+        uint8_t record[kRepeatTextSize];
+        memset(record, 0, sizeof(record));
+        uint32_t size = sizeof(record);
+        if (!HostLoadRecord(TAG_REPEAT_TEXT, key, record, &size, HOST_INTERFACE_VERSION)) break;
+        int target = LeGetS16(record, kRepeatOffTarget);
+        int16_t number = LeGetS16(record, kRepeatOffTextNumber);
+        const RepeatText* text = FindRepeatText(number);
+        if (text == nullptr) {
+            LogPrintf("WARNING: Unknown Repeat Text %d, target %d\n", number, target);
+            continue;
+        }
+        if (text->pass != pass) continue;
+        LogPrintf(text->logFormat, target);
+        ScorePrintf(text->elementFormat, target);
+        CountFound(stats, kRowTextRepeats);
+        CountSaved(stats, kRowTextRepeats);
+    }
+}
+
+void WriteBarline(ExportStatistics* stats, const uint8_t* measureRecord, int16_t) {
+    uint16_t flags = LeGetU16(measureRecord, kMeasureOffFlags);
+    int kind = (flags >> kBarlineKindShift) & kBarlineKindMask;
+    int type = kBarSingle;
+    int lineType = kLineNone;
+
+    if (flags & kFlagBreakRest) LogText("Measure break rest ???? \n");
+
+    // A start or end repeat decides the barline alone; the end repeat wins when both are set.
+    if (flags & kFlagsAnyRepeat) {
+        LogText("Measure with repeat barline (generico) \n");
+        if (flags & kFlagStartRepeat) {
+            LogText("Measure with barline left start refrain ||: OCCHIO \xE8 iN ritardo di una "
+                    "battuta \n");
+            type = kBarStartRefrain;
+            CountFound(stats, kRowRepeats);
+            CountSaved(stats, kRowRepeats);
+        }
+        if (flags & kFlagEndRepeat) {
+            LogText("Measure with barline right fine ritornello :|| \n");
+            type = kBarEndRefrain;
+            CountFound(stats, kRowRepeats);
+            CountSaved(stats, kRowRepeats);
+        }
+    }
+
+    if (type == kBarSingle && kind != 0) {
+        const BarlineKind* known = nullptr;
+        for (const BarlineKind& entry : kBarlineKinds)
+            if (entry.kind == kind) known = &entry;
+        if (known != nullptr) {
+            LogText(known->logText);
+            type = known->type;
+            lineType = known->lineType;
+        } else {
+            LogText("WARNING: Measure with an unknown/custom barline \n");
+        }
+    } else if (type == kBarSingle) {
+        LogText("Measure with invisible barline \n");
+        type = kBarInvisible;
+    }
+
+    if (flags & kFlagBarEnding) {
+        LogText("Measure with bar ending, this is not clear\n");
+        CountFound(stats, kRowRepeats);
+    }
+
+    if (lineType == kLineNone)
+        ScorePrintf("<barline TYPE=\"%s\"/>", zorve::kBarlineTypes[type]);
+    else
+        ScorePrintf("<barline TYPE=\"%s\" LINETYPE=\"%s\"/>", zorve::kBarlineTypes[type],
+                    zorve::kLineTypes[lineType]);
+}

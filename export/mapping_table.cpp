@@ -1,9 +1,234 @@
-// STUB: to be written.
+// The user's mapping table "ExportZORVEXML.tab": reading it into the four tables, and writing
+// a table entry's fragment wherever an articulation, a single-character or shape expression
+// or a chord symbol is attached.
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include "export/export_state.h"
+#include "host/win_facilities.h"
 
-void ReadMappingTable(HostContext, const char*) {}
-int16_t AttachFromTable(HostContext, int, int32_t, bool, int, int) { return 0; }
-void LookUpChord(HostContext, ExportStatistics*, const char*, bool) {}
-void WriteEntryExpressions(HostContext, ExportStatistics*, const uint8_t*, int, int) {}
-void WriteArticulations(HostContext, ExportStatistics*, const uint8_t*, int, int) {}
-void WriteMeasureExpressions(HostContext, ExportStatistics*, const uint8_t*, int16_t) {}
+namespace {
+
+const char kTableFileName[] = "ExportZORVEXML.tab";
+const int16_t kAlertNoTableFile = 10;
+const int16_t kAlertMissingChord = 14;
+// A line holds at most this many characters; a longer physical line reads as several lines.
+const int kLineLength = 519;
+
+struct SectionKeyword {
+    const char* keyword;
+    int table;
+};
+// Compared in this order, each over the keyword's length.
+const SectionKeyword kSections[] = {
+    {"articulations", kTableArticulations},
+    {"single-char-expressions", kTableSingleChar},
+    {"shape-expressions", kTableShape},
+    {"chords", kTableChords},
+};
+
+// The tables that attach-from-table serves, with the word for their log lines and the alert
+// shown (once per export) when an entry is missing.
+struct AttachTable {
+    const char* kindText;
+    int16_t missingAlert;
+};
+const AttachTable kAttachTables[] = {
+    {"Articulation", 11},            // kTableArticulations
+    {"Single char expression", 12},  // kTableSingleChar
+    {"shape expression", 13},        // kTableShape
+};
+
+// A fragment may stand on a rest, or in an anchorage, only when it mentions one of these.
+const char* const kRestWords[] = {"fermata", "dynamictext", "text",  "annotation",
+                                  "glasses", "flute",       "drum",  "harp",
+                                  "piano",   "organ",       "fretboard"};
+const char* const kAnchorageWords[] = {"breath", "dynamictext", "text", "annotation",
+                                       "glasses"};
+
+template <int N>
+bool MentionsAny(const char* text, const char* const (&words)[N]) {
+    for (const char* word : words)
+        if (strstr(text, word) != nullptr) return true;
+    return false;
+}
+
+void CopyCut(char* destination, size_t size, const char* source, size_t length) {
+    if (length > size - 1) length = size - 1;
+    memcpy(destination, source, length);
+    destination[length] = '\0';
+}
+
+void EmptyTables() {
+    for (auto& table : gMappingTables.entries)
+        for (MappingEntry& entry : table) {
+            entry.number = -1;
+            entry.name[0] = '\0';
+            entry.templateText[0] = '\0';
+        }
+    for (int32_t& shown : gMappingTables.alertShown) shown = 0;
+    gMappingTables.loaded = 0;
+}
+
+const char* SkipBlanks(const char* p) {
+    while (*p != '\0' && isspace((unsigned char)*p)) ++p;
+    return p;
+}
+
+// "number template": the number in C notation (sign, decimal, 0x hex, leading-0 octal), then
+// optional blanks, then a template that is not empty.
+void ReadNumberLine(int table, const char* line) {
+    char* end = nullptr;
+    long number = strtol(line, &end, 0);
+    if (end == line) return;
+    const char* templateText = SkipBlanks(end);
+    if (*templateText == '\0') return;
+    if (number < 0 || number >= MAPPING_TABLE_ENTRIES) return;
+    MappingEntry& entry = gMappingTables.entries[table][number];
+    entry.number = (int32_t)number;
+    CopyCut(entry.templateText, sizeof(entry.templateText), templateText, strlen(templateText));
+}
+
+// "name template": the chord name is the first blank-free word. Chords are numbered in the
+// order of their lines, 1 to 599.
+void ReadChordLine(int* chordCount, const char* line) {
+    const char* name = SkipBlanks(line);
+    const char* nameEnd = name;
+    while (*nameEnd != '\0' && !isspace((unsigned char)*nameEnd)) ++nameEnd;
+    if (nameEnd == name) return;
+    const char* templateText = SkipBlanks(nameEnd);
+    if (*templateText == '\0') return;
+    if (*chordCount >= MAPPING_TABLE_ENTRIES - 1) return;
+    *chordCount += 1;
+    MappingEntry& entry = gMappingTables.entries[kTableChords][*chordCount];
+    entry.number = *chordCount;
+    CopyCut(entry.name, sizeof(entry.name), name, (size_t)(nameEnd - name));
+    CopyCut(entry.templateText, sizeof(entry.templateText), templateText, strlen(templateText));
+}
+
+void ReadLine(int* section, int* chordCount, const char* line) {
+    for (const SectionKeyword& s : kSections) {
+        if (strncmp(line, s.keyword, strlen(s.keyword)) == 0) {
+            *section = s.table;
+            return;
+        }
+    }
+    if (*section == kTableChords)
+        ReadChordLine(chordCount, line);
+    else
+        ReadNumberLine(*section, line);
+}
+
+// Writes a template to the part score: "%s" becomes the direction word, "%%" one "%", and
+// any other "%" stands as it is. The template is never a printf format.
+void WriteTemplate(const char* templateText, const char* word) {
+    char out[2 * MAPPING_TEMPLATE_SIZE + 8];
+    size_t used = 0;
+    size_t wordLength = strlen(word);
+    for (const char* p = templateText; *p != '\0'; ++p) {
+        if (used + wordLength + 2 > sizeof(out)) {
+            out[used] = '\0';
+            ScoreText(out);
+            used = 0;
+        }
+        if (p[0] == '%' && p[1] == 's') {
+            memcpy(out + used, word, wordLength);
+            used += wordLength;
+            ++p;
+        } else if (p[0] == '%' && p[1] == '%') {
+            out[used++] = '%';
+            ++p;
+        } else {
+            out[used++] = *p;
+        }
+    }
+    out[used] = '\0';
+    ScoreText(out);
+}
+
+const char* DirectionWord(bool up) { return up ? "UP" : "DOWN"; }
+
+}  // namespace
+
+void ReadMappingTable(HostContext context, const char* directoryPrefix) {
+    EmptyTables();
+    char path[2 * WIN_MAX_PATH];
+    int length = snprintf(path, sizeof(path), "%s%s", directoryPrefix ? directoryPrefix : "",
+                          kTableFileName);
+    FILE* file = nullptr;
+    if (length > 0 && (size_t)length < sizeof(path)) file = fopen(path, "r");
+    if (file == nullptr) {
+        HostAlert(context, HOST_ALERT_NOTICE, kAlertNoTableFile, nullptr, HOST_INTERFACE_VERSION);
+        return;
+    }
+    int section = kTableArticulations;
+    int chordCount = 0;
+    char line[kLineLength + 1];
+    while (fgets(line, sizeof(line), file) != nullptr) {
+        // The line break is no part of a field; a table saved with CR LF reads the same.
+        size_t n = strlen(line);
+        if (n > 0 && line[n - 1] == '\n') line[--n] = '\0';
+        if (n > 0 && line[n - 1] == '\r') line[--n] = '\0';
+        ReadLine(&section, &chordCount, line);
+    }
+    fclose(file);
+    gMappingTables.loaded = 1;
+}
+
+int16_t AttachFromTable(HostContext context, int table, int32_t number, bool up, int restFlag,
+                        int contextFlag) {
+    if (!gMappingTables.loaded) return 0;
+    if (table < kTableArticulations || table > kTableShape) return 0;
+    const char* kind = kAttachTables[table].kindText;
+
+    if (number >= 0 && number < MAPPING_TABLE_ENTRIES &&
+        gMappingTables.entries[table][number].number != -1) {
+        const char* templateText = gMappingTables.entries[table][number].templateText;
+        if (restFlag == 1 && !MentionsAny(templateText, kRestWords)) {
+            LogPrintf("WARNING: Impossible to link on a rest: %s: number %d, zorvedesc:%s\n",
+                      kind, (int)number, templateText);
+            return 0;
+        }
+        if (restFlag == -1 && contextFlag == -1 && !MentionsAny(templateText, kAnchorageWords)) {
+            LogPrintf("WARNING: Impossible to link on an achorage: %s: number %d, zorvedesc:%s\n",
+                      kind, (int)number, templateText);
+            return 0;
+        }
+        LogPrintf("%s: number %d, zorvedesc:%s\n", kind, (int)number, templateText);
+        WriteTemplate(templateText, DirectionWord(up));
+        return 1;
+    }
+
+    char missing[64];
+    snprintf(missing, sizeof(missing), "Missing %s: number %d !", kind, (int)number);
+    if (gMappingTables.alertShown[table] == 0)
+        HostAlert(context, HOST_ALERT_NOTICE, kAttachTables[table].missingAlert, missing,
+                  HOST_INTERFACE_VERSION);
+    gMappingTables.alertShown[table] += 1;
+    LogPrintf("WARNING: %s number %d not defined in table\n", kind, (int)number);
+    return 0;
+}
+
+void LookUpChord(HostContext context, ExportStatistics* stats, const char* chordName, bool up) {
+    if (chordName == nullptr) chordName = "";
+    for (int i = 1; i < MAPPING_TABLE_ENTRIES; ++i) {
+        const MappingEntry& entry = gMappingTables.entries[kTableChords][i];
+        if (entry.number == -1) {
+            // Chords are numbered without gaps: the first empty entry ends the table.
+            if (gMappingTables.alertShown[kTableChords] == 0) {
+                HostAlert(context, HOST_ALERT_NOTICE, kAlertMissingChord, nullptr,
+                          HOST_INTERFACE_VERSION);
+                gMappingTables.alertShown[kTableChords] += 1;
+                LogPrintf("WARNING: chord %s is not defined in table\n", chordName);
+            }
+            return;
+        }
+        if (strcmp(entry.name, chordName) == 0) {
+            LogPrintf("Fretboard/chord recognised, %s as %s\n", chordName, entry.templateText);
+            WriteTemplate(entry.templateText, DirectionWord(up));
+            CountSaved(stats, kRowChordSymbols);
+            return;
+        }
+    }
+}

@@ -1,7 +1,130 @@
-// STUB: to be written.
+// Where each measure of the first exported staff stands in the host's layout: its page and
+// its staff system. A new page has its texts and graphics counted, a measure with smart
+// shapes has them counted. Nothing of this reaches the score documents.
+#include <cstring>
 #include "export/export_state.h"
+#include "host/le_access.h"
+#include "host/record_tags.h"
 
-int16_t PageOf(PageSystemLocator*, int16_t) { return 0; }
-int16_t SystemOf(PageSystemLocator*, int16_t) { return 0; }
-void ResetPageSystemState() {}
-int16_t PlaceMeasure(ExportStatistics*, int16_t, const uint8_t*) { return 1; }
+namespace {
+
+// Page record {page, 0}, 22 bytes: the first staff system of the page at +8.
+const uint32_t kPageSize = 22;
+const unsigned kPageOffFirstSystem = 8;
+// Staff-system record {system, 0}, 20 bytes: its first measure and the next system's.
+const uint32_t kSystemSize = 20;
+const unsigned kSystemOffFirstMeasure = 8;
+const unsigned kSystemOffNextFirstMeasure = 10;
+// Page and system numbers are searched below this.
+const int32_t kNumberLimit = 0xFFFE;
+
+// Measure record: bit 0x2000 of the word at +8 says the measure has smart shapes.
+const unsigned kMeasureOffShapeFlags = 8;
+const uint16_t kMeasureHasSmartShapes = 0x2000;
+
+bool LoadLayoutRecord(uint32_t tag, int32_t number, uint8_t* record, uint32_t size) {
+    uint16_t key[2] = {(uint16_t)number, 0};
+    memset(record, 0, size);
+    return HostLoadRecord(tag, key, record, &size, HOST_INTERFACE_VERSION) != 0;
+}
+
+bool SystemExists(int32_t system) {
+    uint8_t record[kSystemSize];
+    return LoadLayoutRecord(TAG_STAFF_SYSTEM, system, record, sizeof(record));
+}
+
+// Finds the staff system that holds `measure`, from the one after the current system on.
+// False when the layout has no such system; the locator then stays as it was.
+bool FindSystem(PageSystemLocator* locator, int16_t measure) {
+    for (int32_t system = locator->system + 1; system < kNumberLimit; ++system) {
+        uint8_t record[kSystemSize];
+        if (!LoadLayoutRecord(TAG_STAFF_SYSTEM, system, record, sizeof(record))) return false;
+        int16_t first = LeGetS16(record, kSystemOffFirstMeasure);
+        int16_t next = LeGetS16(record, kSystemOffNextFirstMeasure);
+        if (first <= measure && measure < next) {
+            locator->system = (int16_t)system;
+            locator->systemFirstMeasure = first;
+            locator->nextSystemFirstMeasure = next;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Finds the page that holds the located system: the last page whose first system is not
+// above it, and the first system after that page.
+void FindPage(PageSystemLocator* locator) {
+    int16_t system = locator->system;
+    int16_t page = locator->page;
+    int16_t firstSystem = system;
+    int16_t nextFirstSystem = system;
+    for (int32_t candidate = locator->page + 1; candidate < kNumberLimit; ++candidate) {
+        uint8_t record[kPageSize];
+        if (!LoadLayoutRecord(TAG_PAGE, candidate, record, sizeof(record))) {
+            // The last page runs up to the last system of the layout.
+            int32_t after = system + 1;
+            while (after < kNumberLimit && SystemExists(after)) ++after;
+            nextFirstSystem = (int16_t)after;
+            break;
+        }
+        int16_t pageFirst = LeGetS16(record, kPageOffFirstSystem);
+        if (pageFirst > system) {
+            nextFirstSystem = pageFirst;
+            break;
+        }
+        if (pageFirst > 0) {
+            page = (int16_t)candidate;
+            firstSystem = pageFirst;
+        }
+    }
+    locator->page = page;
+    locator->pageFirstSystem = firstSystem;
+    locator->nextPageFirstSystem = nextFirstSystem;
+}
+
+// Brings the locator to `measure`. False when the layout has no staff system for it.
+bool Locate(PageSystemLocator* locator, int16_t measure) {
+    if (locator->system != 0 && locator->page != 0 && locator->systemFirstMeasure <= measure &&
+        measure < locator->nextSystemFirstMeasure)
+        return true;
+    if (locator->page == 0) {
+        uint8_t record[kPageSize];
+        if (!LoadLayoutRecord(TAG_PAGE, 1, record, sizeof(record)))
+            HostLayoutUpdate(1, 0, HOST_INTERFACE_VERSION);
+    }
+    if (measure < locator->systemFirstMeasure) memset(locator, 0, sizeof(*locator));
+    if (!FindSystem(locator, measure)) return false;
+    if (locator->page != 0 && locator->pageFirstSystem <= locator->system &&
+        locator->system < locator->nextPageFirstSystem)
+        return true;
+    FindPage(locator);
+    return true;
+}
+
+}  // namespace
+
+int16_t PageOf(PageSystemLocator* locator, int16_t measure) {
+    return Locate(locator, measure) ? locator->page : 0;
+}
+
+int16_t SystemOf(PageSystemLocator* locator, int16_t measure) {
+    return Locate(locator, measure) ? locator->system : 0;
+}
+
+void ResetPageSystemState() { memset(&gExport.pages, 0, sizeof(gExport.pages)); }
+
+int16_t PlaceMeasure(ExportStatistics* stats, int16_t measure, const uint8_t* measureRecord) {
+    PageSystemState& state = gExport.pages;
+    int16_t page = PageOf(&state.locator, measure);
+    if (page == 0) return 0;
+    if (page != state.lastPage) {
+        CountPageTexts(stats, page);
+        state.lastPage = page;
+    }
+    int16_t system = SystemOf(&state.locator, measure);
+    if (system == 0) return 0;
+    state.lastSystem = system;
+    if (LeGetU16(measureRecord, kMeasureOffShapeFlags) & kMeasureHasSmartShapes)
+        CountSmartShapes(&gExport.smartShapes, stats, measure);
+    return 1;
+}

@@ -1,7 +1,319 @@
-// STUB: to be written.
+// Chord symbols (written through the chords table), and the lyrics, measure texts, page texts
+// and graphics that the exporter reads, logs and counts but cannot write.
+#include <cstdio>
+#include <cstring>
 #include "export/export_state.h"
+#include "host/entry_records.h"
+#include "host/le_access.h"
+#include "host/record_tags.h"
 
-void WriteChordSymbols(HostContext, ExportStatistics*, const uint8_t*) {}
-void CountLyrics(ExportStatistics*, const uint8_t*) {}
-void CountMeasureTexts(ExportStatistics*, int16_t, int16_t, const uint8_t*) {}
-void CountPageTexts(ExportStatistics*, int16_t) {}
+namespace {
+
+// Chord symbol {entry, incident}, 20 bytes.
+const uint32_t kChordSize = 20;
+const unsigned kChordOffReg = 0;
+const unsigned kChordOffAltBass = 2;
+const unsigned kChordOffSuffix = 4;
+const unsigned kChordOffPosAdd = 6;
+const unsigned kChordOffLineAdd = 8;
+const uint16_t kChordRootMask = 0x000F;
+
+// Chord suffix element {suffix, element index}, 12 bytes.
+const uint32_t kSuffixSize = 12;
+const unsigned kSuffixOffSymbol = 0;
+const unsigned kSuffixOffEfx = 8;
+const unsigned kSuffixOffFlags = 10;
+const uint16_t kSuffixIsNumber = 0x0800;
+
+// Lyric assignment {entry, incident}, 10 bytes; chorus and section assignments likewise.
+const uint32_t kLyricSize = 10;
+const unsigned kLyricOffVerse = 0;
+const unsigned kLyricOffSyllable = 2;
+
+// Measure text assignment {staff, measure, incident}, 10 bytes.
+const uint32_t kMeasureTextSize = 10;
+const unsigned kMeasureTextOffSpec = 0;
+const unsigned kMeasureOffFlags = 10;
+const uint16_t kMeasureHasTexts = 0x0100;
+
+// Page text {page, incident}, 24 bytes; page graphic {page, incident}, 34 bytes.
+const uint32_t kPageTextSize = 24;
+const unsigned kPageTextOffSpec = 0;
+const unsigned kPageTextOffFirstPage = 6;
+const unsigned kPageTextOffSecondPage = 8;
+const unsigned kPageTextOffFlags = 10;
+const uint16_t kPageTextChoiceMask = 0x0003;
+const uint32_t kPageGraphicSize = 34;
+const unsigned kPageGraphicOffFlags = 14;
+const unsigned kPageGraphicOffFirstPage = 18;
+const unsigned kPageGraphicOffSecondPage = 20;
+const uint16_t kPageGraphicChoiceMask = 0x000F;
+
+// Text spec {spec, 0}, 48 bytes: the text block number at +0.
+const uint32_t kTextSpecSize = 48;
+const unsigned kTextSpecOffBlock = 0;
+
+// Texts are read into one buffer of 4096 bytes: at most 4095 characters and the NUL.
+const uint32_t kTextBufferSize = 4096;
+char gText[kTextBufferSize];
+char gSyllables[kTextBufferSize];
+
+// Chord names: the root letter and the suffix, at most 19 characters.
+const size_t kChordNameSize = 20;
+
+// Root letters by the reg's bits 0..3.
+const char kRootLetters[] = {'F', 'G', 'A', 'B', 'C', 'D', 'E'};
+const char kUnknownRoot = 'A';
+
+struct SuffixPrefix {
+    uint16_t flag;
+    const char* logText;
+};
+const SuffixPrefix kSuffixPrefixes[] = {
+    {0x0080, "Fretboard/chord: prefix with flat, b \n"},
+    {0x0040, "Fretboard/chord: prefix with sharp, #\n"},
+    {0x0020, "Fretboard/chord: prefix with PLUS, + \n"},
+    {0x0010, "Fretboard/chord: prefix with MINUS, -\n"},
+};
+
+// Which pages a page text or page graphic stands on: the choice value and the pages it
+// selects.
+enum PageParity { kAnyPage, kOddPages, kEvenPages };
+struct PageChoice {
+    uint16_t value;
+    PageParity parity;
+};
+const PageChoice kPageTextChoices[] = {{0, kAnyPage}, {1, kOddPages}, {2, kEvenPages}};
+const PageChoice kPageGraphicChoices[] = {{2, kAnyPage}, {4, kOddPages}, {8, kEvenPages}};
+
+template <int N>
+bool StandsOnPage(int page, int firstPage, int secondPage, uint16_t choice,
+                  const PageChoice (&choices)[N]) {
+    if (firstPage < page) return false;
+    if (secondPage != 0 && secondPage < page) return false;
+    for (const PageChoice& c : choices) {
+        if (c.value != choice) continue;
+        if (c.parity == kAnyPage) return true;
+        return (c.parity == kOddPages) == (page % 2 == 1);
+    }
+    return false;
+}
+
+bool LoadRecord(uint32_t tag, const uint16_t* key, uint8_t* record, uint32_t size) {
+    memset(record, 0, size);
+    return HostLoadRecord(tag, key, record, &size, HOST_INTERFACE_VERSION) != 0;
+}
+
+bool RecordExists(uint32_t tag, const uint16_t* key) {
+    uint32_t size = 0;
+    return HostLoadRecord(tag, key, nullptr, &size, HOST_INTERFACE_VERSION) != 0;
+}
+
+// Size of a variable-size text record (0 when there is none).
+uint32_t TextRecordSize(uint32_t tag, const uint16_t* key) {
+    uint32_t size = 0;
+    if (!HostLoadRecord(tag, key, nullptr, &size, HOST_INTERFACE_VERSION)) return 0;
+    return size;
+}
+
+// Reads a text record into the shared text buffer, cut to 4095 characters; empty when the
+// host has none.
+void LoadText(uint32_t tag, const uint16_t* key) {
+    memset(gText, 0, sizeof(gText));
+    uint32_t size = TextRecordSize(tag, key);
+    if (size > kTextBufferSize - 1) size = kTextBufferSize - 1;
+    if (size > 0) HostLoadRecord(tag, key, gText, &size, HOST_INTERFACE_VERSION);
+    gText[kTextBufferSize - 1] = '\0';
+}
+
+// Field `number` (1-based) of `text` split at every single blank; empty when the text has
+// fewer fields.
+void TakeField(const char* text, int number, char* out, size_t outSize) {
+    out[0] = '\0';
+    if (number < 1) return;
+    const char* start = text;
+    for (int field = 1; field < number; ++field) {
+        start = strchr(start, ' ');
+        if (start == nullptr) return;
+        ++start;
+    }
+    size_t length = strcspn(start, " ");
+    if (length > outSize - 1) length = outSize - 1;
+    memcpy(out, start, length);
+    out[length] = '\0';
+}
+
+void AppendCut(char* name, size_t size, const char* tail) {
+    size_t used = strlen(name);
+    size_t length = strlen(tail);
+    if (used + length > size - 1) length = size - 1 - used;
+    memcpy(name + used, tail, length);
+    name[used + length] = '\0';
+}
+
+// Appends the chord suffix elements of `suffix` to the chord name, logging each.
+void AppendSuffix(uint16_t suffix, char* name, size_t nameSize) {
+    for (uint32_t index = 0; index <= 0xFFFF; ++index) {
+        uint16_t key[2] = {suffix, (uint16_t)index};
+        uint8_t record[kSuffixSize];
+        if (!LoadRecord(TAG_CHORD_SUFFIX, key, record, sizeof(record))) break;
+        int16_t symbol = LeGetS16(record, kSuffixOffSymbol);
+        uint16_t efx = LeGetU16(record, kSuffixOffEfx);
+        uint16_t flags = LeGetU16(record, kSuffixOffFlags);
+        LogPrintf("Fretboard/chord definition, symbol %d, efx %x, flag %x \n", (int)symbol,
+                  (unsigned)efx, (unsigned)flags);
+        for (const SuffixPrefix& prefix : kSuffixPrefixes)
+            if (flags & prefix.flag) LogText(prefix.logText);
+        char piece[8];
+        if (flags & kSuffixIsNumber) {
+            LogText("Fretboard/chord: suffix is number \n");
+            snprintf(piece, sizeof(piece), "%d", (int)symbol);
+        } else {
+            piece[0] = (char)symbol;
+            piece[1] = '\0';
+        }
+        AppendCut(name, nameSize, piece);
+    }
+}
+
+// Reads the text spec's text block into the shared buffer, logging the block's size with
+// `sizeLog`; returns the block number.
+int16_t LoadSpecText(int16_t spec, const char* sizeLog) {
+    uint16_t specKey[2] = {(uint16_t)spec, 0};
+    uint8_t specRecord[kTextSpecSize];
+    LoadRecord(TAG_TEXT_SPEC, specKey, specRecord, sizeof(specRecord));
+    int16_t block = LeGetS16(specRecord, kTextSpecOffBlock);
+    uint16_t blockKey[2] = {(uint16_t)block, 0};
+    LogPrintf(sizeLog, (int)TextRecordSize(TAG_TEXT_BLOCK, blockKey));
+    LoadText(TAG_TEXT_BLOCK, blockKey);
+    return block;
+}
+
+}  // namespace
+
+void WriteChordSymbols(HostContext context, ExportStatistics* stats, const uint8_t* entry) {
+    if ((EntryFlags(entry) & ENTRY_FLAG_CHORD_SYMBOLS) == 0) return;
+    for (uint32_t incident = 0; incident <= 0xFFFF; ++incident) {
+        uint16_t key[3];
+        KeyPutEntryNumber(key, EntryNumber(entry));
+        key[2] = (uint16_t)incident;
+        uint8_t record[kChordSize];
+        if (!LoadRecord(TAG_CHORD_SYMBOL, key, record, sizeof(record))) break;
+        uint16_t reg = LeGetU16(record, kChordOffReg);
+        LogPrintf("Fretboard/chord: reg %x, altbass %x, posadd %d, lineadd %d\n", (unsigned)reg,
+                  (unsigned)LeGetU16(record, kChordOffAltBass),
+                  (int)LeGetS16(record, kChordOffPosAdd), (int)LeGetS16(record, kChordOffLineAdd));
+
+        char name[kChordNameSize];
+        unsigned root = reg & kChordRootMask;
+        if (root < sizeof(kRootLetters)) {
+            name[0] = kRootLetters[root];
+        } else {
+            name[0] = kUnknownRoot;
+            LogText("WARNING: unknown main note of Fretboard/chord\n");
+        }
+        name[1] = '\0';
+        CountFound(stats, kRowChordSymbols);
+
+        AppendSuffix(LeGetU16(record, kChordOffSuffix), name, sizeof(name));
+        LogPrintf("Fretboard/Chord string %s\n", name);
+        LookUpChord(context, stats, name, true);
+    }
+}
+
+void CountLyrics(ExportStatistics* stats, const uint8_t* entry) {
+    if ((EntryFlags(entry) & ENTRY_FLAG_LYRICS) == 0) return;
+    uint32_t entryNumber = EntryNumber(entry);
+    uint16_t key[3];
+    KeyPutEntryNumber(key, entryNumber);
+
+    for (uint32_t incident = 0; incident <= 0xFFFF; ++incident) {
+        key[2] = (uint16_t)incident;
+        uint8_t record[kLyricSize];
+        if (!LoadRecord(TAG_LYRIC, key, record, sizeof(record))) break;
+        CountFound(stats, kRowLyrics);
+        int16_t verse = LeGetS16(record, kLyricOffVerse);
+        int16_t syllable = LeGetS16(record, kLyricOffSyllable);
+
+        uint16_t verseKey[2] = {(uint16_t)verse, 0};
+        LoadText(TAG_VERSE_TEXT, verseKey);
+        StripFormatCommands(3, gText);
+        LogPrintf("Sillaba %d del Verso: %s \n", (int)syllable, gText);
+
+        // Hyphens separate syllables within a word, blanks between words: both split.
+        strcpy(gSyllables, gText);
+        for (char* p = gSyllables; *p != '\0'; ++p)
+            if (*p == '-') *p = ' ';
+        char field[kTextBufferSize];
+        TakeField(gSyllables, syllable, field, sizeof(field));
+        LogPrintf("Sillaba: %s \n", field);
+    }
+
+    const struct {
+        uint32_t tag;
+        const char* logText;
+    } kAssignments[] = {{TAG_CHORUS, "Coro Lyric \n"}, {TAG_SECTION, "Section of Lyric \n"}};
+    for (const auto& assignment : kAssignments) {
+        for (uint32_t incident = 0; incident <= 0xFFFF; ++incident) {
+            key[2] = (uint16_t)incident;
+            if (!RecordExists(assignment.tag, key)) break;
+            LogText(assignment.logText);
+            CountFound(stats, kRowLyrics);
+        }
+    }
+}
+
+void CountMeasureTexts(ExportStatistics* stats, int16_t measure, int16_t staffId,
+                       const uint8_t* measureRecord) {
+    uint16_t key[3] = {(uint16_t)staffId, (uint16_t)measure, 0};
+    if (LeGetU16(measureRecord, kMeasureOffFlags) & kMeasureHasTexts) {
+        for (uint32_t incident = 0; incident <= 0xFFFF; ++incident) {
+            key[2] = (uint16_t)incident;
+            uint8_t record[kMeasureTextSize];
+            if (!LoadRecord(TAG_MEASURE_TEXT, key, record, sizeof(record))) break;
+            CountFound(stats, kRowMeasureText);
+            int16_t block = LoadSpecText(LeGetS16(record, kMeasureTextOffSpec),
+                                         "Text on Measure, bufsize %d \n");
+            LogPrintf("Measure Text %d on Measure %d: %s\n", (int)block, (int)measure, gText);
+        }
+    }
+    for (uint32_t incident = 0; incident <= 0xFFFF; ++incident) {
+        key[2] = (uint16_t)incident;
+        if (!RecordExists(TAG_MEASURE_GRAPHIC, key)) break;
+        CountFound(stats, kRowMeasureGraphics);
+    }
+}
+
+void CountPageTexts(ExportStatistics* stats, int16_t page) {
+    for (uint32_t incident = 0; incident <= 0xFFFF; ++incident) {
+        uint16_t key[2] = {(uint16_t)page, (uint16_t)incident};
+        uint8_t record[kPageTextSize];
+        if (!LoadRecord(TAG_PAGE_TEXT, key, record, sizeof(record))) break;
+        int16_t block = LoadSpecText(LeGetS16(record, kPageTextOffSpec),
+                                     "Text on Page, bufsize %d \n");
+        LogPrintf("Text %d on page %d: %s\n", (int)block, (int)page, gText);
+        if (StandsOnPage(page, LeGetS16(record, kPageTextOffFirstPage),
+                         LeGetS16(record, kPageTextOffSecondPage),
+                         LeGetU16(record, kPageTextOffFlags) & kPageTextChoiceMask,
+                         kPageTextChoices))
+            CountFound(stats, kRowPageText);
+    }
+    for (uint32_t incident = 0; incident <= 0xFFFF; ++incident) {
+        uint16_t key[2] = {(uint16_t)page, (uint16_t)incident};
+        if (!RecordExists(TAG_PAGE_GRAPHIC, key)) break;
+        CountFound(stats, kRowPageGraphics);
+    }
+    // Graphics kept under page 0 stand on every page their page fields and choice select.
+    for (uint32_t incident = 0; incident <= 0xFFFF; ++incident) {
+        uint16_t key[2] = {0, (uint16_t)incident};
+        uint8_t record[kPageGraphicSize];
+        if (!LoadRecord(TAG_PAGE_GRAPHIC, key, record, sizeof(record))) break;
+        if (StandsOnPage(page, LeGetS16(record, kPageGraphicOffFirstPage),
+                         LeGetS16(record, kPageGraphicOffSecondPage),
+                         LeGetU16(record, kPageGraphicOffFlags) & kPageGraphicChoiceMask,
+                         kPageGraphicChoices)) {
+            LogText("Graphic on Page \n");
+            CountFound(stats, kRowPageGraphics);
+        }
+    }
+}

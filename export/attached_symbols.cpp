@@ -1,0 +1,242 @@
+// Expressions and articulations attached to an entry (written inside the figure), and the
+// expressions attached to a whole measure (written as anchorages at the start of its first
+// non-empty layer). Text expressions go out as text elements; everything else comes from
+// the mapping table.
+#include <cstring>
+#include "export/export_state.h"
+#include "host/entry_records.h"
+#include "host/le_access.h"
+#include "host/record_tags.h"
+
+namespace {
+
+// Entry expression {entry, incident}, 10 bytes.
+const uint32_t kEntryExpressionSize = 10;
+const unsigned kEntryExpressionOffDefinition = 0;
+const unsigned kEntryExpressionOffFlags = 8;
+const uint16_t kEntryExpressionText = 0x8000;
+
+// Text expression definition {definition, 0}: flags at +10, the text from +12 to a zero byte.
+const unsigned kTextDefOffFlags = 10;
+const unsigned kTextDefOffText = 12;
+const uint32_t kTextDefTextMax = 4095;
+
+// Shape expression definition {definition, 0}, 12 bytes.
+const uint32_t kShapeDefSize = 12;
+const unsigned kShapeDefOffShape = 0;
+const unsigned kShapeDefOffValue = 4;
+const unsigned kShapeDefOffFlags = 10;
+
+// Articulation {entry, incident}, 10 bytes.
+const uint32_t kArticulationSize = 10;
+const unsigned kArticulationOffDefinition = 0;
+
+// Measure expression {measure, incident}, 12 bytes.
+const uint32_t kMeasureExpressionSize = 12;
+const unsigned kMeasureExpressionOffDefinition = 0;
+const unsigned kMeasureExpressionOffFlags = 10;
+const uint16_t kMeasureExpressionShape = 0x2000;
+const uint16_t kMeasureExpressionStaffOnly = 0x1000;
+
+// Measure record: bit 0x4000 of the flag word says the measure has expressions.
+const unsigned kMeasureOffFlags = 10;
+const uint16_t kMeasureHasExpressions = 0x4000;
+
+// Context flags of attach-from-table for an anchorage.
+const int kAnchorageContext = -1;
+
+struct TextDefinition {
+    uint16_t flags;
+    char text[kTextDefTextMax + 1];
+};
+
+// Reads a text expression definition: its size first, then the record, cut to what the
+// text buffer holds. False when the host has none.
+bool LoadTextDefinition(int16_t definition, TextDefinition* out) {
+    uint16_t key[2] = {(uint16_t)definition, 0};
+    uint32_t size = 0;
+    if (!HostLoadRecord(TAG_TEXT_EXPRESSION_DEF, key, nullptr, &size, HOST_INTERFACE_VERSION))
+        return false;
+    static uint8_t record[kTextDefOffText + kTextDefTextMax + 1];
+    memset(record, 0, sizeof(record));
+    uint32_t wanted = size < sizeof(record) - 1 ? size : (uint32_t)(sizeof(record) - 1);
+    if (!HostLoadRecord(TAG_TEXT_EXPRESSION_DEF, key, record, &wanted, HOST_INTERFACE_VERSION))
+        return false;
+    out->flags = LeGetU16(record, kTextDefOffFlags);
+    // The record's last byte stays zero, so the text always ends within the buffer.
+    strcpy(out->text, (const char*)record + kTextDefOffText);
+    return true;
+}
+
+struct ShapeDefinition {
+    uint16_t shape;
+    int16_t value;
+    uint16_t flags;
+};
+
+bool LoadShapeDefinition(int16_t definition, ShapeDefinition* out) {
+    uint16_t key[2] = {(uint16_t)definition, 0};
+    uint8_t record[kShapeDefSize];
+    memset(record, 0, sizeof(record));
+    uint32_t size = sizeof(record);
+    if (!HostLoadRecord(TAG_SHAPE_EXPRESSION_DEF, key, record, &size, HOST_INTERFACE_VERSION))
+        return false;
+    out->shape = LeGetU16(record, kShapeDefOffShape);
+    out->value = LeGetS16(record, kShapeDefOffValue);
+    out->flags = LeGetU16(record, kShapeDefOffFlags);
+    return true;
+}
+
+// Loads incident `incident` of an entry's attachment record into a zeroed buffer.
+bool LoadEntryAttachment(uint32_t tag, uint32_t entryNumber, uint32_t incident, uint8_t* record,
+                         uint32_t size) {
+    uint16_t key[3];
+    KeyPutEntryNumber(key, entryNumber);
+    key[2] = (uint16_t)incident;
+    memset(record, 0, size);
+    return HostLoadRecord(tag, key, record, &size, HOST_INTERFACE_VERSION) != 0;
+}
+
+// The text element of a text expression. The text is host text: escaped and converted to
+// UTF-8 so that the document stays well-formed whatever the user typed.
+void WriteTextElement(const char* text) {
+    ScoreText("<text UPDOWN=\"DOWN\">");
+    ScoreEscapedText(text);
+    ScoreText("</text>");
+}
+
+// Which log line introduces a measure expression's text anchorage.
+struct MeasureTextLogs {
+    const char* singleChar;  // takes the definition number
+    const char* textual;     // takes the definition flags and the text
+};
+const MeasureTextLogs kScoreExpressionLogs = {
+    "Score/Measure Expression: Single Font Char %d --- \n",
+    "Score/measure Expression Textual: flag %x, text %s \n"};
+const MeasureTextLogs kStaffOnlyExpressionLogs = {
+    "Score/Measure/Staff Only Expression: Single Font Char %d --- \n",
+    "Score/measure Expression Textual: flag %x, text %s \n"};
+
+void OpenAnchorage() {
+    gExport.figureCounter += 1;
+    ScorePrintf("<anchorage ID=\"%d\">", (int)gExport.figureCounter);
+}
+
+// One anchorage for a measure's text expression: a single character comes from its table,
+// a longer text is written as a text element.
+void WriteTextAnchorage(HostContext context, ExportStatistics* stats, int16_t definition,
+                        const MeasureTextLogs& logs) {
+    static TextDefinition text;
+    if (!LoadTextDefinition(definition, &text)) return;
+    CountFound(stats, kRowMeasureExpressions);
+    OpenAnchorage();
+    if (strlen(text.text) == 1) {
+        LogPrintf(logs.singleChar, (int)definition);
+        if (AttachFromTable(context, kTableSingleChar, definition, false, kAnchorageContext,
+                            kAnchorageContext))
+            CountSaved(stats, kRowMeasureExpressions);
+    } else {
+        LogPrintf(logs.textual, (unsigned)text.flags, text.text);
+        WriteTextElement(text.text);
+        CountSaved(stats, kRowMeasureExpressions);
+    }
+    ScoreText("</anchorage>");
+}
+
+void WriteShapeAnchorage(HostContext context, ExportStatistics* stats, int16_t definition) {
+    ShapeDefinition shape;
+    if (!LoadShapeDefinition(definition, &shape)) return;
+    CountFound(stats, kRowMeasureExpressions);
+    LogPrintf("Score/Measure Expression Shape: shapedef %d, flag %x, value %d \n",
+              (int)shape.shape, (unsigned)shape.flags, (int)shape.value);
+    OpenAnchorage();
+    if (AttachFromTable(context, kTableShape, shape.shape, false, kAnchorageContext,
+                        kAnchorageContext))
+        CountSaved(stats, kRowMeasureExpressions);
+    ScoreText("</anchorage>");
+}
+
+}  // namespace
+
+void WriteEntryExpressions(HostContext context, ExportStatistics* stats, const uint8_t* entry,
+                           int restFlag, int chordFlag) {
+    if ((EntryMarks(entry) & ENTRY_MARK_EXPRESSIONS) == 0) return;
+    uint32_t entryNumber = EntryNumber(entry);
+    static TextDefinition text;
+    for (uint32_t incident = 0; incident <= 0xFFFF; ++incident) {
+        uint8_t record[kEntryExpressionSize];
+        if (!LoadEntryAttachment(TAG_ENTRY_EXPRESSION, entryNumber, incident, record,
+                                 sizeof(record)))
+            break;
+        CountFound(stats, kRowNoteExpressions);
+        int16_t definition = LeGetS16(record, kEntryExpressionOffDefinition);
+        uint16_t flags = LeGetU16(record, kEntryExpressionOffFlags);
+
+        if (flags & kEntryExpressionText) {
+            if (!LoadTextDefinition(definition, &text)) continue;
+            if (strlen(text.text) == 1) {
+                LogPrintf("Single Font Char %d --- \n", (int)definition);
+                if (AttachFromTable(context, kTableSingleChar, definition, false, restFlag,
+                                    chordFlag))
+                    CountSaved(stats, kRowNoteExpressions);
+            } else {
+                LogPrintf("Expression Textual: flag %x, text %s \n", (unsigned)text.flags,
+                          text.text);
+                WriteTextElement(text.text);
+                CountSaved(stats, kRowNoteExpressions);
+            }
+        } else {
+            ShapeDefinition shape;
+            if (!LoadShapeDefinition(definition, &shape)) continue;
+            LogPrintf("Expression Shape: shapedef %d, flag %x, value %d \n", (int)shape.shape,
+                      (unsigned)shape.flags, (int)shape.value);
+            // The shape table is indexed by the shape definition, not the expression.
+            if (AttachFromTable(context, kTableShape, shape.shape, false, restFlag, chordFlag))
+                CountSaved(stats, kRowNoteExpressions);
+        }
+    }
+}
+
+void WriteArticulations(HostContext context, ExportStatistics* stats, const uint8_t* entry,
+                        int restFlag, int chordFlag) {
+    if ((EntryFlags(entry) & ENTRY_FLAG_ARTICULATIONS) == 0) return;
+    uint32_t entryNumber = EntryNumber(entry);
+    int32_t previous = -1;
+    for (uint32_t incident = 0; incident <= 0xFFFF; ++incident) {
+        uint8_t record[kArticulationSize];
+        if (!LoadEntryAttachment(TAG_ARTICULATION, entryNumber, incident, record,
+                                 sizeof(record)))
+            break;
+        int32_t number = LeGetS16(record, kArticulationOffDefinition);
+        // The host can repeat one articulation on an entry; it is written once.
+        if (number != previous) {
+            if (AttachFromTable(context, kTableArticulations, number, true, restFlag, chordFlag))
+                CountSaved(stats, kRowArticulations);
+            CountFound(stats, kRowArticulations);
+        }
+        previous = number;
+    }
+}
+
+void WriteMeasureExpressions(HostContext context, ExportStatistics* stats,
+                             const uint8_t* measureRecord, int16_t measure) {
+    if ((LeGetU16(measureRecord, kMeasureOffFlags) & kMeasureHasExpressions) == 0) return;
+    LogText("Measure with a score expression to be moved on the first figure \n");
+    for (uint32_t incident = 0; incident <= 0xFFFF; ++incident) {
+        uint16_t key[2] = {(uint16_t)measure, (uint16_t)incident};
+        uint8_t record[kMeasureExpressionSize];
+        memset(record, 0, sizeof(record));
+        uint32_t size = sizeof(record);
+        if (!HostLoadRecord(TAG_MEASURE_EXPRESSION, key, record, &size, HOST_INTERFACE_VERSION))
+            break;
+        int16_t definition = LeGetS16(record, kMeasureExpressionOffDefinition);
+        uint16_t flags = LeGetU16(record, kMeasureExpressionOffFlags);
+
+        if (flags == 0) WriteTextAnchorage(context, stats, definition, kScoreExpressionLogs);
+        if (flags & kMeasureExpressionShape) WriteShapeAnchorage(context, stats, definition);
+        if (flags & kMeasureExpressionStaffOnly) {
+            LogPrintf("Score/Measure Expression Single Staff Only %x \n", (unsigned)flags);
+            WriteTextAnchorage(context, stats, definition, kStaffOnlyExpressionLogs);
+        }
+    }
+}
