@@ -1,3 +1,43 @@
-// STUB: module handle and string loading of the importer, to be written.
+// The importer library as a module: its entry function, which keeps the module handle, and
+// the string loading that reads the library's string table through that handle.
+#include <stdint.h>
+#include <string.h>
+
+#include "host/win_facilities.h"
 #include "import/import_state.h"
-bool LoadPluginString(uint32_t, char* buffer, int size) { if (size > 0) buffer[0] = 0; return false; }
+#include "resources/resource_types.h"
+
+extern "C" const ResourceTable PluginResources;
+
+namespace {
+
+const char kInvalidResource[] = "importzorvexml: invalid resource id";
+
+ModuleHandle gModule = nullptr;
+
+// The library entry function: the module handle arrives with the process attach; every
+// reason is accepted.
+int32_t ImporterLibraryEntry(ModuleHandle module, uint32_t reason, void* /*reserved*/) {
+    if (reason == WIN_DLL_PROCESS_ATTACH) gModule = module;
+    return 1;
+}
+
+// Plays the system loader's part: when the library is loaded into a process, its entry
+// function is called with the process attach and the module handle, which on this platform
+// is the address of the library's resource table.
+__attribute__((constructor)) void AttachToProcess() {
+    ImporterLibraryEntry(&PluginResources, WIN_DLL_PROCESS_ATTACH, nullptr);
+}
+
+}  // namespace
+
+bool LoadPluginString(uint32_t id, char* buffer, int size) {
+    if (buffer == nullptr || size <= 0) return false;
+    if (WinLoadString(gModule, id, buffer, size) > 0) return true;
+    // The fallback text is cut to the buffer and stays NUL-terminated.
+    size_t keep = strlen(kInvalidResource);
+    if (keep > (size_t)size - 1) keep = (size_t)size - 1;
+    memcpy(buffer, kInvalidResource, keep);
+    buffer[keep] = '\0';
+    return false;
+}
