@@ -1,4 +1,15 @@
-// STUB: to be written.
+// Figures: notes, rests, chords with their chord notes, and the accidentals and dots that
+// change the figure just built. Each element is one round trip with the host: get the
+// document region, load the entry frame, change it, save it, release it.
+#include "import/figure_builder.h"
+
+#include <cstring>
+#include <utility>
+
+#include "host/entry_records.h"
+#include "import/accidental_memory.h"
+#include "import/clef_key_tables.h"
+#include "import/document_region.h"
 #include "import/element_handlers.h"
 #include "import/import_state.h"
 
@@ -6,14 +17,404 @@ int16_t lastFigureId = 0;
 int16_t lastNoteIndex = 0;
 int32_t lastPitch = 0;
 int16_t accidentalFigureId = 0, accidentalNoteIndex = 0, accidentalMeasure = 0, accidentalLayer = 0;
-void ClearLastAccidentalNote() {}
-void EndChord(ScoreReader&) {}
-void StartNote(ScoreReader&, const xercesc::AttributeList&) {}
-void StartRest(ScoreReader&, const xercesc::AttributeList&) {}
+
+// The chord being built has had a chord note that did not fit the entry: its report is made
+// once per chord.
+static bool gChordOverflowReported = false;
+// The last note element was not added, so an accidental after it has no note to go to.
+static bool gLastNoteDropped = false;
+
+void ClearLastAccidentalNote() {
+    accidentalFigureId = 0;
+    accidentalNoteIndex = 0;
+    accidentalMeasure = 0;
+    accidentalLayer = 0;
+    ForgetAlterations();
+}
+
+// --- frames -------------------------------------------------------------------------------------
+
+// The frame of (staff in the last slot, measure, layer); layer is 1-based here and 0-based for
+// the host. Null when the host has none.
+static HostEntryFrame* LoadFrame(int16_t measure, int16_t layer) {
+    SelectionRegion region = DocumentRegion();
+    return HostLoadEntryFrame(region.endContext, region.endSlot, measure, (int16_t)(layer - 1), 1,
+                              HOST_INTERFACE_VERSION);
+}
+
+static void SaveAndRelease(HostEntryFrame* frame) {
+    HostSaveEntryFrame(frame, HOST_INTERFACE_VERSION);
+    HostReleaseEntryFrame(frame, HOST_INTERFACE_VERSION);
+}
+
+static uint8_t* LastEntry(HostEntryFrame* frame) {
+    if (frame->entries == nullptr || frame->count <= 0) return nullptr;
+    return FrameEntry(frame->entries, frame->count - 1);
+}
+
+// Appends a blank entry; null when the host refused.
+static uint8_t* AppendEntry(HostEntryFrame* frame) {
+    int16_t count = frame->count < 0 ? 0 : frame->count;
+    if (!HostInsertEntries(frame, count, 1, HOST_INTERFACE_VERSION)) return nullptr;
+    return LastEntry(frame);
+}
+
+// Appends a note record to the entry; null when the entry has room for no more.
+static uint8_t* AppendNote(uint8_t* entry) {
+    int16_t count = EntryNoteCount(entry);
+    if (count < 0 || count >= ENTRY_MAX_NOTES) return nullptr;
+    SetEntryNoteCount(entry, (int16_t)(count + 1));
+    uint8_t* note = EntryNote(entry, count);
+    SetNoteFlags(note, NOTE_FLAG_IMPORTED);
+    return note;
+}
+
+// The note of the entry whose displacement is `pitch` (the last of them); -1 when none is.
+static int FindNoteOfPitch(const uint8_t* entry, int32_t pitch) {
+    int found = -1;
+    for (int i = 0; i < EntryReadableNotes(entry); ++i)
+        if (NoteDisplacement(EntryNoteConst(entry, i)) == pitch) found = i;
+    return found;
+}
+
+// HEIGHT counts steps up from the bottom staff line; the displacement counts from the tonic
+// at middle C. The "+ 2" puts the treble clef's bottom line (E) two steps above its C.
+static int16_t NoteDisplacementOf(int16_t height, int32_t clef, int32_t keyCode) {
+    return (int16_t)(height + 2 - (ClefOffset(clef) + TonicStep(keyCode)));
+}
+
+// Notehead records need the entry number and note ID that the host gives a new entry and
+// note when the frame is saved, so the frame is loaded again for them.
+static void WriteNotehead(int16_t measure, int16_t layer, int glyph) {
+    HostEntryFrame* frame = LoadFrame(measure, layer);
+    if (frame == nullptr) return;
+    uint8_t* entry = LastEntry(frame);
+    int index = entry ? FindNoteOfPitch(entry, lastPitch) : -1;
+    uint16_t noteId = index >= 0 ? NoteId(EntryNote(entry, index)) : 0;
+    if (noteId != 0) {
+        SetEntryFlags(entry, EntryFlags(entry) | ENTRY_FLAG_NOTEHEAD);
+        uint16_t key[3];
+        KeyPutEntryNumber(key, EntryNumber(entry));
+        key[2] = (uint16_t)(noteId - 1);
+        uint8_t record[NOTEHEAD_RECORD_SIZE];
+        std::memset(record, 0, sizeof record);
+        LeSetU16(record, NOTEHEAD_OFF_NOTE_ID, noteId);
+        LeSetU16(record, NOTEHEAD_OFF_WORD2, 100);
+        LeSetU16(record, NOTEHEAD_OFF_WORD4, 0);
+        LeSetU16(record, NOTEHEAD_OFF_WORD6, 0);
+        LeSetU16(record, NOTEHEAD_OFF_GLYPH, (uint16_t)glyph);
+        HostSaveRecord(NOTEHEAD_TAG, key, record, sizeof record, HOST_INTERFACE_VERSION);
+    }
+    SaveAndRelease(frame);
+}
+
+// --- builders --------------------------------------------------------------------------------------
+
+static uint32_t NoteEntryFlags(bool stemUp, uint32_t status) {
+    return ENTRY_FLAG_IMPORTED | ENTRY_FLAG_NOTE | ENTRY_FLAG_STEM_FROZEN |
+           (stemUp ? ENTRY_FLAG_STEM_UP : 0u) | status;
+}
+
+// A new note starts with the alteration an earlier note of its pitch got in this measure's
+// layer, and takes the key signature's otherwise.
+static void PlaceNote(uint8_t* note, int16_t displacement, int32_t keyCode) {
+    SetNoteDisplacement(note, displacement);
+    SetNoteAlteration(note, RememberedAlteration(displacement, keyCode));
+    lastPitch = displacement;
+    gLastNoteDropped = false;
+}
+
+void AddNote(int16_t figureId, int duration, bool stemUp, int16_t height, int32_t clef,
+             int32_t keyCode, uint32_t status, int glyph, int16_t measure, int16_t layer) {
+    HostEntryFrame* frame = LoadFrame(measure, layer);
+    if (frame == nullptr) return;
+    uint8_t* entry = AppendEntry(frame);
+    if (entry == nullptr) {
+        HostReleaseEntryFrame(frame, HOST_INTERFACE_VERSION);
+        return;
+    }
+    SetEntryDuration(entry, (int16_t)duration);
+    SetEntryFlags(entry, NoteEntryFlags(stemUp, status));
+    uint8_t* note = AppendNote(entry);
+    if (note != nullptr) PlaceNote(note, NoteDisplacementOf(height, clef, keyCode), keyCode);
+    lastFigureId = figureId;
+    lastNoteIndex = 1;
+    SaveAndRelease(frame);
+    if (note != nullptr && glyph != GLYPH_NONE) WriteNotehead(measure, layer, glyph);
+}
+
+void AddRest(int16_t figureId, int duration, int16_t height, int16_t measure, int16_t layer,
+             int32_t clef, int32_t keyCode, uint32_t status) {
+    HostEntryFrame* frame = LoadFrame(measure, layer);
+    if (frame == nullptr) return;
+    uint8_t* entry = AppendEntry(frame);
+    if (entry == nullptr) {
+        HostReleaseEntryFrame(frame, HOST_INTERFACE_VERSION);
+        return;
+    }
+    SetEntryDuration(entry, (int16_t)duration);
+    SetEntryFlags(entry, ENTRY_FLAG_IMPORTED | status);
+    uint8_t* note = AppendNote(entry);
+    // A rest's position has no "+ 2": its offset per duration already places it.
+    if (note != nullptr)
+        SetNoteDisplacement(note, (int16_t)(height + RestOffset(duration) -
+                                            (ClefOffset(clef) + TonicStep(keyCode))));
+    lastFigureId = figureId;
+    lastNoteIndex = 1;
+    gLastNoteDropped = false;
+    SaveAndRelease(frame);
+}
+
+void AddChord(int16_t figureId, int duration, bool stemUp, int16_t measure, int16_t layer,
+              uint32_t status) {
+    HostEntryFrame* frame = LoadFrame(measure, layer);
+    if (frame == nullptr) return;
+    uint8_t* entry = AppendEntry(frame);
+    if (entry == nullptr) {
+        HostReleaseEntryFrame(frame, HOST_INTERFACE_VERSION);
+        return;
+    }
+    SetEntryDuration(entry, (int16_t)duration);
+    SetEntryFlags(entry, NoteEntryFlags(stemUp, status));
+    lastFigureId = figureId;
+    SaveAndRelease(frame);
+}
+
+void AddChordNote(int16_t noteId, int16_t height, int32_t clef, int32_t keyCode,
+                  int16_t measure, int16_t layer, int glyph) {
+    HostEntryFrame* frame = LoadFrame(measure, layer);
+    if (frame == nullptr) return;
+    uint8_t* entry = LastEntry(frame);
+    if (entry == nullptr) {
+        HostReleaseEntryFrame(frame, HOST_INTERFACE_VERSION);
+        return;
+    }
+    uint8_t* note = AppendNote(entry);
+    if (note == nullptr) {
+        // The host keeps at most 12 notes in an entry.
+        if (!gChordOverflowReported)
+            ReportLog("Error: too many notes in chord %d of layer %d of measure %d \n",
+                      lastFigureId, currentLayer, currentMeasure);
+        gChordOverflowReported = true;
+        gLastNoteDropped = true;
+        HostReleaseEntryFrame(frame, HOST_INTERFACE_VERSION);
+        return;
+    }
+    PlaceNote(note, NoteDisplacementOf(height, clef, keyCode), keyCode);
+    lastNoteIndex = noteId;
+    SaveAndRelease(frame);
+    if (glyph != GLYPH_NONE) WriteNotehead(measure, layer, glyph);
+}
+
+void SetAccidental(AccidentalKind kind, bool inParentheses, int16_t measure, int16_t layer,
+                   int32_t keyCode, int32_t) {
+    if (gLastNoteDropped) return;
+    HostEntryFrame* frame = LoadFrame(measure, layer);
+    if (frame == nullptr) return;
+    uint8_t* entry = LastEntry(frame);
+    int index = entry ? FindNoteOfPitch(entry, lastPitch) : -1;
+    if (index < 0) {
+        SaveAndRelease(frame);
+        return;
+    }
+    uint8_t* note = EntryNote(entry, index);
+    int displacement = NoteDisplacement(note);
+    int keyAlteration = KeyAlteration(keyCode, PitchLetter(displacement, keyCode));
+    // The accidental is absolute: the first one on a note starts from the natural letter and
+    // takes the key signature out; a further one on the same note adds to it.
+    bool sameNote = lastFigureId == accidentalFigureId && lastNoteIndex == accidentalNoteIndex &&
+                    measure == accidentalMeasure && layer == accidentalLayer;
+    int alteration = sameNote ? NoteAlteration(note) + AccidentalSemitones(kind)
+                              : AccidentalSemitones(kind) - keyAlteration;
+    SetNoteAlteration(note, (int16_t)alteration);
+    RememberAlteration(displacement, keyCode, (int16_t)alteration);
+    accidentalFigureId = lastFigureId;
+    accidentalNoteIndex = lastNoteIndex;
+    accidentalMeasure = measure;
+    accidentalLayer = layer;
+    uint32_t flags = NoteFlags(note) | NOTE_FLAG_ACC_SHOWN;
+    if (inParentheses) flags |= NOTE_FLAG_ACC_PARENTHESES;
+    SetNoteFlags(note, flags);
+    SaveAndRelease(frame);
+}
+
+// Each dot adds half of the previous part, taken from the undotted value.
+void AddDots(int dots, int16_t measure, int16_t layer) {
+    if (dots <= 0) return;  // nothing a dot count can mean
+    HostEntryFrame* frame = LoadFrame(measure, layer);
+    if (frame == nullptr) return;
+    uint8_t* entry = LastEntry(frame);
+    if (entry != nullptr) {
+        int d = EntryDuration(entry);
+        int dotted = d + d / 2;
+        if (dots >= 2) dotted += d / 4;
+        if (dots >= 3) dotted += d / 8;
+        // A value beyond the 16-bit duration (dots on dots) would wrap: keep the entry's.
+        if (dotted <= INT16_MAX) SetEntryDuration(entry, (int16_t)dotted);
+    }
+    SaveAndRelease(frame);
+}
+
+// --- handlers -------------------------------------------------------------------------------------
+
+// How a figure element is named in the reports and in the log lines.
+struct FigureNaming {
+    const char* element;
+    const char* logName;
+};
+static const FigureNaming kNoteNaming = {"note", "note"};
+static const FigureNaming kRestNaming = {"rest", "rest"};
+static const FigureNaming kChordNaming = {"chord", "chord"};
+static const FigureNaming kChordNoteNaming = {"chordnote", "chord note"};
+
+// Host units of a DURATION text, or `fallback` after a report.
+static int DurationOf(const char* text, bool isRest, int fallback, const FigureNaming& naming,
+                      int16_t id) {
+    int duration = FigureDuration(text, isRest);
+    if (duration != 0) return duration;
+    ReportNotImplemented(naming.element, "DURATION", text);
+    ReportLog("Error: unknown duration value for %s %d of layer %d of measure %d \n",
+              naming.logName, id, currentLayer, currentMeasure);
+    return fallback;
+}
+
+struct StatusRow {
+    const char* name;
+    uint32_t flags;
+};
+static const StatusRow kStatuses[] = {
+    {"", STATUS_NORMAL},
+    {"NORMAL", STATUS_NORMAL},
+    {"GRACED", ENTRY_FLAG_GRACE},
+    {"HIDDEN", ENTRY_FLAG_HIDDEN},
+};
+
+static uint32_t StatusOf(const xercesc::AttributeList& attributes, const FigureNaming& naming,
+                         int16_t id) {
+    LatinText status = AttributeText(attributes, "STATUS");
+    for (const StatusRow& row : kStatuses)
+        if (status.equals(row.name)) return row.flags;
+    ReportNotImplemented(naming.element, "STATUS", status.c_str());
+    ReportLog("Error: unknown status type for %s %d of layer %d of measure %d \n",
+              naming.logName, id, currentLayer, currentMeasure);
+    return STATUS_NORMAL;
+}
+
+// Glyph code of the figure's HEAD for a figure of `duration` units; GLYPH_NONE for the
+// ordinary head.
+static int GlyphOf(const xercesc::AttributeList& attributes, int duration,
+                   const FigureNaming& naming, int16_t id) {
+    LatinText head = AttributeText(attributes, "HEAD");
+    bool known = true, alphanumeric = false;
+    int glyph = NoteheadGlyph(head.c_str(), duration, &known, &alphanumeric);
+    if (!known) {
+        ReportNotImplemented("notehead", "TYPE", head.c_str());
+        ReportLog("Error: unknown note head type for a note of layer %d of measure %d \n",
+                  currentLayer, currentMeasure);
+    } else if (alphanumeric) {
+        LatinText digit = AttributeText(attributes, "HEAD_ALPHANUM");
+        glyph = AlphanumGlyph(digit.c_str(), &known);
+        if (!known) {
+            ReportNotImplemented(naming.element, "HEAD", digit.c_str());
+            ReportLog("Error: unknown alphanumeric note head type for %s %d of layer %d of "
+                      "measure %d \n",
+                      naming.logName, id, currentLayer, currentMeasure);
+        }
+    }
+    return glyph;
+}
+
+void StartNote(ScoreReader&, const xercesc::AttributeList& attributes) {
+    LatinText durationText = AttributeText(attributes, "DURATION");
+    int16_t id = (int16_t)AttributeNumber(attributes, "ID");
+    bool stemUp = AttributeText(attributes, "STEM").equals("UP");
+    int16_t height = (int16_t)AttributeNumber(attributes, "HEIGHT");
+    int duration = DurationOf(durationText.c_str(), false, DURATION_QUARTER, kNoteNaming, id);
+    int glyph = GlyphOf(attributes, duration, kNoteNaming, id);
+    uint32_t status = StatusOf(attributes, kNoteNaming, id);
+    gChordOverflowReported = false;
+    AddNote(id, duration, stemUp, height, currentClef, currentKey, status, glyph, currentMeasure,
+            currentLayer);
+}
+
+void StartRest(ScoreReader&, const xercesc::AttributeList& attributes) {
+    LatinText durationText = AttributeText(attributes, "DURATION");
+    int16_t id = (int16_t)AttributeNumber(attributes, "ID");
+    int16_t height = (int16_t)AttributeNumber(attributes, "HEIGHT");
+    int duration = DurationOf(durationText.c_str(), true, DURATION_WHOLE, kRestNaming, id);
+    uint32_t status = StatusOf(attributes, kRestNaming, id);
+    gChordOverflowReported = false;
+    AddRest(id, duration, height, currentMeasure, currentLayer, currentClef, currentKey, status);
+}
+
+void StartChord(ScoreReader& reader, const xercesc::AttributeList& attributes) {
+    int16_t id = (int16_t)AttributeNumber(attributes, "ID");
+    bool stemUp = AttributeText(attributes, "STEM").equals("UP");
+    LatinText durationText = AttributeText(attributes, "DURATION");
+    int duration = DurationOf(durationText.c_str(), false, DURATION_QUARTER, kChordNaming, id);
+    // The chord notes choose their heads by the chord's duration text.
+    delete reader.openChordDuration;
+    reader.openChordDuration = new LatinText(std::move(durationText));
+    uint32_t status = StatusOf(attributes, kChordNaming, id);
+    gChordOverflowReported = false;
+    AddChord(id, duration, stemUp, currentMeasure, currentLayer, status);
+}
+
+void EndChord(ScoreReader& reader) {
+    delete reader.openChordDuration;
+    reader.openChordDuration = nullptr;
+}
+
+void StartChordNote(ScoreReader& reader, const xercesc::AttributeList& attributes) {
+    int16_t id = (int16_t)AttributeNumber(attributes, "ID");
+    int16_t height = (int16_t)AttributeNumber(attributes, "HEIGHT");
+    // Outside a chord there is no chord duration: it reads as empty, like an absent one.
+    const char* chordDuration = reader.openChordDuration ? reader.openChordDuration->c_str() : "";
+    int duration = DurationOf(chordDuration, false, DURATION_QUARTER, kChordNoteNaming, id);
+    int glyph = GlyphOf(attributes, duration, kChordNoteNaming, id);
+    AddChordNote(id, height, currentClef, currentKey, currentMeasure, currentLayer, glyph);
+}
+
+void ReportUnknownAccidental(const char* value) {
+    ReportNotImplemented("accidental", "TYPE", value);
+    ReportLog("Error: unknown accidental type for a note of layer %d of measure %d \n",
+              currentLayer, currentMeasure);
+}
+
+void StartAccidental(ScoreReader&, const xercesc::AttributeList& attributes) {
+    LatinText type = AttributeText(attributes, "TYPE");
+    bool inParentheses = AttributeText(attributes, "ROUNDBRACKET").equals("YES");
+    AccidentalKind kind = FindAccidentalKind(type.c_str());
+    if (kind == kNoAccidental) {
+        ReportUnknownAccidental(type.c_str());
+        return;
+    }
+    SetAccidental(kind, inParentheses, currentMeasure, currentLayer, currentKey, currentClef);
+}
+
+#define MAX_DOTS 3
+
+void StartAugmentation(ScoreReader&, const xercesc::AttributeList& attributes) {
+    LatinText text = AttributeText(attributes, "DOTS");
+    int dots = TextNumber(text.c_str());
+    if (dots > MAX_DOTS) {
+        ReportNotImplemented("augmentation", "DOTS", text.c_str());
+        ReportLog("Error: unknown augmentation value for a note of layer %d of measure %d \n",
+                  currentLayer, currentMeasure);
+        dots = MAX_DOTS;
+    }
+    AddDots(dots, currentMeasure, currentLayer);
+}
+
+// Beams are drawn by the host from the stems; nothing of them is built.
 void StartBeam(ScoreReader&, const xercesc::AttributeList&) {}
-void StartChord(ScoreReader&, const xercesc::AttributeList&) {}
-void StartChordNote(ScoreReader&, const xercesc::AttributeList&) {}
-void StartAccidental(ScoreReader&, const xercesc::AttributeList&) {}
-void StartAugmentation(ScoreReader&, const xercesc::AttributeList&) {}
-void StartChangeClef(ScoreReader&, const xercesc::AttributeList&) {}
-void StartChangeKeySignature(ScoreReader&, const xercesc::AttributeList&) {}
+
+// Clef and key changes inside a layer are validated only: the notes after them keep the clef
+// and key of the measure header.
+void StartChangeClef(ScoreReader&, const xercesc::AttributeList& attributes) {
+    LookUpClefName(AttributeText(attributes, "TYPE").c_str());
+}
+
+void StartChangeKeySignature(ScoreReader&, const xercesc::AttributeList& attributes) {
+    LookUpKeyName(AttributeText(attributes, "TYPE").c_str());
+}

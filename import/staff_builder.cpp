@@ -1,25 +1,402 @@
-// STUB: to be written.
+// Score-level and measure-level elements: one staff per score document with its name and
+// line count, the measures (shared by all staves), barlines and repeats, clefs, key and time
+// signatures. Everything is built as the start tag arrives.
+#include "import/staff_builder.h"
+
+#include <cstring>
+
+#include "format/vocabulary.h"
+#include "host/le_access.h"
+#include "host/record_tags.h"
+#include "import/accidental_memory.h"
+#include "import/clef_key_tables.h"
+#include "import/document_region.h"
 #include "import/element_handlers.h"
 #include "import/import_state.h"
 
 bool pendingStartRepeat = false;
 int16_t lastStartRepeatMeasure = 0;
 bool repeatRecordMade = false;
-int32_t LookUpClefName(const char*) { return 0; }
-int32_t LookUpKeyName(const char*) { return 0; }
-void StartScore(ScoreReader&, const xercesc::AttributeList&) {}
+
+static int16_t StaffOfLastSlot(const SelectionRegion& region) {
+    return HostStaffSlotToStaffId(region.endSlot, region.endContext, HOST_INTERFACE_VERSION);
+}
+
+int16_t CurrentStaffId() { return StaffOfLastSlot(DocumentRegion()); }
+
+// Loads a fixed-size record into `buffer` (cleared first); false when it does not exist.
+static bool LoadRecord(uint32_t tag, const uint16_t* key, uint8_t* buffer, uint32_t size) {
+    std::memset(buffer, 0, size);
+    uint32_t got = size;
+    return HostLoadRecord(tag, key, buffer, &got, HOST_INTERFACE_VERSION) != 0;
+}
+
+static void SaveRecord(uint32_t tag, const uint16_t* key, const uint8_t* data, uint32_t size) {
+    HostSaveRecord(tag, key, data, size, HOST_INTERFACE_VERSION);
+}
+
+static bool RecordExists(uint32_t tag, const uint16_t* key) {
+    uint32_t size = 0;
+    return HostLoadRecord(tag, key, nullptr, &size, HOST_INTERFACE_VERSION) != 0;
+}
+
+// --- staff ----------------------------------------------------------------------------------
+
+bool CreateStaff(int16_t staffNumber, int lines) {
+    uint16_t key[2] = {0xFFFF, 0};
+    if (!HostCreateRecord(TAG_STAFF, key, nullptr, STAFF_RECORD_SIZE, HOST_INTERFACE_VERSION)) {
+        ShowAlertText("An error occured during create staff ");
+        ReportLog("Fatal Error: i can't build staff %d \n", staffNumber);
+        return false;
+    }
+    uint8_t staff[STAFF_RECORD_SIZE];
+    LoadRecord(TAG_STAFF, key, staff, sizeof staff);
+    LeSetS16(staff, STAFF_OFF_NUMBER, staffNumber);
+    uint16_t flags = (uint16_t)(LeGetU16(staff, STAFF_OFF_FLAGS) | STAFF_FLAG_IMPORTED);
+    if (lines == 1) {
+        LeSetS16(staff, STAFF_OFF_TOP_OFFSET, -48);
+        LeSetS16(staff, STAFF_OFF_WORD6, 7);
+        flags |= STAFF_FLAGS_ONE_LINE;
+        LeSetS16(staff, STAFF_OFF_TOP_LINES, 1);
+        LeSetS16(staff, STAFF_OFF_BOTTOM_LINES, 4);
+        LeSetS16(staff, STAFF_OFF_WORD18, 48);
+    }
+    LeSetU16(staff, STAFF_OFF_FLAGS, flags);
+    SaveRecord(TAG_STAFF, key, staff, sizeof staff);
+    return true;
+}
+
+static void ReportInstrumentNameFailure(const char* name) {
+    ShowAlertText("An error occured during create instrument name ");
+    ReportLog("Fatal Error: i can't build instrument name %s \n", name);
+}
+
+void SetInstrumentName(const char* name) {
+    SelectionRegion region = DocumentRegion();
+
+    // The text block holds the font prefix, the name and a terminating zero in 100 bytes; a
+    // longer name is cut.
+    uint16_t blockKey[2] = {0xFFFF, 0};
+    uint16_t textNumber = 0;
+    if (HostCreateRecord(TAG_TEXT_BLOCK, blockKey, nullptr, TEXT_BLOCK_SIZE,
+                         HOST_INTERFACE_VERSION)) {
+        textNumber = blockKey[0];
+        uint8_t block[TEXT_BLOCK_SIZE];
+        LoadRecord(TAG_TEXT_BLOCK, blockKey, block, sizeof block);
+        std::memset(block, 0, sizeof block);
+        size_t used = sizeof INSTRUMENT_FONT_PREFIX - 1;
+        std::memcpy(block, INSTRUMENT_FONT_PREFIX, used);
+        size_t room = sizeof block - 1 - used;
+        size_t length = std::strlen(name);
+        std::memcpy(block + used, name, length < room ? length : room);
+        SaveRecord(TAG_TEXT_BLOCK, blockKey, block, sizeof block);
+    } else {
+        ReportInstrumentNameFailure(name);
+    }
+
+    uint16_t specKey[2] = {textNumber, 0};
+    if (HostCreateRecord(TAG_TEXT_SPEC, specKey, nullptr, TEXT_SPEC_SIZE,
+                         HOST_INTERFACE_VERSION)) {
+        uint8_t spec[TEXT_SPEC_SIZE];
+        LoadRecord(TAG_TEXT_SPEC, specKey, spec, sizeof spec);
+        LeSetU16(spec, 0, textNumber);
+        SaveRecord(TAG_TEXT_SPEC, specKey, spec, sizeof spec);
+    } else {
+        ReportInstrumentNameFailure(name);
+    }
+
+    uint16_t staffKey[2] = {(uint16_t)StaffOfLastSlot(region), 0};
+    uint8_t staff[STAFF_RECORD_SIZE];
+    if (LoadRecord(TAG_STAFF, staffKey, staff, sizeof staff)) {
+        LeSetU16(staff, STAFF_OFF_NAME_TEXT, textNumber);
+        SaveRecord(TAG_STAFF, staffKey, staff, sizeof staff);
+    }
+}
+
+void StartScore(ScoreReader&, const xercesc::AttributeList& attributes) {
+    LatinText name = AttributeText(attributes, "INSTRUMENT");
+    int16_t id = (int16_t)AttributeNumber(attributes, "ID");
+    LatinText size = AttributeText(attributes, "TABLATURESIZE1");
+    int lines = TextNumber(size.c_str());
+    if (lines == 0) lines = 5;
+    if (lines == 1 || lines == 5) {
+        // A staff that could not be created must not take the previous staff's name.
+        if (CreateStaff(id, lines)) SetInstrumentName(name.c_str());
+    } else {
+        ReportNotImplemented("score", "TABLATURESIZE", size.c_str());
+        ReportLog("Fatal Error: unknown tablature size for staff %d \n", id);
+    }
+    currentMeasure = 0;
+}
+
+// --- measures ---------------------------------------------------------------------------------
+
+void CreateMeasure(int16_t m) {
+    SelectionRegion region = DocumentRegion();
+    uint16_t key[2] = {(uint16_t)m, 0};
+    uint8_t measure[MEASURE_RECORD_SIZE];
+    if (LoadRecord(TAG_MEASURE, key, measure, sizeof measure)) {
+        SaveRecord(TAG_MEASURE, key, measure, sizeof measure);
+    } else {
+        // Measures are created in order, so the host's next number is m.
+        uint16_t newKey[2] = {0xFFFF, 0};
+        if (HostCreateRecord(TAG_MEASURE, newKey, nullptr, MEASURE_RECORD_SIZE,
+                             HOST_INTERFACE_VERSION)) {
+            LoadRecord(TAG_MEASURE, newKey, measure, sizeof measure);
+            SaveRecord(TAG_MEASURE, newKey, measure, sizeof measure);
+        } else {
+            ShowAlertText("An error occured during create measure ");
+            ReportLog("Fatal Error: i can't build measure %d \n", m);
+        }
+    }
+    HostProgressStep(gProgress, 1, region.endSlot, m, -1, HOST_INTERFACE_VERSION);
+}
+
+void StartMeasure(ScoreReader&, const xercesc::AttributeList& attributes) {
+    LatinText barline = AttributeText(attributes, "BARLINE");
+    if (!barline.empty() && zorve::FindName(zorve::kBarlineTypes, barline.c_str()) < 0)
+        ReportNotImplemented("measure", "BARLINE", barline.c_str());
+    currentMeasure = (int16_t)(currentMeasure + 1);
+    ForgetAlterations();
+    CreateMeasure(currentMeasure);
+}
+
+// --- barlines and repeats -----------------------------------------------------------------------
+
+void CreateBackwardRepeat(int16_t startMeasure, int16_t endMeasure) {
+    // Only the first end of a repeat in an import run gets the record.
+    if (repeatRecordMade) return;
+    uint16_t key[2] = {(uint16_t)endMeasure, 0};
+    if (HostCreateRecord(TAG_BACKWARD_REPEAT, key, nullptr, BACKWARD_REPEAT_SIZE,
+                         HOST_INTERFACE_VERSION)) {
+        uint8_t repeat[BACKWARD_REPEAT_SIZE];
+        LoadRecord(TAG_BACKWARD_REPEAT, key, repeat, sizeof repeat);
+        std::memset(repeat, 0, sizeof repeat);
+        LeSetS16(repeat, 2, 2);
+        LeSetS16(repeat, 4, startMeasure);
+        LeSetU16(repeat, 10, (uint16_t)(LeGetU16(repeat, 10) | 0x0840));
+        SaveRecord(TAG_BACKWARD_REPEAT, key, repeat, sizeof repeat);
+    } else {
+        ShowAlertText("An error occured during create repeat struct ");
+        ReportLog("Fatal Error: i can't build repeat record for measure %d \n", endMeasure);
+    }
+    uint8_t detail[REPEAT_DETAIL_SIZE];
+    if (LoadRecord(TAG_REPEAT_DETAIL, key, detail, sizeof detail)) {
+        LeSetS16(detail, 2, 0);
+        LeSetU16(detail, 10, (uint16_t)(LeGetU16(detail, 10) | 0x3400));
+        LeSetS16(detail, 24, 1);
+        LeSetS16(detail, 26, 1);
+        SaveRecord(TAG_REPEAT_DETAIL, key, detail, sizeof detail);
+    }
+    repeatRecordMade = true;
+}
+
+void SetBarline(int kind, uint16_t flags, int16_t m) {
+    uint16_t key[2] = {(uint16_t)m, 0};
+    uint8_t measure[MEASURE_RECORD_SIZE];
+    if (LoadRecord(TAG_MEASURE, key, measure, sizeof measure)) {
+        uint16_t word = LeGetU16(measure, MEASURE_OFF_FLAGS);
+        word = (uint16_t)((word & 0xFF00u) | ((kind & 0x0F) << 4) | (flags & 0x00FFu));
+        LeSetU16(measure, MEASURE_OFF_FLAGS, word);
+        SaveRecord(TAG_MEASURE, key, measure, sizeof measure);
+    }
+    if (flags & MEASURE_FLAG_REPEAT_START) lastStartRepeatMeasure = m;
+    if (flags & MEASURE_FLAG_REPEAT_END) CreateBackwardRepeat(lastStartRepeatMeasure, m);
+}
+
+struct BarlineRow {
+    const char* type;
+    const char* lineType;  // null: any line type
+    BarlineKind kind;
+    uint16_t flags;        // repeat flags the type adds
+    bool startsNextRepeat; // the next barline also starts a repeat
+};
+// First matching row wins, so SINGLE's line types come before plain SINGLE.
+static const BarlineRow kBarlines[] = {
+    {"SINGLE", "SOLID", kBarThick, 0, false},
+    {"SINGLE", "DOT", kBarDashed, 0, false},
+    {"SINGLE", "DASH", kBarDashed, 0, false},
+    {"SINGLE", nullptr, kBarNormal, 0, false},
+    {"END", nullptr, kBarFinal, 0, false},
+    {"DOUBLE", nullptr, kBarDouble, 0, false},
+    {"START_REFRAIN", nullptr, kBarNormal, MEASURE_FLAG_REPEAT_START, false},
+    {"END_REFRAIN", nullptr, kBarNormal, MEASURE_FLAG_REPEAT_END, false},
+    {"START_END_REFRAIN", nullptr, kBarNormal, MEASURE_FLAG_REPEAT_END, true},
+    {"INVISIBLE", nullptr, kBarInvisible, 0, false},
+};
+
+static const BarlineRow* FindBarline(const char* type, const char* lineType) {
+    for (const BarlineRow& row : kBarlines)
+        if (std::strcmp(row.type, type) == 0 &&
+            (row.lineType == nullptr || std::strcmp(row.lineType, lineType) == 0))
+            return &row;
+    return nullptr;
+}
+
+void StartBarline(ScoreReader&, const xercesc::AttributeList& attributes) {
+    LatinText type = AttributeText(attributes, "TYPE");
+    LatinText lineType = AttributeText(attributes, "LINETYPE");
+    // A START_END_REFRAIN before this barline starts a repeat here.
+    uint16_t flags = 0;
+    if (pendingStartRepeat) {
+        flags |= MEASURE_FLAG_REPEAT_START;
+        pendingStartRepeat = false;
+    }
+    int16_t m = currentMeasure;
+    const BarlineRow* row = FindBarline(type.c_str(), lineType.c_str());
+    if (row == nullptr) {
+        SetBarline(kBarNormal, flags, m);
+        ReportNotImplemented("barline", "TYPE", type.c_str());
+        ReportLog("Error: unknown barline type for measure %d \n", m);
+        return;
+    }
+    SetBarline(row->kind, (uint16_t)(flags | row->flags), m);
+    if (row->startsNextRepeat) pendingStartRepeat = true;
+}
+
+// --- clef, key and time signature ------------------------------------------------------------
+
+int32_t LookUpClefName(const char* name) {
+    int32_t clef = 0;
+    if (!FindHostClef(name, &clef)) {
+        ReportNotImplemented("clef", "TYPE", name);
+        ReportLog("Error: unknown clef type for measure %d \n", currentMeasure);
+    }
+    return clef;
+}
+
+int32_t LookUpKeyName(const char* name) {
+    int32_t code = FindKeyCode(name);
+    if (code == 0) {
+        ReportNotImplemented("keysignature", "type", name);
+        ReportLog("Error: unknown key signature type for measure %d \n", currentMeasure);
+    }
+    return code;
+}
+
+void SetClef(int32_t clef, int16_t m) {
+    uint16_t key[3] = {(uint16_t)CurrentStaffId(), (uint16_t)m, 0};
+    if (!HostCreateRecord(TAG_STAFF_MEASURE, key, nullptr, STAFF_MEASURE_RECORD_SIZE,
+                          HOST_INTERFACE_VERSION)) {
+        ShowAlertText("An error occured during create clef ");
+        ReportLog("Fatal Error: i can't build clef for measure %d \n", m);
+        return;
+    }
+    uint8_t record[STAFF_MEASURE_RECORD_SIZE];
+    LoadRecord(TAG_STAFF_MEASURE, key, record, sizeof record);
+    LeSetS16(record, 0, (int16_t)clef);
+    SaveRecord(TAG_STAFF_MEASURE, key, record, sizeof record);
+}
+
+void StartClef(ScoreReader&, const xercesc::AttributeList& attributes) {
+    LatinText type = AttributeText(attributes, "TYPE");
+    int32_t clef = LookUpClefName(type.c_str());
+    SetClef(clef, currentMeasure);
+    // The notes that follow are placed for this clef even when its record failed.
+    currentClef = clef;
+}
+
+void SetKeySignature(int32_t keyCode, int16_t m) {
+    uint16_t key[2] = {(uint16_t)m, 0};
+    uint8_t measure[MEASURE_RECORD_SIZE];
+    if (!LoadRecord(TAG_MEASURE, key, measure, sizeof measure)) return;
+    if (keyCode >= KEY_CODE_MIN && keyCode <= KEY_CODE_MAX)
+        LeSetU16(measure, MEASURE_OFF_KEY, KeyWordOf(keyCode));
+    SaveRecord(TAG_MEASURE, key, measure, sizeof measure);
+}
+
+void StartKeySignature(ScoreReader&, const xercesc::AttributeList& attributes) {
+    LatinText type = AttributeText(attributes, "TYPE");
+    int32_t code = LookUpKeyName(type.c_str());
+    SetKeySignature(code, currentMeasure);
+    currentKey = code;
+}
+
+void SetTimeSignature(int beats, int beatUnit, int displayBeats, int displayUnit, int16_t m) {
+    uint16_t key[2] = {(uint16_t)m, 0};
+    uint8_t measure[MEASURE_RECORD_SIZE];
+    if (!LoadRecord(TAG_MEASURE, key, measure, sizeof measure)) return;
+    // A display pair of its own keeps the measure's time signature. A beat unit of 0 (a
+    // missing or unreadable denominator) has no beat duration: the signature stays too.
+    if ((displayBeats == 0 || displayUnit == 0) && beatUnit != 0) {
+        LeSetS16(measure, MEASURE_OFF_BEATS, (int16_t)beats);
+        LeSetS16(measure, MEASURE_OFF_BEAT_DURATION, (int16_t)(4096 / beatUnit));
+    }
+    SaveRecord(TAG_MEASURE, key, measure, sizeof measure);
+}
+
+struct FixedTimeRow {
+    const char* type;
+    int beats;
+    int beatUnit;
+};
+static const FixedTimeRow kFixedTimes[] = {
+    {"C", 4, 4},
+    {"CSLASH", 2, 2},
+};
+
+void StartTimeSignature(ScoreReader&, const xercesc::AttributeList& attributes) {
+    LatinText type = AttributeText(attributes, "TYPE");
+    int16_t m = currentMeasure;
+    for (const FixedTimeRow& row : kFixedTimes)
+        if (type.equals(row.type)) {
+            SetTimeSignature(row.beats, row.beatUnit, 0, 0, m);
+            return;
+        }
+    if (type.equals("FRACTION")) {
+        int numerator = AttributeNumber(attributes, "NUMERATOR");
+        int denominator = AttributeNumber(attributes, "DENOMINATOR");
+        LatinText timeNumerator = AttributeText(attributes, "TIMENUMERATOR");
+        LatinText timeDenominator = AttributeText(attributes, "TIMEDENOMINATOR");
+        if (timeNumerator.empty() || timeDenominator.empty())
+            SetTimeSignature(numerator, denominator, 0, 0, m);
+        else
+            SetTimeSignature(numerator, denominator, TextNumber(timeNumerator.c_str()),
+                             TextNumber(timeDenominator.c_str()), m);
+        return;
+    }
+    ReportNotImplemented("timesignature", "type", type.c_str());
+    ReportLog("Error: unknown time signature type for measure %d \n", m);
+}
+
+// --- layer ------------------------------------------------------------------------------------
+
+void StartLayer(ScoreReader&, const xercesc::AttributeList& attributes) {
+    currentLayer = (int16_t)AttributeNumber(attributes, "NUMBER");
+    ForgetAlterations();
+}
+
+// --- elements that the host keeps nothing of ------------------------------------------------
+// Playback data, spacing rules, beat scans, coda and segno labels and jumps are read in the
+// format but have no place in the host's document; only values worth telling the user about
+// are checked.
+
 void StartMidiInfo(ScoreReader&, const xercesc::AttributeList&) {}
 void StartMidiDynMap(ScoreReader&, const xercesc::AttributeList&) {}
-void StartMeasure(ScoreReader&, const xercesc::AttributeList&) {}
-void StartBarline(ScoreReader&, const xercesc::AttributeList&) {}
 void StartJustification(ScoreReader&, const xercesc::AttributeList&) {}
-void StartLabel(ScoreReader&, const xercesc::AttributeList&) {}
-void StartJump(ScoreReader&, const xercesc::AttributeList&) {}
-void StartHeader(ScoreReader&, const xercesc::AttributeList&) {}
-void StartClef(ScoreReader&, const xercesc::AttributeList&) {}
-void StartKeySignature(ScoreReader&, const xercesc::AttributeList&) {}
-void StartTimeSignature(ScoreReader&, const xercesc::AttributeList&) {}
 void StartBeatScan(ScoreReader&, const xercesc::AttributeList&) {}
-void StartMetronome(ScoreReader&, const xercesc::AttributeList&) {}
-void StartLayer(ScoreReader&, const xercesc::AttributeList&) {}
-int16_t CurrentStaffId() { return 0; }
+void StartHeader(ScoreReader&, const xercesc::AttributeList&) {}
+
+void StartLabel(ScoreReader& reader, const xercesc::AttributeList& attributes) {
+    // A text label's character data is read and dropped until its end tag.
+    if (AttributeText(attributes, "TYPE").equals("TEXT")) reader.labelTextOpen = true;
+}
+
+static const char* const kUnbuiltJumps[] = {"DC", "DS", "DCAS"};
+
+void StartJump(ScoreReader& reader, const xercesc::AttributeList& attributes) {
+    LatinText type = AttributeText(attributes, "TYPE");
+    if (zorve::FindName(kUnbuiltJumps, type.c_str()) >= 0)
+        ReportNotImplemented("jump", "TYPE", type.c_str());
+    else if (type.equals("TEXT"))
+        reader.jumpTextOpen = true;
+}
+
+static const char* const kMetronomeUnits[] = {"D2",    "D1",    "D1_2",  "D1_4",  "D1_8",
+                                              "D1_16", "D1_32", "D1_64", "D1_128"};
+
+void StartMetronome(ScoreReader&, const xercesc::AttributeList& attributes) {
+    LatinText unit = AttributeText(attributes, "NOTETYPE");
+    if (zorve::FindName(kMetronomeUnits, unit.c_str()) < 0)
+        ReportNotImplemented("metronome", "NOTETYPE", unit.c_str());
+}
