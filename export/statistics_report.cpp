@@ -1,5 +1,75 @@
-// STUB: to be written.
+// The statistics report at the end of an export: the totals of found and saved symbols,
+// the percentage saved, and the report dialog that shows every counter.
+#include <cmath>
 #include "export/export_state.h"
 
-void ComputeTotals(ExportStatistics*) {}
-void ShowStatisticsReport(HostContext, ExportStatistics*) {}
+#define REPORT_DIALOG_ID 20128
+
+namespace {
+
+// Which dialog item shows which counter. Rows 0 to 19 sit in items 3 to 22 (found) and 103
+// to 122 (saved); rows 20 and 21 were added later and got items 43/44 and 143/144.
+struct ReportItem {
+    int16_t firstItem;
+    int16_t firstCounter;
+    int16_t count;
+};
+const ReportItem kReportItems[] = {
+    {3, 0, 20},                              // found, rows 0..19
+    {43, 20, 2},                             // found, rows 20 and 21
+    {103, STAT_ROWS, 20},                    // saved, rows 0..19
+    {143, STAT_ROWS + 20, 2},                // saved, rows 20 and 21
+    {45, STAT_TOTAL, 3},                     // total, saved total, percentage
+};
+
+int32_t ClampToInt32(int64_t value) {
+    if (value > INT32_MAX) return INT32_MAX;
+    if (value < INT32_MIN) return INT32_MIN;
+    return (int32_t)value;
+}
+
+int16_t ReportProc(HostDialog dialog, uint32_t message, uintptr_t wParam, intptr_t,
+                   void* userData) {
+    const ExportStatistics* stats = (const ExportStatistics*)userData;
+    if (message == HOST_MSG_INITDIALOG) {
+        for (const ReportItem& group : kReportItems)
+            for (int i = 0; i < group.count; ++i)
+                HostSetDialogItemNumber(dialog, (int16_t)(group.firstItem + i), 0,
+                                        stats->counters[group.firstCounter + i],
+                                        HOST_INTERFACE_VERSION);
+        return 1;
+    }
+    if (message == HOST_MSG_COMMAND) {
+        unsigned control = (unsigned)(wParam & 0xFFFF);
+        if (control == HOST_CONTROL_OK || control == HOST_CONTROL_CANCEL) {
+            HostEndDialog(dialog, HOST_INTERFACE_VERSION);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+void ComputeTotals(ExportStatistics* stats) {
+    int64_t found = 0;
+    int64_t saved = 0;
+    for (int r = 0; r < STAT_ROWS; ++r) {
+        found += stats->counters[r];
+        saved += stats->counters[STAT_ROWS + r];
+    }
+    stats->counters[STAT_TOTAL] = ClampToInt32(found);
+    stats->counters[STAT_SAVED_TOTAL] = ClampToInt32(saved);
+    int32_t total = stats->counters[STAT_TOTAL];
+    // Nothing found means nothing was lost; the division would be by zero.
+    if (total == 0) {
+        stats->counters[STAT_PERCENTAGE] = 100;
+        return;
+    }
+    double lost = ((double)total - (double)stats->counters[STAT_SAVED_TOTAL]) * 100.0 / total;
+    stats->counters[STAT_PERCENTAGE] = ClampToInt32(100 - (int64_t)std::trunc(lost));
+}
+
+void ShowStatisticsReport(HostContext context, ExportStatistics* stats) {
+    HostRunModalDialog(REPORT_DIALOG_ID, ReportProc, context, 0, stats, HOST_INTERFACE_VERSION);
+}

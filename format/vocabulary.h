@@ -33,6 +33,10 @@ inline constexpr const char* kClefNames[] = {
     "TREBLE", "TREBLE8", "8TREBLE", "SOPRANO", "MEZZOSOPRANO", "ALTO", "TENOR", "TENOR8",
     "BARITONE", "BASS", "BASS8", "8BASS", "BASSOLD", "PERCUSBOX", "PERCUS2LINES", "EMPTY",
     "TAB"};
+enum ClefIndex { kClefTreble, kClefTreble8, kClef8Treble, kClefSoprano, kClefMezzoSoprano,
+                 kClefAlto, kClefTenor, kClefTenor8, kClefBaritone, kClefBass, kClefBass8,
+                 kClef8Bass, kClefBassOld, kClefPercusBox, kClefPercus2Lines, kClefEmpty,
+                 kClefTab };
 
 // Key names by accidental count -7..7 (index count + 7).
 inline constexpr const char* kMajorKeyNames[] = {"DObM", "SOLbM", "REbM", "LAbM", "MIbM",
@@ -44,12 +48,31 @@ inline constexpr const char* kMinorKeyNames[] = {"LAbm", "MIbm", "SIbm", "FAm", 
 inline constexpr int kKeyCountMin = -7;
 inline constexpr int kKeyCountMax = 7;
 
+// The key named `name`: its accidental count (sharps positive) and whether it is minor.
+// False when the name is not a key of the vocabulary.
+inline bool FindKeyName(const char* name, int* count, bool* minor) {
+    int i = FindName(kMajorKeyNames, name);
+    bool isMinor = false;
+    if (i < 0) {
+        i = FindName(kMinorKeyNames, name);
+        isMinor = true;
+    }
+    if (i < 0) return false;
+    if (count) *count = i + kKeyCountMin;
+    if (minor) *minor = isMinor;
+    return true;
+}
+
 inline constexpr const char* kTimeSignatureTypes[] = {"C", "CSLASH", "FRACTION"};
+enum TimeSignatureIndex { kTimeCommon, kTimeCut, kTimeFraction };
 
 inline constexpr const char* kBarlineTypes[] = {"SINGLE", "DOUBLE", "END", "START_REFRAIN",
                                                 "END_REFRAIN", "START_END_REFRAIN",
                                                 "INVISIBLE"};
+enum BarlineIndex { kBarSingle, kBarDouble, kBarEnd, kBarStartRefrain, kBarEndRefrain,
+                    kBarStartEndRefrain, kBarInvisible };
 inline constexpr const char* kLineTypes[] = {"SOLID", "DASH", "DOT"};
+enum LineTypeIndex { kLineSolid, kLineDash, kLineDot };
 
 inline constexpr const char* kAccidentalTypes[] = {"NATURAL", "SHARP", "DSHARP", "FLAT",
                                                    "DFLAT"};
