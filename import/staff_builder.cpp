@@ -35,11 +35,6 @@ static void SaveRecord(uint32_t tag, const uint16_t* key, const uint8_t* data, u
     HostSaveRecord(tag, key, data, size, HOST_INTERFACE_VERSION);
 }
 
-static bool RecordExists(uint32_t tag, const uint16_t* key) {
-    uint32_t size = 0;
-    return HostLoadRecord(tag, key, nullptr, &size, HOST_INTERFACE_VERSION) != 0;
-}
-
 // --- staff ----------------------------------------------------------------------------------
 
 bool CreateStaff(int16_t staffNumber, int lines) {
@@ -213,16 +208,16 @@ struct BarlineRow {
 };
 // First matching row wins, so SINGLE's line types come before plain SINGLE.
 static const BarlineRow kBarlines[] = {
-    {"SINGLE", "SOLID", kBarThick, 0, false},
-    {"SINGLE", "DOT", kBarDashed, 0, false},
-    {"SINGLE", "DASH", kBarDashed, 0, false},
-    {"SINGLE", nullptr, kBarNormal, 0, false},
-    {"END", nullptr, kBarFinal, 0, false},
-    {"DOUBLE", nullptr, kBarDouble, 0, false},
-    {"START_REFRAIN", nullptr, kBarNormal, MEASURE_FLAG_REPEAT_START, false},
-    {"END_REFRAIN", nullptr, kBarNormal, MEASURE_FLAG_REPEAT_END, false},
-    {"START_END_REFRAIN", nullptr, kBarNormal, MEASURE_FLAG_REPEAT_END, true},
-    {"INVISIBLE", nullptr, kBarInvisible, 0, false},
+    {"SINGLE", "SOLID", kBarKindThick, 0, false},
+    {"SINGLE", "DOT", kBarKindDashed, 0, false},
+    {"SINGLE", "DASH", kBarKindDashed, 0, false},
+    {"SINGLE", nullptr, kBarKindNormal, 0, false},
+    {"END", nullptr, kBarKindFinal, 0, false},
+    {"DOUBLE", nullptr, kBarKindDouble, 0, false},
+    {"START_REFRAIN", nullptr, kBarKindNormal, MEASURE_FLAG_REPEAT_START, false},
+    {"END_REFRAIN", nullptr, kBarKindNormal, MEASURE_FLAG_REPEAT_END, false},
+    {"START_END_REFRAIN", nullptr, kBarKindNormal, MEASURE_FLAG_REPEAT_END, true},
+    {"INVISIBLE", nullptr, kBarKindInvisible, 0, false},
 };
 
 static const BarlineRow* FindBarline(const char* type, const char* lineType) {
@@ -245,7 +240,7 @@ void StartBarline(ScoreReader&, const xercesc::AttributeList& attributes) {
     int16_t m = currentMeasure;
     const BarlineRow* row = FindBarline(type.c_str(), lineType.c_str());
     if (row == nullptr) {
-        SetBarline(kBarNormal, flags, m);
+        SetBarline(kBarKindNormal, flags, m);
         ReportNotImplemented("barline", "TYPE", type.c_str());
         ReportLog("Error: unknown barline type for measure %d \n", m);
         return;

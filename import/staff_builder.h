@@ -34,8 +34,8 @@
 #define REPEAT_DETAIL_SIZE 28
 
 // Barline kinds (bits 4 to 7 of the measure flags).
-enum BarlineKind { kBarInvisible = 0, kBarNormal = 1, kBarDouble = 2, kBarDashed = 3,
-                   kBarThick = 4, kBarFinal = 5 };
+enum BarlineKind { kBarKindInvisible = 0, kBarKindNormal = 1, kBarKindDouble = 2,
+                   kBarKindDashed = 3, kBarKindThick = 4, kBarKindFinal = 5 };
 
 bool CreateStaff(int16_t staffNumber, int lines);
 void SetInstrumentName(const char* name);
