@@ -1,2 +1,497 @@
-// STUB: to be written.
 #include "platform/document.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "host/entry_records.h"
+#include "host/le_access.h"
+#include "host/record_tags.h"
+#include "platform/record_keys.h"
+
+namespace zhost {
+namespace {
+
+// A key's first word is 0xFFFF when the caller asks the host to choose the number.
+const uint16_t kNewNumber = 0xFFFF;
+const uint16_t kLargestNumber = 0xFFFE;
+
+// The host's view of one staff slot: 24 bytes, the staff id at +0.
+const size_t kSlotRecordSize = 24;
+const unsigned kSlotOffStaff = 0;
+
+// Layout records the host builds.
+const size_t kPageRecordSize = 22;
+const unsigned kPageOffFirstSystem = 8;
+const size_t kSystemRecordSize = 20;
+const unsigned kSystemOffFirstMeasure = 8;
+const unsigned kSystemOffNextFirstMeasure = 10;
+
+const int kLayers = 4;
+
+RecordKey KeyOf(uint32_t tag, uint16_t w0, uint16_t w1) {
+    RecordKey key;
+    key.tag = tag;
+    key.length = (uint8_t)KeyLength(tag);
+    key.words[0] = w0;
+    key.words[1] = w1;
+    return key;
+}
+
+uint32_t EntryNumberOfKey(const RecordKey& key) {
+    return (uint32_t)key.words[0] | ((uint32_t)key.words[1] << 16);
+}
+
+bool IsStaffRecord(const RecordKey& key) { return key.tag == TAG_STAFF && key.words[1] == 0; }
+bool IsMeasureRecord(const RecordKey& key) {
+    return key.tag == TAG_MEASURE && key.words[1] == 0;
+}
+
+// Gives notes whose ID is 0 the smallest IDs the entry's other notes do not use, in note
+// order, so that a chord saved with new notes gets 1, 2, 3 ...
+void AssignNoteIds(uint8_t* entry) {
+    int notes = EntryReadableNotes(entry);
+    for (int i = 0; i < notes; i++) {
+        uint8_t* note = EntryNote(entry, i);
+        if (NoteId(note) != 0) continue;
+        for (uint16_t candidate = 1;; candidate++) {
+            bool used = false;
+            for (int j = 0; j < notes && !used; j++) {
+                used = NoteId(EntryNoteConst(entry, j)) == candidate;
+            }
+            if (!used) {
+                SetNoteId(note, candidate);
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+bool RecordKey::operator==(const RecordKey& o) const {
+    if (tag != o.tag || length != o.length) return false;
+    for (int i = 0; i < length && i < 4; i++) {
+        if (words[i] != o.words[i]) return false;
+    }
+    return true;
+}
+
+size_t RecordKeyHash::operator()(const RecordKey& k) const {
+    uint64_t h = k.tag;
+    for (int i = 0; i < k.length && i < 4; i++) h = h * 0x100000001B3ull + k.words[i] + 1;
+    return (size_t)(h ^ (h >> 29));
+}
+
+RecordKey MakeKey(uint32_t tag, const uint16_t* words) {
+    RecordKey key;
+    key.tag = tag;
+    key.length = (uint8_t)KeyLength(tag);
+    for (int i = 0; i < key.length; i++) key.words[i] = words ? words[i] : 0;
+    return key;
+}
+
+Document::Document() = default;
+
+// --- records ---------------------------------------------------------------------------
+
+const Bytes* Document::find(const RecordKey& key) const {
+    if (key.tag == TAG_STAFF_SLOT) {
+        // Only list word 0 has slots.
+        if (key.words[0] != 0 || key.words[1] >= slots_.size()) return nullptr;
+        slotView_.assign(kSlotRecordSize, 0);
+        LeSetS16(slotView_.data(), kSlotOffStaff, slots_[key.words[1]]);
+        return &slotView_;
+    }
+    auto it = records_.find(key);
+    return it == records_.end() ? nullptr : &it->second;
+}
+
+uint16_t Document::nextFreeNumber(uint32_t tag) const {
+    if (tag == TAG_MEASURE) return (uint16_t)(measureCount_ + 1);
+    auto it = firstWords_.find(tag);
+    if (it == firstWords_.end() || it->second.empty()) return 1;
+    uint16_t largest = it->second.rbegin()->first;
+    return largest >= kLargestNumber ? 0 : (uint16_t)(largest + 1);
+}
+
+bool Document::create(RecordKey& key, const uint8_t* data, size_t size) {
+    if (key.tag == TAG_STAFF_SLOT) return createSlot(key, data, size, false);
+    if (key.words[0] == kNewNumber) {
+        uint16_t number = nextFreeNumber(key.tag);
+        if (number == 0) return false;
+        key.words[0] = number;
+    }
+    if (records_.count(key)) return false;
+    return insertRecord(key, data, size);
+}
+
+void Document::save(const RecordKey& key, const uint8_t* data, size_t size) {
+    if (key.tag == TAG_STAFF_SLOT) {
+        createSlot(key, data, size, true);
+        return;
+    }
+    auto it = records_.find(key);
+    if (it != records_.end()) {
+        if (data) it->second.assign(data, data + size);
+        else it->second.assign(size, 0);
+        builtLayout_.erase(key);  // the plug-in's own from now on
+        return;
+    }
+    // 0xFFFF asks for a number, which a save cannot hand back.
+    if (key.words[0] == kNewNumber) return;
+    insertRecord(key, data, size);
+}
+
+// Adds a record that does not exist yet, with the side effects of a new staff or measure.
+bool Document::insertRecord(const RecordKey& key, const uint8_t* data, size_t size) {
+    if (IsMeasureRecord(key)) {
+        // Measures stay numbered 1..n: only the next one may be added.
+        if (key.words[0] != measureCount_ + 1 || measureCount_ >= kLargestNumber) return false;
+        measureCount_++;
+    }
+    Bytes& bytes = records_[key];
+    if (data) bytes.assign(data, data + size);
+    else bytes.assign(size, 0);
+    index(key);
+    if (IsStaffRecord(key)) appendSlot((int16_t)key.words[0]);
+    return true;
+}
+
+// A slot record: list word 0 only; creating appends a slot, saving may also replace the staff
+// of an existing one. The data carries the staff id at +0.
+bool Document::createSlot(const RecordKey& key, const uint8_t* data, size_t size, bool replace) {
+    if (key.words[0] != 0 || !data || size < kSlotOffStaff + 2) return false;
+    int16_t staffId = LeGetS16(data, kSlotOffStaff);
+    size_t slot = key.words[1];
+    if (slot == kNewNumber) slot = slots_.size();
+    if (slot < slots_.size()) {
+        if (!replace) return false;
+        slots_[slot] = staffId;
+        return true;
+    }
+    if (slot != slots_.size()) return false;
+    slots_.push_back(staffId);
+    return true;
+}
+
+void Document::remove(const RecordKey& key) {
+    if (key.tag == TAG_STAFF_SLOT) {
+        if (key.words[0] != 0 || key.words[1] >= slots_.size()) return;
+        int16_t staffId = slots_[key.words[1]];
+        slots_.erase(slots_.begin() + key.words[1]);
+        removeStaff(staffId);
+        return;
+    }
+    if (!records_.count(key)) return;
+    if (IsStaffRecord(key)) {
+        removeStaff((int16_t)key.words[0]);
+    } else if (IsMeasureRecord(key)) {
+        removeMeasure(key.words[0]);
+    } else {
+        eraseRecord(key);
+    }
+}
+
+void Document::eraseRecord(const RecordKey& key) {
+    if (records_.erase(key) == 0) return;
+    unindex(key);
+    builtLayout_.erase(key);
+}
+
+void Document::index(const RecordKey& key) {
+    const KeyRoles& roles = RolesOfTag(key.tag);
+    if (roles.staffWord >= 0) byStaff_[(int16_t)key.words[roles.staffWord]].insert(key);
+    if (roles.measureWord >= 0) byMeasure_[key.words[roles.measureWord]].insert(key);
+    if (roles.entryKeyed) byEntry_[EntryNumberOfKey(key)].insert(key);
+    firstWords_[key.tag][key.words[0]]++;
+}
+
+void Document::unindex(const RecordKey& key) {
+    const KeyRoles& roles = RolesOfTag(key.tag);
+    if (roles.staffWord >= 0) {
+        auto it = byStaff_.find((int16_t)key.words[roles.staffWord]);
+        if (it != byStaff_.end()) {
+            it->second.erase(key);
+            if (it->second.empty()) byStaff_.erase(it);
+        }
+    }
+    if (roles.measureWord >= 0) {
+        auto it = byMeasure_.find(key.words[roles.measureWord]);
+        if (it != byMeasure_.end()) {
+            it->second.erase(key);
+            if (it->second.empty()) byMeasure_.erase(it);
+        }
+    }
+    if (roles.entryKeyed) {
+        auto it = byEntry_.find(EntryNumberOfKey(key));
+        if (it != byEntry_.end()) {
+            it->second.erase(key);
+            if (it->second.empty()) byEntry_.erase(it);
+        }
+    }
+    auto tagIt = firstWords_.find(key.tag);
+    if (tagIt != firstWords_.end()) {
+        auto wordIt = tagIt->second.find(key.words[0]);
+        if (wordIt != tagIt->second.end() && --wordIt->second == 0) tagIt->second.erase(wordIt);
+    }
+}
+
+void Document::forEachRecord(const std::function<void(const RecordKey&, const Bytes&)>& fn) const {
+    std::vector<const RecordKey*> keys;
+    keys.reserve(records_.size());
+    for (const auto& kv : records_) keys.push_back(&kv.first);
+    std::sort(keys.begin(), keys.end(), [](const RecordKey* a, const RecordKey* b) {
+        if (a->tag != b->tag) return a->tag < b->tag;
+        return std::lexicographical_compare(a->words, a->words + a->length, b->words,
+                                            b->words + b->length);
+    });
+    for (const RecordKey* key : keys) fn(*key, records_.at(*key));
+}
+
+size_t Document::recordCount() const { return records_.size(); }
+
+bool Document::belongsToDocument(const RecordKey& key) const {
+    if (builtLayout_.count(key)) return false;
+    const KeyRoles& roles = RolesOfTag(key.tag);
+    if (roles.staffWord < 0) return true;
+    int16_t staffId = (int16_t)key.words[roles.staffWord];
+    return std::find(slots_.begin(), slots_.end(), staffId) != slots_.end();
+}
+
+// --- staves -------------------------------------------------------------------------------
+
+int16_t Document::staffOfSlot(int slot) const {
+    if (slot < 1 || (size_t)slot > slots_.size()) return 0;
+    return slots_[slot - 1];
+}
+
+void Document::appendSlot(int16_t staffId) {
+    if (std::find(slots_.begin(), slots_.end(), staffId) == slots_.end()) slots_.push_back(staffId);
+}
+
+void Document::setSlots(const std::vector<int16_t>& staffIds) { slots_ = staffIds; }
+
+bool Document::staffExists(int16_t staffId) const {
+    return records_.count(KeyOf(TAG_STAFF, (uint16_t)staffId, 0)) != 0;
+}
+
+// Everything kept for the staff goes: its records (staff records {s, 0} and {s, 1},
+// per-staff-measure records, measure texts and graphics), its frames with the records of
+// their entries, and its slots. A later staff with the same number starts empty.
+void Document::removeStaff(int16_t staffId) {
+    auto staffIt = byStaff_.find(staffId);
+    if (staffIt != byStaff_.end()) {
+        KeySet keys = staffIt->second;  // eraseRecord edits the index
+        for (const RecordKey& key : keys) eraseRecord(key);
+    }
+    auto framesIt = frames_.find(staffId);
+    if (framesIt != frames_.end()) {
+        for (const MeasureFrames& measure : framesIt->second) {
+            for (const Bytes& layer : measure) removeEntryRecords(layer);
+        }
+        frames_.erase(framesIt);
+    }
+    slots_.erase(std::remove(slots_.begin(), slots_.end(), staffId), slots_.end());
+}
+
+void Document::removeEntryRecords(const Bytes& entries) {
+    size_t count = entries.size() / ENTRY_RECORD_SIZE;
+    for (size_t i = 0; i < count; i++) {
+        uint32_t number = EntryNumber(entries.data() + i * ENTRY_RECORD_SIZE);
+        auto it = byEntry_.find(number);
+        if (it == byEntry_.end()) continue;
+        KeySet keys = it->second;
+        for (const RecordKey& key : keys) eraseRecord(key);
+    }
+}
+
+// --- measures -----------------------------------------------------------------------------
+
+void Document::rekeyMeasure(const RecordKey& key, int newMeasure) {
+    auto it = records_.find(key);
+    if (it == records_.end()) return;
+    Bytes bytes = std::move(it->second);
+    records_.erase(it);
+    unindex(key);
+    bool built = builtLayout_.erase(key) != 0;
+    RecordKey moved = key;
+    moved.words[RolesOfTag(key.tag).measureWord] = (uint16_t)newMeasure;
+    records_[moved] = std::move(bytes);
+    index(moved);
+    if (built) builtLayout_.insert(moved);
+}
+
+// Moves the records of every measure from `from` upwards by `delta`. Walking away from the
+// gap (down the measures for a shift up, up them for a shift down) frees each target key
+// before it is used.
+void Document::shiftMeasureRecords(int from, int delta) {
+    std::vector<int> measures;
+    for (auto it = byMeasure_.lower_bound(from); it != byMeasure_.end(); ++it) {
+        measures.push_back(it->first);
+    }
+    if (delta > 0) std::reverse(measures.begin(), measures.end());
+    for (int measure : measures) {
+        int target = measure + delta;
+        auto it = byMeasure_.find(measure);
+        if (it == byMeasure_.end()) continue;
+        KeySet keys = it->second;
+        for (const RecordKey& key : keys) {
+            // A record pushed past the last possible number cannot be kept.
+            if (target < 0 || target > kLargestNumber) eraseRecord(key);
+            else rekeyMeasure(key, target);
+        }
+    }
+}
+
+void Document::removeMeasure(int measure) {
+    if (measure < 1 || measure > measureCount_) return;
+    auto recordsIt = byMeasure_.find(measure);
+    if (recordsIt != byMeasure_.end()) {
+        KeySet keys = recordsIt->second;
+        for (const RecordKey& key : keys) eraseRecord(key);
+    }
+    for (auto& staff : frames_) {
+        std::vector<MeasureFrames>& measures = staff.second;
+        if ((size_t)measure > measures.size()) continue;
+        for (const Bytes& layer : measures[measure - 1]) removeEntryRecords(layer);
+        measures.erase(measures.begin() + (measure - 1));
+    }
+    measureCount_--;
+    shiftMeasureRecords(measure + 1, -1);
+}
+
+void Document::insertMeasures(int before, int count) {
+    if (before < 1 || before > measureCount_ + 1 || count < 1) return;
+    if (measureCount_ + count > kLargestNumber) return;
+    shiftMeasureRecords(before, count);
+    for (auto& staff : frames_) {
+        std::vector<MeasureFrames>& measures = staff.second;
+        if ((size_t)before > measures.size()) continue;
+        measures.insert(measures.begin() + (before - 1), (size_t)count, MeasureFrames());
+    }
+    // The shift freed measure numbers before .. before + count - 1; new measures are blank.
+    const Bytes blank(24, 0);
+    for (int m = before; m < before + count; m++) {
+        RecordKey key = KeyOf(TAG_MEASURE, (uint16_t)m, 0);
+        records_[key] = blank;
+        index(key);
+    }
+    measureCount_ += count;
+}
+
+// --- entry frames -------------------------------------------------------------------------
+
+Bytes* Document::frame(int16_t staffId, int measure, int layer) {
+    if (!staffExists(staffId) || measure < 1 || measure > measureCount_ || layer < 1 ||
+        layer > kLayers) {
+        return nullptr;
+    }
+    std::vector<MeasureFrames>& measures = frames_[staffId];
+    if (measures.size() < (size_t)measure) measures.resize(measure);
+    return &measures[measure - 1][layer - 1];
+}
+
+const Bytes* Document::frame(int16_t staffId, int measure, int layer) const {
+    static const Bytes kEmpty;
+    if (!staffExists(staffId) || measure < 1 || measure > measureCount_ || layer < 1 ||
+        layer > kLayers) {
+        return nullptr;
+    }
+    auto it = frames_.find(staffId);
+    if (it == frames_.end() || it->second.size() < (size_t)measure) return &kEmpty;
+    return &it->second[measure - 1][layer - 1];
+}
+
+bool Document::storeFrame(int16_t staffId, int measure, int layer, const Bytes& entries) {
+    if (entries.size() % ENTRY_RECORD_SIZE != 0) return false;
+    size_t count = entries.size() / ENTRY_RECORD_SIZE;
+    for (size_t i = 0; i < count; i++) {
+        int notes = EntryNoteCount(entries.data() + i * ENTRY_RECORD_SIZE);
+        if (notes < 0 || notes > ENTRY_MAX_NOTES) return false;
+    }
+    Bytes* target = frame(staffId, measure, layer);
+    if (!target) return false;
+    Bytes stored = entries;
+    // Numbers already given (by a document file) must never be handed out again.
+    for (size_t i = 0; i < count; i++) {
+        uint32_t number = EntryNumber(stored.data() + i * ENTRY_RECORD_SIZE);
+        if (number >= nextEntryNumber_ && number != 0xFFFFFFFFu) nextEntryNumber_ = number + 1;
+    }
+    int32_t position = 0;
+    for (size_t i = 0; i < count; i++) {
+        uint8_t* entry = stored.data() + i * ENTRY_RECORD_SIZE;
+        if (EntryNumber(entry) == 0) SetEntryNumber(entry, nextEntryNumber_++);
+        AssignNoteIds(entry);
+        SetEntryPosition(entry, position);
+        if ((EntryFlags(entry) & ENTRY_FLAG_GRACE) == 0) position += EntryDuration(entry);
+    }
+    *target = std::move(stored);
+    return true;
+}
+
+void Document::forEachFrame(
+    const std::function<void(int16_t staffId, int measure, int layer, const Bytes&)>& fn) const {
+    for (int16_t staffId : slots_) {
+        auto it = frames_.find(staffId);
+        if (it == frames_.end()) continue;
+        const std::vector<MeasureFrames>& measures = it->second;
+        for (size_t m = 0; m < measures.size() && (int)m < measureCount_; m++) {
+            for (int layer = 0; layer < kLayers; layer++) {
+                if (!measures[m][layer].empty()) fn(staffId, (int)m + 1, layer + 1, measures[m][layer]);
+            }
+        }
+    }
+}
+
+// --- layout -------------------------------------------------------------------------------
+
+void Document::updateLayout() {
+    if (layoutGiven) return;
+    KeySet old = builtLayout_;
+    for (const RecordKey& key : old) eraseRecord(key);
+    builtLayout_.clear();
+
+    int perSystem = layout.measuresPerSystem > 0 ? layout.measuresPerSystem : 4;
+    int perPage = layout.systemsPerPage > 0 ? layout.systemsPerPage : 3;
+    int systems = (measureCount_ + perSystem - 1) / perSystem;
+    for (int s = 1; s <= systems; s++) {
+        Bytes bytes(kSystemRecordSize, 0);
+        int first = (s - 1) * perSystem + 1;
+        int next = std::min(first + perSystem, measureCount_ + 1);
+        LeSetU16(bytes.data(), kSystemOffFirstMeasure, (uint16_t)first);
+        LeSetU16(bytes.data(), kSystemOffNextFirstMeasure, (uint16_t)next);
+        RecordKey key = KeyOf(TAG_STAFF_SYSTEM, (uint16_t)s, 0);
+        eraseRecord(key);
+        records_[key] = std::move(bytes);
+        index(key);
+        builtLayout_.insert(key);
+    }
+    int pages = (systems + perPage - 1) / perPage;
+    for (int p = 1; p <= pages; p++) {
+        Bytes bytes(kPageRecordSize, 0);
+        LeSetU16(bytes.data(), kPageOffFirstSystem, (uint16_t)((p - 1) * perPage + 1));
+        RecordKey key = KeyOf(TAG_PAGE, (uint16_t)p, 0);
+        eraseRecord(key);
+        records_[key] = std::move(bytes);
+        index(key);
+        builtLayout_.insert(key);
+    }
+    layoutBuilt_ = true;
+}
+
+bool Document::isBuiltLayoutRecord(const RecordKey& key) const { return builtLayout_.count(key) != 0; }
+
+// --- the current document ----------------------------------------------------------------
+
+namespace {
+Document* gCurrent = nullptr;
+}
+
+Document& CurrentDocument() {
+    static Document defaultDocument;
+    return gCurrent ? *gCurrent : defaultDocument;
+}
+
+void SetCurrentDocument(Document* document) { gCurrent = document; }
+
+}  // namespace zhost

@@ -5,8 +5,11 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <array>
 #include <functional>
+#include <map>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace zhost {
@@ -53,12 +56,17 @@ public:
     // Every record, in a stable order (tag, then key words).
     void forEachRecord(const std::function<void(const RecordKey&, const Bytes&)>& fn) const;
     size_t recordCount() const;
+    // False for what is not part of the document although the store holds it: records of a
+    // staff that no slot holds, and layout records the host built. The document file skips
+    // them on save.
+    bool belongsToDocument(const RecordKey& key) const;
 
     // --- slots and staves ---
     const std::vector<int16_t>& slots() const { return slots_; }
     int16_t staffOfSlot(int slot) const;  // 1-based; 0 when none
     void appendSlot(int16_t staffId);
     void setSlots(const std::vector<int16_t>& staffIds);
+    bool staffExists(int16_t staffId) const;  // the staff record {staffId, 0} exists
 
     // --- measures: 1..measureCount() ---
     int measureCount() const { return measureCount_; }
@@ -75,6 +83,9 @@ public:
     // False (nothing changed) when the frame does not exist or an entry has more than 12 notes.
     bool storeFrame(int16_t staffId, int measure, int layer, const Bytes& entries);
     uint32_t nextEntryNumber() const { return nextEntryNumber_; }
+    // Every frame that holds entries, of the staves in slot order, then by measure and layer.
+    void forEachFrame(
+        const std::function<void(int16_t staffId, int measure, int layer, const Bytes&)>& fn) const;
 
     // --- layout ---
     LayoutSettings layout;
@@ -87,13 +98,36 @@ public:
     bool isBuiltLayoutRecord(const RecordKey& key) const;
 
 private:
-    // (implementation members)
+    using KeySet = std::unordered_set<RecordKey, RecordKeyHash>;
+    using MeasureFrames = std::array<Bytes, 4>;  // layers 1..4
+
+    bool insertRecord(const RecordKey& key, const uint8_t* data, size_t size);
+    void eraseRecord(const RecordKey& key);
+    void index(const RecordKey& key);
+    void unindex(const RecordKey& key);
+    void rekeyMeasure(const RecordKey& key, int newMeasure);
+    void shiftMeasureRecords(int from, int delta);
+    void removeStaff(int16_t staffId);
+    void removeMeasure(int measure);
+    void removeEntryRecords(const Bytes& entries);
+    uint16_t nextFreeNumber(uint32_t tag) const;
+    bool createSlot(const RecordKey& key, const uint8_t* data, size_t size, bool replace);
+
     std::unordered_map<RecordKey, Bytes, RecordKeyHash> records_;
     std::vector<int16_t> slots_;
     int measureCount_ = 0;
     uint32_t nextEntryNumber_ = 1;
-    // frames keyed by (staff, measure, layer)
-    std::unordered_map<uint64_t, Bytes> frames_;
+    // staff id -> frames by measure - 1; grown on demand, so a short vector means empty frames
+    std::unordered_map<int16_t, std::vector<MeasureFrames>> frames_;
+    // Indexes for cascades and shifts: which records belong to a staff, a measure (ordered,
+    // so a shift walks only the measures after the change) or an entry.
+    std::unordered_map<int16_t, KeySet> byStaff_;
+    std::map<int, KeySet> byMeasure_;
+    std::unordered_map<uint32_t, KeySet> byEntry_;
+    // tag -> first key word -> records using it: the next free number is the largest + 1
+    std::unordered_map<uint32_t, std::map<uint16_t, int>> firstWords_;
+    KeySet builtLayout_;
+    mutable Bytes slotView_;  // the staff slot record last handed out by find
     bool layoutBuilt_ = false;
     friend struct DocumentInternals;
 };

@@ -1,36 +1,117 @@
-// STUB: the host services, to be written.
+// The record and document services over the current document.
 #include "host/host_services.h"
-#include "host/win_facilities.h"
 
-int16_t HostLoadRecord(uint32_t tag, const uint16_t* key, void* buffer, uint32_t* size, uint32_t version) { return 0; }
-void HostSaveRecord(uint32_t tag, const uint16_t* key, const void* data, uint32_t size, uint32_t version) {}
-int16_t HostCreateRecord(uint32_t tag, uint16_t* key, const void* data, uint32_t size, uint32_t version) { return 0; }
-void HostDeleteRecord(uint32_t tag, const uint16_t* key, uint32_t version) {}
-HostEntryFrame* HostLoadEntryFrame(int16_t listWord, int16_t slot, int16_t measure, int16_t layer, int16_t one, uint32_t version) { return 0; }
-void HostSaveEntryFrame(HostEntryFrame* frame, uint32_t version) {}
-void HostReleaseEntryFrame(HostEntryFrame* frame, uint32_t version) {}
-int16_t HostInsertEntries(HostEntryFrame* frame, int16_t position, int16_t count, uint32_t version) { return 0; }
-int16_t HostStaffSlotToStaffId(int16_t slot, int16_t listWord, uint32_t version) { return 0; }
-int16_t HostKeySignatureAtMeasure(int16_t measure, int16_t staffId, int16_t zero1, int16_t zero2, uint32_t version) { return 0; }
-void HostGetDocumentRegion(SelectionRegion* first, SelectionRegion* second, SelectionRegion* whole, uint32_t version) {}
-void HostUpdateRegion(const SelectionRegion* region, int16_t zero, uint32_t version) {}
-void HostRefreshRegion(const SelectionRegion* region, uint32_t version) {}
-void HostLayoutUpdate(int16_t a, int16_t b, uint32_t version) {}
-void HostInsertMeasures(int16_t before, int16_t count, uint32_t version) {}
-HostProgress HostProgressStart(int16_t zero, int32_t totalSteps, uint32_t version) { return 0; }
-int16_t HostProgressStep(HostProgress handle, int16_t one, int16_t staffId, int16_t measure, int16_t minusOne, uint32_t version) { return 0; }
-void HostProgressEnd(HostProgress handle, int16_t cancelled, uint32_t version) {}
-int16_t HostAlert(HostContext context, int16_t kind, int16_t stringId, const char* extra, uint32_t version) { return 0; }
-int16_t HostRunModalDialog(int16_t dialogId, HostDialogProc proc, HostContext context, int16_t flag, void* userData, uint32_t version) { return 0; }
-void HostEndDialog(HostDialog dialog, uint32_t version) {}
-int16_t HostGetDialogItemText(HostDialog dialog, int16_t item, char* buffer, int16_t capacity, uint32_t version) { return 0; }
-void HostSetDialogItemText(HostDialog dialog, int16_t item, const char* text, uint32_t version) {}
-void HostSetDialogItemNumber(HostDialog dialog, int16_t item, int16_t zero, int32_t value, uint32_t version) {}
-void HostFocusDialogItem(HostDialog dialog, int16_t item, uint32_t version) {}
-int32_t WinLoadString(ModuleHandle module, uint32_t id, char* buffer, int32_t bufferSize) { return 0; }
-int32_t WinRegOpenKey(const char* subKey, int32_t create, WinRegKey* key) { return 0; }
-int32_t WinRegQueryValue(WinRegKey key, const char* valueName, void* data, uint32_t* size) { return 0; }
-int32_t WinRegSetValue(WinRegKey key, const char* valueName, const void* data, uint32_t size) { return 0; }
-void WinRegCloseKey(WinRegKey key) {}
-void WinSplitPath(const char* path, char* drive, int32_t driveSize, char* dir, int32_t dirSize, char* fname, int32_t fnameSize, char* ext, int32_t extSize) {}
-int32_t WinCreateDirectory(const char* path) { return 0; }
+#include <cstring>
+
+#include "host/le_access.h"
+#include "host/record_tags.h"
+#include "platform/document.h"
+#include "platform/service_guard.h"
+#include "platform/session.h"
+
+using zhost::CurrentDocument;
+using zhost::CurrentSession;
+using zhost::VersionOk;
+
+namespace {
+
+const unsigned kMeasureOffKey = 2;  // the key word of the measure record
+
+}  // namespace
+
+extern "C" {
+
+int16_t HostLoadRecord(uint32_t tag, const uint16_t* key, void* buffer, uint32_t* size,
+                       uint32_t version) {
+    if (!VersionOk(version) || !key || !size) return 0;
+    const zhost::Bytes* record = CurrentDocument().find(zhost::MakeKey(tag, key));
+    if (!record) return 0;
+    if (buffer) {
+        size_t n = *size < record->size() ? *size : record->size();
+        if (n > 0) memcpy(buffer, record->data(), n);
+    }
+    *size = (uint32_t)record->size();
+    return 1;
+}
+
+void HostSaveRecord(uint32_t tag, const uint16_t* key, const void* data, uint32_t size,
+                    uint32_t version) {
+    if (!VersionOk(version) || !key || (!data && size > 0) || size > zhost::kMaxRecordSize) return;
+    CurrentDocument().save(zhost::MakeKey(tag, key), (const uint8_t*)data, size);
+}
+
+int16_t HostCreateRecord(uint32_t tag, uint16_t* key, const void* data, uint32_t size,
+                         uint32_t version) {
+    if (!VersionOk(version) || !key || size > zhost::kMaxRecordSize) return 0;
+    zhost::RecordKey recordKey = zhost::MakeKey(tag, key);
+    if (!CurrentDocument().create(recordKey, (const uint8_t*)data, size)) return 0;
+    key[0] = recordKey.words[0];  // the number the host chose, when it chose one
+    return 1;
+}
+
+void HostDeleteRecord(uint32_t tag, const uint16_t* key, uint32_t version) {
+    if (!VersionOk(version) || !key) return;
+    CurrentDocument().remove(zhost::MakeKey(tag, key));
+}
+
+int16_t HostStaffSlotToStaffId(int16_t slot, int16_t listWord, uint32_t version) {
+    if (!VersionOk(version) || listWord != 0) return 0;
+    return CurrentDocument().staffOfSlot(slot);
+}
+
+int16_t HostKeySignatureAtMeasure(int16_t measure, int16_t staffId, int16_t zero1,
+                                  int16_t zero2, uint32_t version) {
+    (void)staffId;  // one key per measure for all staves
+    (void)zero1;
+    (void)zero2;
+    if (!VersionOk(version) || measure < 1) return 0;
+    uint16_t key[2] = {(uint16_t)measure, 0};
+    const zhost::Bytes* record = CurrentDocument().find(zhost::MakeKey(TAG_MEASURE, key));
+    if (!record || record->size() < kMeasureOffKey + 2) return 0;
+    return LeGetS16(record->data(), kMeasureOffKey);
+}
+
+void HostGetDocumentRegion(SelectionRegion* first, SelectionRegion* second,
+                           SelectionRegion* whole, uint32_t version) {
+    if (!VersionOk(version)) return;
+    const zhost::Document& document = CurrentDocument();
+    SelectionRegion region;
+    memset(&region, 0, sizeof region);
+    region.regionContext = 0;
+    region.startSlot = 1;
+    region.startMeasure = 1;
+    region.startPosition = 0;
+    region.endContext = 0;
+    region.endSlot = (int16_t)document.slots().size();
+    region.endMeasure = (int16_t)document.measureCount();
+    region.endPosition = REGION_POSITION_END;
+    if (first) *first = region;
+    if (second) *second = region;
+    if (whole) *whole = region;
+}
+
+void HostUpdateRegion(const SelectionRegion* region, int16_t zero, uint32_t version) {
+    (void)zero;
+    if (!VersionOk(version) || !region) return;
+    CurrentSession().regionUpdates++;
+}
+
+void HostRefreshRegion(const SelectionRegion* region, uint32_t version) {
+    if (!VersionOk(version) || !region) return;
+    CurrentSession().refreshes++;
+}
+
+void HostLayoutUpdate(int16_t a, int16_t b, uint32_t version) {
+    (void)a;  // the stand-in always rebuilds the whole layout
+    (void)b;
+    if (!VersionOk(version)) return;
+    CurrentDocument().updateLayout();
+    CurrentSession().layoutUpdates++;
+}
+
+void HostInsertMeasures(int16_t before, int16_t count, uint32_t version) {
+    if (!VersionOk(version)) return;
+    CurrentDocument().insertMeasures(before, count);
+}
+
+}  // extern "C"

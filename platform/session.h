@@ -47,6 +47,9 @@ struct Session {
     int progressEnded = 0;
     int layoutUpdates = 0;
     int refreshes = 0;
+    int regionUpdates = 0;
+    std::vector<int> dialogsRun;            // template ids, in the order they were run
+    int focusedItem = 0;                    // the item last focused through the host
 
     // Hooks for the command line (printing); the defaults print alerts to standard error.
     std::function<void(const AlertShown&)> onAlert;

@@ -1,0 +1,74 @@
+// String resources, path splitting and directory creation, as the plug-ins use them from the
+// operating system.
+#include "host/win_facilities.h"
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// Copies `length` characters of `text` into `buffer`, cut to its size and NUL-terminated.
+// A null buffer or a size below 1 leaves the part out.
+void CopyPart(const char* text, size_t length, char* buffer, int32_t bufferSize) {
+    if (!buffer || bufferSize < 1) return;
+    size_t n = length < (size_t)(bufferSize - 1) ? length : (size_t)(bufferSize - 1);
+    memcpy(buffer, text, n);
+    buffer[n] = '\0';
+}
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+}  // namespace
+
+extern "C" {
+
+int32_t WinLoadString(ModuleHandle module, uint32_t id, char* buffer, int32_t bufferSize) {
+    if (!buffer || bufferSize < 1) return 0;
+    buffer[0] = '\0';
+    if (!module || !module->strings) return 0;
+    for (int32_t i = 0; i < module->stringCount; i++) {
+        const ResString& entry = module->strings[i];
+        if (entry.id != id || !entry.text) continue;
+        size_t length = strlen(entry.text);
+        CopyPart(entry.text, length, buffer, bufferSize);
+        return (int32_t)strlen(buffer);
+    }
+    return 0;
+}
+
+void WinSplitPath(const char* path, char* drive, int32_t driveSize, char* dir, int32_t dirSize,
+                  char* fname, int32_t fnameSize, char* ext, int32_t extSize) {
+    if (!path) path = "";
+    size_t length = strlen(path);
+    size_t start = 0;
+    if (length >= 2 && isalpha((unsigned char)path[0]) && path[1] == ':') start = 2;
+    CopyPart(path, start, drive, driveSize);
+
+    // The directory runs to the last separator; the extension starts at the last point of
+    // the file name.
+    size_t nameStart = start;
+    for (size_t i = start; i < length; i++) {
+        if (IsSeparator(path[i])) nameStart = i + 1;
+    }
+    size_t extStart = length;
+    for (size_t i = nameStart; i < length; i++) {
+        if (path[i] == '.') extStart = i;
+    }
+    CopyPart(path + start, nameStart - start, dir, dirSize);
+    CopyPart(path + nameStart, extStart - nameStart, fname, fnameSize);
+    CopyPart(path + extStart, length - extStart, ext, extSize);
+}
+
+int32_t WinCreateDirectory(const char* path) {
+    if (!path || !*path) return WIN_DIR_FAILED;
+    if (mkdir(path, 0777) == 0) return WIN_DIR_CREATED;
+    struct stat info;
+    if (errno == EEXIST && stat(path, &info) == 0 && S_ISDIR(info.st_mode)) return WIN_DIR_EXISTS;
+    return WIN_DIR_FAILED;
+}
+
+}  // extern "C"
