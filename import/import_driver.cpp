@@ -1,6 +1,14 @@
-// STUB: the import driver, to be written.
+// The import command: the file dialog, the kind of file, the document reset, the report log
+// and the walk over the score documents.
 #include <cstdarg>
+#include <cstring>
+#include "import/header_scanner.h"
 #include "import/import_state.h"
+
+#define V HOST_INTERFACE_VERSION
+#define IMPORT_DIALOG_ID 20100
+#define IMPORT_EDIT_ITEM 20101
+#define REPORT_LOG_NAME "report.log"
 
 char gChosenPath[IMPORT_PATH_SIZE];
 char gScoreDocuments[IMPORT_LIST_ENTRIES][IMPORT_LIST_ENTRY_SIZE];
@@ -15,12 +23,129 @@ void ReportLog(const char* format, ...) {
     vfprintf(gReportLog, format, args);
     va_end(args);
 }
-void ShowAlertText(const char* text) { HostAlert(nullptr, 0, 0, text, HOST_INTERFACE_VERSION); }
-void ShowImportDialog(HostContext, int16_t) {}
-int16_t ImportDialogProc(HostDialog, uint32_t, uintptr_t, intptr_t, void*) { return 0; }
-int16_t CountTags(const char*, const char*) { return 0; }
-void ReadHeaderFileNames(const char*) {}
-void DirectoryOf(const char*) {}
-void ResetDocument(const SelectionRegion*) {}
-void DeleteLastMeasures(int16_t) {}
-void RemoveAllStaves(const SelectionRegion*) {}
+
+void ShowAlertText(const char* text) { HostAlert(nullptr, 0, 0, text, V); }
+
+static bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+void DirectoryOf(const char* path) {
+    gImportDirectory[0] = '\0';
+    int last = -1;
+    for (int i = 0; path[i] != '\0'; ++i)
+        if (IsSeparator(path[i])) last = i;
+    // No separator, or only a leading one: the directory is the current one.
+    if (last <= 0) return;
+    int length = last + 1;
+    if (length > IMPORT_DIR_SIZE - 1) length = IMPORT_DIR_SIZE - 1;
+    memcpy(gImportDirectory, path, (size_t)length);
+    gImportDirectory[length] = '\0';
+}
+
+// The report log is truncated once per run. When it cannot be created the import goes on
+// without it: ReportLog then writes nothing.
+static void OpenReportLog() {
+    char path[IMPORT_DIR_SIZE + sizeof REPORT_LOG_NAME];
+    snprintf(path, sizeof path, "%s%s", gImportDirectory, REPORT_LOG_NAME);
+    gReportLog = fopen(path, "w+");
+}
+
+static void CloseReportLog() {
+    if (gReportLog != nullptr) fclose(gReportLog);
+    gReportLog = nullptr;
+}
+
+// True when the file opens and gives a first byte or a clean end: a folder opens on some
+// systems but cannot be read.
+static bool CanRead(const char* path) {
+    FILE* file = fopen(path, "rb");
+    if (file == nullptr) return false;
+    bool readable = fgetc(file) != EOF || !ferror(file);
+    fclose(file);
+    return readable;
+}
+
+// One score document with its own progress display, sized by its measures.
+static void ReadScoreDocument(const char* path) {
+    ClearLastAccidentalNote();
+    gProgress = HostProgressStart(0, CountTags(path, "measure"), V);
+    ParseScoreDocument(path);
+    HostProgressEnd(gProgress, 0, V);
+    gProgress = 0;
+}
+
+static void ImportSingleDocument(const SelectionRegion* region) {
+    ClearLastAccidentalNote();
+    ResetDocument(region);
+    gProgress = HostProgressStart(0, CountTags(gChosenPath, "measure"), V);
+    DirectoryOf(gChosenPath);
+    OpenReportLog();
+    ParseScoreDocument(gChosenPath);
+    CloseReportLog();
+    HostProgressEnd(gProgress, 0, V);
+    gProgress = 0;
+}
+
+static void ImportHeaderDocument(const SelectionRegion* region) {
+    memset(gScoreDocuments, 0, sizeof gScoreDocuments);
+    // The log is opened before the header is read, so that the names the header reader
+    // skips are in it.
+    DirectoryOf(gChosenPath);
+    OpenReportLog();
+    ReadHeaderFileNames(gChosenPath);
+    ResetDocument(region);
+    for (int i = 0; i < IMPORT_LIST_ENTRIES && gScoreDocuments[i][0] != '\0'; ++i) {
+        if (!CanRead(gScoreDocuments[i])) {
+            ReportSkippedScoreFile(kSkipNotFound, gScoreDocuments[i]);
+            continue;
+        }
+        ReadScoreDocument(gScoreDocuments[i]);
+    }
+    CloseReportLog();
+}
+
+// The import steps on OK. The dialog stays open only when the typed path cannot be read.
+static void ImportChosenFile(HostDialog dialog) {
+    HostGetDialogItemText(dialog, IMPORT_EDIT_ITEM, gChosenPath, IMPORT_PATH_SIZE, V);
+    if (!CanRead(gChosenPath)) {
+        ShowAlertText("File not found.Please retype! ");
+        HostFocusDialogItem(dialog, IMPORT_EDIT_ITEM, V);
+        return;
+    }
+    HostEndDialog(dialog, V);
+    repeatRecordMade = false;
+
+    SelectionRegion region;
+    HostGetDocumentRegion(nullptr, nullptr, &region, V);
+    // A score document is read as it is, even when it also holds header items.
+    if (CountTags(gChosenPath, "score") > 0) {
+        ImportSingleDocument(&region);
+    } else if (CountTags(gChosenPath, "Zdfitem") > 0) {
+        ImportHeaderDocument(&region);
+    } else {
+        ShowAlertText("There's no information from this file ");
+        return;
+    }
+    HostLayoutUpdate(1, 1, V);
+    HostUpdateRegion(&region, 0, V);
+    HostRefreshRegion(&region, V);
+}
+
+int16_t ImportDialogProc(HostDialog dialog, uint32_t message, uintptr_t wParam, intptr_t,
+                         void*) {
+    if (message != HOST_MSG_COMMAND) return 0;
+    switch (wParam & 0xFFFF) {
+    case HOST_CONTROL_CANCEL:
+        HostEndDialog(dialog, V);
+        return 1;
+    case HOST_CONTROL_OK:
+        ImportChosenFile(dialog);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void ShowImportDialog(HostContext context, int16_t menuIndex) {
+    if (menuIndex > 0) return;
+    HostRunModalDialog(IMPORT_DIALOG_ID, ImportDialogProc, context, 0, nullptr, V);
+}

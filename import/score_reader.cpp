@@ -1,30 +1,218 @@
-// STUB: the score reader, to be written.
-#include <utility>
+// The score reader: one SAX parse of a score document, every start and end tag dispatched
+// by its element name. Character data has no effect.
 #include "import/score_reader.h"
+#include <cstring>
+#include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/parsers/SAXParser.hpp>
+#include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/SecurityManager.hpp>
+#include <xercesc/util/XMLException.hpp>
+#include "import/element_handlers.h"
 #include "import/import_state.h"
+#include "import/latin_text.h"
+#include "import/name_index.h"
+#include "import/score_source.h"
+
+// A score document declares no entities: this is room for a few, not for an expansion bomb.
+#define ENTITY_EXPANSION_LIMIT 1000
+#define NOT_IMPLEMENTED_SIZE 200  // 199 characters
+#define LOADING_ALERT_SIZE (IMPORT_PATH_SIZE + 64)
 
 int16_t currentMeasure = 0;
 int16_t currentLayer = 0;
 int32_t currentClef = 0;
 int32_t currentKey = 0;
 
-LatinText::LatinText() : text_(nullptr) {}
-LatinText::LatinText(const XMLCh*) : text_(nullptr) {}
-LatinText::LatinText(LatinText&& o) noexcept : text_(o.text_) { o.text_ = nullptr; }
-LatinText& LatinText::operator=(LatinText&& o) noexcept { std::swap(text_, o.text_); return *this; }
-LatinText::~LatinText() { delete[] text_; }
-bool LatinText::equals(const char*) const { return false; }
-LatinText AttributeText(const xercesc::AttributeList&, const char*) { return LatinText(); }
-int32_t TextNumber(const char*) { return 0; }
-int32_t AttributeNumber(const xercesc::AttributeList&, const char*) { return 0; }
-void ReportNotImplemented(const char*, const char*, const char*) {}
-ScoreReader::ScoreReader() {}
-ScoreReader::~ScoreReader() {}
-void ScoreReader::characters(const XMLCh*, const XMLSize_t) {}
-void ScoreReader::endElement(const XMLCh*) {}
-void ScoreReader::startElement(const XMLCh*, xercesc::AttributeList&) {}
-void ScoreReader::warning(const xercesc::SAXParseException&) {}
-void ScoreReader::error(const xercesc::SAXParseException&) {}
-void ScoreReader::fatalError(const xercesc::SAXParseException&) {}
-void ScoreReader::resetErrors() {}
-bool ParseScoreDocument(const char*) { return false; }
+// --- dispatch tables ---------------------------------------------------------------------
+struct StartTag {
+    const char* name;
+    StartHandler handler;
+};
+
+// In this order: a name's first entry is the one called.
+static const StartTag kStartTags[] = {
+    {"bracket", StartBracket},
+    {"score", StartScore},
+    {"midiinfo", StartMidiInfo},
+    {"mididynmap", StartMidiDynMap},
+    {"measure", StartMeasure},
+    {"barline", StartBarline},
+    {"justification", StartJustification},
+    {"label", StartLabel},
+    {"jump", StartJump},
+    {"header", StartHeader},
+    {"clef", StartClef},
+    {"keysignature", StartKeySignature},
+    {"timesignature", StartTimeSignature},
+    {"beatscan", StartBeatScan},
+    {"metronome", StartMetronome},
+    {"layer", StartLayer},
+    {"note", StartNote},
+    {"rest", StartRest},
+    {"beam", StartBeam},
+    {"chord", StartChord},
+    {"chordnote", StartChordNote},
+    {"changeclef", StartChangeClef},
+    {"changekeysignature", StartChangeKeySignature},
+    {"anchorage", StartAnchorage},
+    {"repetition", StartRepetition},
+    {"horizontal", StartHorizontal},
+    {"address", StartAddress},
+    {"accidental", StartAccidental},
+    {"augmentation", StartAugmentation},
+    {"userspacing", StartUserSpacing},
+    {"ornament", StartOrnament},
+    {"arpeggio", StartArpeggio},
+    {"text", StartText},
+    {"annotation", StartAnnotation},
+    {"fingering", StartFingering},
+    {"strings", StartStrings},
+    {"mute", StartMute},
+    {"harmonic", StartHarmonic},
+    {"fretboard", StartFretboard},
+    {"fermata", StartFermata},
+    {"dynamictext", StartDynamicText},
+    {"glasses", StartGlasses},
+    {"breath", StartBreath},
+    {"piano", StartPiano},
+    {"drum", StartDrum},
+    {"marker", StartMarker},
+};
+
+using EndHandler = void (*)(ScoreReader& reader);
+
+static void EndLabel(ScoreReader& reader) { reader.labelTextOpen = false; }
+static void EndJump(ScoreReader& reader) { reader.jumpTextOpen = false; }
+static void EndText(ScoreReader& reader) { reader.textOpen = false; }
+
+struct EndTag {
+    const char* name;
+    EndHandler handler;  // null: the end tag has no effect
+};
+
+static const EndTag kEndTags[] = {
+    {"score", nullptr},      {"measure", nullptr},    {"layer", nullptr},
+    {"label", EndLabel},     {"jump", EndJump},       {"note", nullptr},
+    {"rest", nullptr},       {"beam", nullptr},       {"chordnote", nullptr},
+    {"chord", EndChord},     {"changeclef", nullptr}, {"changekeysignature", nullptr},
+    {"anchorage", nullptr},  {"repetition", nullptr}, {"horizontal", nullptr},
+    {"text", EndText},       {"annotation", nullptr},
+};
+
+static NameIndex gStartIndex;
+static NameIndex gEndIndex;
+static bool gIndexesBuilt = false;
+
+// The element names are converted to parser strings once per process.
+static void BuildIndexes() {
+    if (gIndexesBuilt) return;
+    NameIndexClear(&gStartIndex);
+    for (const StartTag& tag : kStartTags) NameIndexAdd(&gStartIndex, tag.name);
+    NameIndexClear(&gEndIndex);
+    for (const EndTag& tag : kEndTags) NameIndexAdd(&gEndIndex, tag.name);
+    gIndexesBuilt = true;
+}
+
+// --- the reader ----------------------------------------------------------------------------
+ScoreReader::ScoreReader() { BuildIndexes(); }
+
+// A document that ends inside a chord leaves its duration text behind.
+ScoreReader::~ScoreReader() { delete openChordDuration; }
+
+void ScoreReader::startElement(const XMLCh* name, xercesc::AttributeList& attributes) {
+    int entry = NameIndexFind(&gStartIndex, name);
+    if (entry >= 0) kStartTags[entry].handler(*this, attributes);
+}
+
+void ScoreReader::endElement(const XMLCh* name) {
+    int entry = NameIndexFind(&gEndIndex, name);
+    if (entry >= 0 && kEndTags[entry].handler != nullptr) kEndTags[entry].handler(*this);
+}
+
+void ScoreReader::characters(const XMLCh* chars, const XMLSize_t length) {
+    if (!labelTextOpen && !jumpTextOpen && !textOpen) return;
+    // The text inside a label, jump or text element is converted and dropped: no handler
+    // uses it. The chunk is not terminated, so it is copied first (cut like any text).
+    XMLCh chunk[LATIN_TEXT_CAPACITY];
+    XMLSize_t count = length < LATIN_TEXT_CAPACITY - 1 ? length : LATIN_TEXT_CAPACITY - 1;
+    memcpy(chunk, chars, count * sizeof(XMLCh));
+    chunk[count] = 0;
+    LatinText dropped(chunk);
+}
+
+void ScoreReader::warning(const xercesc::SAXParseException&) { errorScore += 1; }
+void ScoreReader::error(const xercesc::SAXParseException&) { errorScore += 2; }
+void ScoreReader::fatalError(const xercesc::SAXParseException&) {
+    ShowAlertText("Fatal error! ");
+    errorScore += 10;
+}
+void ScoreReader::resetErrors() { errorScore = 0; }
+
+void ReportNotImplemented(const char* element, const char* attribute, const char* value) {
+    char text[NOT_IMPLEMENTED_SIZE];
+    snprintf(text, sizeof text, "not implemented\nelement: %s\nattribute: %s=%s",
+             element ? element : "", attribute ? attribute : "", value ? value : "");
+    ShowAlertText(text);
+}
+
+// --- one parse -----------------------------------------------------------------------------
+// Reads `path` from the file system, or the `size` bytes at `data` when data is not null.
+static bool ParseScore(const char* path, const char* data, size_t size) {
+    try {
+        xercesc::XMLPlatformUtils::Initialize();
+    } catch (const xercesc::XMLException&) {
+        ShowAlertText("Error during initialization! ");
+        return false;
+    }
+    BeginLatinConversions();
+    int32_t errorScore = 0;
+    {
+        xercesc::SAXParser parser;
+        xercesc::SecurityManager security;
+        security.setEntityExpansionLimit(ENTITY_EXPANSION_LIMIT);
+        ScoreReader* reader = new ScoreReader();
+        parser.setDocumentHandler(reader);
+        parser.setErrorHandler(reader);
+        parser.setValidationScheme(xercesc::SAXParser::Val_Never);
+        parser.setDoNamespaces(false);
+        parser.setDoSchema(false);
+        // Nothing but the document itself is ever read: no external DTD, and an external
+        // entity is an error instead of a file or URL to open.
+        parser.setLoadExternalDTD(false);
+        parser.setDisableDefaultEntityResolution(true);
+        parser.setSecurityManager(&security);
+        try {
+            if (data != nullptr) {
+                xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(data), size,
+                                                  path);
+                parser.parse(source);
+            } else {
+                ScoreFileSource source(path);
+                parser.parse(source);
+            }
+        } catch (...) {
+            // The parser reports its own failures as fatal errors; anything thrown (memory
+            // exhausted, a handler's failure) ends this document the same way.
+            ShowAlertText("Fatal error! ");
+            reader->errorScore += 10;
+        }
+        errorScore = reader->errorScore;
+        if (errorScore > 0) {
+            char alert[LOADING_ALERT_SIZE];
+            snprintf(alert, sizeof alert, "%s%s%s", "Error loading XML file: ", path, " Load XML");
+            ShowAlertText(alert);
+        }
+        parser.setDocumentHandler(nullptr);
+        parser.setErrorHandler(nullptr);
+        delete reader;
+    }
+    EndLatinConversions();
+    xercesc::XMLPlatformUtils::Terminate();
+    return errorScore == 0;
+}
+
+bool ParseScoreDocument(const char* path) { return ParseScore(path, nullptr, 0); }
+
+bool ParseScoreMemory(const char* data, size_t size, const char* name) {
+    return ParseScore(name, data != nullptr ? data : "", size);
+}

@@ -1,0 +1,130 @@
+#include "import/header_scanner.h"
+#include <cstring>
+#include "import/import_state.h"
+#include "import/tag_scanner.h"
+
+#define FILENAME_VALUE_SIZE 256  // a Filename value holds 255 characters while scanning
+
+struct SkipMessage {
+    SkipReason reason;
+    const char* alert;  // followed by the name
+    const char* log;    // "Error: " this, then the name
+};
+
+static const SkipMessage kSkipMessages[] = {
+    {kSkipNameTooLong, "File name too long, skipped! ", "file name too long, skipped: "},
+    {kSkipNameOutsidePackage, "File name outside the package, skipped! ",
+     "file name outside the package, skipped: "},
+    {kSkipListFull, "Too many score files, skipped! ", "too many score files, skipped: "},
+    {kSkipNotFound, "Score file not found, skipped! ", "score file not found, skipped: "},
+};
+
+void ReportSkippedScoreFile(SkipReason reason, const char* name, bool alert) {
+    for (const SkipMessage& message : kSkipMessages) {
+        if (message.reason != reason) continue;
+        if (alert) {
+            char text[IMPORT_PATH_SIZE + 64];
+            snprintf(text, sizeof text, "%s%s", message.alert, name);
+            ShowAlertText(text);
+        }
+        ReportLog("Error: %s%s\n", message.log, name);
+        return;
+    }
+}
+
+static bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+bool IsBareFileName(const char* name) {
+    if (name[0] == '\0') return false;
+    if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0) return false;
+    for (const char* p = name; *p != '\0'; ++p)
+        if (IsSeparator(*p) || *p == ':') return false;
+    return true;
+}
+
+int16_t CountTagsInFile(FILE* file, const char* name) {
+    TagScanner scanner;
+    TagScannerStart(&scanner, file);
+    char tag[TAG_NAME_SIZE];
+    int count = 0;
+    while (TagScannerNextTag(&scanner, tag, sizeof tag)) {
+        // The count is 16-bit: a larger file saturates instead of wrapping to a negative size.
+        if (strcmp(tag, name) == 0 && count < INT16_MAX) ++count;
+    }
+    return (int16_t)count;
+}
+
+int16_t CountTags(const char* path, const char* name) {
+    FILE* file = fopen(path, "rb");
+    if (file == nullptr) return 0;
+    int16_t count = CountTagsInFile(file, name);
+    fclose(file);
+    return count;
+}
+
+static int FirstEmptyEntry() {
+    for (int i = 0; i < IMPORT_LIST_ENTRIES; ++i)
+        if (gScoreDocuments[i][0] == '\0') return i;
+    return IMPORT_LIST_ENTRIES;
+}
+
+// Reads a Filename value: everything up to the next "<", which is left for the next tag.
+// Returns false when the value did not fit and was cut.
+static bool ReadValue(TagScanner* scanner, char* value, size_t size) {
+    size_t length = 0;
+    bool fits = true;
+    for (;;) {
+        int c = TagScannerNext(scanner);
+        if (c == EOF) break;
+        if (c == '<') {
+            TagScannerUnread(scanner);
+            break;
+        }
+        if (length + 1 < size)
+            value[length++] = (char)c;
+        else
+            fits = false;
+    }
+    value[length] = '\0';
+    return fits;
+}
+
+void ReadHeaderFileNamesFromFile(FILE* file, const char* directory) {
+    TagScanner scanner;
+    TagScannerStart(&scanner, file);
+    char tag[TAG_NAME_SIZE];
+    char value[FILENAME_VALUE_SIZE];
+    int next = FirstEmptyEntry();
+    bool listFullShown = false;
+    size_t directoryLength = strlen(directory);
+
+    while (TagScannerNextTag(&scanner, tag, sizeof tag)) {
+        if (strcmp(tag, "Filename") != 0) continue;
+        bool fits = ReadValue(&scanner, value, sizeof value);
+        // Only part score documents, named with their staff number first, are imported.
+        if (value[0] < '0' || value[0] > '9') continue;
+
+        if (!fits || directoryLength + strlen(value) >= IMPORT_LIST_ENTRY_SIZE) {
+            ReportSkippedScoreFile(kSkipNameTooLong, value);
+        } else if (!IsBareFileName(value)) {
+            // The part documents lie beside the header; a name that points elsewhere
+            // would let a package read any file.
+            ReportSkippedScoreFile(kSkipNameOutsidePackage, value);
+        } else if (next >= IMPORT_LIST_ENTRIES) {
+            // One alert for the first name that does not fit; the log names every one.
+            ReportSkippedScoreFile(kSkipListFull, value, !listFullShown);
+            listFullShown = true;
+        } else {
+            snprintf(gScoreDocuments[next], IMPORT_LIST_ENTRY_SIZE, "%s%s", directory, value);
+            ++next;
+        }
+    }
+}
+
+void ReadHeaderFileNames(const char* path) {
+    DirectoryOf(path);
+    FILE* file = fopen(path, "rb");
+    if (file == nullptr) return;
+    ReadHeaderFileNamesFromFile(file, gImportDirectory);
+    fclose(file);
+}

@@ -1,0 +1,25 @@
+// Classifying a file by its tags and reading the part score documents a header document
+// lists. CountTags and ReadHeaderFileNames (import_state.h) open the file by path; these
+// work on an open file, so that the fuzz target can feed them memory.
+#pragma once
+#include <cstdint>
+#include <cstdio>
+
+int16_t CountTagsInFile(FILE* file, const char* name);
+// Appends, after the last filled entry of the score document list, `directory` followed by
+// each Filename value that begins with a digit. Values that cannot be imported safely are
+// skipped with an alert and a report log line.
+void ReadHeaderFileNamesFromFile(FILE* file, const char* directory);
+
+// Why a score document named by the header is not read.
+enum SkipReason {
+    kSkipNameTooLong,
+    kSkipNameOutsidePackage,
+    kSkipListFull,
+    kSkipNotFound,
+};
+// Tells the report log, and the user when `alert` is set, that `name` is not imported, and
+// why.
+void ReportSkippedScoreFile(SkipReason reason, const char* name, bool alert = true);
+// True for a bare file name: not empty, no drive or path separator, not "." or "..".
+bool IsBareFileName(const char* name);

@@ -1,0 +1,54 @@
+#include "import/name_index.h"
+#include <cstring>
+
+// Hash of at most NAME_INDEX_NAME_SIZE units; sets *tooLong when the name runs past them.
+static unsigned HashUnits(const XMLCh* name, bool* tooLong) {
+    unsigned hash = 2166136261u;
+    int i = 0;
+    for (; name[i] != 0; ++i) {
+        if (i + 1 >= NAME_INDEX_NAME_SIZE) {
+            *tooLong = true;
+            return 0;
+        }
+        hash = (hash ^ name[i]) * 16777619u;
+    }
+    *tooLong = false;
+    return hash;
+}
+
+static bool SameUnits(const XMLCh* a, const XMLCh* b) {
+    for (; *a == *b; ++a, ++b)
+        if (*a == 0) return true;
+    return false;
+}
+
+void NameIndexClear(NameIndex* index) { memset(index, 0, sizeof *index); }
+
+bool NameIndexAdd(NameIndex* index, const char* name) {
+    if (index->count >= NAME_INDEX_ENTRIES || strlen(name) >= NAME_INDEX_NAME_SIZE) return false;
+    XMLCh* wide = index->names[index->count];
+    size_t i = 0;
+    for (; name[i] != '\0'; ++i) wide[i] = (XMLCh)(unsigned char)name[i];
+    wide[i] = 0;
+
+    bool tooLong;
+    unsigned slot = HashUnits(wide, &tooLong) & (NAME_INDEX_SLOTS - 1);
+    while (index->slots[slot] != 0) slot = (slot + 1) & (NAME_INDEX_SLOTS - 1);
+    index->slots[slot] = (int16_t)(index->count + 1);
+    index->count++;
+    return true;
+}
+
+int NameIndexFind(const NameIndex* index, const XMLCh* name) {
+    if (name == nullptr) return -1;
+    bool tooLong;
+    unsigned slot = HashUnits(name, &tooLong) & (NAME_INDEX_SLOTS - 1);
+    if (tooLong) return -1;
+    // The first entry of an equal name wins, as a scan of the list in its order would find.
+    while (index->slots[slot] != 0) {
+        int entry = index->slots[slot] - 1;
+        if (SameUnits(index->names[entry], name)) return entry;
+        slot = (slot + 1) & (NAME_INDEX_SLOTS - 1);
+    }
+    return -1;
+}
