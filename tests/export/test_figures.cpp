@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "export/figure_parts.h"
+#include "host/record_tags.h"
 #include "tests/export/test_figures_fixture.h"
 
 using figuretest::LayerFixture;
@@ -302,4 +303,42 @@ TEST_F(FigureWriter, LoggedFlagsInEntryOrder) {
               "Note: mask to split bit stems ?? \nNote: cross-stave upward placement ?? \n"
               "Note: cross-stave downward placement ?? \n"
               "\nPause -- Durate of 1/8 \nNote: frozen stem, imposition: down stem\n");
+}
+
+// The notehead record of the entry (note index 0) gives the HEAD of every note; a glyph the
+// table does not know, or a record the host does not have, gives no HEAD and a warning.
+TEST_F(FigureWriter, NoteheadsByGlyph) {
+    struct Case {
+        uint16_t glyph;  // 0: no record
+        const char* head;
+        const char* lines;
+    };
+    const Case cases[] = {
+        {11224, "HEAD=\"X\"", "Note IDinternal 1, alternated head 2bd8 \nNote with Notehead X\n"},
+        {11440, "HEAD=\"RHYTHMIC\"", "Note IDinternal 1, alternated head 2cb0 \nNote with Notehead THIK LINE / \n"},
+        {25360, "HEAD=\"RHYTHMIC\"", "Note IDinternal 1, alternated head 6310 \nNote with Notehead THIN LINE / \n"},
+        {0x9440, "HEAD=\"CIRCLEX\"", "Note IDinternal 1, alternated head ffff9440 \nNote with Notehead hole note O \n"},
+        {1234, "", "Note IDinternal 1, alternated head 4d2 \nWARNING: Unknown/Custom Notehead\n"},
+        {0, "", "WARNING: Unknown/Custom Notehead\n"},
+    };
+    std::string expectedScore;
+    int id = 0;
+    for (const Case& c : cases) {
+        uint8_t* entry = AddNote(kQuarter, 0, ENTRY_FLAG_NOTEHEAD);
+        if (c.glyph != 0)
+            PutForEntry(TAG_NOTEHEAD, EntryNumber(entry), 0, NOTEHEAD_RECORD_SIZE,
+                        {{NOTEHEAD_OFF_NOTE_ID, 1}, {NOTEHEAD_OFF_GLYPH, c.glyph}});
+        expectedScore += "<note ID=\"" + std::to_string(++id) +
+                         "\" DURATION=\"D1_4\" STEM=\"DOWN\" HEIGHT=\"-2\" " + c.head + "></note>";
+    }
+    uint8_t* chord = AddEntry(kQuarter, ENTRY_FLAG_NOTE | ENTRY_FLAG_NOTEHEAD, {{0, 0, 0}, {2, 0, 0}});
+    PutForEntry(TAG_NOTEHEAD, EntryNumber(chord), 0, NOTEHEAD_RECORD_SIZE, {{NOTEHEAD_OFF_GLYPH, 11224}});
+    expectedScore += "<chord ID=\"7\" DURATION=\"D1_4\" STEM=\"DOWN\" ><chordnote ID=\"1\" HEAD=\"X\" HEIGHT=\"-2\">"
+                     "</chordnote><chordnote ID=\"2\" HEAD=\"X\" HEIGHT=\"0\"></chordnote></chord>";
+    Write();
+    Finish();
+    EXPECT_EQ(score, expectedScore);
+    for (const Case& c : cases)
+        EXPECT_NE(log.find(std::string("Note with Stem DOWN\nNote details\n") + c.lines), std::string::npos)
+            << c.glyph;
 }

@@ -1,16 +1,21 @@
 // A layer of one measure built by hand for the figure writer: entries as host entry records,
-// the shared export state set as the measure header would leave it, and the part score and
-// staff log captured in files. The score is wrapped in a layer element so that what the
+// the records the writers look up (noteheads, tuplets, smart shapes) in a fresh host
+// document, the shared export state set as the measure header would leave it, and the part
+// score and staff log captured in files. The score is wrapped in a layer element so that what the
 // writer produced can be checked as a whole document.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "export/export_state.h"
 #include "host/entry_records.h"
+#include "host/le_access.h"
+#include "platform/document.h"
 #include "tests/support/test_support.h"
 
 namespace figuretest {
@@ -24,6 +29,7 @@ struct NoteSpec {
 class LayerFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        zhost::SetCurrentDocument(&doc);
         ClearHorizontals();
         gExport = ExportState{};
         stats = ExportStatistics{};
@@ -35,6 +41,22 @@ protected:
         CloseFiles();
         ClearHorizontals();
         gExport = ExportState{};
+        zhost::SetCurrentDocument(nullptr);
+    }
+
+    // A host record with 16-bit fields {offset, value}; keys of entry records take the
+    // entry number as two words, low word first.
+    void Put(uint32_t tag, std::initializer_list<uint16_t> key, size_t size,
+             std::initializer_list<std::pair<unsigned, uint16_t>> fields) {
+        std::vector<uint8_t> data(size, 0);
+        for (const auto& f : fields) LeSetU16(data.data(), f.first, f.second);
+        std::vector<uint16_t> words(key);
+        words.resize(4, 0);
+        doc.save(zhost::MakeKey(tag, words.data()), data.data(), data.size());
+    }
+    void PutForEntry(uint32_t tag, uint32_t entry, uint16_t incident, size_t size,
+                     std::initializer_list<std::pair<unsigned, uint16_t>> fields) {
+        Put(tag, {(uint16_t)(entry & 0xFFFF), (uint16_t)(entry >> 16), incident}, size, fields);
     }
 
     // Starts a new measure as the driver does: new measure number, figure counter 0,
@@ -104,6 +126,7 @@ protected:
     int32_t Saved(int row) const { return stats.counters[STAT_ROWS + row]; }
 
     testsupport::TempDir dir;
+    zhost::Document doc;
     ExportStatistics stats{};
     std::vector<uint8_t> entries;
     uint32_t nextEntryNumber = 1;

@@ -2,6 +2,7 @@
 // for them at the end of the part score.
 #include <string>
 
+#include "host/record_tags.h"
 #include "tests/export/test_figures_fixture.h"
 
 using figuretest::LayerFixture;
@@ -128,4 +129,89 @@ TEST_F(Horizontals, ClearingStartsTheNextStaffEmpty) {
     AddEntry(kQuarter, ENTRY_FLAG_NOTE, {{0, 0, 0}}, ENTRY_MARK_SLUR);
     Write();
     EXPECT_EQ(Written(), Horizontal(1, "SLUR", Address(1, 1), Address(1, 2)));
+}
+
+namespace {
+
+#define TUPLET_SIZE 30
+#define TUPLET_FLAGS 18
+
+}  // namespace
+
+// A triplet: the tuplet record on the first entry, the continuation mark on the others.
+TEST_F(Horizontals, TripletFromFirstToLastMarkedEntry) {
+    uint8_t* first = AddEntry(512, ENTRY_FLAG_NOTE | ENTRY_FLAG_TUPLET_START, {{0, 0, 0}});
+    PutForEntry(TAG_TUPLET, EntryNumber(first), 0, TUPLET_SIZE,
+                {{0, 3}, {2, 512}, {4, 2}, {6, 512}, {TUPLET_FLAGS, 0x0001}});
+    AddEntry(512, ENTRY_FLAG_NOTE, {{1, 0, 0}}, ENTRY_MARK_IN_TUPLET);
+    AddEntry(512, ENTRY_FLAG_NOTE, {{2, 0, 0}}, ENTRY_MARK_IN_TUPLET);
+    AddNote(512, 3);
+    Write();
+    EXPECT_EQ(Written(),
+              "<horizontal ID=\"1\" TYPE=\"TUPLE\" UPDOWN=\"UP\" TUPLENUMBER=\"3\" TUPLELINE=\"FALSE\">" +
+                  Address(1, 1) + Address(1, 3) + "</horizontal>");
+    EXPECT_NE(log.find("Tupla START: tupnum 3, tupsymdur 512, refnum 2, refdur 512, flag 1 \n"
+                       "Tuplet with number \n"),
+              std::string::npos);
+    EXPECT_EQ(figuretest::CountOf(log, "Figure still in touple\n"), 2u);
+    EXPECT_EQ(Found(kRowTuplets), 1);
+    EXPECT_EQ(Saved(kRowTuplets), 1);
+}
+
+// Two tuplet records on one entry start two tuplets; only the second one is current, so
+// only it is extended and written. Below wins over above; a line or bend draws a line.
+TEST_F(Horizontals, TwoTupletRecordsOnOneEntry) {
+    uint8_t* first = AddEntry(512, ENTRY_FLAG_NOTE | ENTRY_FLAG_TUPLET_START, {{0, 0, 0}});
+    PutForEntry(TAG_TUPLET, EntryNumber(first), 0, TUPLET_SIZE, {{0, 3}, {TUPLET_FLAGS, 0x2000}});
+    PutForEntry(TAG_TUPLET, EntryNumber(first), 1, TUPLET_SIZE, {{0, 5}, {TUPLET_FLAGS, 0x1070}});
+    AddEntry(512, ENTRY_FLAG_NOTE, {{1, 0, 0}}, ENTRY_MARK_IN_TUPLET);
+    Write();
+    EXPECT_EQ(Written(),
+              "<horizontal ID=\"1\" TYPE=\"TUPLE\" UPDOWN=\"DOWN\" TUPLENUMBER=\"5\" TUPLELINE=\"TRUE\">" +
+                  Address(1, 1) + Address(1, 2) + "</horizontal>");
+    EXPECT_NE(log.find("flag 2000 \nTuplet with bend \nTupla START: tupnum 5, tupsymdur 0, refnum 0, "
+                       "refdur 0, flag 1070 \nTuplet above \nTuplet below  \nTuplet with legatura  \n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(Found(kRowTuplets), 2);
+}
+
+TEST_F(Horizontals, SlurDetailRecordReachesTheLog) {
+    uint8_t* entry = AddEntry(kQuarter, ENTRY_FLAG_NOTE, {{0, 0, 0}}, ENTRY_MARK_SLUR);
+    Put(TAG_SMART_SHAPE_DETAIL, {(uint16_t)EntryNumber(entry), 0}, 10, {{0, 0x1234}});
+    Write();
+    Finish();
+    EXPECT_EQ(figuretest::CountOf(log, "Smart Details 4660, 1234\nSlur connesso alla nota \n"), 1u);
+}
+
+// A shape over measures 5 to 7 is counted once: NEW in 5, OLD in 6 and 7.
+TEST_F(Horizontals, SmartShapeOverSeveralMeasures) {
+    for (uint16_t m : {5, 6, 7}) Put(TAG_SMART_SHAPE_MEASURE, {m, 0}, 12, {{0, 9}});
+    Put(TAG_SMART_SHAPE_MEASURE, {6, 1}, 12, {{0, 12}, {2, 3}});
+    SmartShapeTracker tracker{};
+    for (int16_t m : {5, 6, 7}) CountSmartShapes(&tracker, &stats, m);
+    Finish();
+    EXPECT_EQ(log,
+              "Smart shape NEW 9 in this measure, center 0 \n"
+              "Smart shape OLD 9 in this measure, center 0 \n"
+              "More Smart shape 12 in this measure, center 3 \n"
+              "Smart shape NEW 12 in this measure, center 3 \n"
+              "Smart shape OLD 9 in this measure, center 0 \n");
+    EXPECT_EQ(Found(kRowSmartShapes), 2);
+    EXPECT_EQ(tracker.count, 1);
+}
+
+// The tracker holds 100 shapes of a measure; the loop stops at the hundredth.
+TEST_F(Horizontals, SmartShapeListStopsAtOneHundred) {
+    for (uint16_t m : {1, 2})
+        for (uint16_t i = 0; i < 101; ++i) Put(TAG_SMART_SHAPE_MEASURE, {m, i}, 12, {{0, (uint16_t)(i + 1)}});
+    SmartShapeTracker tracker{};
+    CountSmartShapes(&tracker, &stats, 1);
+    EXPECT_EQ(tracker.count, 100);
+    CountSmartShapes(&tracker, &stats, 2);
+    Finish();
+    EXPECT_EQ(Found(kRowSmartShapes), 100);
+    EXPECT_EQ(figuretest::CountOf(log, "NEW"), 100u);
+    EXPECT_EQ(figuretest::CountOf(log, "OLD"), 99u);
+    EXPECT_EQ(log.find(" 101 "), std::string::npos);
 }
