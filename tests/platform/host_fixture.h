@@ -20,7 +20,16 @@ protected:
         zhost::CurrentSession().reset();
         zhost::CurrentSession().quiet = true;
     }
-    void TearDown() override { zhost::SetCurrentDocument(nullptr); }
+    void TearDown() override {
+        // Hooks set by a test capture its locals; none may outlive it.
+        zhost::Session& session = zhost::CurrentSession();
+        session.onAlert = nullptr;
+        session.onProgress = nullptr;
+        session.onProgressEnd = nullptr;
+        session.onReport = nullptr;
+        session.reset();
+        zhost::SetCurrentDocument(nullptr);
+    }
 
     // Creates a staff with a host-chosen number; returns it.
     uint16_t AddStaff() {
