@@ -1,2 +1,104 @@
-// STUB: the zorve command, to be written.
-int main() { return 0; }
+// zorve: plays the music-notation host for the two plug-ins. It loads a document file,
+// loads a plug-in, calls its entry points as the host does, answers its dialogs from the
+// options, shows its alerts, progress and report, and saves the document.
+#include <CLI/CLI.hpp>
+
+#include "cli/commands.h"
+
+namespace {
+
+void AddCommonOptions(CLI::App& app, zcli::CommonOptions& common) {
+    app.add_option("--registry", common.registry, "registry file for this run (sets ZORVE_REGISTRY)")
+        ->type_name("FILE");
+    app.add_option("--alerts", common.alerts, "write every alert as a JSON array to FILE")
+        ->type_name("FILE");
+    app.add_option("--report", common.report,
+                   "write the statistics report's numbers as a JSON object to FILE")
+        ->type_name("FILE");
+    app.add_option("--plugins", common.plugins, "folder of the plug-ins (default: beside zorve)")
+        ->type_name("DIR");
+    app.add_flag("--quiet", common.quiet, "print no alerts, progress or report");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"zorve: runs the ZORVE XML export and import plug-ins on a host document file"};
+    app.name("zorve");
+    app.require_subcommand(1);
+    zcli::CommonOptions common;
+
+    CLI::App* menu = app.add_subcommand("menu", "print the menu entries of both plug-ins");
+
+    std::string showPath;
+    CLI::App* show = app.add_subcommand("show", "print a readable summary of a document file");
+    show->add_option("DOC.json", showPath, "the document file")->required();
+
+    CLI::App* kinds = app.add_subcommand(
+        "kinds", "print the reference of the document file's record kinds and fields");
+
+    zcli::ExportOptions exportOptions;
+    CLI::App* exportCommand =
+        app.add_subcommand("export", "export (a region of) a document as a ZORVE XML package");
+    exportCommand->add_option("DOC.json", exportOptions.document, "the document file")->required();
+    CLI::Option* to = exportCommand->add_option(
+        "--to", exportOptions.to,
+        "typed into the directory dialog (default: confirm the prefilled last directory)");
+    to->type_name("PATH");
+    exportCommand->add_option("--staves", exportOptions.staves, "staff slots A to B (default: all)")
+        ->type_name("A-B");
+    exportCommand->add_option("--measures", exportOptions.measures, "measures A to B (default: all)")
+        ->type_name("A-B");
+    exportCommand
+        ->add_option("--positions", exportOptions.positions,
+                     "start position in the first measure, end position in the last one "
+                     "(1024 per quarter; default: whole measures)")
+        ->type_name("START-END");
+    exportCommand->add_option("--answer", exportOptions.answer, "answer to questions (default: yes)")
+        ->check(CLI::IsMember({"yes", "no"}));
+    exportCommand->add_flag("--cancel-dialog", exportOptions.cancelDialog,
+                            "press Cancel in the directory dialog")
+        ->excludes(to);
+    exportCommand->add_option("--cancel-after", exportOptions.cancelAfter,
+                              "cancel the progress display at its N-th step")
+        ->type_name("N")
+        ->check(CLI::Range(1L, 2147483647L));
+
+    zcli::ImportOptions importOptions;
+    CLI::App* importCommand =
+        app.add_subcommand("import", "import a ZORVE XML package or score document");
+    importCommand->add_option("PATH", importOptions.path, "typed into the import dialog")->required();
+    importCommand->add_option("--save", importOptions.save, "where the document is written afterwards")
+        ->type_name("OUT.json")
+        ->required();
+    importCommand->add_option("--doc", importOptions.startDocument,
+                              "the document open before the import (default: a new document)")
+        ->type_name("START.json");
+    importCommand
+        ->add_option("--retype", importOptions.retype,
+                     "typed in turn while the dialog stays open (repeatable); then Cancel")
+        ->type_name("PATH")
+        ->allow_extra_args(false);
+    importCommand->add_flag("--raw", importOptions.raw, "save every record and entry in raw form");
+
+    for (CLI::App* command : {menu, show, kinds, exportCommand, importCommand})
+        AddCommonOptions(*command, common);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        return zcli::Fail(2, e.what());
+    }
+    exportOptions.toGiven = to->count() > 0;
+
+    if (menu->parsed()) return zcli::RunMenu(common);
+    if (show->parsed()) return zcli::RunShow(showPath);
+    if (kinds->parsed()) return zcli::RunKinds();
+    if (exportCommand->parsed()) return zcli::RunExport(exportOptions, common);
+    if (importCommand->parsed()) return zcli::RunImport(importOptions, common);
+    return zcli::Fail(2, "no command given");
+}

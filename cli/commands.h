@@ -1,0 +1,49 @@
+// The `zorve` commands. Each returns the program's exit status: 0 when the command ran
+// (whatever the plug-in's alerts said), 2 for unusable options, a refused document file or
+// a plug-in that cannot be loaded, 1 when a result file cannot be written afterwards. Every
+// failure is one line on standard error.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace zcli {
+
+// Options every command accepts.
+struct CommonOptions {
+    std::string registry;  // registry file for the run (ZORVE_REGISTRY)
+    std::string alerts;    // where the alerts go as JSON; empty: nowhere
+    std::string report;    // where the report's numbers go as JSON; empty: nowhere
+    std::string plugins;   // folder of the plug-ins; empty: beside the program
+    bool quiet = false;
+};
+
+struct ExportOptions {
+    std::string document;
+    bool toGiven = false;
+    std::string to;         // typed into the directory dialog
+    std::string staves;     // "A-B"; empty: every staff
+    std::string measures;   // "A-B"; empty: every measure
+    std::string positions;  // "START-END"; empty: whole measures
+    std::string answer = "yes";
+    bool cancelDialog = false;
+    long cancelAfter = 0;   // 0: never
+};
+
+struct ImportOptions {
+    std::string path;       // typed into the import dialog
+    std::string save;       // where the document is written afterwards
+    std::string startDocument;  // empty: a new document
+    std::vector<std::string> retype;
+    bool raw = false;
+};
+
+int RunMenu(const CommonOptions& common);
+int RunShow(const std::string& documentPath);
+int RunKinds();
+int RunExport(const ExportOptions& options, const CommonOptions& common);
+int RunImport(const ImportOptions& options, const CommonOptions& common);
+
+// Prints "zorve: <message>" as one line on standard error and returns `status`.
+int Fail(int status, const std::string& message);
+
+}  // namespace zcli

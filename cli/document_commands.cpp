@@ -1,0 +1,30 @@
+// The commands that need no plug-in: `show` and `kinds`; and the one-line failure.
+#include <stdio.h>
+
+#include "cli/commands.h"
+#include "cli/document_io.h"
+#include "cli/document_summary.h"
+#include "platform/document_file.h"
+
+namespace zcli {
+
+int Fail(int status, const std::string& message) {
+    fprintf(stderr, "zorve: %s\n", message.c_str());
+    return status;
+}
+
+int RunShow(const std::string& documentPath) {
+    zhost::Document document;
+    std::string error;
+    if (!LoadDocument(documentPath, &document, &error)) return Fail(2, error);
+    PrintDocumentSummary(document, stdout);
+    return 0;
+}
+
+int RunKinds() {
+    std::string reference = zhost::DocumentFormatReference();
+    fwrite(reference.data(), 1, reference.size(), stdout);
+    return 0;
+}
+
+}  // namespace zcli

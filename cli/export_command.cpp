@@ -1,0 +1,86 @@
+// `zorve export`: loads the document, selects the region, and runs the exporter's menu
+// command with the user's answers scripted from the options.
+#include <stdint.h>
+
+#include "cli/commands.h"
+#include "cli/document_io.h"
+#include "cli/plugin_run.h"
+#include "cli/range_option.h"
+#include "host/selection_region.h"
+
+namespace zcli {
+
+namespace {
+
+// Reads a "A-B" option into [*first, *last] within [low, high]; an empty option keeps the
+// defaults. False with a message naming the option.
+bool ReadRange(const char* option, const std::string& text, int64_t low, int64_t high,
+               bool ordered, int64_t* first, int64_t* last, std::string* error) {
+    if (text.empty()) return true;
+    int64_t a = 0, b = 0;
+    bool ok = ParseRange(text, REGION_POSITION_END, &a, &b) && a >= low && b <= high &&
+              (!ordered || a <= b);
+    if (!ok) {
+        *error = std::string(option) + " " + text + ": expected A-B with " + std::to_string(low) +
+                 " <= A" + (ordered ? " <= B" : ", B") + " <= " + std::to_string(high);
+        return false;
+    }
+    *first = a;
+    *last = b;
+    return true;
+}
+
+// The region to export: the whole document unless the options narrow it.
+bool BuildRegion(const ExportOptions& options, const zhost::Document& document,
+                 SelectionRegion* region, std::string* error) {
+    const SelectionRegion whole = WholeDocumentRegion(document);
+    int64_t staffCount = whole.endSlot, measureCount = whole.endMeasure;
+    int64_t firstSlot = 1, lastSlot = staffCount;
+    int64_t firstMeasure = 1, lastMeasure = measureCount;
+    int64_t startPosition = 0, endPosition = REGION_POSITION_END;
+    if (!ReadRange("--staves", options.staves, 1, staffCount, true, &firstSlot, &lastSlot, error) ||
+        !ReadRange("--measures", options.measures, 1, measureCount, true, &firstMeasure,
+                   &lastMeasure, error) ||
+        !ReadRange("--positions", options.positions, 0, REGION_POSITION_END, false,
+                   &startPosition, &endPosition, error))
+        return false;
+    // Both ends in one measure: the start cannot lie after the end.
+    if (firstMeasure == lastMeasure && startPosition > endPosition) {
+        *error = "--positions " + options.positions + ": the start lies after the end";
+        return false;
+    }
+    *region = SelectionRegion{0, (int16_t)firstSlot, (int16_t)firstMeasure, (int32_t)startPosition,
+                              0, (int16_t)lastSlot, (int16_t)lastMeasure, (int32_t)endPosition};
+    return true;
+}
+
+}  // namespace
+
+int RunExport(const ExportOptions& options, const CommonOptions& common) {
+    zhost::Document document;
+    std::string error;
+    if (!LoadDocument(options.document, &document, &error)) return Fail(2, error);
+    SelectionRegion region;
+    if (!BuildRegion(options, document, &region, &error)) return Fail(2, error);
+    SelectionRegion whole = WholeDocumentRegion(document);
+
+    zhost::Plugin plugin;
+    if (!PreparePlugin(common, kExporterFile, &plugin, &error)) return Fail(2, error);
+    zhost::SetCurrentDocument(&document);
+    zhost::Session& session = PrepareSession(common, plugin);
+    if (options.cancelDialog)
+        session.dialogScript.push_back({zhost::DialogAction::Cancel, ""});
+    else if (options.toGiven)
+        session.dialogScript.push_back({zhost::DialogAction::Type, options.to});
+    else
+        session.dialogScript.push_back({zhost::DialogAction::Confirm, ""});
+    session.questionAnswer = options.answer == "no" ? 2 : 1;
+    session.cancelAtStep = options.cancelAfter;
+
+    zhost::InvokePlugin(plugin, &region, &whole);
+    int status = FinishRun(common, session);
+    zhost::SetCurrentDocument(nullptr);
+    return status;
+}
+
+}  // namespace zcli

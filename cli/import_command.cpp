@@ -1,0 +1,53 @@
+// `zorve import`: opens the start document (or a new one), runs the importer's menu command
+// with the typed paths scripted from the options, and saves the document.
+#include <sys/stat.h>
+
+#include "cli/commands.h"
+#include "cli/document_io.h"
+#include "cli/new_document.h"
+#include "cli/plugin_run.h"
+
+namespace zcli {
+
+namespace {
+
+// The folder that --save writes into must exist before the import runs.
+bool SaveFolderExists(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return true;
+    std::string folder = slash == 0 ? "/" : path.substr(0, slash);
+    struct stat info;
+    return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+int RunImport(const ImportOptions& options, const CommonOptions& common) {
+    if (!SaveFolderExists(options.save))
+        return Fail(2, "--save " + options.save + ": its folder does not exist");
+    zhost::Document document;
+    std::string error;
+    if (options.startDocument.empty())
+        BuildNewDocument(&document);
+    else if (!LoadDocument(options.startDocument, &document, &error))
+        return Fail(2, error);
+
+    zhost::Plugin plugin;
+    if (!PreparePlugin(common, kImporterFile, &plugin, &error)) return Fail(2, error);
+    zhost::SetCurrentDocument(&document);
+    zhost::Session& session = PrepareSession(common, plugin);
+    // The path, then each retyped path while the dialog stays open; then Cancel, which is
+    // what an empty script does.
+    session.dialogScript.push_back({zhost::DialogAction::Type, options.path});
+    for (const std::string& path : options.retype)
+        session.dialogScript.push_back({zhost::DialogAction::Type, path});
+
+    SelectionRegion whole = WholeDocumentRegion(document);
+    zhost::InvokePlugin(plugin, &whole, &whole);
+    int status = FinishRun(common, session);
+    zhost::SetCurrentDocument(nullptr);
+    if (!SaveDocument(options.save, document, options.raw, &error)) return Fail(1, error);
+    return status;
+}
+
+}  // namespace zcli

@@ -1,0 +1,33 @@
+// What the export and import commands share: finding and loading a plug-in, preparing the
+// session that plays the user, and writing the alert and report files after the run.
+#pragma once
+#include <string>
+
+#include "cli/commands.h"
+#include "host/selection_region.h"
+#include "platform/document.h"
+#include "platform/plugin_loader.h"
+#include "platform/session.h"
+
+namespace zcli {
+
+extern const char kExporterFile[];
+extern const char kImporterFile[];
+
+// The plug-in file `fileName` in the --plugins folder, or beside the program.
+std::string PluginPath(const CommonOptions& common, const char* fileName);
+
+// Sets the registry for the run and loads the plug-in. False with a message.
+bool PreparePlugin(const CommonOptions& common, const char* fileName, zhost::Plugin* plugin,
+                   std::string* error);
+
+// Clears the session and installs the printing hooks for the plug-in.
+zhost::Session& PrepareSession(const CommonOptions& common, const zhost::Plugin& plugin);
+
+// The whole document: every slot and measure, from position 0 to the end of the last measure.
+SelectionRegion WholeDocumentRegion(const zhost::Document& document);
+
+// Writes --alerts and --report after the run; the exit status (0, or 1 with a message).
+int FinishRun(const CommonOptions& common, const zhost::Session& session);
+
+}  // namespace zcli

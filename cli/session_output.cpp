@@ -1,0 +1,134 @@
+#include "cli/session_output.h"
+
+#include <stdio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/cp1252.h"
+
+namespace zcli {
+
+namespace {
+
+const int kBarWidth = 40;
+
+void PrintAlert(const zhost::AlertShown& alert) {
+    fprintf(stderr, "%s\n", zhost::Cp1252ToUtf8(alert.text).c_str());
+}
+
+void DrawProgress(long step, long total) {
+    int filled = total > 0 ? (int)(std::min(step, total) * kBarWidth / total) : kBarWidth;
+    char bar[kBarWidth + 1];
+    for (int i = 0; i < kBarWidth; ++i) bar[i] = i < filled ? '#' : '.';
+    bar[kBarWidth] = '\0';
+    fprintf(stderr, "\r[%s] %ld/%ld", bar, step, total);
+    fflush(stderr);
+}
+
+void EndProgress() {
+    fputc('\n', stderr);
+    fflush(stderr);
+}
+
+const ResDialog* FindDialog(ModuleHandle module, int dialogId) {
+    if (module == nullptr) return nullptr;
+    for (int32_t i = 0; i < module->dialogCount; ++i)
+        if (module->dialogs[i].id == dialogId) return &module->dialogs[i];
+    return nullptr;
+}
+
+// The report dialog as a table: its labels and number fields, line by line as they stand
+// in the dialog (items at the same height share a line, left to right).
+void PrintReport(const zhost::ReportShown& report, ModuleHandle module) {
+    const ResDialog* dialog = FindDialog(module, report.dialogId);
+    printf("%s\n", zhost::Cp1252ToUtf8(report.title).c_str());
+    if (dialog == nullptr) {
+        printf("%s\n", zhost::Cp1252ToUtf8(report.text).c_str());
+        return;
+    }
+    std::vector<const ResDialogItem*> items;
+    for (int16_t i = 0; i < dialog->itemCount; ++i)
+        if (dialog->items[i].kind == RES_ITEM_STATIC) items.push_back(&dialog->items[i]);
+    std::stable_sort(items.begin(), items.end(), [](const ResDialogItem* a, const ResDialogItem* b) {
+        return a->y != b->y ? a->y < b->y : a->x < b->x;
+    });
+    std::string line;
+    char cell[64];
+    for (size_t i = 0; i < items.size(); ++i) {
+        const ResDialogItem* item = items[i];
+        auto number = report.numbers.find(item->id);
+        if (item->id >= 0 && number != report.numbers.end())
+            snprintf(cell, sizeof cell, " %6ld", (long)number->second);
+        else
+            snprintf(cell, sizeof cell, "%s%-22.40s", line.empty() ? "  " : "   ",
+                     item->text ? item->text : "");
+        line += cell;
+        if (i + 1 == items.size() || items[i + 1]->y != item->y) {
+            line.erase(line.find_last_not_of(' ') + 1);
+            printf("%s\n", line.c_str());
+            line.clear();
+        }
+    }
+}
+
+bool WriteJson(const std::string& path, const nlohmann::ordered_json& value, std::string* error) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out) out << value.dump(2) << "\n";
+    out.close();
+    if (!out) {
+        *error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void InstallSessionOutput(zhost::Session& session, ModuleHandle module, bool quiet) {
+    session.quiet = quiet;
+    bool drawBar = !quiet && isatty(STDERR_FILENO);
+    session.onAlert = [quiet](const zhost::AlertShown& alert) {
+        if (!quiet) PrintAlert(alert);
+    };
+    session.onProgress = [drawBar](long step, long total) {
+        if (drawBar) DrawProgress(step, total);
+    };
+    session.onProgressEnd = [drawBar]() {
+        if (drawBar) EndProgress();
+    };
+    session.onReport = [quiet, module](const zhost::ReportShown& report) {
+        if (!quiet) PrintReport(report, module);
+    };
+}
+
+bool WriteAlertsFile(const std::string& path, const zhost::Session& session, std::string* error) {
+    nlohmann::ordered_json alerts = nlohmann::ordered_json::array();
+    for (const zhost::AlertShown& alert : session.alerts)
+        alerts.push_back(nlohmann::ordered_json{{"kind", alert.kind}, {"id", alert.id},
+                                                {"text", zhost::Cp1252ToUtf8(alert.text)}});
+    return WriteJson(path, alerts, error);
+}
+
+bool WriteReportFile(const std::string& path, const zhost::Session& session, std::string* error) {
+    if (session.reports.empty()) {
+        if (remove(path.c_str()) != 0 && errno != ENOENT) {
+            *error = "cannot remove the old report " + path;
+            return false;
+        }
+        return true;
+    }
+    // In item order (the map is ordered by item id).
+    nlohmann::ordered_json numbers = nlohmann::ordered_json::object();
+    for (const auto& item : session.reports.back().numbers)
+        numbers[std::to_string(item.first)] = item.second;
+    return WriteJson(path, numbers, error);
+}
+
+}  // namespace zcli

@@ -1,0 +1,63 @@
+// Runs a plug-in in the test process, the way the host runs it: the .fxt built beside the
+// tests is loaded (platform/plugin_loader.h), the given document becomes the host's current
+// document, the session plays the user from a script, and the menu command is invoked.
+// What the user saw (alerts, reports, progress) comes back in the result.
+//
+//   zhost::Document doc = ...;
+//   testsupport::TempDir out;
+//   auto run = testsupport::RunExport(doc, nullptr, testsupport::UserScript::Typing(out.file("song")));
+//   EXPECT_TRUE(run.loaded) << run.error;
+//   EXPECT_EQ(run.reports.size(), 1u);
+//
+// The registry: unless the script names a registry file, every run of one test process
+// shares a registry file in a temporary folder of that process, so tests never see each
+// other's (or the user's) last export directory, while consecutive runs in one test do.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "host/host_services.h"
+#include "platform/document.h"
+#include "platform/session.h"
+
+namespace testsupport {
+
+// What the user does during the run.
+struct UserScript {
+    // Dialog actions in order (type a text and press OK, press OK, press Cancel); when they
+    // run out, the user presses Cancel.
+    std::vector<zhost::DialogAction> dialogs;
+    int answer = HOST_ANSWER_YES;  // to every question
+    long cancelAtStep = 0;         // cancel the progress display at this step; 0 never
+    std::string registry;          // registry file for the run; empty: the process's own
+
+    // Types `text` into the first dialog and presses OK.
+    static UserScript Typing(const std::string& text);
+};
+
+struct PluginRun {
+    bool loaded = false;  // false: the plug-in could not be loaded; `error` says why
+    std::string error;
+    int16_t result = -1;  // the invoke entry point's result
+    std::vector<zhost::AlertShown> alerts;
+    std::vector<zhost::ReportShown> reports;
+    long progressSteps = 0;
+    long progressTotal = 0;
+    int progressStarted = 0;
+    int progressEnded = 0;
+    int layoutUpdates = 0;
+    int refreshes = 0;
+};
+
+// The region of the whole document: every slot and measure, positions 0 to the end.
+SelectionRegion WholeRegion(const zhost::Document& document);
+
+// Runs the exporter's command on `document`. `region` is passed as the first region pointer;
+// when it is null, the first pointer is null and the second is the whole document.
+PluginRun RunExport(zhost::Document& document, const SelectionRegion* region,
+                    const UserScript& script);
+
+// Runs the importer's command on `document`, which it changes in place.
+PluginRun RunImport(zhost::Document& document, const UserScript& script);
+
+}  // namespace testsupport
