@@ -130,9 +130,13 @@ bool ComposePath(char* path, const char* format, ...) {
     return n >= 0 && n < WIN_MAX_PATH;
 }
 
+// A file of the package: the directory (at most 259 characters), a separator, the slot, the
+// package name (part of the directory's text) and an extension always fit.
+#define PACKAGE_FILE_PATH_SIZE (2 * WIN_MAX_PATH + 32)
+
 FILE* OpenPackageFile(const char* format, ...) __attribute__((format(printf, 1, 2)));
 FILE* OpenPackageFile(const char* format, ...) {
-    char path[WIN_MAX_PATH];
+    char path[PACKAGE_FILE_PATH_SIZE];
     va_list args;
     va_start(args, format);
     int n = vsnprintf(path, sizeof(path), format, args);

@@ -1,0 +1,118 @@
+#include "tests/support/score_builder.h"
+
+#include "host/entry_records.h"
+#include "host/le_access.h"
+#include "host/record_tags.h"
+
+namespace testsupport {
+
+namespace {
+// Offsets of the fields the exporter reads.
+const unsigned kStaffSize = 66, kStaffOffFlags = 10, kStaffOffClefs = 12, kStaffOffTopLines = 14,
+               kStaffOffBottomLines = 16, kStaffOffClefFlags = 20, kStaffOffFullName = 30,
+               kStaffOffShortName = 32;
+const uint16_t kStaffHighClef = 0x8000;
+const unsigned kTextSpecSize = 48;
+const unsigned kMeasureSize = 24, kMeasureOffKey = 2, kMeasureOffBeats = 4,
+               kMeasureOffBeatDuration = 6, kMeasureOffShapeFlags = 8, kMeasureOffFlags = 10;
+const unsigned kStaffMeasureSize = 12, kClefListSize = 12;
+const uint16_t kStaffMeasureClefList = 0x0400;
+}  // namespace
+
+EntrySpec Note(int16_t duration, std::vector<int16_t> displacements, uint32_t flags) {
+    EntrySpec entry;
+    entry.duration = duration;
+    entry.flags = flags | ENTRY_FLAG_NOTE;
+    for (int16_t d : displacements) entry.notes.push_back(NoteSpec{d, 0, 0});
+    return entry;
+}
+
+EntrySpec Rest(int16_t duration, uint32_t flags) {
+    EntrySpec entry;
+    entry.duration = duration;
+    entry.flags = flags & ~ENTRY_FLAG_NOTE;
+    return entry;
+}
+
+void ScoreBuilder::PutRecord(uint32_t tag, std::vector<uint16_t> key,
+                             const std::vector<uint8_t>& data) {
+    key.resize(4, 0);
+    doc_.save(zhost::MakeKey(tag, key.data()), data.data(), data.size());
+}
+
+uint16_t ScoreBuilder::AddText(const std::string& text) {
+    uint16_t number = nextText_++;
+    std::vector<uint8_t> spec(kTextSpecSize, 0);
+    LeSetU16(spec.data(), 0, number);  // the block has the spec's number
+    PutRecord(TAG_TEXT_SPEC, {number, 0}, spec);
+    PutRecord(TAG_TEXT_BLOCK, {number, 0}, std::vector<uint8_t>(text.begin(), text.end()));
+    return number;
+}
+
+int16_t ScoreBuilder::AddStaff(const StaffSpec& spec) {
+    int16_t id = nextStaff_++;
+    std::vector<uint8_t> staff(kStaffSize, 0);
+    LeSetU16(staff.data(), kStaffOffFlags, spec.flags);
+    LeSetU16(staff.data(), kStaffOffClefs, spec.clefs);
+    LeSetS16(staff.data(), kStaffOffTopLines, spec.topLines);
+    LeSetS16(staff.data(), kStaffOffBottomLines, spec.bottomLines);
+    LeSetU16(staff.data(), kStaffOffClefFlags, spec.highClef ? kStaffHighClef : 0);
+    LeSetU16(staff.data(), kStaffOffFullName, AddText(spec.fullName));
+    LeSetU16(staff.data(), kStaffOffShortName, AddText(spec.shortName));
+    PutRecord(TAG_STAFF, {(uint16_t)id, 0}, staff);  // appends the slot
+    PutRecord(TAG_STAFF, {(uint16_t)id, 1}, staff);  // the record of the clef lookup
+    return id;
+}
+
+int ScoreBuilder::AddMeasure(const MeasureSpec& spec) {
+    int number = doc_.measureCount() + 1;
+    std::vector<uint8_t> measure(kMeasureSize, 0);
+    LeSetS16(measure.data(), kMeasureOffKey, spec.key);
+    LeSetS16(measure.data(), kMeasureOffBeats, spec.beats);
+    LeSetS16(measure.data(), kMeasureOffBeatDuration, spec.beatDuration);
+    LeSetU16(measure.data(), kMeasureOffShapeFlags, spec.shapeFlags);
+    LeSetU16(measure.data(), kMeasureOffFlags, spec.flags);
+    PutRecord(TAG_MEASURE, {(uint16_t)number, 0}, measure);
+    return number;
+}
+
+void ScoreBuilder::AddMeasures(int count, const MeasureSpec& spec) {
+    for (int i = 0; i < count; ++i) AddMeasure(spec);
+}
+
+void ScoreBuilder::SetMeasureClef(int16_t staffId, int measure, int16_t clef, bool clefList) {
+    std::vector<uint8_t> record(kStaffMeasureSize, 0);
+    LeSetS16(record.data(), 0, clef);
+    LeSetU16(record.data(), 2, clefList ? kStaffMeasureClefList : 0);
+    PutRecord(TAG_STAFF_MEASURE, {(uint16_t)staffId, (uint16_t)measure, 0}, record);
+}
+
+void ScoreBuilder::SetClefList(uint16_t list, const std::vector<int16_t>& clefs) {
+    for (size_t i = 0; i < clefs.size(); ++i) {
+        std::vector<uint8_t> record(kClefListSize, 0);
+        LeSetS16(record.data(), 0, clefs[i]);
+        PutRecord(TAG_CLEF_LIST, {list, (uint16_t)i, 0}, record);
+    }
+}
+
+bool ScoreBuilder::SetEntries(int16_t staffId, int measure, int layer,
+                              const std::vector<EntrySpec>& entries) {
+    zhost::Bytes bytes(entries.size() * ENTRY_RECORD_SIZE, 0);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        uint8_t* entry = FrameEntry(bytes.data(), (int)i);
+        const EntrySpec& spec = entries[i];
+        SetEntryDuration(entry, spec.duration);
+        SetEntryFlags(entry, spec.flags);
+        SetEntryMarks(entry, spec.marks);
+        SetEntryNoteCount(entry, (int16_t)spec.notes.size());
+        for (size_t n = 0; n < spec.notes.size() && n < ENTRY_MAX_NOTES; ++n) {
+            uint8_t* note = EntryNote(entry, (int)n);
+            SetNoteDisplacement(note, spec.notes[n].displacement);
+            SetNoteAlteration(note, spec.notes[n].alteration);
+            SetNoteFlags(note, spec.notes[n].flags);
+        }
+    }
+    return doc_.storeFrame(staffId, measure, layer, bytes);
+}
+
+}  // namespace testsupport
