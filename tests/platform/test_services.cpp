@@ -276,8 +276,10 @@ TEST_F(HostTest, DocumentRegionSlotsAndKeySignature) {
     EXPECT_EQ(whole.endSlot, 2);
     EXPECT_EQ(whole.startMeasure, 1);
     EXPECT_EQ(whole.endMeasure, 3);
-    EXPECT_EQ(whole.startPosition, 0);
-    EXPECT_EQ(whole.endPosition, REGION_POSITION_END);
+    // The packed 32-bit fields are copied out: a reference to them would be misaligned.
+    int32_t startPosition = whole.startPosition, endPosition = whole.endPosition;
+    EXPECT_EQ(startPosition, 0);
+    EXPECT_EQ(endPosition, REGION_POSITION_END);
     EXPECT_EQ(memcmp(&first, &whole, sizeof whole), 0);
 
     EXPECT_EQ(HostStaffSlotToStaffId(2, 0, kVer), 2);
