@@ -26,7 +26,7 @@ struct FlagNameList {
 struct FieldDesc {
     const char* name;
     uint16_t offset;
-    uint8_t width;  // 1, 2 or 4
+    uint8_t width;  // bytes: 2 or 4
     bool isSigned;
     const char* meaning;
     const FlagNameList* flagNames;  // names accepted for the bits of the value; null when none

@@ -1,0 +1,525 @@
+// Loading and saving a whole document file. A record or entry on its own is the codec's
+// (platform/record_codec.cpp); this file checks what concerns the document as a whole
+// (the top level, measures 1..n, slots, frames, duplicates) and builds the document aside,
+// so that a file that is refused leaves the caller's document untouched.
+#include "platform/document_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "host/entry_records.h"
+#include "host/record_tags.h"
+#include "platform/record_codec.h"
+
+namespace zhost {
+namespace {
+
+const char kFormatName[] = "zorve-host-document";
+const int kFormatVersion = 1;
+const int kLayers = 4;
+
+std::string Index(const char* list, size_t i) { return std::string(list) + "[" + std::to_string(i) + "]"; }
+
+bool OnlyMembers(const Json& object, std::initializer_list<const char*> allowed, const std::string& owner,
+                 std::string* problem) {
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        bool known = false;
+        for (const char* name : allowed) known = known || it.key() == name;
+        if (!known) {
+            *problem = owner + "unknown member \"" + it.key() + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+// An integer member within [low, high]; `what` names it in messages.
+bool ReadInt(const Json& value, int64_t low, int64_t high, const std::string& what, int64_t* out,
+             std::string* problem) {
+    if (!value.is_number_integer()) {
+        *problem = what + ": " + ShowValue(value) + " is not an integer";
+        return false;
+    }
+    int64_t v = value.is_number_unsigned() && value.get<uint64_t>() > uint64_t(INT64_MAX)
+                    ? INT64_MAX
+                    : value.get<int64_t>();
+    if (v < low || v > high) {
+        *problem = what + ": " + ShowValue(value) + " is out of range (" + std::to_string(low) + " to " +
+                   std::to_string(high) + ")";
+        return false;
+    }
+    *out = v;
+    return true;
+}
+
+// --- the top level ---------------------------------------------------------------------------
+
+bool ReadHeader(const Json& root, Document& doc, std::string* problem) {
+    if (!root.is_object()) {
+        *problem = "the document must be a JSON object";
+        return false;
+    }
+    if (!OnlyMembers(root, {"format", "version", "layout", "slots", "records", "frames"}, "", problem))
+        return false;
+    if (!root.contains("format") || root["format"] != kFormatName) {
+        *problem = "\"format\" must be \"" + std::string(kFormatName) + "\"";
+        return false;
+    }
+    if (!root.contains("version") || root["version"] != kFormatVersion) {
+        *problem = "\"version\" must be " + std::to_string(kFormatVersion);
+        return false;
+    }
+    if (!root.contains("layout")) return true;
+    const Json& layout = root["layout"];
+    if (!layout.is_object()) {
+        *problem = "\"layout\" must be an object";
+        return false;
+    }
+    if (!OnlyMembers(layout, {"measuresPerSystem", "systemsPerPage"}, "layout: ", problem)) return false;
+    int64_t v = 0;
+    if (layout.contains("measuresPerSystem")) {
+        if (!ReadInt(layout["measuresPerSystem"], 1, 32767, "layout: \"measuresPerSystem\"", &v, problem))
+            return false;
+        doc.layout.measuresPerSystem = int(v);
+    }
+    if (layout.contains("systemsPerPage")) {
+        if (!ReadInt(layout["systemsPerPage"], 1, 32767, "layout: \"systemsPerPage\"", &v, problem))
+            return false;
+        doc.layout.systemsPerPage = int(v);
+    }
+    return true;
+}
+
+// --- records ---------------------------------------------------------------------------------
+
+std::string RecordPlace(size_t i, const DecodedRecord& record) {
+    std::string place = Index("records", i);
+    if (!record.label.empty()) place += " (" + record.label + ")";
+    return place;
+}
+
+// Measure records must number the measures 1..n; the document adds them in that order.
+bool CheckMeasureNumbers(std::vector<std::pair<int, size_t>>& measures,
+                         const std::vector<DecodedRecord>& records, std::string* problem) {
+    std::sort(measures.begin(), measures.end());
+    for (size_t k = 0; k < measures.size(); ++k) {
+        const int expected = int(k) + 1;
+        if (measures[k].first == expected) continue;
+        const size_t i = measures[k].second;
+        const std::string number = std::to_string(measures[k].first);
+        if (measures[k].first == 0)
+            *problem = RecordPlace(i, records[i]) + ": measure 0 does not exist (measures are numbered from 1)";
+        else
+            *problem = RecordPlace(i, records[i]) + ": measure " + number + " leaves a gap (measure " +
+                       std::to_string(expected) + " is missing)";
+        return false;
+    }
+    return true;
+}
+
+bool ReadRecords(const Json& root, Document& doc, std::string* problem) {
+    if (!root.contains("records")) return true;
+    const Json& list = root["records"];
+    if (!list.is_array()) {
+        *problem = "\"records\" must be an array";
+        return false;
+    }
+    std::vector<DecodedRecord> records(list.size());
+    std::unordered_map<RecordKey, size_t, RecordKeyHash> seen;
+    seen.reserve(list.size());
+    std::vector<std::pair<int, size_t>> measures;
+    for (size_t i = 0; i < list.size(); ++i) {
+        DecodedRecord& record = records[i];
+        std::string why;
+        if (!DecodeRecord(list[i], &record, &why)) {
+            *problem = RecordPlace(i, record) + ": " + why;
+            return false;
+        }
+        const RecordKey& key = record.key;
+        if (key.tag == TAG_STAFF_SLOT) {
+            *problem = RecordPlace(i, record) + ": staff slots are given by \"slots\", not as records";
+            return false;
+        }
+        if (key.tag == TAG_MEASURE) {
+            if (key.words[1] != 0) {
+                *problem = RecordPlace(i, record) + ": the second key word of a measure record must be 0";
+                return false;
+            }
+            measures.push_back({key.words[0], i});
+        }
+        auto inserted = seen.insert({key, i});
+        if (!inserted.second) {
+            *problem = RecordPlace(i, record) + ": duplicate record (the same tag and key as " +
+                       Index("records", inserted.first->second) + ")";
+            return false;
+        }
+        if (key.tag == TAG_PAGE || key.tag == TAG_STAFF_SYSTEM) doc.layoutGiven = true;
+    }
+    if (!CheckMeasureNumbers(measures, records, problem)) return false;
+    for (const auto& measure : measures) {
+        const DecodedRecord& record = records[measure.second];
+        doc.save(record.key, record.bytes.data(), record.bytes.size());
+    }
+    for (const DecodedRecord& record : records) {
+        if (record.key.tag == TAG_MEASURE) continue;
+        doc.save(record.key, record.bytes.data(), record.bytes.size());
+    }
+    return true;
+}
+
+// Without "slots" the staves keep the slots their records gave them, in file order.
+bool ReadSlots(const Json& root, Document& doc, std::string* problem) {
+    if (!root.contains("slots")) return true;
+    const Json& list = root["slots"];
+    if (!list.is_array()) {
+        *problem = "\"slots\" must be an array of staff ids";
+        return false;
+    }
+    std::vector<int16_t> slots;
+    std::unordered_map<int16_t, size_t> seen;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const std::string place = Index("slots", i);
+        int64_t staff = 0;
+        if (!ReadInt(list[i], 1, 32767, place, &staff, problem)) return false;
+        if (!doc.staffExists(int16_t(staff))) {
+            *problem = place + ": staff " + std::to_string(staff) + " has no staff record";
+            return false;
+        }
+        auto inserted = seen.insert({int16_t(staff), i});
+        if (!inserted.second) {
+            *problem = place + ": staff " + std::to_string(staff) + " is already in " +
+                       Index("slots", inserted.first->second);
+            return false;
+        }
+        slots.push_back(int16_t(staff));
+    }
+    doc.setSlots(slots);
+    return true;
+}
+
+// --- frames ----------------------------------------------------------------------------------
+
+struct FrameToStore {
+    int16_t staff = 0;
+    int measure = 0;
+    int layer = 0;
+    Bytes entries;
+};
+
+struct EntryPlace {
+    size_t frame;
+    size_t entry;
+};
+
+std::string EntryText(const EntryPlace& place) {
+    return Index("frames", place.frame) + " " + Index("entries", place.entry);
+}
+
+bool ReadFrame(const Json& object, size_t i, const Document& doc, FrameToStore* frame, std::string* problem) {
+    std::string place = Index("frames", i);
+    if (!object.is_object()) {
+        *problem = place + ": a frame must be an object";
+        return false;
+    }
+    if (!OnlyMembers(object, {"staff", "measure", "layer", "entries"}, place + ": ", problem)) return false;
+    int64_t staff = 0, measure = 0, layer = 0;
+    for (const char* member : {"staff", "measure", "layer"}) {
+        if (!object.contains(member)) {
+            *problem = place + ": \"" + member + "\" is missing";
+            return false;
+        }
+    }
+    if (!ReadInt(object["staff"], -32768, 32767, place + ": \"staff\"", &staff, problem) ||
+        !ReadInt(object["measure"], INT32_MIN, INT32_MAX, place + ": \"measure\"", &measure, problem) ||
+        !ReadInt(object["layer"], INT32_MIN, INT32_MAX, place + ": \"layer\"", &layer, problem))
+        return false;
+    place += " (staff " + std::to_string(staff) + ", measure " + std::to_string(measure) + ", layer " +
+             std::to_string(layer) + ")";
+    const std::vector<int16_t>& slots = doc.slots();
+    if (!doc.staffExists(int16_t(staff))) {
+        *problem = place + ": staff " + std::to_string(staff) + " does not exist";
+        return false;
+    }
+    if (std::find(slots.begin(), slots.end(), int16_t(staff)) == slots.end()) {
+        *problem = place + ": staff " + std::to_string(staff) + " is in no slot";
+        return false;
+    }
+    if (measure < 1 || measure > doc.measureCount()) {
+        *problem = place + ": measure " + std::to_string(measure) + " does not exist (the document has " +
+                   std::to_string(doc.measureCount()) + " measures)";
+        return false;
+    }
+    if (layer < 1 || layer > kLayers) {
+        *problem = place + ": layer " + std::to_string(layer) + " does not exist (layers are 1 to 4)";
+        return false;
+    }
+    frame->staff = int16_t(staff);
+    frame->measure = int(measure);
+    frame->layer = int(layer);
+    if (!object.contains("entries")) return true;
+    const Json& entries = object["entries"];
+    if (!entries.is_array()) {
+        *problem = place + ": \"entries\" must be an array";
+        return false;
+    }
+    frame->entries.assign(entries.size() * ENTRY_RECORD_SIZE, 0);
+    for (size_t k = 0; k < entries.size(); ++k) {
+        std::string why;
+        if (!DecodeEntry(entries[k], FrameEntry(frame->entries.data(), int(k)), &why)) {
+            *problem = place + ": " + Index("entries", k) + ": " + why;
+            return false;
+        }
+    }
+    return true;
+}
+
+// Entry numbers are unique in the document. Entries without one get numbers above every
+// number the file gives, so that no later frame can bring a number the host handed out.
+bool NumberEntries(std::vector<FrameToStore>& frames, const Document& doc, std::string* problem) {
+    std::unordered_map<uint32_t, EntryPlace> used;
+    uint64_t next = doc.nextEntryNumber();
+    for (size_t f = 0; f < frames.size(); ++f) {
+        const size_t count = frames[f].entries.size() / ENTRY_RECORD_SIZE;
+        for (size_t k = 0; k < count; ++k) {
+            const uint32_t number = EntryNumber(FrameEntry(frames[f].entries.data(), int(k)));
+            if (number == 0) continue;
+            auto inserted = used.insert({number, EntryPlace{f, k}});
+            if (!inserted.second) {
+                *problem = EntryText(EntryPlace{f, k}) + ": entry number " + std::to_string(number) +
+                           " is already used by " + EntryText(inserted.first->second);
+                return false;
+            }
+            if (number >= next) next = uint64_t(number) + 1;
+        }
+    }
+    for (size_t f = 0; f < frames.size(); ++f) {
+        const size_t count = frames[f].entries.size() / ENTRY_RECORD_SIZE;
+        for (size_t k = 0; k < count; ++k) {
+            uint8_t* entry = FrameEntry(frames[f].entries.data(), int(k));
+            if (EntryNumber(entry) != 0) continue;
+            if (next > 0xFFFFFFFEull) {
+                *problem = EntryText(EntryPlace{f, k}) + ": no entry number is left for this entry";
+                return false;
+            }
+            SetEntryNumber(entry, uint32_t(next++));
+        }
+    }
+    return true;
+}
+
+// The host keeps at most 12 notes per entry, but a raw entry may claim any count (hostile
+// documents for the exporter). Such entries are stored with a count the host accepts and
+// get their own count back afterwards.
+bool StoreFrame(Document& doc, const FrameToStore& frame) {
+    Bytes accepted = frame.entries;
+    std::vector<std::pair<size_t, int16_t>> claimed;
+    const size_t count = accepted.size() / ENTRY_RECORD_SIZE;
+    for (size_t k = 0; k < count; ++k) {
+        uint8_t* entry = FrameEntry(accepted.data(), int(k));
+        const int16_t notes = EntryNoteCount(entry);
+        if (notes >= 0 && notes <= ENTRY_MAX_NOTES) continue;
+        claimed.push_back({k, notes});
+        SetEntryNoteCount(entry, int16_t(EntryReadableNotes(entry)));
+    }
+    if (!doc.storeFrame(frame.staff, frame.measure, frame.layer, accepted)) return false;
+    Bytes* stored = doc.frame(frame.staff, frame.measure, frame.layer);
+    if (!stored) return false;
+    for (const auto& entry : claimed) SetEntryNoteCount(FrameEntry(stored->data(), int(entry.first)), entry.second);
+    return true;
+}
+
+bool ReadFrames(const Json& root, Document& doc, std::string* problem) {
+    if (!root.contains("frames")) return true;
+    const Json& list = root["frames"];
+    if (!list.is_array()) {
+        *problem = "\"frames\" must be an array";
+        return false;
+    }
+    std::vector<FrameToStore> frames(list.size());
+    std::unordered_map<uint64_t, size_t> seen;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (!ReadFrame(list[i], i, doc, &frames[i], problem)) return false;
+        const uint64_t id = (uint64_t(uint16_t(frames[i].staff)) << 40) | (uint64_t(frames[i].measure) << 8) |
+                            uint64_t(frames[i].layer);
+        auto inserted = seen.insert({id, i});
+        if (!inserted.second) {
+            *problem = Index("frames", i) + ": the same staff, measure and layer as " +
+                       Index("frames", inserted.first->second);
+            return false;
+        }
+    }
+    if (!NumberEntries(frames, doc, problem)) return false;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        if (!StoreFrame(doc, frames[i])) {
+            *problem = Index("frames", i) + ": the host refused the frame";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool LoadInto(const std::string& text, Document& doc, std::string* problem) {
+    Json root;
+    try {
+        root = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        std::string what = e.what();
+        const size_t bracket = what.find("] ");
+        *problem = "invalid JSON: " + (bracket == std::string::npos ? what : what.substr(bracket + 2));
+        return false;
+    }
+    return ReadHeader(root, doc, problem) && ReadRecords(root, doc, problem) && ReadSlots(root, doc, problem) &&
+           ReadFrames(root, doc, problem);
+}
+
+// --- saving ----------------------------------------------------------------------------------
+
+// One value on one line, with a blank after each colon and comma.
+void WriteInline(std::string& out, const OrderedJson& value) {
+    if (value.is_object()) {
+        out += '{';
+        bool first = true;
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            if (!first) out += ", ";
+            first = false;
+            out += OrderedJson(it.key()).dump();
+            out += ": ";
+            WriteInline(out, it.value());
+        }
+        out += '}';
+    } else if (value.is_array()) {
+        out += '[';
+        for (size_t i = 0; i < value.size(); ++i) {
+            if (i) out += ", ";
+            WriteInline(out, value[i]);
+        }
+        out += ']';
+    } else {
+        out += value.dump();
+    }
+}
+
+// Records of a kind in the table's order, then records of unknown tags; within each, the
+// document's order (key words).
+void WriteRecords(std::string& out, const Document& doc, bool raw) {
+    size_t kindCount = 0;
+    const RecordKind* kinds = RecordKindTable(&kindCount);
+    std::vector<std::vector<std::pair<const RecordKey*, const Bytes*>>> buckets(kindCount + 1);
+    doc.forEachRecord([&](const RecordKey& key, const Bytes& bytes) {
+        if (key.tag == TAG_STAFF_SLOT || !doc.belongsToDocument(key)) return;
+        const RecordKind* kind = FindRecordKindByTag(key.tag);
+        buckets[kind ? size_t(kind - kinds) : kindCount].push_back({&key, &bytes});
+    });
+    out += "  \"records\": [";
+    bool first = true;
+    for (const auto& bucket : buckets) {
+        for (const auto& record : bucket) {
+            out += first ? "\n    " : ",\n    ";
+            first = false;
+            WriteInline(out, EncodeRecord(*record.first, *record.second, raw));
+        }
+    }
+    out += first ? "],\n" : "\n  ],\n";
+}
+
+void WriteFrames(std::string& out, const Document& doc, bool raw) {
+    out += "  \"frames\": [";
+    bool first = true;
+    doc.forEachFrame([&](int16_t staff, int measure, int layer, const Bytes& entries) {
+        out += first ? "\n    " : ",\n    ";
+        first = false;
+        out += "{\"staff\": " + std::to_string(staff) + ", \"measure\": " + std::to_string(measure) +
+               ", \"layer\": " + std::to_string(layer) + ", \"entries\": [";
+        const size_t count = entries.size() / ENTRY_RECORD_SIZE;
+        for (size_t k = 0; k < count; ++k) {
+            out += k ? ",\n      " : "\n      ";
+            WriteInline(out, EncodeEntry(entries.data() + k * ENTRY_RECORD_SIZE, raw));
+        }
+        out += count ? "\n    ]}" : "]}";
+    });
+    out += first ? "]\n" : "\n  ]\n";
+}
+
+}  // namespace
+
+LoadResult LoadDocumentText(const std::string& json, Document& out) {
+    LoadResult result;
+    try {
+        Document scratch;
+        if (!LoadInto(json, scratch, &result.message)) return result;
+        out = std::move(scratch);
+        result.ok = true;
+    } catch (const std::exception& e) {
+        result.ok = false;
+        result.message = std::string("the document could not be loaded: ") + e.what();
+    } catch (...) {
+        result.ok = false;
+        result.message = "the document could not be loaded";
+    }
+    return result;
+}
+
+LoadResult LoadDocumentFile(const std::string& path, Document& out) {
+    std::string text;
+    try {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) {
+            LoadResult result;
+            result.message = path + ": cannot be read (" + std::strerror(errno) + ")";
+            return result;
+        }
+        std::ostringstream content;
+        content << in.rdbuf();
+        text = content.str();
+    } catch (...) {
+        LoadResult result;
+        result.message = path + ": cannot be read";
+        return result;
+    }
+    LoadResult result = LoadDocumentText(text, out);
+    if (!result.ok) result.message = path + ": " + result.message;
+    return result;
+}
+
+std::string SaveDocumentText(const Document& doc, bool raw) {
+    try {
+        std::string out = "{\n  \"format\": \"" + std::string(kFormatName) + "\",\n  \"version\": " +
+                          std::to_string(kFormatVersion) + ",\n";
+        out += "  \"layout\": {\"measuresPerSystem\": " + std::to_string(doc.layout.measuresPerSystem) +
+               ", \"systemsPerPage\": " + std::to_string(doc.layout.systemsPerPage) + "},\n";
+        out += "  \"slots\": [";
+        for (size_t i = 0; i < doc.slots().size(); ++i) out += (i ? ", " : "") + std::to_string(doc.slots()[i]);
+        out += "],\n";
+        WriteRecords(out, doc, raw);
+        WriteFrames(out, doc, raw);
+        out += "}\n";
+        return out;
+    } catch (...) {
+        return std::string();
+    }
+}
+
+bool SaveDocumentFile(const std::string& path, const Document& doc, bool raw, std::string* error) {
+    const std::string text = SaveDocumentText(doc, raw);
+    if (text.empty()) {
+        if (error) *error = path + ": the document could not be written";
+        return false;
+    }
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (file) file.write(text.data(), std::streamsize(text.size()));
+    if (file) file.close();
+    if (!file) {
+        if (error) *error = path + ": cannot be written (" + std::strerror(errno) + ")";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace zhost

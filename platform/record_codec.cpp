@@ -1,0 +1,584 @@
+// Records and entries of the document file. Loading and saving both walk the record kinds
+// table: a named record is a zero (or "hex") base with each named field written over it at
+// its offset, so saving only has to show the named fields and, when some other byte is not
+// zero, the whole record as that base.
+#include "platform/record_codec.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "host/entry_records.h"
+#include "host/le_access.h"
+#include "platform/cp1252.h"
+
+namespace zhost {
+namespace {
+
+const uint16_t kNewNumber = 0xFFFF;  // a first key word asking the host for a number
+
+// --- small helpers ------------------------------------------------------------------------
+
+std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
+
+std::string HexOf(const uint8_t* bytes, size_t count) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string out;
+    out.resize(count * 2);
+    for (size_t i = 0; i < count; ++i) {
+        out[2 * i] = kDigits[bytes[i] >> 4];
+        out[2 * i + 1] = kDigits[bytes[i] & 0x0F];
+    }
+    return out;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool ReadHex(const Json& value, Bytes* out, std::string* problem) {
+    if (!value.is_string()) {
+        *problem = "\"hex\" must be a string of hex digits";
+        return false;
+    }
+    const std::string& text = value.get_ref<const std::string&>();
+    if (text.size() % 2 != 0) {
+        *problem = "\"hex\" has an odd number of digits";
+        return false;
+    }
+    if (text.size() / 2 > kMaxRecordSize) {
+        *problem = "\"hex\" holds more than " + std::to_string(kMaxRecordSize) + " bytes";
+        return false;
+    }
+    out->resize(text.size() / 2);
+    for (size_t i = 0; i < out->size(); ++i) {
+        int high = HexDigit(text[2 * i]);
+        int low = HexDigit(text[2 * i + 1]);
+        if (high < 0 || low < 0) {
+            *problem = "\"hex\" has a character that is not a hex digit at " + std::to_string(2 * i);
+            return false;
+        }
+        (*out)[i] = static_cast<uint8_t>(high * 16 + low);
+    }
+    return true;
+}
+
+// An integer given as a JSON number or as a "0x..." string.
+bool ReadIntegerValue(const Json& value, int64_t* out) {
+    if (value.is_number_unsigned()) {
+        uint64_t v = value.get<uint64_t>();
+        if (v > 0xFFFFFFFFull) {
+            *out = INT64_MAX;  // far out of any field's range; the caller says so
+            return true;
+        }
+        *out = static_cast<int64_t>(v);
+        return true;
+    }
+    if (value.is_number_integer()) {
+        *out = value.get<int64_t>();
+        return true;
+    }
+    if (value.is_string()) {
+        const std::string& text = value.get_ref<const std::string&>();
+        if (text.size() < 3 || text.size() > 10 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X'))
+            return false;
+        int64_t v = 0;
+        for (size_t i = 2; i < text.size(); ++i) {
+            int digit = HexDigit(text[i]);
+            if (digit < 0) return false;
+            v = v * 16 + digit;
+        }
+        *out = v;
+        return true;
+    }
+    return false;
+}
+
+void RangeOf(int width, bool isSigned, int64_t* low, int64_t* high) {
+    int bits = width * 8;
+    if (isSigned) {
+        *low = -(int64_t(1) << (bits - 1));
+        *high = (int64_t(1) << (bits - 1)) - 1;
+    } else {
+        *low = 0;
+        *high = (int64_t(1) << bits) - 1;
+    }
+}
+
+std::string WidthText(int width, bool isSigned) {
+    return std::to_string(width * 8) + "-bit " + (isSigned ? "signed" : "unsigned");
+}
+
+// `what` is the member as messages name it, e.g. `field "beats"`.
+bool ReadRanged(const Json& value, int width, bool isSigned, const std::string& what,
+                int64_t* out, std::string* problem) {
+    int64_t v = 0;
+    if (!ReadIntegerValue(value, &v)) {
+        *problem = what + ": " + ShowValue(value) + " is not an integer";
+        return false;
+    }
+    int64_t low = 0, high = 0;
+    RangeOf(width, isSigned, &low, &high);
+    if (v < low || v > high) {
+        *problem = what + ": " + ShowValue(value) + " is out of range for a " +
+                   WidthText(width, isSigned) + " field";
+        return false;
+    }
+    *out = v;
+    return true;
+}
+
+// A field's value: an integer, or for a field with flag names a list of names and numbers
+// whose bits are combined.
+bool ReadFieldValue(const Json& value, const FieldDesc& field, int64_t* out, std::string* problem) {
+    const std::string what = "field " + Quoted(field.name);
+    if (!value.is_array() || !field.flagNames) {
+        return ReadRanged(value, field.width, field.isSigned, what, out, problem);
+    }
+    int64_t bits = 0;
+    for (const Json& item : value) {
+        int64_t part = 0;
+        bool named = false;
+        if (item.is_string()) {
+            const std::string& name = item.get_ref<const std::string&>();
+            for (size_t i = 0; i < field.flagNames->count && !named; ++i) {
+                if (name == field.flagNames->items[i].name) {
+                    part = field.flagNames->items[i].value;
+                    named = true;
+                }
+            }
+        }
+        if (!named && !ReadRanged(item, field.width, field.isSigned, what, &part, problem)) {
+            if (item.is_string())
+                *problem = what + ": " + ShowValue(item) + " is not a name of a bit of this field";
+            return false;
+        }
+        bits |= part;
+    }
+    *out = bits;
+    return true;
+}
+
+int64_t GetField(const uint8_t* bytes, const FieldDesc& field) {
+    if (field.width == 4)
+        return field.isSigned ? int64_t(LeGetS32(bytes, field.offset)) : int64_t(LeGetU32(bytes, field.offset));
+    return field.isSigned ? int64_t(LeGetS16(bytes, field.offset)) : int64_t(LeGetU16(bytes, field.offset));
+}
+
+void SetField(uint8_t* bytes, const FieldDesc& field, int64_t value) {
+    if (field.width == 4) LeSetU32(bytes, field.offset, static_cast<uint32_t>(value));
+    else LeSetU16(bytes, field.offset, static_cast<uint16_t>(value));
+}
+
+const FieldDesc* FindField(const FieldList& fields, const std::string& name) {
+    for (size_t i = 0; i < fields.count; ++i)
+        if (name == fields.items[i].name) return &fields.items[i];
+    return nullptr;
+}
+
+const KeyFieldDesc* FindKeyField(const RecordKind& kind, const std::string& name) {
+    for (size_t i = 0; i < kind.keyFieldCount; ++i)
+        if (name == kind.keyFields[i].name) return &kind.keyFields[i];
+    return nullptr;
+}
+
+size_t FieldEnd(const FieldDesc& field) { return size_t(field.offset) + field.width; }
+
+// Writes every member of `object` that names a field of `fields` into `bytes` (which holds
+// every field's bytes). Members for which `reserved` says true are the caller's.
+template <typename Reserved>
+bool ApplyFields(const Json& object, const FieldList& fields, Reserved reserved,
+                 const std::string& owner, uint8_t* bytes, std::string* problem) {
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (reserved(it.key())) continue;
+        const FieldDesc* field = FindField(fields, it.key());
+        if (!field) {
+            *problem = "field " + Quoted(it.key()) + " is not a field of " + owner;
+            return false;
+        }
+        int64_t value = 0;
+        if (!ReadFieldValue(it.value(), *field, &value, problem)) return false;
+        SetField(bytes, *field, value);
+    }
+    return true;
+}
+
+// Marks bytes [from, to) as shown by the named form.
+void Cover(std::vector<bool>& covered, size_t from, size_t to) {
+    for (size_t i = from; i < to && i < covered.size(); ++i) covered[i] = true;
+}
+
+bool UncoveredAllZero(const std::vector<bool>& covered, const uint8_t* bytes) {
+    for (size_t i = 0; i < covered.size(); ++i)
+        if (!covered[i] && bytes[i] != 0) return false;
+    return true;
+}
+
+void PutFieldValue(OrderedJson& object, const FieldDesc& field, const uint8_t* bytes) {
+    int64_t v = GetField(bytes, field);
+    if (field.isSigned) object[field.name] = v;
+    else object[field.name] = static_cast<uint64_t>(v);
+}
+
+// --- records --------------------------------------------------------------------------------
+
+bool ReadKeyWords(const Json& value, int count, RecordKey* key, std::string* problem) {
+    if (!value.is_array()) {
+        *problem = "\"key\" must be an array of 16-bit words";
+        return false;
+    }
+    if (value.size() != size_t(count)) {
+        *problem = "\"key\" has " + std::to_string(value.size()) + " words; this record takes " +
+                   std::to_string(count);
+        return false;
+    }
+    for (int i = 0; i < count; ++i) {
+        int64_t word = 0;
+        if (!ReadRanged(value[i], 2, false, "\"key\" word " + std::to_string(i), &word, problem))
+            return false;
+        key->words[i] = static_cast<uint16_t>(word);
+    }
+    return true;
+}
+
+bool DecodeRaw(const Json& object, DecodedRecord* out, std::string* problem) {
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (it.key() != "tag" && it.key() != "key" && it.key() != "hex") {
+            *problem = "member " + Quoted(it.key()) +
+                       " is not part of a raw record (\"tag\", \"key\", \"hex\")";
+            return false;
+        }
+    }
+    int64_t tag = 0;
+    if (!ReadRanged(object["tag"], 4, false, "\"tag\"", &tag, problem)) return false;
+    out->key.tag = static_cast<uint32_t>(tag);
+    out->label = "tag " + TagText(out->key.tag);
+    out->kind = FindRecordKindByTag(out->key.tag);
+    if (!object.contains("key") || !object.contains("hex")) {
+        *problem = "a raw record needs \"tag\", \"key\" and \"hex\"";
+        return false;
+    }
+    int words = RecordKindKeyWords(out->key.tag);
+    out->key.length = static_cast<uint8_t>(words);
+    if (!ReadKeyWords(object["key"], words, &out->key, problem)) return false;
+    return ReadHex(object["hex"], &out->bytes, problem);
+}
+
+bool DecodeKey(const Json& object, const RecordKind& kind, RecordKey* key, std::string* problem) {
+    key->tag = kind.tag;
+    key->length = kind.keyWords;
+    if (object.contains("key")) {
+        for (size_t i = 0; i < kind.keyFieldCount; ++i) {
+            if (object.contains(kind.keyFields[i].name)) {
+                *problem = "give either \"key\" or the key fields, not both";
+                return false;
+            }
+        }
+        return ReadKeyWords(object["key"], kind.keyWords, key, problem);
+    }
+    int word = 0;
+    for (size_t i = 0; i < kind.keyFieldCount; ++i) {
+        const KeyFieldDesc& field = kind.keyFields[i];
+        int64_t value = 0;
+        if (object.contains(field.name)) {
+            if (!ReadRanged(object[field.name], field.words * 2, false,
+                            "key field " + Quoted(field.name), &value, problem))
+                return false;
+        } else if (!field.optional) {
+            *problem = "key field " + Quoted(field.name) + " is missing";
+            return false;
+        }
+        key->words[word] = static_cast<uint16_t>(value & 0xFFFF);
+        if (field.words == 2) key->words[word + 1] = static_cast<uint16_t>(value >> 16);
+        word += field.words;
+    }
+    return true;
+}
+
+bool DecodeNamed(const Json& object, DecodedRecord* out, std::string* problem) {
+    const Json& name = object["kind"];
+    if (!name.is_string()) {
+        *problem = "\"kind\" must be a string";
+        return false;
+    }
+    const RecordKind* kind = FindRecordKind(name.get<std::string>());
+    out->label = "kind " + ShowValue(name);
+    if (!kind) {
+        *problem = "unknown kind " + ShowValue(name);
+        return false;
+    }
+    if (object.contains("tag")) {
+        *problem = "give either \"kind\" or \"tag\", not both";
+        return false;
+    }
+    out->kind = kind;
+    if (!DecodeKey(object, *kind, &out->key, problem)) return false;
+
+    Bytes& bytes = out->bytes;
+    const bool hasHex = object.contains("hex");
+    if (hasHex && !ReadHex(object["hex"], &bytes, problem)) return false;
+    const bool hasText = kind->textOffset >= 0 && object.contains("text");
+    if (kind->size != 0) {
+        if (object.contains("size")) {
+            *problem = "\"size\" is only given for records of variable size; a " + Quoted(kind->name) +
+                       " record has " + std::to_string(kind->size) + " bytes";
+            return false;
+        }
+        if (hasHex && bytes.size() != kind->size) {
+            *problem = "\"hex\" holds " + std::to_string(bytes.size()) + " bytes; a " +
+                       Quoted(kind->name) + " record has " + std::to_string(kind->size);
+            return false;
+        }
+        if (!hasHex) bytes.assign(kind->size, 0);
+    } else {
+        if (hasText) {
+            const Json& text = object["text"];
+            if (!text.is_string()) {
+                *problem = "\"text\" must be a string";
+                return false;
+            }
+            const std::string host = Utf8ToCp1252(text.get_ref<const std::string&>());
+            if (host.find('\0') != std::string::npos) {
+                *problem = "\"text\" holds the character U+0000, which would end the text";
+                return false;
+            }
+            const size_t offset = size_t(kind->textOffset);
+            const size_t need = offset + host.size() + 1;
+            if (need > kMaxRecordSize) {
+                *problem = "\"text\" is longer than a record can hold";
+                return false;
+            }
+            if (bytes.size() < need) bytes.resize(need, 0);
+            std::memcpy(bytes.data() + offset, host.data(), host.size());
+            bytes[offset + host.size()] = 0;
+        }
+        size_t need = bytes.size();
+        for (size_t i = 0; i < kind->fields.count; ++i) {
+            const FieldDesc& field = kind->fields.items[i];
+            if (object.contains(field.name) && FieldEnd(field) > need) need = FieldEnd(field);
+        }
+        size_t size = need;
+        if (object.contains("size")) {
+            int64_t given = 0;
+            if (!ReadRanged(object["size"], 4, false, "\"size\"", &given, problem)) return false;
+            if (given > int64_t(kMaxRecordSize)) {
+                *problem = "\"size\" " + std::to_string(given) + " is more than a record can hold";
+                return false;
+            }
+            if (size_t(given) < need) {
+                *problem = "\"size\" " + std::to_string(given) + " is smaller than the " +
+                           std::to_string(need) + " bytes its hex, text and fields take";
+                return false;
+            }
+            size = size_t(given);
+        }
+        bytes.resize(size, 0);
+    }
+
+    auto reserved = [&](const std::string& member) {
+        return member == "kind" || member == "key" || member == "hex" || member == "size" ||
+               (member == "text" && kind->textOffset >= 0) || FindKeyField(*kind, member);
+    };
+    return ApplyFields(object, kind->fields, reserved, "kind " + Quoted(kind->name), bytes.data(),
+                       problem);
+}
+
+// True when the named form of `kind` can state this key and size.
+bool NamedFormFits(const RecordKind& kind, const RecordKey& key, const Bytes& bytes) {
+    if (key.length != kind.keyWords) return false;
+    int named = 0;
+    for (size_t i = 0; i < kind.keyFieldCount; ++i) named += kind.keyFields[i].words;
+    for (int w = named; w < key.length; ++w)
+        if (key.words[w] != 0) return false;
+    if (kind.size != 0) return bytes.size() == kind.size;
+    return bytes.size() <= kMaxRecordSize;
+}
+
+OrderedJson EncodeRaw(const RecordKey& key, const Bytes& bytes) {
+    OrderedJson object;
+    object["tag"] = TagText(key.tag);
+    OrderedJson words = OrderedJson::array();
+    for (int i = 0; i < key.length && i < 4; ++i) words.push_back(key.words[i]);
+    object["key"] = words;
+    object["hex"] = HexOf(bytes.data(), bytes.size());
+    return object;
+}
+
+OrderedJson EncodeNamed(const RecordKind& kind, const RecordKey& key, const Bytes& bytes) {
+    OrderedJson object;
+    object["kind"] = kind.name;
+    int word = 0;
+    for (size_t i = 0; i < kind.keyFieldCount; ++i) {
+        const KeyFieldDesc& field = kind.keyFields[i];
+        uint32_t value = key.words[word];
+        if (field.words == 2) value |= uint32_t(key.words[word + 1]) << 16;
+        object[field.name] = value;
+        word += field.words;
+    }
+
+    // Which bytes the named members state: the fields, and the text up to its NUL.
+    std::vector<bool> covered(bytes.size(), false);
+    size_t shownEnd = 0;  // the size a load of the named members alone gives
+    bool hasText = false;
+    size_t textEnd = 0;
+    if (kind.textOffset >= 0 && bytes.size() > size_t(kind.textOffset)) {
+        const uint8_t* start = bytes.data() + kind.textOffset;
+        const void* nul = std::memchr(start, 0, bytes.size() - size_t(kind.textOffset));
+        if (nul) {
+            hasText = true;
+            textEnd = size_t(static_cast<const uint8_t*>(nul) - bytes.data());
+            Cover(covered, size_t(kind.textOffset), textEnd + 1);
+            shownEnd = textEnd + 1;
+        }
+    }
+    std::vector<const FieldDesc*> shown;
+    for (size_t i = 0; i < kind.fields.count; ++i) {
+        const FieldDesc& field = kind.fields.items[i];
+        if (FieldEnd(field) > bytes.size()) continue;  // a short variable record lacks it
+        shown.push_back(&field);
+        Cover(covered, field.offset, FieldEnd(field));
+        if (FieldEnd(field) > shownEnd) shownEnd = FieldEnd(field);
+    }
+    if (!UncoveredAllZero(covered, bytes.data())) {
+        object["hex"] = HexOf(bytes.data(), bytes.size());
+    } else if (kind.size == 0 && bytes.size() != shownEnd) {
+        object["size"] = bytes.size();
+    }
+    if (hasText) {
+        const uint8_t* start = bytes.data() + kind.textOffset;
+        object["text"] = Cp1252ToUtf8(start, textEnd - size_t(kind.textOffset));
+    }
+    for (const FieldDesc* field : shown) PutFieldValue(object, *field, bytes.data());
+    return object;
+}
+
+}  // namespace
+
+std::string ShowValue(const Json& value) {
+    std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    const size_t kLongest = 60;
+    if (text.size() > kLongest) text = text.substr(0, kLongest) + "...";
+    return text;
+}
+
+std::string TagText(uint32_t tag) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(tag));
+    return text;
+}
+
+bool DecodeRecord(const Json& object, DecodedRecord* out, std::string* problem) {
+    if (!object.is_object()) {
+        *problem = "a record must be an object";
+        return false;
+    }
+    bool ok = false;
+    if (object.contains("kind")) {
+        ok = DecodeNamed(object, out, problem);
+    } else if (object.contains("tag")) {
+        ok = DecodeRaw(object, out, problem);
+    } else {
+        *problem = "a record needs \"kind\" (named form) or \"tag\" (raw form)";
+        return false;
+    }
+    if (!ok) return false;
+    if (out->key.words[0] == kNewNumber) {
+        *problem = "key word 0 is 0xFFFF, which asks the host for a new number";
+        return false;
+    }
+    return true;
+}
+
+OrderedJson EncodeRecord(const RecordKey& key, const Bytes& bytes, bool raw) {
+    const RecordKind* kind = FindRecordKindByTag(key.tag);
+    if (!raw && kind && NamedFormFits(*kind, key, bytes)) return EncodeNamed(*kind, key, bytes);
+    return EncodeRaw(key, bytes);
+}
+
+// --- entries --------------------------------------------------------------------------------
+
+bool DecodeEntry(const Json& object, uint8_t* entry, std::string* problem) {
+    if (!object.is_object()) {
+        *problem = "an entry must be an object";
+        return false;
+    }
+    if (object.contains("position")) {
+        *problem = "\"position\" is not read: the host computes positions";
+        return false;
+    }
+    std::memset(entry, 0, ENTRY_RECORD_SIZE);
+    if (object.contains("hex")) {
+        Bytes base;
+        if (!ReadHex(object["hex"], &base, problem)) return false;
+        if (base.size() != ENTRY_RECORD_SIZE) {
+            *problem = "\"hex\" holds " + std::to_string(base.size()) + " bytes; an entry has " +
+                       std::to_string(ENTRY_RECORD_SIZE);
+            return false;
+        }
+        std::memcpy(entry, base.data(), ENTRY_RECORD_SIZE);
+    }
+    auto entryReserved = [](const std::string& member) { return member == "hex" || member == "notes"; };
+    if (!ApplyFields(object, EntryFieldList(), entryReserved, "an entry", entry, problem)) return false;
+    if (!object.contains("notes")) return true;
+
+    const Json& notes = object["notes"];
+    if (!notes.is_array()) {
+        *problem = "\"notes\" must be an array";
+        return false;
+    }
+    if (notes.size() > ENTRY_MAX_NOTES) {
+        *problem = "\"notes\" lists " + std::to_string(notes.size()) + " notes; an entry holds at most " +
+                   std::to_string(ENTRY_MAX_NOTES) + " (give a raw entry for more)";
+        return false;
+    }
+    auto noteReserved = [](const std::string&) { return false; };
+    for (size_t i = 0; i < notes.size(); ++i) {
+        if (!notes[i].is_object()) {
+            *problem = "notes[" + std::to_string(i) + "]: a note must be an object";
+            return false;
+        }
+        uint8_t* note = EntryNote(entry, int(i));
+        std::memset(note, 0, NOTE_RECORD_SIZE);
+        if (!ApplyFields(notes[i], NoteFieldList(), noteReserved, "a note", note, problem)) {
+            *problem = "notes[" + std::to_string(i) + "]: " + *problem;
+            return false;
+        }
+    }
+    SetEntryNoteCount(entry, int16_t(notes.size()));
+    return true;
+}
+
+OrderedJson EncodeEntry(const uint8_t* entry, bool raw) {
+    const int notes = EntryNoteCount(entry);
+    if (raw || notes < 0 || notes > ENTRY_MAX_NOTES) {
+        OrderedJson object;
+        object["hex"] = HexOf(entry, ENTRY_RECORD_SIZE);
+        return object;
+    }
+    std::vector<bool> covered(ENTRY_RECORD_SIZE, false);
+    const FieldList fields = EntryFieldList();
+    for (size_t i = 0; i < fields.count; ++i)
+        Cover(covered, fields.items[i].offset, FieldEnd(fields.items[i]));
+    Cover(covered, ENTRY_OFF_NOTE_COUNT, ENTRY_OFF_NOTE_COUNT + 2);
+    Cover(covered, ENTRY_OFF_NOTES, ENTRY_OFF_NOTES + size_t(notes) * NOTE_RECORD_SIZE);
+    Cover(covered, ENTRY_OFF_POSITION, ENTRY_OFF_POSITION + 4);  // the host's
+
+    OrderedJson object;
+    if (!UncoveredAllZero(covered, entry)) object["hex"] = HexOf(entry, ENTRY_RECORD_SIZE);
+    for (size_t i = 0; i < fields.count; ++i) PutFieldValue(object, fields.items[i], entry);
+    OrderedJson list = OrderedJson::array();
+    const FieldList noteFields = NoteFieldList();
+    for (int n = 0; n < notes; ++n) {
+        const uint8_t* note = EntryNoteConst(entry, n);
+        OrderedJson one;
+        for (size_t i = 0; i < noteFields.count; ++i) PutFieldValue(one, noteFields.items[i], note);
+        list.push_back(one);
+    }
+    object["notes"] = list;
+    return object;
+}
+
+}  // namespace zhost
