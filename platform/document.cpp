@@ -148,6 +148,7 @@ bool Document::insertRecord(const RecordKey& key, const uint8_t* data, size_t si
         // Measures stay numbered 1..n: only the next one may be added.
         if (key.words[0] != measureCount_ + 1 || measureCount_ >= kLargestNumber) return false;
         measureCount_++;
+        dropBuiltLayout();
     }
     Bytes& bytes = records_[key];
     if (data) bytes.assign(data, data + size);
@@ -358,6 +359,7 @@ void Document::removeMeasure(int measure) {
     }
     measureCount_--;
     shiftMeasureRecords(measure + 1, -1);
+    dropBuiltLayout();
 }
 
 void Document::insertMeasures(int before, int count) {
@@ -377,6 +379,7 @@ void Document::insertMeasures(int before, int count) {
         index(key);
     }
     measureCount_ += count;
+    dropBuiltLayout();
 }
 
 // --- entry frames -------------------------------------------------------------------------
@@ -445,11 +448,18 @@ void Document::forEachFrame(
 
 // --- layout -------------------------------------------------------------------------------
 
+// A built layout no longer fits once measures come or go. Without it the exporter's page
+// locator asks for a layout update, which builds a fitting one. Only the first change after a
+// build finds records to drop, so a run of measure changes stays cheap.
+void Document::dropBuiltLayout() {
+    KeySet built;
+    built.swap(builtLayout_);
+    for (const RecordKey& key : built) eraseRecord(key);
+}
+
 void Document::updateLayout() {
     if (layoutGiven) return;
-    KeySet old = builtLayout_;
-    for (const RecordKey& key : old) eraseRecord(key);
-    builtLayout_.clear();
+    dropBuiltLayout();
 
     int perSystem = layout.measuresPerSystem > 0 ? layout.measuresPerSystem : 4;
     int perPage = layout.systemsPerPage > 0 ? layout.systemsPerPage : 3;

@@ -93,7 +93,8 @@ public:
     // layout update then leaves them alone.
     bool layoutGiven = false;
     // Builds page records {p, 0} and staff-system records {s, 0} from the layout settings
-    // unless they were given. Built records are marked and never saved.
+    // unless they were given. Built records are marked and never saved; a change in the
+    // measures drops them, so that the next layout update builds fitting ones.
     void updateLayout();
     bool isBuiltLayoutRecord(const RecordKey& key) const;
 
@@ -112,6 +113,7 @@ private:
     void removeEntryRecords(const Bytes& entries);
     uint16_t nextFreeNumber(uint32_t tag) const;
     bool createSlot(const RecordKey& key, const uint8_t* data, size_t size, bool replace);
+    void dropBuiltLayout();
 
     std::unordered_map<RecordKey, Bytes, RecordKeyHash> records_;
     std::vector<int16_t> slots_;

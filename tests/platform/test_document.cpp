@@ -177,8 +177,10 @@ TEST_F(HostTest, LayoutUpdateBuildsPagesAndSystemsUnlessGiven) {
     EXPECT_EQ(LeGetU16(page, 8), 3);
     EXPECT_FALSE(Exists(TAG_PAGE, {3, 0}));
 
-    // A rebuild follows the measures; a given layout stays as it is.
+    // New measures drop the built layout (the page locator then asks for an update), and
+    // the rebuild follows the measures; a given layout stays as it is.
     AddMeasures(2);
+    EXPECT_FALSE(Exists(TAG_PAGE, {1, 0}));
     HostLayoutUpdate(1, 1, kVer);
     EXPECT_TRUE(Exists(TAG_STAFF_SYSTEM, {3, 0}));
     document.layoutGiven = true;
