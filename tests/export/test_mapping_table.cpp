@@ -70,7 +70,8 @@ TEST_F(MappingTableTest, ReaderBoundsLinesTemplatesNumbersAndChordNames) {
     EXPECT_STREQ(Template(kTableArticulations, 7), "<seven/>");
     EXPECT_STREQ(gMappingTables.entries[kTableChords][1].name, "Cmaj7add9");
     for (int i = 0; i < MAPPING_TABLE_ENTRIES; ++i) {
-        if (i != 1 && i != 7) EXPECT_EQ(Template(kTableArticulations, i), nullptr) << i;
+        if (i == 1 || i == 7) continue;
+        EXPECT_EQ(Template(kTableArticulations, i), nullptr) << i;
     }
 }
 
