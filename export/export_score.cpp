@@ -536,9 +536,11 @@ int16_t ExportScore(HostContext context, SelectionRegion* first, SelectionRegion
     }
 
     // Step 8.
-    int32_t total = 0;
-    if (run.staffCount > 0 && run.measureCount > 0) total = run.staffCount * run.measureCount;
-    run.progress = HostProgressStart(0, total, HOST_INTERFACE_VERSION);
+    // Both counts come from 16-bit fields, so their product can pass 32 bits.
+    int64_t total = 0;
+    if (run.staffCount > 0 && run.measureCount > 0) total = (int64_t)run.staffCount * run.measureCount;
+    if (total > INT32_MAX) total = INT32_MAX;
+    run.progress = HostProgressStart(0, (int32_t)total, HOST_INTERFACE_VERSION);
     run.progressRunning = true;
 
     // Step 9: the mapping table sits beside the package directory.

@@ -383,6 +383,54 @@ TEST_F(SpineTest, LayersOneAndTwoAreWrittenThreeAndFourNever) {
     EXPECT_EQ(CountOf(part, "<note "), 1);
 }
 
+TEST_F(SpineTest, MeasureThatTheLayoutCannotPlaceEndsTheFirstStaffWhole) {
+    score.AddStaff({"Flute", "Fl."});
+    score.AddStaff({"Oboe", "Ob."});
+    score.AddMeasures(4);
+    // The layout holds one system with measures 1 and 2 only.
+    doc.layoutGiven = true;
+    std::vector<uint8_t> page(22, 0), system(20, 0);
+    LeSetU16(page.data(), 8, 1);
+    LeSetU16(system.data(), 8, 1);
+    LeSetU16(system.data(), 10, 3);
+    score.PutRecord(TAG_PAGE, {1, 0}, page);
+    score.PutRecord(TAG_STAFF_SYSTEM, {1, 0}, system);
+    Export(Region(1, 1, 2, 4), dir.file("song"));
+
+    std::string part1 = ReadFile(dir.file("song.zdf/1.song.szf"));
+    std::string part2 = ReadFile(dir.file("song.zdf/2.song.szf"));
+    // Measure 3 was begun when it could not be placed; it is completed, then the staff ends.
+    EXPECT_EQ(CountOf(part1, "<measure "), 3);
+    EXPECT_EQ(CountOf(part1, "</measure>"), 3);
+    EXPECT_TRUE(EndsWith(part1, "<barline TYPE=\"INVISIBLE\"/></measure></score></SZF_Part>"));
+    EXPECT_EQ(CountOf(part2, "<measure "), 4);
+    ExpectWellFormed(dir.file("song.zdf/1.song.szf"));
+    ExpectWellFormed(dir.file("song.zdf/2.song.szf"));
+    EXPECT_EQ(ReportNumbers().at(3), 7);  // measures begun
+}
+
+TEST_F(SpineTest, MeasureClefSurvivesStaffToStaffAndStartsTrebleEachRun) {
+    // Staff 1 is a bass staff through its measure records; staff 2 has neither records nor a
+    // usable clef byte (12), so it keeps the clef of the measure written before it.
+    testsupport::StaffSpec bassStaff{"Bassoon", "Bn."};
+    testsupport::StaffSpec unknownClef{"Tuba", "Tb."};
+    unknownClef.clefs = 12;
+    score.AddStaff(bassStaff);
+    score.AddStaff(unknownClef);
+    score.AddMeasures(2);
+    score.SetMeasureClef(1, 1, 3);
+    Export(Region(1, 1, 2, 2), dir.file("song"));
+    std::string part2 = ReadFile(dir.file("song.zdf/2.song.szf"));
+    EXPECT_EQ(CountOf(part2, "<clef TYPE=\"BASS\""), 2);
+
+    // A new run over staff 2 alone has no clef before it: treble.
+    zhost::CurrentSession().reset();
+    zhost::CurrentSession().quiet = true;
+    Export(Region(2, 1, 2, 2), dir.file("again"));
+    std::string again = ReadFile(dir.file("again.zdf/2.again.szf"));
+    EXPECT_EQ(CountOf(again, "<clef TYPE=\"TREBLE\""), 2);
+}
+
 // --- staves --------------------------------------------------------------------------------
 
 TEST_F(SpineTest, StaffLinesAndNamesReachTheScoreElement) {
