@@ -270,7 +270,15 @@ int32_t LookUpKeyName(const char* name) {
 }
 
 void SetClef(int32_t clef, int16_t m) {
-    uint16_t key[3] = {(uint16_t)CurrentStaffId(), (uint16_t)m, 0};
+    // A clef outside a measure, or before any staff, has nowhere to go: like the other
+    // measure attributes it then does nothing, rather than leave a record of no measure.
+    int16_t staff = CurrentStaffId();
+    uint16_t measureKey[2] = {(uint16_t)m, 0};
+    uint32_t size = 0;
+    if (staff == 0 || m < 1 ||
+        !HostLoadRecord(TAG_MEASURE, measureKey, nullptr, &size, HOST_INTERFACE_VERSION))
+        return;
+    uint16_t key[3] = {(uint16_t)staff, (uint16_t)m, 0};
     if (!HostCreateRecord(TAG_STAFF_MEASURE, key, nullptr, STAFF_MEASURE_RECORD_SIZE,
                           HOST_INTERFACE_VERSION)) {
         ShowAlertText("An error occured during create clef ");

@@ -314,12 +314,19 @@ TEST_F(StaffBuildingTest, UnknownTimeSignatureIsReported) {
 }
 
 TEST_F(StaffBuildingTest, MissingMeasureRecordMakesMeasureAttributesDoNothing) {
+    Start(StartClef, {{"TYPE", "BASS"}});  // before any staff
     Start(StartScore, {{"ID", "1"}});
-    currentMeasure = 4;  // no such measure
-    Start(StartBarline, {{"TYPE", "DOUBLE"}});
-    Start(StartKeySignature, {{"TYPE", "REM"}});
-    Start(StartTimeSignature, {{"TYPE", "C"}});
+    for (int16_t m : {0, 4}) {  // before the first measure, and a measure that does not exist
+        currentMeasure = m;
+        Start(StartBarline, {{"TYPE", "DOUBLE"}});
+        Start(StartKeySignature, {{"TYPE", "REM"}});
+        Start(StartTimeSignature, {{"TYPE", "C"}});
+        Start(StartClef, {{"TYPE", "BASS"}});
+        EXPECT_TRUE(Record(TAG_STAFF_MEASURE, {(uint16_t)CurrentStaffId(), (uint16_t)m, 0}).empty());
+    }
+    EXPECT_EQ(currentClef, 3);
     EXPECT_EQ(doc.measureCount(), 0);
+    EXPECT_TRUE(Record(TAG_STAFF_MEASURE, {0, 0, 0}).empty());
     EXPECT_TRUE(Alerts().empty());
     EXPECT_EQ(Log(), "");
 }
