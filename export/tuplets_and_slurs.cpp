@@ -15,32 +15,31 @@ namespace {
 #define TUPLET_OFF_REF_DURATION 6    // their duration unit
 #define TUPLET_OFF_FLAGS 18
 
-#define TUPLET_FLAG_NUMBER 0x0001u
-#define TUPLET_FLAG_ABOVE 0x0030u
-#define TUPLET_FLAG_BELOW 0x0040u
-#define TUPLET_FLAG_LINE 0x1000u
-#define TUPLET_FLAG_BEND 0x2000u
-
 #define SMART_SHAPE_DETAIL_SIZE 10
 
-// Applies the tuplet record's flags, in this order: a below bit wins over an above bit.
+// What each tuplet flag does, checked in this order, so a below bit wins over an above bit.
+// Without a record (no memory left) the lines are still logged.
+struct TupletFlagRow {
+    uint16_t mask;
+    const char* logLine;
+    int up;    // -1 unchanged, else the new up flag
+    int line;  // -1 unchanged, else the new tuplet line flag
+};
+const TupletFlagRow kTupletFlags[] = {
+    {0x0001, "Tuplet with number \n", -1, -1},
+    {0x0030, "Tuplet above \n", 1, -1},
+    {0x0040, "Tuplet below  \n", 0, -1},
+    {0x1000, "Tuplet with legatura  \n", -1, 1},
+    {0x2000, "Tuplet with bend \n", -1, 1},
+};
+
 void ApplyTupletFlags(HorizontalRecord* tuplet, uint16_t flags) {
-    if (flags & TUPLET_FLAG_NUMBER) LogText("Tuplet with number \n");
-    if (flags & TUPLET_FLAG_ABOVE) {
-        LogText("Tuplet above \n");
-        tuplet->up = 1;
-    }
-    if (flags & TUPLET_FLAG_BELOW) {
-        LogText("Tuplet below  \n");
-        tuplet->up = 0;
-    }
-    if (flags & TUPLET_FLAG_LINE) {
-        LogText("Tuplet with legatura  \n");
-        tuplet->tupletLine = 1;
-    }
-    if (flags & TUPLET_FLAG_BEND) {
-        LogText("Tuplet with bend \n");
-        tuplet->tupletLine = 1;
+    for (const TupletFlagRow& row : kTupletFlags) {
+        if ((flags & row.mask) == 0) continue;
+        LogText(row.logLine);
+        if (tuplet == nullptr) continue;
+        if (row.up >= 0) tuplet->up = (uint8_t)row.up;
+        if (row.line >= 0) tuplet->tupletLine = (uint8_t)row.line;
     }
 }
 
@@ -66,8 +65,7 @@ void StartTuplets(const uint8_t* entry, ExportStatistics* stats) {
 
         HorizontalRecord* tuplet = StartHorizontal(kHorizontalTuplet, CurrentFigureAddress());
         gExport.horizontals.currentTuplet = tuplet;
-        if (tuplet == nullptr) continue;
-        tuplet->tupletNumber = number;
+        if (tuplet != nullptr) tuplet->tupletNumber = number;
         ApplyTupletFlags(tuplet, flags);
     }
 }
