@@ -91,6 +91,14 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForAllHelp& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
+        if (argc > 1 && argv[1][0] != '-') {
+            bool known = false;
+            for (const CLI::App* command : app.get_subcommands([](CLI::App*) { return true; }))
+                known = known || command->get_name() == argv[1];
+            if (!known)
+                return zcli::Fail(2, std::string("unknown command ") + argv[1] +
+                                         " (commands: export, import, show, menu, kinds)");
+        }
         return zcli::Fail(2, e.what());
     }
     exportOptions.toGiven = to->count() > 0;

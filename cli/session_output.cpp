@@ -19,7 +19,12 @@ namespace {
 
 const int kBarWidth = 40;
 
+// True while the progress bar is the unfinished last line of the terminal.
+bool gBarOnLine = false;
+
 void PrintAlert(const zhost::AlertShown& alert) {
+    if (gBarOnLine) fputc('\n', stderr);
+    gBarOnLine = false;
     fprintf(stderr, "%s\n", zhost::Cp1252ToUtf8(alert.text).c_str());
 }
 
@@ -30,10 +35,12 @@ void DrawProgress(long step, long total) {
     bar[kBarWidth] = '\0';
     fprintf(stderr, "\r[%s] %ld/%ld", bar, step, total);
     fflush(stderr);
+    gBarOnLine = true;
 }
 
 void EndProgress() {
-    fputc('\n', stderr);
+    if (gBarOnLine) fputc('\n', stderr);
+    gBarOnLine = false;
     fflush(stderr);
 }
 
