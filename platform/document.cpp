@@ -14,6 +14,8 @@ namespace {
 // A key's first word is 0xFFFF when the caller asks the host to choose the number.
 const uint16_t kNewNumber = 0xFFFF;
 const uint16_t kLargestNumber = 0xFFFE;
+// The services pass measure numbers as 16-bit signed values.
+const int kLargestMeasure = 0x7FFF;
 
 // The host's view of one staff slot: 24 bytes, the staff id at +0.
 const size_t kSlotRecordSize = 24;
@@ -146,7 +148,7 @@ void Document::save(const RecordKey& key, const uint8_t* data, size_t size) {
 bool Document::insertRecord(const RecordKey& key, const uint8_t* data, size_t size) {
     if (IsMeasureRecord(key)) {
         // Measures stay numbered 1..n: only the next one may be added.
-        if (key.words[0] != measureCount_ + 1 || measureCount_ >= kLargestNumber) return false;
+        if (key.words[0] != measureCount_ + 1 || measureCount_ >= kLargestMeasure) return false;
         measureCount_++;
         dropBuiltLayout();
     }
@@ -364,7 +366,7 @@ void Document::removeMeasure(int measure) {
 
 void Document::insertMeasures(int before, int count) {
     if (before < 1 || before > measureCount_ + 1 || count < 1) return;
-    if (measureCount_ + count > kLargestNumber) return;
+    if (measureCount_ + count > kLargestMeasure) return;
     shiftMeasureRecords(before, count);
     for (auto& staff : frames_) {
         std::vector<MeasureFrames>& measures = staff.second;
