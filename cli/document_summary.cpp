@@ -48,9 +48,9 @@ uint16_t Word(const Bytes* record, unsigned offset) {
 // format commands ("^font(...)" and the like), as UTF-8.
 std::string NameText(const Document& document, uint16_t textNumber) {
     if (textNumber == 0) return std::string();
-    const Bytes* spec = FindRecord(document, TAG_TEXT_SPEC, textNumber, 0);
-    if (spec == nullptr) return std::string();
-    const Bytes* block = FindRecord(document, TAG_TEXT_BLOCK, Word(spec, kTextSpecBlock), 0);
+    const Bytes* textSpec = FindRecord(document, TAG_TEXT_SPEC, textNumber, 0);
+    if (textSpec == nullptr) return std::string();
+    const Bytes* block = FindRecord(document, TAG_TEXT_BLOCK, Word(textSpec, kTextSpecBlock), 0);
     if (block == nullptr) return std::string();
     std::string text(block->begin(), block->end());
     size_t nul = text.find('\0');
