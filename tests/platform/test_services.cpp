@@ -31,27 +31,27 @@ TEST_F(HostTest, NewNumberKeyGetsNextNumberPerTag) {
 TEST_F(HostTest, LoadReportsSizeAndCopiesAtMostTheCallersSize) {
     uint8_t data[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     uint16_t key[2] = {3, 0};
-    HostSaveRecord(TAG_TEXT_SPEC, key, data, sizeof data, kVer);
+    HostSaveRecord(TAG_VERSE_TEXT, key, data, sizeof data, kVer);
 
     uint32_t size = 0;
-    ASSERT_EQ(HostLoadRecord(TAG_TEXT_SPEC, key, nullptr, &size, kVer), 1);
+    ASSERT_EQ(HostLoadRecord(TAG_VERSE_TEXT, key, nullptr, &size, kVer), 1);
     EXPECT_EQ(size, 10u);
 
     uint8_t buffer[8];
     memset(buffer, 0xEE, sizeof buffer);
     size = 4;
-    ASSERT_EQ(HostLoadRecord(TAG_TEXT_SPEC, key, buffer, &size, kVer), 1);
+    ASSERT_EQ(HostLoadRecord(TAG_VERSE_TEXT, key, buffer, &size, kVer), 1);
     EXPECT_EQ(size, 10u);
     EXPECT_EQ(buffer[3], 4);
     EXPECT_EQ(buffer[4], 0xEE);  // nothing past the caller's size
 
     // Save replaces, with the new size.
-    HostSaveRecord(TAG_TEXT_SPEC, key, data, 2, kVer);
+    HostSaveRecord(TAG_VERSE_TEXT, key, data, 2, kVer);
     size = 0;
-    HostLoadRecord(TAG_TEXT_SPEC, key, nullptr, &size, kVer);
+    HostLoadRecord(TAG_VERSE_TEXT, key, nullptr, &size, kVer);
     EXPECT_EQ(size, 2u);
-    HostDeleteRecord(TAG_TEXT_SPEC, key, kVer);
-    EXPECT_FALSE(Exists(TAG_TEXT_SPEC, {3, 0}));
+    HostDeleteRecord(TAG_VERSE_TEXT, key, kVer);
+    EXPECT_FALSE(Exists(TAG_VERSE_TEXT, {3, 0}));
 }
 
 TEST_F(HostTest, MeasuresStayNumberedWithoutGaps) {
@@ -130,9 +130,9 @@ TEST_F(HostTest, WrongVersionDoesNothing) {
     EXPECT_EQ(HostCreateRecord(TAG_TEXT_BLOCK, key, nullptr, 10, bad), 0);
     EXPECT_EQ(key[0], 0xFFFF);
     uint8_t data[4] = {1, 2, 3, 4};
-    uint16_t specKey[2] = {1, 0};
-    HostSaveRecord(TAG_TEXT_SPEC, specKey, data, 4, bad);
-    EXPECT_FALSE(Exists(TAG_TEXT_SPEC, {1, 0}));
+    uint16_t verseKey[2] = {1, 0};
+    HostSaveRecord(TAG_VERSE_TEXT, verseKey, data, 4, bad);
+    EXPECT_FALSE(Exists(TAG_VERSE_TEXT, {1, 0}));
     uint16_t staffKey[2] = {1, 0};
     HostDeleteRecord(TAG_STAFF, staffKey, bad);
     uint32_t size = 0;
@@ -246,10 +246,10 @@ TEST_F(HostTest, BadRecordCallsAreRefused) {
     uint16_t key[2] = {1, 0};
     EXPECT_EQ(HostLoadRecord(TAG_MEASURE, key, buffer, nullptr, kVer), 0);
     EXPECT_EQ(HostCreateRecord(TAG_MEASURE, nullptr, nullptr, 24, kVer), 0);
-    HostSaveRecord(TAG_TEXT_SPEC, nullptr, buffer, 24, kVer);
-    HostSaveRecord(TAG_TEXT_SPEC, key, nullptr, 24, kVer);  // no data for a size
-    EXPECT_FALSE(Exists(TAG_TEXT_SPEC, {1, 0}));
-    EXPECT_EQ(HostCreateRecord(TAG_TEXT_SPEC, key, nullptr, 0xFFFFFFFFu, kVer), 0);
+    HostSaveRecord(TAG_VERSE_TEXT, nullptr, buffer, 24, kVer);
+    HostSaveRecord(TAG_VERSE_TEXT, key, nullptr, 24, kVer);  // no data for a size
+    EXPECT_FALSE(Exists(TAG_VERSE_TEXT, {1, 0}));
+    EXPECT_EQ(HostCreateRecord(TAG_VERSE_TEXT, key, nullptr, 0xFFFFFFFFu, kVer), 0);
     HostDeleteRecord(TAG_MEASURE, nullptr, kVer);
     HostDeleteRecord(TAG_MEASURE, key, kVer);  // no such measure
     HostInsertMeasures(0, 1, kVer);
