@@ -1,7 +1,6 @@
 #include "platform/document.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "host/entry_records.h"
 #include "host/le_access.h"
@@ -16,6 +15,8 @@ const uint16_t kNewNumber = 0xFFFF;
 const uint16_t kLargestNumber = 0xFFFE;
 // The services pass measure numbers as 16-bit signed values.
 const int kLargestMeasure = 0x7FFF;
+
+const size_t kMeasureRecordSize = 24;
 
 // The host's view of one staff slot: 24 bytes, the staff id at +0.
 const size_t kSlotRecordSize = 24;
@@ -374,7 +375,7 @@ void Document::insertMeasures(int before, int count) {
         measures.insert(measures.begin() + (before - 1), (size_t)count, MeasureFrames());
     }
     // The shift freed measure numbers before .. before + count - 1; new measures are blank.
-    const Bytes blank(24, 0);
+    const Bytes blank(kMeasureRecordSize, 0);
     for (int m = before; m < before + count; m++) {
         RecordKey key = KeyOf(TAG_MEASURE, (uint16_t)m, 0);
         records_[key] = blank;
