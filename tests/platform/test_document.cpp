@@ -191,3 +191,39 @@ TEST_F(HostTest, LayoutUpdateBuildsPagesAndSystemsUnlessGiven) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HostTest, StoreFrameRefusesWhatCannotBeAFrame) {
+    AddStaff();
+    AddStaff();
+    AddMeasures(1);
+    zhost::Bytes one(ENTRY_RECORD_SIZE, 0);
+    zhost::Bytes tooManyNotes = one;
+    SetEntryNoteCount(tooManyNotes.data(), 13);
+    struct Case {
+        const char* what;
+        int16_t staff;
+        int measure, layer;
+        zhost::Bytes entries;
+    } cases[] = {
+        {"no such staff", 9, 1, 1, one},       {"measure 0", 1, 0, 1, one},
+        {"no such measure", 1, 2, 1, one},     {"layer 0", 1, 1, 0, one},
+        {"layer 5", 1, 1, 5, one},             {"part of an entry", 1, 1, 1, zhost::Bytes(100, 0)},
+        {"13 notes", 1, 1, 1, tooManyNotes},
+    };
+    for (const Case& c : cases) EXPECT_FALSE(document.storeFrame(c.staff, c.measure, c.layer, c.entries)) << c.what;
+    EXPECT_EQ(document.nextEntryNumber(), 1u);
+
+    // Frames are listed in slot order, then by measure and layer.
+    ASSERT_TRUE(document.storeFrame(1, 1, 2, one));
+    ASSERT_TRUE(document.storeFrame(2, 1, 1, one));
+    document.setSlots({2, 1});
+    std::vector<int> seen;
+    document.forEachFrame([&](int16_t staff, int measure, int layer, const zhost::Bytes&) {
+        seen.push_back(staff * 100 + measure * 10 + layer);
+    });
+    EXPECT_EQ(seen, (std::vector<int>{211, 112}));
+}
+
+}  // namespace
