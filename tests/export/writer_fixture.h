@@ -72,6 +72,7 @@ protected:
     }
     void TearDown() override {
         CloseFiles();
+        zhost::FreeHostContext(context);
         gExport = ExportState{};
         zhost::SetCurrentDocument(nullptr);
     }
