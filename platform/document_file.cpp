@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <unordered_map>
 #include <unordered_set>
@@ -17,6 +18,7 @@
 #include "host/entry_records.h"
 #include "host/record_tags.h"
 #include "platform/record_codec.h"
+#include "platform/record_writer.h"
 
 namespace zhost {
 namespace {
@@ -124,52 +126,56 @@ bool CheckMeasureNumbers(std::vector<std::pair<int, size_t>>& measures,
     return true;
 }
 
-bool ReadRecords(const Json& root, Document& doc, std::string* problem) {
-    if (!root.contains("records")) return true;
-    const Json& list = root["records"];
-    if (!list.is_array()) {
-        *problem = "\"records\" must be an array";
+// Records of a staff slot are the slot list's; a measure record's second key word is 0.
+bool ReadRecordItem(const Json& object, size_t i, std::vector<DecodedRecord>& records, std::string* problem) {
+    records.emplace_back();
+    DecodedRecord& record = records.back();
+    std::string why;
+    if (!DecodeRecord(object, &record, &why)) {
+        *problem = RecordPlace(i, record) + ": " + why;
         return false;
     }
-    std::vector<DecodedRecord> records(list.size());
+    if (record.key.tag == TAG_STAFF_SLOT) {
+        *problem = RecordPlace(i, record) + ": staff slots are given by \"slots\", not as records";
+        return false;
+    }
+    if (record.key.tag == TAG_MEASURE && record.key.words[1] != 0) {
+        *problem = RecordPlace(i, record) + ": the second key word of a measure record must be 0";
+        return false;
+    }
+    return true;
+}
+
+// Saves the records, measures first and in their order; a record the host does not take
+// (a measure beyond the largest number it holds) refuses the file.
+bool StoreRecords(const std::vector<DecodedRecord>& records, Document& doc, std::string* problem) {
     std::unordered_map<RecordKey, size_t, RecordKeyHash> seen;
-    seen.reserve(list.size());
+    seen.reserve(records.size());
     std::vector<std::pair<int, size_t>> measures;
-    for (size_t i = 0; i < list.size(); ++i) {
-        DecodedRecord& record = records[i];
-        std::string why;
-        if (!DecodeRecord(list[i], &record, &why)) {
-            *problem = RecordPlace(i, record) + ": " + why;
-            return false;
-        }
-        const RecordKey& key = record.key;
-        if (key.tag == TAG_STAFF_SLOT) {
-            *problem = RecordPlace(i, record) + ": staff slots are given by \"slots\", not as records";
-            return false;
-        }
-        if (key.tag == TAG_MEASURE) {
-            if (key.words[1] != 0) {
-                *problem = RecordPlace(i, record) + ": the second key word of a measure record must be 0";
-                return false;
-            }
-            measures.push_back({key.words[0], i});
-        }
+    for (size_t i = 0; i < records.size(); ++i) {
+        const RecordKey& key = records[i].key;
         auto inserted = seen.insert({key, i});
         if (!inserted.second) {
-            *problem = RecordPlace(i, record) + ": duplicate record (the same tag and key as " +
+            *problem = RecordPlace(i, records[i]) + ": duplicate record (the same tag and key as " +
                        Index("records", inserted.first->second) + ")";
             return false;
         }
+        if (key.tag == TAG_MEASURE) measures.push_back({key.words[0], i});
         if (key.tag == TAG_PAGE || key.tag == TAG_STAFF_SYSTEM) doc.layoutGiven = true;
     }
     if (!CheckMeasureNumbers(measures, records, problem)) return false;
-    for (const auto& measure : measures) {
-        const DecodedRecord& record = records[measure.second];
+    std::vector<size_t> order;
+    order.reserve(records.size());
+    for (const auto& measure : measures) order.push_back(measure.second);
+    for (size_t i = 0; i < records.size(); ++i)
+        if (records[i].key.tag != TAG_MEASURE) order.push_back(i);
+    for (size_t i : order) {
+        const DecodedRecord& record = records[i];
         doc.save(record.key, record.bytes.data(), record.bytes.size());
-    }
-    for (const DecodedRecord& record : records) {
-        if (record.key.tag == TAG_MEASURE) continue;
-        doc.save(record.key, record.bytes.data(), record.bytes.size());
+        if (!doc.find(record.key)) {
+            *problem = RecordPlace(i, record) + ": the host does not take this record";
+            return false;
+        }
     }
     return true;
 }
@@ -211,6 +217,7 @@ struct FrameToStore {
     int measure = 0;
     int layer = 0;
     Bytes entries;
+    std::string place;  // frames[i] (staff s, measure m, layer l), for messages
 };
 
 struct EntryPlace {
@@ -222,58 +229,80 @@ std::string EntryText(const EntryPlace& place) {
     return Index("frames", place.frame) + " " + Index("entries", place.entry);
 }
 
-bool ReadFrame(const Json& object, size_t i, const Document& doc, FrameToStore* frame, std::string* problem) {
+// Reads a frame's numbers and entries; whether its staff, measure and layer exist is
+// checked once the records are in (CheckFrames).
+bool ReadFrameItem(const Json& object, size_t i, std::vector<FrameToStore>& frames, std::string* problem) {
+    frames.emplace_back();
+    FrameToStore& frame = frames.back();
     std::string place = Index("frames", i);
     if (!object.is_object()) {
         *problem = place + ": a frame must be an object";
         return false;
     }
     if (!OnlyMembers(object, {"staff", "measure", "layer", "entries"}, place + ": ", problem)) return false;
-    int64_t staff = 0, measure = 0, layer = 0;
     for (const char* member : {"staff", "measure", "layer"}) {
         if (!object.contains(member)) {
             *problem = place + ": \"" + member + "\" is missing";
             return false;
         }
     }
+    int64_t staff = 0, measure = 0, layer = 0;
     if (!ReadInt(object["staff"], -32768, 32767, place + ": \"staff\"", &staff, problem) ||
         !ReadInt(object["measure"], INT32_MIN, INT32_MAX, place + ": \"measure\"", &measure, problem) ||
         !ReadInt(object["layer"], INT32_MIN, INT32_MAX, place + ": \"layer\"", &layer, problem))
         return false;
-    place += " (staff " + std::to_string(staff) + ", measure " + std::to_string(measure) + ", layer " +
-             std::to_string(layer) + ")";
-    const std::vector<int16_t>& slots = doc.slots();
-    if (!doc.staffExists(int16_t(staff))) {
-        *problem = place + ": staff " + std::to_string(staff) + " does not exist";
-        return false;
-    }
-    if (std::find(slots.begin(), slots.end(), int16_t(staff)) == slots.end()) {
-        *problem = place + ": staff " + std::to_string(staff) + " is in no slot";
-        return false;
-    }
-    if (measure < 1 || measure > doc.measureCount()) {
-        *problem = place + ": measure " + std::to_string(measure) + " does not exist (the document has " +
-                   std::to_string(doc.measureCount()) + " measures)";
-        return false;
-    }
-    if (layer < 1 || layer > kLayers) {
-        *problem = place + ": layer " + std::to_string(layer) + " does not exist (layers are 1 to 4)";
-        return false;
-    }
-    frame->staff = int16_t(staff);
-    frame->measure = int(measure);
-    frame->layer = int(layer);
+    frame.staff = int16_t(staff);
+    frame.measure = int(measure);
+    frame.layer = int(layer);
+    frame.place = place + " (staff " + std::to_string(staff) + ", measure " + std::to_string(measure) +
+                  ", layer " + std::to_string(layer) + ")";
     if (!object.contains("entries")) return true;
     const Json& entries = object["entries"];
     if (!entries.is_array()) {
-        *problem = place + ": \"entries\" must be an array";
+        *problem = frame.place + ": \"entries\" must be an array";
         return false;
     }
-    frame->entries.assign(entries.size() * ENTRY_RECORD_SIZE, 0);
+    frame.entries.assign(entries.size() * ENTRY_RECORD_SIZE, 0);
     for (size_t k = 0; k < entries.size(); ++k) {
         std::string why;
-        if (!DecodeEntry(entries[k], FrameEntry(frame->entries.data(), int(k)), &why)) {
-            *problem = place + ": " + Index("entries", k) + ": " + why;
+        if (!DecodeEntry(entries[k], FrameEntry(frame.entries.data(), int(k)), &why)) {
+            *problem = frame.place + ": " + Index("entries", k) + ": " + why;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CheckFrames(const std::vector<FrameToStore>& frames, const Document& doc, std::string* problem) {
+    const std::vector<int16_t>& slots = doc.slots();
+    const std::unordered_set<int16_t> slotted(slots.begin(), slots.end());
+    std::unordered_map<uint64_t, size_t> seen;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const FrameToStore& frame = frames[i];
+        const std::string staff = std::to_string(frame.staff);
+        if (!doc.staffExists(frame.staff)) {
+            *problem = frame.place + ": staff " + staff + " does not exist";
+            return false;
+        }
+        if (!slotted.count(frame.staff)) {
+            *problem = frame.place + ": staff " + staff + " is in no slot";
+            return false;
+        }
+        if (frame.measure < 1 || frame.measure > doc.measureCount()) {
+            *problem = frame.place + ": measure " + std::to_string(frame.measure) +
+                       " does not exist (the document has " + std::to_string(doc.measureCount()) + " measures)";
+            return false;
+        }
+        if (frame.layer < 1 || frame.layer > kLayers) {
+            *problem = frame.place + ": layer " + std::to_string(frame.layer) + " does not exist (layers are 1 to 4)";
+            return false;
+        }
+        const uint64_t id = (uint64_t(uint16_t(frame.staff)) << 40) | (uint64_t(frame.measure) << 8) |
+                            uint64_t(frame.layer);
+        auto inserted = seen.insert({id, i});
+        if (!inserted.second) {
+            *problem = Index("frames", i) + ": the same staff, measure and layer as " +
+                       Index("frames", inserted.first->second);
             return false;
         }
     }
@@ -335,76 +364,91 @@ bool StoreFrame(Document& doc, const FrameToStore& frame) {
     return true;
 }
 
-bool ReadFrames(const Json& root, Document& doc, std::string* problem) {
-    if (!root.contains("frames")) return true;
-    const Json& list = root["frames"];
-    if (!list.is_array()) {
-        *problem = "\"frames\" must be an array";
-        return false;
-    }
-    std::vector<FrameToStore> frames(list.size());
-    std::unordered_map<uint64_t, size_t> seen;
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (!ReadFrame(list[i], i, doc, &frames[i], problem)) return false;
-        const uint64_t id = (uint64_t(uint16_t(frames[i].staff)) << 40) | (uint64_t(frames[i].measure) << 8) |
-                            uint64_t(frames[i].layer);
-        auto inserted = seen.insert({id, i});
-        if (!inserted.second) {
-            *problem = Index("frames", i) + ": the same staff, measure and layer as " +
-                       Index("frames", inserted.first->second);
-            return false;
-        }
-    }
-    if (!NumberEntries(frames, doc, problem)) return false;
+bool StoreFrames(std::vector<FrameToStore>& frames, Document& doc, std::string* problem) {
+    if (!CheckFrames(frames, doc, problem) || !NumberEntries(frames, doc, problem)) return false;
     for (size_t i = 0; i < frames.size(); ++i) {
         if (!StoreFrame(doc, frames[i])) {
-            *problem = Index("frames", i) + ": the host refused the frame";
+            *problem = frames[i].place + ": the host refused the frame";
             return false;
         }
     }
     return true;
 }
 
+// The two long lists, records and frames, are read item by item while the JSON is parsed,
+// and each item is dropped from the JSON tree once it is read: a large document never
+// stands in memory twice.
+struct ListReader {
+    std::vector<DecodedRecord> records;
+    std::vector<FrameToStore> frames;
+    std::string problem;  // the first item that could not be read
+    std::string member;   // the top-level member being parsed
+    bool inRecords = false;
+    bool inFrames = false;
+    bool recordsSeen = false;
+    bool framesSeen = false;
+    size_t index = 0;
+
+    bool operator()(int depth, Json::parse_event_t event, Json& parsed) {
+        using Event = Json::parse_event_t;
+        if (depth == 1) {
+            if (event == Event::key) {
+                member = parsed.get<std::string>();
+                bool twice = (member == "records" && recordsSeen) || (member == "frames" && framesSeen);
+                if (twice && problem.empty()) problem = "\"" + member + "\" is given twice";
+                recordsSeen = recordsSeen || member == "records";
+                framesSeen = framesSeen || member == "frames";
+            } else if (event == Event::array_start) {
+                inRecords = member == "records";
+                inFrames = member == "frames";
+                index = 0;
+            } else if (event == Event::array_end) {
+                inRecords = inFrames = false;
+            }
+            return true;
+        }
+        if (depth != 2 || (!inRecords && !inFrames)) return true;
+        if (event != Event::object_end && event != Event::value && event != Event::array_end) return true;
+        if (problem.empty()) {
+            if (inRecords) ReadRecordItem(parsed, index, records, &problem);
+            else ReadFrameItem(parsed, index, frames, &problem);
+        }
+        ++index;
+        return false;  // read: the tree need not keep it
+    }
+};
+
 bool LoadInto(const std::string& text, Document& doc, std::string* problem) {
+    ListReader lists;
     Json root;
     try {
-        root = Json::parse(text);
+        root = Json::parse(text, std::ref(lists));
     } catch (const Json::parse_error& e) {
+        if (!lists.problem.empty()) {
+            *problem = lists.problem;
+            return false;
+        }
         std::string what = e.what();
         const size_t bracket = what.find("] ");
         *problem = "invalid JSON: " + (bracket == std::string::npos ? what : what.substr(bracket + 2));
         return false;
     }
-    return ReadHeader(root, doc, problem) && ReadRecords(root, doc, problem) && ReadSlots(root, doc, problem) &&
-           ReadFrames(root, doc, problem);
+    if (!lists.problem.empty()) {
+        *problem = lists.problem;
+        return false;
+    }
+    if (!ReadHeader(root, doc, problem)) return false;
+    for (const char* list : {"records", "frames"}) {
+        if (root.contains(list) && !root[list].is_array()) {
+            *problem = "\"" + std::string(list) + "\" must be an array";
+            return false;
+        }
+    }
+    return StoreRecords(lists.records, doc, problem) && ReadSlots(root, doc, problem) &&
+           StoreFrames(lists.frames, doc, problem);
 }
 
 // --- saving ----------------------------------------------------------------------------------
-
-// One value on one line, with a blank after each colon and comma.
-void WriteInline(std::string& out, const OrderedJson& value) {
-    if (value.is_object()) {
-        out += '{';
-        bool first = true;
-        for (auto it = value.begin(); it != value.end(); ++it) {
-            if (!first) out += ", ";
-            first = false;
-            out += OrderedJson(it.key()).dump();
-            out += ": ";
-            WriteInline(out, it.value());
-        }
-        out += '}';
-    } else if (value.is_array()) {
-        out += '[';
-        for (size_t i = 0; i < value.size(); ++i) {
-            if (i) out += ", ";
-            WriteInline(out, value[i]);
-        }
-        out += ']';
-    } else {
-        out += value.dump();
-    }
-}
 
 // Records of a kind in the table's order, then records of unknown tags; within each, the
 // document's order (key words).
@@ -423,7 +467,7 @@ void WriteRecords(std::string& out, const Document& doc, bool raw) {
         for (const auto& record : bucket) {
             out += first ? "\n    " : ",\n    ";
             first = false;
-            WriteInline(out, EncodeRecord(*record.first, *record.second, raw));
+            AppendRecord(out, *record.first, *record.second, raw);
         }
     }
     out += first ? "],\n" : "\n  ],\n";
@@ -440,7 +484,7 @@ void WriteFrames(std::string& out, const Document& doc, bool raw) {
         const size_t count = entries.size() / ENTRY_RECORD_SIZE;
         for (size_t k = 0; k < count; ++k) {
             out += k ? ",\n      " : "\n      ";
-            WriteInline(out, EncodeEntry(entries.data() + k * ENTRY_RECORD_SIZE, raw));
+            AppendEntry(out, entries.data() + k * ENTRY_RECORD_SIZE, raw);
         }
         out += count ? "\n    ]}" : "]}";
     });

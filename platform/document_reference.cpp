@@ -104,8 +104,8 @@ A file that is not valid is refused as a whole, with one message that names the 
 instance `records[3] (kind "measure"): field "beats": 70000 is out of range for a 16-bit
 signed field`. It is refused for bad JSON, an unknown member, kind or field, a value out of
 range, a duplicate record (same tag and key), a duplicate entry number, a measure record that
-leaves a gap, a slot without its staff record, or a frame of a staff, measure or layer that
-does not exist.
+leaves a gap or that the host cannot hold (it numbers measures up to 32767), a slot without
+its staff record, or a frame of a staff, measure or layer that does not exist.
 )";
 
 std::string WidthText(const FieldDesc& field) {

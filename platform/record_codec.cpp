@@ -1,7 +1,5 @@
-// Records and entries of the document file. Loading and saving both walk the record kinds
-// table: a named record is a zero (or "hex") base with each named field written over it at
-// its offset, so saving only has to show the named fields and, when some other byte is not
-// zero, the whole record as that base.
+// Reading records and entries of the document file. A named record is a zero (or "hex") base
+// with each named field of its kind written over it at the field's offset.
 #include "platform/record_codec.h"
 
 #include <cstdio>
@@ -11,6 +9,7 @@
 #include "host/entry_records.h"
 #include "host/le_access.h"
 #include "platform/cp1252.h"
+#include "platform/record_bytes.h"
 
 namespace zhost {
 namespace {
@@ -20,17 +19,6 @@ const uint16_t kNewNumber = 0xFFFF;  // a first key word asking the host for a n
 // --- small helpers ------------------------------------------------------------------------
 
 std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
-
-std::string HexOf(const uint8_t* bytes, size_t count) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string out;
-    out.resize(count * 2);
-    for (size_t i = 0; i < count; ++i) {
-        out[2 * i] = kDigits[bytes[i] >> 4];
-        out[2 * i + 1] = kDigits[bytes[i] & 0x0F];
-    }
-    return out;
-}
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -162,17 +150,6 @@ bool ReadFieldValue(const Json& value, const FieldDesc& field, int64_t* out, std
     return true;
 }
 
-int64_t GetField(const uint8_t* bytes, const FieldDesc& field) {
-    if (field.width == 4)
-        return field.isSigned ? int64_t(LeGetS32(bytes, field.offset)) : int64_t(LeGetU32(bytes, field.offset));
-    return field.isSigned ? int64_t(LeGetS16(bytes, field.offset)) : int64_t(LeGetU16(bytes, field.offset));
-}
-
-void SetField(uint8_t* bytes, const FieldDesc& field, int64_t value) {
-    if (field.width == 4) LeSetU32(bytes, field.offset, static_cast<uint32_t>(value));
-    else LeSetU16(bytes, field.offset, static_cast<uint16_t>(value));
-}
-
 const FieldDesc* FindField(const FieldList& fields, const std::string& name) {
     for (size_t i = 0; i < fields.count; ++i)
         if (name == fields.items[i].name) return &fields.items[i];
@@ -184,8 +161,6 @@ const KeyFieldDesc* FindKeyField(const RecordKind& kind, const std::string& name
         if (name == kind.keyFields[i].name) return &kind.keyFields[i];
     return nullptr;
 }
-
-size_t FieldEnd(const FieldDesc& field) { return size_t(field.offset) + field.width; }
 
 // Writes every member of `object` that names a field of `fields` into `bytes` (which holds
 // every field's bytes). Members for which `reserved` says true are the caller's.
@@ -204,23 +179,6 @@ bool ApplyFields(const Json& object, const FieldList& fields, Reserved reserved,
         SetField(bytes, *field, value);
     }
     return true;
-}
-
-// Marks bytes [from, to) as shown by the named form.
-void Cover(std::vector<bool>& covered, size_t from, size_t to) {
-    for (size_t i = from; i < to && i < covered.size(); ++i) covered[i] = true;
-}
-
-bool UncoveredAllZero(const std::vector<bool>& covered, const uint8_t* bytes) {
-    for (size_t i = 0; i < covered.size(); ++i)
-        if (!covered[i] && bytes[i] != 0) return false;
-    return true;
-}
-
-void PutFieldValue(OrderedJson& object, const FieldDesc& field, const uint8_t* bytes) {
-    int64_t v = GetField(bytes, field);
-    if (field.isSigned) object[field.name] = v;
-    else object[field.name] = static_cast<uint64_t>(v);
 }
 
 // --- records --------------------------------------------------------------------------------
@@ -386,75 +344,6 @@ bool DecodeNamed(const Json& object, DecodedRecord* out, std::string* problem) {
                        problem);
 }
 
-// True when the named form of `kind` can state this key and size.
-bool NamedFormFits(const RecordKind& kind, const RecordKey& key, const Bytes& bytes) {
-    if (key.length != kind.keyWords) return false;
-    int named = 0;
-    for (size_t i = 0; i < kind.keyFieldCount; ++i) named += kind.keyFields[i].words;
-    for (int w = named; w < key.length; ++w)
-        if (key.words[w] != 0) return false;
-    if (kind.size != 0) return bytes.size() == kind.size;
-    return bytes.size() <= kMaxRecordSize;
-}
-
-OrderedJson EncodeRaw(const RecordKey& key, const Bytes& bytes) {
-    OrderedJson object;
-    object["tag"] = TagText(key.tag);
-    OrderedJson words = OrderedJson::array();
-    for (int i = 0; i < key.length && i < 4; ++i) words.push_back(key.words[i]);
-    object["key"] = words;
-    object["hex"] = HexOf(bytes.data(), bytes.size());
-    return object;
-}
-
-OrderedJson EncodeNamed(const RecordKind& kind, const RecordKey& key, const Bytes& bytes) {
-    OrderedJson object;
-    object["kind"] = kind.name;
-    int word = 0;
-    for (size_t i = 0; i < kind.keyFieldCount; ++i) {
-        const KeyFieldDesc& field = kind.keyFields[i];
-        uint32_t value = key.words[word];
-        if (field.words == 2) value |= uint32_t(key.words[word + 1]) << 16;
-        object[field.name] = value;
-        word += field.words;
-    }
-
-    // Which bytes the named members state: the fields, and the text up to its NUL.
-    std::vector<bool> covered(bytes.size(), false);
-    size_t shownEnd = 0;  // the size a load of the named members alone gives
-    bool hasText = false;
-    size_t textEnd = 0;
-    if (kind.textOffset >= 0 && bytes.size() > size_t(kind.textOffset)) {
-        const uint8_t* start = bytes.data() + kind.textOffset;
-        const void* nul = std::memchr(start, 0, bytes.size() - size_t(kind.textOffset));
-        if (nul) {
-            hasText = true;
-            textEnd = size_t(static_cast<const uint8_t*>(nul) - bytes.data());
-            Cover(covered, size_t(kind.textOffset), textEnd + 1);
-            shownEnd = textEnd + 1;
-        }
-    }
-    std::vector<const FieldDesc*> shown;
-    for (size_t i = 0; i < kind.fields.count; ++i) {
-        const FieldDesc& field = kind.fields.items[i];
-        if (FieldEnd(field) > bytes.size()) continue;  // a short variable record lacks it
-        shown.push_back(&field);
-        Cover(covered, field.offset, FieldEnd(field));
-        if (FieldEnd(field) > shownEnd) shownEnd = FieldEnd(field);
-    }
-    if (!UncoveredAllZero(covered, bytes.data())) {
-        object["hex"] = HexOf(bytes.data(), bytes.size());
-    } else if (kind.size == 0 && bytes.size() != shownEnd) {
-        object["size"] = bytes.size();
-    }
-    if (hasText) {
-        const uint8_t* start = bytes.data() + kind.textOffset;
-        object["text"] = Cp1252ToUtf8(start, textEnd - size_t(kind.textOffset));
-    }
-    for (const FieldDesc* field : shown) PutFieldValue(object, *field, bytes.data());
-    return object;
-}
-
 }  // namespace
 
 std::string ShowValue(const Json& value) {
@@ -490,12 +379,6 @@ bool DecodeRecord(const Json& object, DecodedRecord* out, std::string* problem) 
         return false;
     }
     return true;
-}
-
-OrderedJson EncodeRecord(const RecordKey& key, const Bytes& bytes, bool raw) {
-    const RecordKind* kind = FindRecordKindByTag(key.tag);
-    if (!raw && kind && NamedFormFits(*kind, key, bytes)) return EncodeNamed(*kind, key, bytes);
-    return EncodeRaw(key, bytes);
 }
 
 // --- entries --------------------------------------------------------------------------------
@@ -549,36 +432,6 @@ bool DecodeEntry(const Json& object, uint8_t* entry, std::string* problem) {
     }
     SetEntryNoteCount(entry, int16_t(notes.size()));
     return true;
-}
-
-OrderedJson EncodeEntry(const uint8_t* entry, bool raw) {
-    const int notes = EntryNoteCount(entry);
-    if (raw || notes < 0 || notes > ENTRY_MAX_NOTES) {
-        OrderedJson object;
-        object["hex"] = HexOf(entry, ENTRY_RECORD_SIZE);
-        return object;
-    }
-    std::vector<bool> covered(ENTRY_RECORD_SIZE, false);
-    const FieldList fields = EntryFieldList();
-    for (size_t i = 0; i < fields.count; ++i)
-        Cover(covered, fields.items[i].offset, FieldEnd(fields.items[i]));
-    Cover(covered, ENTRY_OFF_NOTE_COUNT, ENTRY_OFF_NOTE_COUNT + 2);
-    Cover(covered, ENTRY_OFF_NOTES, ENTRY_OFF_NOTES + size_t(notes) * NOTE_RECORD_SIZE);
-    Cover(covered, ENTRY_OFF_POSITION, ENTRY_OFF_POSITION + 4);  // the host's
-
-    OrderedJson object;
-    if (!UncoveredAllZero(covered, entry)) object["hex"] = HexOf(entry, ENTRY_RECORD_SIZE);
-    for (size_t i = 0; i < fields.count; ++i) PutFieldValue(object, fields.items[i], entry);
-    OrderedJson list = OrderedJson::array();
-    const FieldList noteFields = NoteFieldList();
-    for (int n = 0; n < notes; ++n) {
-        const uint8_t* note = EntryNoteConst(entry, n);
-        OrderedJson one;
-        for (size_t i = 0; i < noteFields.count; ++i) PutFieldValue(one, noteFields.items[i], note);
-        list.push_back(one);
-    }
-    object["notes"] = list;
-    return object;
 }
 
 }  // namespace zhost

@@ -309,6 +309,8 @@ TEST(DocumentFile, MistakesAreRefusedNamingThePlace) {
         {"not an object", "[1, 2]", "the document must be a JSON object"},
         {"other format", R"({"format": "other", "version": 1})", "\"format\" must be \"zorve-host-document\""},
         {"other version", R"({"format": "zorve-host-document", "version": 2})", "\"version\" must be 1"},
+        {"records given twice", R"({"format": "zorve-host-document", "version": 1, "records": [], "records": []})",
+         "\"records\" is given twice"},
         {"unknown top-level member", R"({"format": "zorve-host-document", "version": 1, "record": []})",
          "unknown member \"record\""},
         {"bad layout", R"({"format": "zorve-host-document", "version": 1, "layout": {"measuresPerSystem": 0}})",
@@ -380,6 +382,18 @@ TEST(DocumentFile, MistakesAreRefusedNamingThePlace) {
         EXPECT_NE(result.message.find(c.message), std::string::npos) << result.message;
         EXPECT_EQ(zhost::SaveDocumentText(doc, true), before);  // nothing half-loaded
     }
+}
+
+// The host numbers measures up to 32767; a file with more must not load as if it had them.
+TEST(DocumentFile, MeasureBeyondWhatTheHostHoldsIsRefused) {
+    std::string records = R"({"kind": "staff", "staff": 1})";
+    for (int m = 1; m <= 32768; ++m) records += ", {\"kind\": \"measure\", \"measure\": " + std::to_string(m) + "}";
+    Document doc;
+    zhost::LoadResult result = zhost::LoadDocumentText(
+        R"({"format": "zorve-host-document", "version": 1, "records": [)" + records + "]}", doc);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, "records[32768] (kind \"measure\"): the host does not take this record");
+    EXPECT_EQ(doc.measureCount(), 0);
 }
 
 TEST(DocumentFile, UnreadableFileIsReportedWithItsPath) {
