@@ -194,6 +194,22 @@ TEST_F(StaffBuildingTest, OnlyTheFirstRepeatEndOfARunGetsTheBackwardRepeatRecord
     EXPECT_TRUE(Alerts().empty());
 }
 
+TEST_F(StaffBuildingTest, RepeatRecordThatCannotBeCreatedIsReportedAndNotTriedAgain) {
+    Start(StartScore, {{"ID", "1"}});
+    for (int m = 1; m <= 3; ++m) Start(StartMeasure);
+    uint8_t existing[BACKWARD_REPEAT_SIZE] = {};
+    uint16_t key[4] = {2, 0, 0, 0};
+    doc.save(zhost::MakeKey(TAG_BACKWARD_REPEAT, key), existing, sizeof existing);
+    currentMeasure = 2;
+    Start(StartBarline, {{"TYPE", "END_REFRAIN"}});
+    currentMeasure = 3;
+    Start(StartBarline, {{"TYPE", "END_REFRAIN"}});
+    EXPECT_EQ(Alerts(), std::vector<std::string>{"An error occured during create repeat struct "});
+    EXPECT_EQ(Log(), "Fatal Error: i can't build repeat record for measure 2 \n");
+    EXPECT_TRUE(Record(TAG_BACKWARD_REPEAT, {3, 0}).empty());
+    EXPECT_EQ(MeasureFlags(doc, 3) & 0xFF, 0x14);
+}
+
 TEST_F(StaffBuildingTest, ClefNamesGiveHostClefs) {
     struct Case {
         const char* type;
