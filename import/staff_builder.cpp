@@ -89,13 +89,13 @@ void SetInstrumentName(const char* name) {
         ReportInstrumentNameFailure(name);
     }
 
-    uint16_t specKey[2] = {textNumber, 0};
-    if (HostCreateRecord(TAG_TEXT_SPEC, specKey, nullptr, TEXT_SPEC_SIZE,
+    uint16_t textSpecKey[2] = {textNumber, 0};
+    if (HostCreateRecord(TAG_TEXT_SPEC, textSpecKey, nullptr, TEXT_SPEC_SIZE,
                          HOST_INTERFACE_VERSION)) {
-        uint8_t spec[TEXT_SPEC_SIZE];
-        LoadRecord(TAG_TEXT_SPEC, specKey, spec, sizeof spec);
-        LeSetU16(spec, 0, textNumber);
-        SaveRecord(TAG_TEXT_SPEC, specKey, spec, sizeof spec);
+        uint8_t textSpec[TEXT_SPEC_SIZE];
+        LoadRecord(TAG_TEXT_SPEC, textSpecKey, textSpec, sizeof textSpec);
+        LeSetU16(textSpec, TEXT_SPEC_OFF_NUMBER, textNumber);
+        SaveRecord(TAG_TEXT_SPEC, textSpecKey, textSpec, sizeof textSpec);
     } else {
         ReportInstrumentNameFailure(name);
     }
@@ -167,9 +167,10 @@ void CreateBackwardRepeat(int16_t startMeasure, int16_t endMeasure) {
         uint8_t repeat[BACKWARD_REPEAT_SIZE];
         LoadRecord(TAG_BACKWARD_REPEAT, key, repeat, sizeof repeat);
         std::memset(repeat, 0, sizeof repeat);
-        LeSetS16(repeat, 2, 2);
-        LeSetS16(repeat, 4, startMeasure);
-        LeSetU16(repeat, 10, (uint16_t)(LeGetU16(repeat, 10) | 0x0840));
+        LeSetS16(repeat, BACKWARD_REPEAT_OFF_WORD2, 2);
+        LeSetS16(repeat, BACKWARD_REPEAT_OFF_START, startMeasure);
+        LeSetU16(repeat, BACKWARD_REPEAT_OFF_FLAGS,
+                 (uint16_t)(LeGetU16(repeat, BACKWARD_REPEAT_OFF_FLAGS) | BACKWARD_REPEAT_FLAGS));
         SaveRecord(TAG_BACKWARD_REPEAT, key, repeat, sizeof repeat);
     } else {
         ShowAlertText("An error occured during create repeat struct ");
@@ -177,10 +178,11 @@ void CreateBackwardRepeat(int16_t startMeasure, int16_t endMeasure) {
     }
     uint8_t detail[REPEAT_DETAIL_SIZE];
     if (LoadRecord(TAG_REPEAT_DETAIL, key, detail, sizeof detail)) {
-        LeSetS16(detail, 2, 0);
-        LeSetU16(detail, 10, (uint16_t)(LeGetU16(detail, 10) | 0x3400));
-        LeSetS16(detail, 24, 1);
-        LeSetS16(detail, 26, 1);
+        LeSetS16(detail, REPEAT_DETAIL_OFF_WORD2, 0);
+        LeSetU16(detail, REPEAT_DETAIL_OFF_FLAGS,
+                 (uint16_t)(LeGetU16(detail, REPEAT_DETAIL_OFF_FLAGS) | REPEAT_DETAIL_FLAGS));
+        LeSetS16(detail, REPEAT_DETAIL_OFF_WORD24, 1);
+        LeSetS16(detail, REPEAT_DETAIL_OFF_WORD26, 1);
         SaveRecord(TAG_REPEAT_DETAIL, key, detail, sizeof detail);
     }
     repeatRecordMade = true;
@@ -287,7 +289,7 @@ void SetClef(int32_t clef, int16_t m) {
     }
     uint8_t record[STAFF_MEASURE_RECORD_SIZE];
     LoadRecord(TAG_STAFF_MEASURE, key, record, sizeof record);
-    LeSetS16(record, 0, (int16_t)clef);
+    LeSetS16(record, STAFF_MEASURE_OFF_CLEF, (int16_t)clef);
     SaveRecord(TAG_STAFF_MEASURE, key, record, sizeof record);
 }
 

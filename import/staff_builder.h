@@ -18,6 +18,7 @@
 
 #define TEXT_BLOCK_SIZE 100
 #define TEXT_SPEC_SIZE 48
+#define TEXT_SPEC_OFF_NUMBER 0
 #define INSTRUMENT_FONT_PREFIX "^font(Times New Roman,8192)^size(12)^efx(plain)"
 
 // Measure record fields.
@@ -30,8 +31,21 @@
 #define MEASURE_FLAG_REPEAT_END 0x0004u
 
 #define STAFF_MEASURE_RECORD_SIZE 12
+#define STAFF_MEASURE_OFF_CLEF 0
+
+// The backward-repeat record of the measure that ends a repeat, and the repeat detail record
+// the host keeps for it: fixed values the host expects of an imported repeat.
 #define BACKWARD_REPEAT_SIZE 24
+#define BACKWARD_REPEAT_OFF_WORD2 2     // 2
+#define BACKWARD_REPEAT_OFF_START 4     // measure where the repeat starts
+#define BACKWARD_REPEAT_OFF_FLAGS 10
+#define BACKWARD_REPEAT_FLAGS 0x0840u
 #define REPEAT_DETAIL_SIZE 28
+#define REPEAT_DETAIL_OFF_WORD2 2       // 0
+#define REPEAT_DETAIL_OFF_FLAGS 10
+#define REPEAT_DETAIL_FLAGS 0x3400u
+#define REPEAT_DETAIL_OFF_WORD24 24     // 1
+#define REPEAT_DETAIL_OFF_WORD26 26     // 1
 
 // Barline kinds (bits 4 to 7 of the measure flags).
 enum BarlineKind { kBarKindInvisible = 0, kBarKindNormal = 1, kBarKindDouble = 2,
