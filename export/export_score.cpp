@@ -232,8 +232,10 @@ bool AskPackageDirectory(HostContext context) {
 
     WinSplitPath(run.directory, run.drive, sizeof(run.drive), run.dir, sizeof(run.dir),
                  run.name, sizeof(run.name), run.ext, sizeof(run.ext));
-    // Without a file-name part there is no package name to build the file names from.
-    if (run.name[0] == '\0') return false;
+    // Without a file-name part there is no package name to build the file names from. The
+    // header lists the files by name as plain text, where "<" and "&" would break the XML
+    // (and, escaped, the reader that takes the name up to the next "<").
+    if (run.name[0] == '\0' || strpbrk(run.name, "<&") != nullptr) return false;
     if (run.ext[0] == '\0') {
         size_t length = strlen(run.directory);
         size_t extension = strlen(zorve::kHeaderExtension);

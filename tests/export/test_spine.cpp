@@ -274,6 +274,8 @@ TEST_F(SpineTest, PathProblemsEndTheRunWithAlertFour) {
         {"too long", {{DialogAction::Type, tooLong}}},
         {"no room for .zdf", {{DialogAction::Type, noRoomForExtension}}},
         {"no file name", {{DialogAction::Type, dir.path() + "/"}}},
+        {"markup in the name", {{DialogAction::Type, dir.file("R&B")}}},
+        {"tag in the name", {{DialogAction::Type, dir.file("a<b")}}},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
