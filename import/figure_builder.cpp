@@ -23,6 +23,10 @@ int16_t accidentalFigureId = 0, accidentalNoteIndex = 0, accidentalMeasure = 0, 
 static bool gChordOverflowReported = false;
 // The last note element was not added, so an accidental after it has no note to go to.
 static bool gLastNoteDropped = false;
+// The figure built last has had an accidental. Together with the identity of the last
+// accidental note this tells a note's further accidental from the first one of another note
+// that happens to share its identity (documents without figure IDs).
+static bool gAccidentalOnLastFigure = false;
 
 void ClearLastAccidentalNote() {
     accidentalFigureId = 0;
@@ -122,6 +126,7 @@ static void PlaceNote(uint8_t* note, int16_t displacement, int32_t keyCode) {
     SetNoteAlteration(note, RememberedAlteration(displacement, keyCode));
     lastPitch = displacement;
     gLastNoteDropped = false;
+    gAccidentalOnLastFigure = false;
 }
 
 void AddNote(int16_t figureId, int duration, bool stemUp, int16_t height, int32_t clef,
@@ -162,6 +167,7 @@ void AddRest(int16_t figureId, int duration, int16_t height, int16_t measure, in
     lastFigureId = figureId;
     lastNoteIndex = 1;
     gLastNoteDropped = false;
+    gAccidentalOnLastFigure = false;
     SaveAndRelease(frame);
 }
 
@@ -177,6 +183,7 @@ void AddChord(int16_t figureId, int duration, bool stemUp, int16_t measure, int1
     SetEntryDuration(entry, (int16_t)duration);
     SetEntryFlags(entry, NoteEntryFlags(stemUp, status));
     lastFigureId = figureId;
+    gAccidentalOnLastFigure = false;
     SaveAndRelease(frame);
 }
 
@@ -222,8 +229,9 @@ void SetAccidental(AccidentalKind kind, bool inParentheses, int16_t measure, int
     int keyAlteration = KeyAlteration(keyCode, PitchLetter(displacement, keyCode));
     // The accidental is absolute: the first one on a note starts from the natural letter and
     // takes the key signature out; a further one on the same note adds to it.
-    bool sameNote = lastFigureId == accidentalFigureId && lastNoteIndex == accidentalNoteIndex &&
-                    measure == accidentalMeasure && layer == accidentalLayer;
+    bool sameNote = gAccidentalOnLastFigure && lastFigureId == accidentalFigureId &&
+                    lastNoteIndex == accidentalNoteIndex && measure == accidentalMeasure &&
+                    layer == accidentalLayer;
     int alteration = sameNote ? NoteAlteration(note) + AccidentalSemitones(kind)
                               : AccidentalSemitones(kind) - keyAlteration;
     SetNoteAlteration(note, (int16_t)alteration);
@@ -232,6 +240,7 @@ void SetAccidental(AccidentalKind kind, bool inParentheses, int16_t measure, int
     accidentalNoteIndex = lastNoteIndex;
     accidentalMeasure = measure;
     accidentalLayer = layer;
+    gAccidentalOnLastFigure = true;
     uint32_t flags = NoteFlags(note) | NOTE_FLAG_ACC_SHOWN;
     if (inParentheses) flags |= NOTE_FLAG_ACC_PARENTHESES;
     SetNoteFlags(note, flags);

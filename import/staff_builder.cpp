@@ -77,7 +77,6 @@ void SetInstrumentName(const char* name) {
                          HOST_INTERFACE_VERSION)) {
         textNumber = blockKey[0];
         uint8_t block[TEXT_BLOCK_SIZE];
-        LoadRecord(TAG_TEXT_BLOCK, blockKey, block, sizeof block);
         std::memset(block, 0, sizeof block);
         size_t used = sizeof INSTRUMENT_FONT_PREFIX - 1;
         std::memcpy(block, INSTRUMENT_FONT_PREFIX, used);
@@ -164,13 +163,12 @@ void CreateBackwardRepeat(int16_t startMeasure, int16_t endMeasure) {
     uint16_t key[2] = {(uint16_t)endMeasure, 0};
     if (HostCreateRecord(TAG_BACKWARD_REPEAT, key, nullptr, BACKWARD_REPEAT_SIZE,
                          HOST_INTERFACE_VERSION)) {
+        // All zero but the fields the host needs.
         uint8_t repeat[BACKWARD_REPEAT_SIZE];
-        LoadRecord(TAG_BACKWARD_REPEAT, key, repeat, sizeof repeat);
         std::memset(repeat, 0, sizeof repeat);
         LeSetS16(repeat, BACKWARD_REPEAT_OFF_WORD2, 2);
         LeSetS16(repeat, BACKWARD_REPEAT_OFF_START, startMeasure);
-        LeSetU16(repeat, BACKWARD_REPEAT_OFF_FLAGS,
-                 (uint16_t)(LeGetU16(repeat, BACKWARD_REPEAT_OFF_FLAGS) | BACKWARD_REPEAT_FLAGS));
+        LeSetU16(repeat, BACKWARD_REPEAT_OFF_FLAGS, BACKWARD_REPEAT_FLAGS);
         SaveRecord(TAG_BACKWARD_REPEAT, key, repeat, sizeof repeat);
     } else {
         ShowAlertText("An error occured during create repeat struct ");

@@ -310,6 +310,18 @@ TEST_F(FigureBuildingTest, AccidentalsAreAbsoluteAgainstTheKey) {
     zhost::SetCurrentDocument(&doc);
 }
 
+TEST_F(FigureBuildingTest, NotesWithoutIdsEachTakeTheKeyOutOfTheirOwnAccidental) {
+    StaffWithMeasures(1, "TREBLE", "SOLM");
+    for (int i = 0; i < 2; ++i) {
+        Start(StartNote, {{"DURATION", "D1_4"}, {"HEIGHT", "1"}});
+        Start(StartAccidental, {{"TYPE", "SHARP"}});
+    }
+    auto entries = Layer();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(NoteAlteration(Note(entries[0], 0)), 0);
+    EXPECT_EQ(NoteAlteration(Note(entries[1], 0)), 0);
+}
+
 TEST_F(FigureBuildingTest, AccidentalInParenthesesAndUnknownAccidental) {
     StaffWithMeasures(1);
     Start(StartNote, {{"ID", "1"}, {"DURATION", "D1_4"}});
