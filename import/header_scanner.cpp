@@ -32,13 +32,11 @@ void ReportSkippedScoreFile(SkipReason reason, const char* name, bool alert) {
     }
 }
 
-static bool IsSeparator(char c) { return c == '/' || c == '\\'; }
-
 bool IsBareFileName(const char* name) {
     if (name[0] == '\0') return false;
     if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0) return false;
     for (const char* p = name; *p != '\0'; ++p)
-        if (IsSeparator(*p) || *p == ':') return false;
+        if (IsPathSeparator(*p) || *p == ':') return false;
     return true;
 }
 

@@ -21,5 +21,7 @@ enum SkipReason {
 // Tells the report log, and the user when `alert` is set, that `name` is not imported, and
 // why.
 void ReportSkippedScoreFile(SkipReason reason, const char* name, bool alert = true);
+// Both separators count on every platform: a package may come from either kind of system.
+inline bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
 // True for a bare file name: not empty, no drive or path separator, not "." or "..".
 bool IsBareFileName(const char* name);

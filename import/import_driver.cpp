@@ -2,6 +2,8 @@
 // and the walk over the score documents.
 #include <cstdarg>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include "import/header_scanner.h"
 #include "import/import_state.h"
 
@@ -26,13 +28,11 @@ void ReportLog(const char* format, ...) {
 
 void ShowAlertText(const char* text) { HostAlert(nullptr, 0, 0, text, V); }
 
-static bool IsSeparator(char c) { return c == '/' || c == '\\'; }
-
 void DirectoryOf(const char* path) {
     gImportDirectory[0] = '\0';
     int last = -1;
     for (int i = 0; path[i] != '\0'; ++i)
-        if (IsSeparator(path[i])) last = i;
+        if (IsPathSeparator(path[i])) last = i;
     // No separator, or only a leading one: the directory is the current one.
     if (last <= 0) return;
     int length = last + 1;
@@ -54,14 +54,15 @@ static void CloseReportLog() {
     gReportLog = nullptr;
 }
 
-// True when the file opens and gives a first byte or a clean end: a folder opens on some
-// systems but cannot be read.
+// True for a regular file that opens. A folder would open on some systems without being
+// readable, and opening a pipe or reading a device could wait or run forever.
 static bool CanRead(const char* path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return false;
     FILE* file = fopen(path, "rb");
     if (file == nullptr) return false;
-    bool readable = fgetc(file) != EOF || !ferror(file);
     fclose(file);
-    return readable;
+    return true;
 }
 
 // One score document with its own progress display, sized by its measures.

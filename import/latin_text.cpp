@@ -42,7 +42,12 @@ struct LatinConverter {
 static LatinConverter* gConverter = nullptr;
 
 void BeginLatinConversions() {
-    if (gConverter == nullptr) gConverter = new LatinConverter();
+    if (gConverter != nullptr) return;
+    try {
+        gConverter = new LatinConverter();
+    } catch (...) {
+        gConverter = nullptr;  // each text then tries a converter of its own
+    }
 }
 
 void EndLatinConversions() {
@@ -93,9 +98,11 @@ LatinText::LatinText(const XMLCh* text) : text_(nullptr) {
     } catch (const xercesc::XMLException&) {
         return;
     }
-    {
+    try {
         LatinConverter local;
         text_ = ConvertToHeap(local, source, count);
+    } catch (...) {
+        text_ = nullptr;
     }
     xercesc::XMLPlatformUtils::Terminate();
 }

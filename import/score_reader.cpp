@@ -214,5 +214,5 @@ static bool ParseScore(const char* path, const char* data, size_t size) {
 bool ParseScoreDocument(const char* path) { return ParseScore(path, nullptr, 0); }
 
 bool ParseScoreMemory(const char* data, size_t size, const char* name) {
-    return ParseScore(name, data != nullptr ? data : "", size);
+    return ParseScore(name != nullptr ? name : "", data != nullptr ? data : "", size);
 }

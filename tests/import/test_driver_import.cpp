@@ -1,5 +1,6 @@
 // The import command end to end through the stand-in host: which file is read, what the
 // document holds afterwards, and what the user and the report log were told.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -144,11 +145,13 @@ TEST_F(ImportTest, CancelLeavesTheDocumentUntouched) {
 }
 
 // A path that cannot be read keeps the dialog open with the focus on the path; Cancel then
-// ends the command with the document as it was.
+// ends the command with the document as it was. A pipe is not read: it would wait forever.
 TEST_F(ImportTest, UnreadablePathAsksAgain) {
     BuildScore(doc);
     std::string before = Snapshot(doc);
-    for (std::string path : {dir.file("missing.zdf"), dir.path(), std::string()}) {
+    std::string pipe = dir.file("pipe.zdf");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    for (std::string path : {dir.file("missing.zdf"), dir.path(), pipe, std::string()}) {
         Import({path});
         EXPECT_EQ(Alerts(), Texts{"File not found.Please retype! "}) << path;
         EXPECT_EQ(zhost::CurrentSession().focusedItem, 20101) << path;
