@@ -1,0 +1,374 @@
+#include "cli/score_compare.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "host/entry_records.h"
+#include "host/le_access.h"
+#include "host/record_tags.h"
+
+namespace zcli {
+
+namespace {
+
+using zhost::Bytes;
+using zhost::Document;
+
+// Record fields read here (the host's offsets).
+const unsigned kStaffTopLines = 14, kStaffBottomLines = 16, kStaffClefs = 12,
+               kStaffClefFlags = 20;
+const uint16_t kStaffHighClef = 0x8000;
+const unsigned kMeasureKey = 2, kMeasureBeats = 4, kMeasureBeatDuration = 6, kMeasureFlags = 10;
+const uint16_t kMeasureEndRepeat = 0x0004, kMeasureStartRepeat = 0x0008;
+const unsigned kStaffMeasureClef = 0;
+
+// --- tables ---------------------------------------------------------------------------------
+
+struct ClefRow {
+    int clef;
+    const char* name;
+};
+const ClefRow kClefs[] = {
+    {0, "TREBLE"},     {1, "ALTO"},          {2, "TENOR"},       {3, "BASS"},
+    {4, "PERCUSBOX"},  {5, "TREBLE8"},       {6, "BASS8"},       {7, "BARITONE"},
+    {8, "BASSOLD"},    {9, "TENOR8"},        {10, "MEZZOSOPRANO"}, {11, "SOPRANO"},
+    {12, "PERCUS2LINES"}, {13, "8TREBLE"},   {14, "8BASS"},      {15, "EMPTY"},
+    {101, "TAB"},
+};
+
+// Beat duration in host units -> the written time signature's multiplier and denominator.
+struct BeatRow {
+    int units;
+    int multiplier;
+    int denominator;
+};
+const BeatRow kBeats[] = {
+    {128, 1, 32},  {192, 3, 64},  {256, 1, 16},  {384, 3, 32},  {512, 1, 8},   {768, 3, 16},
+    {1024, 1, 4},  {1536, 3, 8},  {2048, 1, 2},  {3072, 3, 4},  {4096, 1, 1},
+};
+
+// Tonic step (C 0 ... B 6) of the major and the minor key with `count` accidentals.
+struct KeyRow {
+    int count;
+    int majorTonic;
+    int minorTonic;
+};
+const KeyRow kKeys[] = {
+    {-7, 0, 5}, {-6, 4, 2}, {-5, 1, 6}, {-4, 5, 3}, {-3, 2, 0}, {-2, 6, 4}, {-1, 3, 1}, {0, 0, 5},
+    {1, 4, 2},  {2, 1, 6},  {3, 5, 3},  {4, 2, 0},  {5, 6, 4},  {6, 3, 1},  {7, 0, 5},
+};
+// The steps a key signature sharpens, in order, and those it flattens.
+const int kSharpOrder[7] = {3, 0, 4, 1, 5, 2, 6};
+const int kFlatOrder[7] = {6, 2, 5, 1, 4, 0, 3};
+
+// Undotted note values, shortest first.
+struct ValueRow {
+    int units;
+    const char* name;
+};
+const ValueRow kValues[] = {
+    {16, "256th"},  {32, "128th"},   {64, "64th"}, {128, "32nd"},  {256, "16th"},
+    {512, "eighth"}, {1024, "quarter"}, {2048, "half"}, {4096, "whole"}, {8192, "breve"},
+    {16384, "four wholes"},
+};
+const char* const kDotNames[] = {"", "dotted ", "double-dotted ", "triple-dotted "};
+
+const char* const kBarlineNames[] = {"invisible", "single", "double", "dashed", "thick", "final"};
+const char* const kFigureKindNames[] = {"note", "chord", "rest"};
+
+// --- reading --------------------------------------------------------------------------------
+
+const Bytes* FindRecord(const Document& document, uint32_t tag, uint16_t w0, uint16_t w1,
+                        uint16_t w2 = 0) {
+    const uint16_t words[4] = {w0, w1, w2, 0};
+    return document.find(zhost::MakeKey(tag, words));
+}
+
+// A 16-bit field; 0 when the record is missing or too short to hold it.
+uint16_t Word(const Bytes* record, unsigned offset) {
+    if (record == nullptr || record->size() < offset + 2) return 0;
+    return LeGetU16(record->data(), offset);
+}
+
+MeasureView ReadMeasure(const Document& document, int m) {
+    const Bytes* record = FindRecord(document, TAG_MEASURE, (uint16_t)m, 0);
+    MeasureView view;
+    int beats = (int16_t)Word(record, kMeasureBeats);
+    view.beatUnits = (int16_t)Word(record, kMeasureBeatDuration);
+    view.numerator = beats;
+    view.denominator = 0;
+    for (const BeatRow& row : kBeats) {
+        if (row.units == view.beatUnits) {
+            view.numerator = beats * row.multiplier;
+            view.denominator = row.denominator;
+        }
+    }
+    // Other plain note values (a 64th beat, as an imported x/64 gives) read the same way.
+    if (view.denominator == 0 && view.beatUnits > 0 && view.beatUnits <= 4096 &&
+        4096 % view.beatUnits == 0)
+        view.denominator = 4096 / view.beatUnits;
+    uint16_t key = Word(record, kMeasureKey);
+    view.keyRaw = key;
+    view.keyMode = key <= 0x3FFF ? key >> 8 : 2;
+    view.keyCount = (int8_t)(key & 0xFF);
+    if (view.keyMode > 1 || view.keyCount < -7 || view.keyCount > 7) {
+        view.keyMode = 2;
+        view.keyCount = 0;
+    }
+    uint16_t flags = Word(record, kMeasureFlags);
+    int kind = (flags >> 4) & 0xF;
+    view.barline = kind <= 5 ? (BarlineKind)kind : BarlineKind::Single;
+    view.startRepeat = (flags & kMeasureStartRepeat) != 0;
+    view.endRepeat = (flags & kMeasureEndRepeat) != 0;
+    return view;
+}
+
+int TonicStep(const MeasureView& measure) {
+    for (const KeyRow& row : kKeys)
+        if (row.count == measure.keyCount)
+            return measure.keyMode == 0 ? row.majorTonic : measure.keyMode == 1 ? row.minorTonic : 0;
+    return 0;
+}
+
+int KeyAlteration(const MeasureView& measure, int letter) {
+    if (measure.keyMode > 1) return 0;
+    int count = measure.keyCount;
+    const int* order = count > 0 ? kSharpOrder : kFlatOrder;
+    int n = count > 0 ? count : -count;
+    for (int i = 0; i < n; ++i)
+        if (order[i] == letter) return count > 0 ? 1 : -1;
+    return 0;
+}
+
+// The step's pitch letter, 0..6, also for steps below middle C.
+int Letter(int step) { return ((step % 7) + 7) % 7; }
+
+void SplitDuration(int units, FigureView* figure) {
+    for (const ValueRow& row : kValues) {
+        int d = row.units;
+        // Dotted values as the host forms them: d + d/2 (+ d/4 (+ d/8)).
+        int dotted[4] = {d, d + d / 2, d + d / 2 + d / 4, d + d / 2 + d / 4 + d / 8};
+        for (int dots = 0; dots < 4; ++dots) {
+            if (dotted[dots] == units) {
+                figure->baseUnits = d;
+                figure->dots = dots;
+                return;
+            }
+        }
+    }
+    figure->baseUnits = units;
+    figure->dots = -1;
+}
+
+FigureView ReadFigure(const uint8_t* entry, const MeasureView& measure) {
+    FigureView figure;
+    uint32_t flags = EntryFlags(entry);
+    SplitDuration(EntryDuration(entry), &figure);
+    figure.grace = (flags & ENTRY_FLAG_GRACE) != 0;
+    figure.hidden = (flags & ENTRY_FLAG_HIDDEN) != 0;
+    if (!(flags & ENTRY_FLAG_NOTE)) return figure;  // a rest: its position is not carried
+
+    int notes = EntryReadableNotes(entry);
+    figure.kind = EntryNoteCount(entry) == 1 ? FigureKind::Note : FigureKind::Chord;
+    figure.stemUp = (flags & ENTRY_FLAG_STEM_UP) != 0;
+    int tonic = TonicStep(measure);
+    for (int i = 0; i < notes; ++i) {
+        const uint8_t* note = EntryNoteConst(entry, i);
+        PitchView pitch;
+        pitch.step = NoteDisplacement(note) + tonic;
+        pitch.alter = KeyAlteration(measure, Letter(pitch.step)) + NoteAlteration(note);
+        figure.pitches.push_back(pitch);
+    }
+    std::sort(figure.pitches.begin(), figure.pitches.end());
+    return figure;
+}
+
+// The staff's own clef byte in the clef-lookup record {staff, 1}; -1 without one.
+int StaffClef(const Document& document, int16_t staffId) {
+    const Bytes* staff = FindRecord(document, TAG_STAFF, (uint16_t)staffId, 1);
+    if (staff == nullptr) return -1;
+    uint16_t clefs = Word(staff, kStaffClefs);
+    return (Word(staff, kStaffClefFlags) & kStaffHighClef) ? clefs >> 8 : clefs & 0xFF;
+}
+
+StaffView ReadStaff(const Document& document, int16_t staffId,
+                    const std::vector<MeasureView>& measures) {
+    StaffView view;
+    const Bytes* staff = FindRecord(document, TAG_STAFF, (uint16_t)staffId, 0);
+    int top = (int16_t)Word(staff, kStaffTopLines);
+    int lines = top != 0 ? top : (int16_t)Word(staff, kStaffBottomLines);
+    view.lines = lines != 0 ? lines : 5;  // no line count at all is read as five lines
+
+    // A measure without its own clef record keeps the clef of the measure before it.
+    int staffClef = StaffClef(document, staffId);
+    int clef = staffClef >= 0 ? staffClef : 0;
+    for (size_t i = 0; i < measures.size(); ++i) {
+        int m = (int)i + 1;
+        const Bytes* own = FindRecord(document, TAG_STAFF_MEASURE, (uint16_t)staffId, (uint16_t)m);
+        if (own != nullptr) clef = (int16_t)Word(own, kStaffMeasureClef);
+        StaffMeasureView measure;
+        measure.clef = clef;
+        for (int layer = 1; layer <= kLayersCarried; ++layer) {
+            const Bytes* frame = document.frame(staffId, m, layer);
+            if (frame == nullptr) continue;
+            for (size_t at = 0; at + ENTRY_RECORD_SIZE <= frame->size(); at += ENTRY_RECORD_SIZE)
+                measure.layers[layer - 1].push_back(ReadFigure(frame->data() + at, measures[i]));
+        }
+        view.measures.push_back(measure);
+    }
+    return view;
+}
+
+// --- texts ----------------------------------------------------------------------------------
+
+std::string TimeText(const MeasureView& m) {
+    if (m.denominator == 0)
+        return std::to_string(m.numerator) + " beats of " + std::to_string(m.beatUnits) + " units";
+    return std::to_string(m.numerator) + "/" + std::to_string(m.denominator);
+}
+
+std::string KeyText(const MeasureView& m) {
+    if (m.keyMode > 1) return "non-standard key " + std::to_string(m.keyRaw);
+    int n = m.keyCount < 0 ? -m.keyCount : m.keyCount;
+    std::string text = n == 0 ? "no accidentals"
+                              : std::to_string(n) + (m.keyCount > 0 ? " sharp" : " flat") +
+                                    (n == 1 ? "" : "s");
+    return text + (m.keyMode == 0 ? " major" : " minor");
+}
+
+std::string YesNo(bool value) { return value ? "yes" : "no"; }
+
+std::string FigureText(const FigureView& f) {
+    std::string text = DurationName(f.baseUnits, f.dots) + " " + kFigureKindNames[(int)f.kind];
+    for (size_t i = 0; i < f.pitches.size(); ++i) text += (i ? "," : " ") + PitchName(f.pitches[i]);
+    if (f.kind != FigureKind::Rest) text += f.stemUp ? " stem up" : " stem down";
+    if (f.grace) text += " grace";
+    if (f.hidden) text += " hidden";
+    return text;
+}
+
+// --- comparing ------------------------------------------------------------------------------
+
+class Differences {
+public:
+    template <typename T>
+    void check(const std::string& place, const char* what, const T& a, const T& b,
+               const std::string& textA, const std::string& textB) {
+        if (!(a == b)) lines.push_back(place + ": " + what + " " + textA + " -> " + textB);
+    }
+    void add(const std::string& place, const std::string& text) { lines.push_back(place + ": " + text); }
+    std::vector<std::string> lines;
+};
+
+void CompareMeasures(const MeasureView& a, const MeasureView& b, const std::string& place,
+                     Differences& out) {
+    out.check(place, "time", std::make_pair(a.numerator, a.denominator == 0 ? -a.beatUnits : a.denominator),
+              std::make_pair(b.numerator, b.denominator == 0 ? -b.beatUnits : b.denominator),
+              TimeText(a), TimeText(b));
+    out.check(place, "key", KeyText(a), KeyText(b), KeyText(a), KeyText(b));
+    out.check(place, "barline", a.barline, b.barline, kBarlineNames[(int)a.barline],
+              kBarlineNames[(int)b.barline]);
+    out.check(place, "start repeat", a.startRepeat, b.startRepeat, YesNo(a.startRepeat),
+              YesNo(b.startRepeat));
+    out.check(place, "end repeat", a.endRepeat, b.endRepeat, YesNo(a.endRepeat), YesNo(b.endRepeat));
+}
+
+void CompareFigures(const FigureView& a, const FigureView& b, const std::string& place,
+                    Differences& out) {
+    if (a.kind != b.kind) {
+        out.add(place, FigureText(a) + " -> " + FigureText(b));
+        return;
+    }
+    out.check(place, "duration", std::make_pair(a.baseUnits, a.dots),
+              std::make_pair(b.baseUnits, b.dots), DurationName(a.baseUnits, a.dots),
+              DurationName(b.baseUnits, b.dots));
+    if (a.kind != FigureKind::Rest)
+        out.check(place, "stem", a.stemUp, b.stemUp, std::string(a.stemUp ? "up" : "down"),
+                  std::string(b.stemUp ? "up" : "down"));
+    out.check(place, "grace", a.grace, b.grace, YesNo(a.grace), YesNo(b.grace));
+    out.check(place, "hidden", a.hidden, b.hidden, YesNo(a.hidden), YesNo(b.hidden));
+    if (a.pitches.size() != b.pitches.size()) {
+        out.add(place, "notes " + FigureText(a) + " -> " + FigureText(b));
+        return;
+    }
+    for (size_t i = 0; i < a.pitches.size(); ++i)
+        out.check(place + ", note " + std::to_string(i + 1), "pitch", a.pitches[i], b.pitches[i],
+                  PitchName(a.pitches[i]), PitchName(b.pitches[i]));
+}
+
+void CompareLayer(const std::vector<FigureView>& a, const std::vector<FigureView>& b,
+                  const std::string& place, Differences& out) {
+    size_t n = std::max(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        std::string at = place + ", figure " + std::to_string(i + 1);
+        if (i >= a.size()) out.add(at, "missing -> " + FigureText(b[i]));
+        else if (i >= b.size()) out.add(at, FigureText(a[i]) + " -> missing");
+        else CompareFigures(a[i], b[i], at, out);
+    }
+}
+
+}  // namespace
+
+ScoreView ReadScoreView(const Document& document) {
+    ScoreView view;
+    for (int m = 1; m <= document.measureCount(); ++m) view.measures.push_back(ReadMeasure(document, m));
+    for (int16_t staffId : document.slots()) view.staves.push_back(ReadStaff(document, staffId, view.measures));
+    return view;
+}
+
+std::vector<std::string> CompareScores(const ScoreView& a, const ScoreView& b) {
+    Differences out;
+    out.check("document", "staves", a.staves.size(), b.staves.size(), std::to_string(a.staves.size()),
+              std::to_string(b.staves.size()));
+    out.check("document", "measures", a.measures.size(), b.measures.size(),
+              std::to_string(a.measures.size()), std::to_string(b.measures.size()));
+    size_t measures = std::min(a.measures.size(), b.measures.size());
+    for (size_t m = 0; m < measures; ++m)
+        CompareMeasures(a.measures[m], b.measures[m], "measure " + std::to_string(m + 1), out);
+
+    size_t staves = std::min(a.staves.size(), b.staves.size());
+    for (size_t s = 0; s < staves; ++s) {
+        const StaffView& sa = a.staves[s];
+        const StaffView& sb = b.staves[s];
+        std::string slot = "slot " + std::to_string(s + 1);
+        out.check(slot, "lines", sa.lines, sb.lines, std::to_string(sa.lines), std::to_string(sb.lines));
+        for (size_t m = 0; m < measures; ++m) {
+            std::string place = slot + ", measure " + std::to_string(m + 1);
+            const StaffMeasureView& ma = sa.measures[m];
+            const StaffMeasureView& mb = sb.measures[m];
+            out.check(place, "clef", ma.clef, mb.clef, ClefName(ma.clef), ClefName(mb.clef));
+            for (int layer = 0; layer < kLayersCarried; ++layer)
+                CompareLayer(ma.layers[layer], mb.layers[layer],
+                             place + ", layer " + std::to_string(layer + 1), out);
+        }
+    }
+    return out.lines;
+}
+
+std::string PitchName(const PitchView& pitch) {
+    static const char kLetters[] = "CDEFGAB";
+    int octave = 4 + (pitch.step - Letter(pitch.step)) / 7;
+    std::string name(1, kLetters[Letter(pitch.step)]);
+    // Alterations beyond a double sharp or flat only come from odd host values; they are
+    // shown as a number so that the name stays short.
+    int n = pitch.alter < 0 ? -pitch.alter : pitch.alter;
+    if (n <= 3) name += std::string(n, pitch.alter > 0 ? '#' : 'b');
+    else name += "(" + std::to_string(pitch.alter) + ")";
+    return name + std::to_string(octave);
+}
+
+std::string DurationName(int baseUnits, int dots) {
+    if (dots < 0 || dots > 3) return std::to_string(baseUnits) + " units";
+    for (const ValueRow& row : kValues)
+        if (row.units == baseUnits) return std::string(kDotNames[dots]) + row.name;
+    return std::to_string(baseUnits) + " units";
+}
+
+std::string ClefName(int clef) {
+    for (const ClefRow& row : kClefs)
+        if (row.clef == clef) return row.name;
+    return "clef " + std::to_string(clef);
+}
+
+}  // namespace zcli

@@ -1,0 +1,86 @@
+// A host document seen as the ZORVE XML package carries it, and the comparison of two such
+// views. `zorve diff` and the round-trip test use the same comparison, so "equal" means the
+// same thing in both: the same staves and measures, time and key signatures, barlines and
+// repeats, clefs, and in layers 1 and 2 the same figures with the same sounding pitches.
+//
+// What the view leaves out on purpose: staff names, layers 3 and 4 (never exported),
+// noteheads, ties, slurs, tuplets, attached symbols, texts and layout. Pitches are sounding
+// pitches: the note's displacement is taken from the key's tonic and its alteration is
+// added to the key signature's, so an F natural in G major is the same note whether the
+// host stores it as alteration -1 under one sharp or 0 under no key at all.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/document.h"
+
+namespace zcli {
+
+// Barline kinds as the format knows them (the host's partial and custom kinds are written
+// as a single line, so they are read as one).
+enum class BarlineKind { Invisible = 0, Single = 1, Double = 2, Dashed = 3, Thick = 4, Final = 5 };
+
+struct MeasureView {
+    int numerator = 4;
+    int denominator = 4;   // 0: a beat duration that is no note value (see beatUnits)
+    int beatUnits = 1024;  // the host's beat duration, kept for the text of an odd one
+    int keyCount = 0;      // sharps positive, flats negative
+    int keyMode = 0;       // 0 major, 1 minor, other: a non-standard key (keyRaw)
+    int keyRaw = 0;
+    BarlineKind barline = BarlineKind::Single;
+    bool startRepeat = false;
+    bool endRepeat = false;
+};
+
+// A sounding pitch: diatonic steps from middle C (C4 = 0, D4 = 1, B3 = -1) and the
+// alteration in semitones from the natural note.
+struct PitchView {
+    int step = 0;
+    int alter = 0;
+    bool operator==(const PitchView& o) const { return step == o.step && alter == o.alter; }
+    bool operator<(const PitchView& o) const {
+        return step != o.step ? step < o.step : alter < o.alter;
+    }
+};
+
+enum class FigureKind { Note, Chord, Rest };
+
+struct FigureView {
+    FigureKind kind = FigureKind::Rest;
+    int baseUnits = 1024;  // the undotted value in host units; the whole duration when odd
+    int dots = 0;          // -1: a duration that no value with 0 to 3 dots gives
+    bool stemUp = false;   // notes and chords only
+    bool grace = false;
+    bool hidden = false;
+    std::vector<PitchView> pitches;  // notes and chords, lowest first
+};
+
+constexpr int kLayersCarried = 2;
+
+struct StaffMeasureView {
+    int clef = 0;  // host clef number
+    std::vector<FigureView> layers[kLayersCarried];
+};
+
+struct StaffView {
+    int lines = 5;
+    std::vector<StaffMeasureView> measures;  // one per measure of the document
+};
+
+struct ScoreView {
+    std::vector<MeasureView> measures;
+    std::vector<StaffView> staves;  // in slot order
+};
+
+ScoreView ReadScoreView(const zhost::Document& document);
+
+// One readable line per difference, naming its place (slot, measure, layer, figure and
+// note) and the two values as "A -> B"; empty when the views are equal.
+std::vector<std::string> CompareScores(const ScoreView& a, const ScoreView& b);
+
+// Texts used in the difference lines, for the show-like outputs of tests and tools.
+std::string PitchName(const PitchView& pitch);  // "C4", "F#5", "Bbb3"
+std::string DurationName(int baseUnits, int dots);
+std::string ClefName(int clef);
+
+}  // namespace zcli

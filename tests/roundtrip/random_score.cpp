@@ -1,0 +1,128 @@
+#include "tests/roundtrip/random_score.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "host/entry_records.h"
+#include "tests/support/score_builder.h"
+
+namespace roundtrip {
+
+namespace {
+
+using testsupport::EntrySpec;
+using testsupport::NoteSpec;
+
+// Host clefs that the importer reads back as the same number (not TENOR8, BASSOLD, TAB).
+const int16_t kClefs[] = {0, 1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15};
+// Beat durations of the exporter's time signature table.
+const int16_t kBeatDurations[] = {128, 192, 256, 384, 512, 768, 1024, 1536, 2048, 3072, 4096};
+// Undotted note values, 256th to breve (four wholes do not come back, see the test).
+const int16_t kValues[] = {16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192};
+// Alterations, with "as the key says" more often than the others.
+const int16_t kAlterations[] = {0, 0, 0, -2, -1, 1, 2};
+
+// Displacements whose written octave stays inside the exporter's accidental memory (octave
+// index 0..6) for every clef and key used here.
+const int kLowestDisplacement = -7, kHighestDisplacement = 20;
+
+template <typename T, size_t N>
+T Pick(Random& r, const T (&table)[N]) {
+    return table[r.below((int)N)];
+}
+
+int16_t Duration(Random& r) {
+    int d = Pick(r, kValues);
+    int dots = r.chance(70) ? 0 : r.between(1, 3);
+    int total = d;
+    for (int i = 1; i <= dots; ++i) total += d >> i;
+    return (int16_t)total;
+}
+
+uint16_t KeyWord(Random& r) {
+    int count = r.between(-7, 7);
+    int mode = r.below(2);
+    return (uint16_t)((mode << 8) | (uint8_t)(int8_t)count);
+}
+
+uint16_t MeasureFlags(Random& r) {
+    uint16_t flags = (uint16_t)(r.below(16) << 4);  // barline kind, also partial and custom
+    if (r.chance(15)) flags |= 0x0008;              // start repeat
+    if (r.chance(15)) flags |= 0x0004;              // end repeat
+    return flags;
+}
+
+// One layer's figures. The pitches come from a small pool per layer, so that one pitch
+// often recurs with the same or another alteration in the measure.
+std::vector<EntrySpec> Figures(Random& r, int maxFigures) {
+    int pool[4];
+    for (int& p : pool) p = r.between(kLowestDisplacement, kHighestDisplacement);
+    std::vector<EntrySpec> figures;
+    int count = r.between(1, maxFigures);
+    for (int i = 0; i < count; ++i) {
+        EntrySpec entry;
+        entry.duration = Duration(r);
+        if (r.chance(10)) entry.flags |= ENTRY_FLAG_GRACE;
+        if (r.chance(10)) entry.flags |= ENTRY_FLAG_HIDDEN;
+        if (r.chance(20)) {  // a rest; its displacement is not carried
+            entry.notes.push_back(NoteSpec{(int16_t)r.between(-4, 4), 0, 0});
+            figures.push_back(entry);
+            continue;
+        }
+        entry.flags |= ENTRY_FLAG_NOTE;
+        if (r.chance(50)) entry.flags |= ENTRY_FLAG_STEM_UP;
+        // A chord's notes have distinct displacements: an accidental after a chord note goes
+        // to the last note of that displacement, so two notes on one step cannot both get theirs.
+        std::vector<int> steps;
+        int notes = r.chance(35) ? r.between(2, 4) : 1;
+        while ((int)steps.size() < notes) {
+            int d = r.chance(60) ? pool[r.below(4)] : r.between(kLowestDisplacement, kHighestDisplacement);
+            if (std::find(steps.begin(), steps.end(), d) == steps.end()) steps.push_back(d);
+        }
+        for (int d : steps) entry.notes.push_back(NoteSpec{(int16_t)d, Pick(r, kAlterations), 0});
+        figures.push_back(entry);
+    }
+    return figures;
+}
+
+}  // namespace
+
+uint32_t Random::next() {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 7;
+    state_ ^= state_ << 17;
+    return (uint32_t)(state_ >> 16);
+}
+
+void BuildRandomScore(uint64_t seed, const ScoreShape& shape, zhost::Document& document) {
+    Random r(seed);
+    testsupport::ScoreBuilder builder(document);
+    int staves = r.between(1, shape.maxStaves);
+    int measures = r.between(1, shape.maxMeasures);
+
+    for (int m = 0; m < measures; ++m) {
+        testsupport::MeasureSpec spec;
+        spec.beats = (int16_t)r.between(1, 7);
+        spec.beatDuration = Pick(r, kBeatDurations);
+        spec.key = (int16_t)KeyWord(r);
+        spec.flags = MeasureFlags(r);
+        builder.AddMeasure(spec);
+    }
+    for (int s = 0; s < staves; ++s) {
+        testsupport::StaffSpec spec;
+        spec.fullName = "Staff " + std::to_string(s + 1);
+        if (r.chance(15)) spec.topLines = spec.bottomLines = 1;
+        int16_t staff = builder.AddStaff(spec);
+        for (int m = 1; m <= measures; ++m) {
+            // Every staff has its clef in measure 1; later measures change it now and then
+            // and otherwise keep the one before.
+            if (m == 1 || r.chance(25)) builder.SetMeasureClef(staff, m, Pick(r, kClefs));
+            for (int layer = 1; layer <= 2; ++layer) {
+                if (!r.chance(layer == 1 ? 75 : 30)) continue;
+                builder.SetEntries(staff, m, layer, Figures(r, shape.maxFigures));
+            }
+        }
+    }
+}
+
+}  // namespace roundtrip
