@@ -1,4 +1,4 @@
-// Loading and saving a whole document file. A record or entry on its own is the codec's
+// Loading a whole document file. A record or entry on its own is the codec's
 // (platform/record_codec.cpp); this file checks what concerns the document as a whole
 // (the top level, measures 1..n, slots, frames, duplicates) and builds the document aside,
 // so that a file that is refused leaves the caller's document untouched.
@@ -18,13 +18,11 @@
 #include "host/entry_records.h"
 #include "host/record_tags.h"
 #include "platform/record_codec.h"
-#include "platform/record_writer.h"
+#include "platform/document_format.h"
 
 namespace zhost {
 namespace {
 
-const char kFormatName[] = "zorve-host-document";
-const int kFormatVersion = 1;
 const int kLayers = 4;
 
 std::string Index(const char* list, size_t i) { return std::string(list) + "[" + std::to_string(i) + "]"; }
@@ -70,12 +68,12 @@ bool ReadHeader(const Json& root, Document& doc, std::string* problem) {
     }
     if (!OnlyMembers(root, {"format", "version", "layout", "slots", "records", "frames"}, "", problem))
         return false;
-    if (!root.contains("format") || root["format"] != kFormatName) {
-        *problem = "\"format\" must be \"" + std::string(kFormatName) + "\"";
+    if (!root.contains("format") || root["format"] != kDocumentFormatName) {
+        *problem = "\"format\" must be \"" + std::string(kDocumentFormatName) + "\"";
         return false;
     }
-    if (!root.contains("version") || root["version"] != kFormatVersion) {
-        *problem = "\"version\" must be " + std::to_string(kFormatVersion);
+    if (!root.contains("version") || root["version"] != kDocumentFormatVersion) {
+        *problem = "\"version\" must be " + std::to_string(kDocumentFormatVersion);
         return false;
     }
     if (!root.contains("layout")) return true;
@@ -448,49 +446,6 @@ bool LoadInto(const std::string& text, Document& doc, std::string* problem) {
            StoreFrames(lists.frames, doc, problem);
 }
 
-// --- saving ----------------------------------------------------------------------------------
-
-// Records of a kind in the table's order, then records of unknown tags; within each, the
-// document's order (key words).
-void WriteRecords(std::string& out, const Document& doc, bool raw) {
-    size_t kindCount = 0;
-    const RecordKind* kinds = RecordKindTable(&kindCount);
-    std::vector<std::vector<std::pair<const RecordKey*, const Bytes*>>> buckets(kindCount + 1);
-    doc.forEachRecord([&](const RecordKey& key, const Bytes& bytes) {
-        if (key.tag == TAG_STAFF_SLOT || !doc.belongsToDocument(key)) return;
-        const RecordKind* kind = FindRecordKindByTag(key.tag);
-        buckets[kind ? size_t(kind - kinds) : kindCount].push_back({&key, &bytes});
-    });
-    out += "  \"records\": [";
-    bool first = true;
-    for (const auto& bucket : buckets) {
-        for (const auto& record : bucket) {
-            out += first ? "\n    " : ",\n    ";
-            first = false;
-            AppendRecord(out, *record.first, *record.second, raw);
-        }
-    }
-    out += first ? "],\n" : "\n  ],\n";
-}
-
-void WriteFrames(std::string& out, const Document& doc, bool raw) {
-    out += "  \"frames\": [";
-    bool first = true;
-    doc.forEachFrame([&](int16_t staff, int measure, int layer, const Bytes& entries) {
-        out += first ? "\n    " : ",\n    ";
-        first = false;
-        out += "{\"staff\": " + std::to_string(staff) + ", \"measure\": " + std::to_string(measure) +
-               ", \"layer\": " + std::to_string(layer) + ", \"entries\": [";
-        const size_t count = entries.size() / ENTRY_RECORD_SIZE;
-        for (size_t k = 0; k < count; ++k) {
-            out += k ? ",\n      " : "\n      ";
-            AppendEntry(out, entries.data() + k * ENTRY_RECORD_SIZE, raw);
-        }
-        out += count ? "\n    ]}" : "]}";
-    });
-    out += first ? "]\n" : "\n  ]\n";
-}
-
 }  // namespace
 
 LoadResult LoadDocumentText(const std::string& json, Document& out) {
@@ -530,40 +485,6 @@ LoadResult LoadDocumentFile(const std::string& path, Document& out) {
     LoadResult result = LoadDocumentText(text, out);
     if (!result.ok) result.message = path + ": " + result.message;
     return result;
-}
-
-std::string SaveDocumentText(const Document& doc, bool raw) {
-    try {
-        std::string out = "{\n  \"format\": \"" + std::string(kFormatName) + "\",\n  \"version\": " +
-                          std::to_string(kFormatVersion) + ",\n";
-        out += "  \"layout\": {\"measuresPerSystem\": " + std::to_string(doc.layout.measuresPerSystem) +
-               ", \"systemsPerPage\": " + std::to_string(doc.layout.systemsPerPage) + "},\n";
-        out += "  \"slots\": [";
-        for (size_t i = 0; i < doc.slots().size(); ++i) out += (i ? ", " : "") + std::to_string(doc.slots()[i]);
-        out += "],\n";
-        WriteRecords(out, doc, raw);
-        WriteFrames(out, doc, raw);
-        out += "}\n";
-        return out;
-    } catch (...) {
-        return std::string();
-    }
-}
-
-bool SaveDocumentFile(const std::string& path, const Document& doc, bool raw, std::string* error) {
-    const std::string text = SaveDocumentText(doc, raw);
-    if (text.empty()) {
-        if (error) *error = path + ": the document could not be written";
-        return false;
-    }
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (file) file.write(text.data(), std::streamsize(text.size()));
-    if (file) file.close();
-    if (!file) {
-        if (error) *error = path + ": cannot be written (" + std::strerror(errno) + ")";
-        return false;
-    }
-    return true;
 }
 
 }  // namespace zhost
