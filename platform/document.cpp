@@ -1,4 +1,5 @@
 #include "platform/document.h"
+#include "platform/record_defaults.h"
 
 #include <algorithm>
 
@@ -375,7 +376,8 @@ void Document::insertMeasures(int before, int count) {
         measures.insert(measures.begin() + (before - 1), (size_t)count, MeasureFrames());
     }
     // The shift freed measure numbers before .. before + count - 1; new measures are blank.
-    const Bytes blank(kMeasureRecordSize, 0);
+    Bytes blank(kMeasureRecordSize, 0);
+    ApplyRecordDefaults(TAG_MEASURE, blank.data(), blank.size());
     for (int m = before; m < before + count; m++) {
         RecordKey key = KeyOf(TAG_MEASURE, (uint16_t)m, 0);
         records_[key] = blank;

@@ -1,6 +1,10 @@
 // The record and document services over the current document.
 #include "host/host_services.h"
 
+#include <vector>
+
+#include "platform/record_defaults.h"
+
 #include <cstring>
 
 #include "host/le_access.h"
@@ -44,6 +48,13 @@ int16_t HostCreateRecord(uint32_t tag, uint16_t* key, const void* data, uint32_t
                          uint32_t version) {
     if (!VersionOk(version) || !key || size > zhost::kMaxRecordSize) return 0;
     zhost::RecordKey recordKey = zhost::MakeKey(tag, key);
+    // A record made without the caller's data starts with what the host puts there.
+    std::vector<uint8_t> defaults;
+    if (data == nullptr) {
+        defaults.assign(size, 0);
+        zhost::ApplyRecordDefaults(tag, defaults.data(), size);
+        data = defaults.data();
+    }
     if (!CurrentDocument().create(recordKey, (const uint8_t*)data, size)) return 0;
     key[0] = recordKey.words[0];  // the number the host chose, when it chose one
     return 1;

@@ -17,11 +17,11 @@ TEST_F(StaffBuildingTest, LineCountGivesFiveOrOneLineStaffOrNone) {
         const char* size;  // null: attribute absent
         bool made;
         int16_t flags;
-        int16_t topLines;
+        int16_t topLines;  // a five-line staff keeps the five lines the host gave it
     } cases[] = {
-        {nullptr, true, 0x0100, 0},
-        {"0", true, 0x0100, 0},
-        {"5", true, 0x0100, 0},
+        {nullptr, true, 0x0100, 5},
+        {"0", true, 0x0100, 5},
+        {"5", true, 0x0100, 5},
         {"1", true, 0x2120, 1},
         {"6", false, 0, 0},
     };
