@@ -235,3 +235,15 @@ TEST_F(ImportTest, OverlongFilenameIsSkipped) {
     EXPECT_EQ(Alerts()[0], "File name too long, skipped! " + longName.substr(0, 255));
     EXPECT_EQ(StaffNumbers(), std::vector<int>{2});
 }
+
+// A folder in the way of the report log: the import goes on without a log.
+TEST_F(ImportTest, ImportGoesOnWhenTheLogCannotBeCreated) {
+    ASSERT_EQ(WinCreateDirectory(dir.file("report.log").c_str()), WIN_DIR_CREATED);
+    WriteFile(dir.file("1.p.szf"), ScoreDocument(Measures(2)));
+    WriteFile(dir.file("p.zdf"), HeaderDocument({"1/x.szf", "1.p.szf"}));
+    Import(dir.file("p.zdf"));
+    EXPECT_EQ(Alerts(), Texts{"File name outside the package, skipped! 1/x.szf"});
+    EXPECT_EQ(StaffNumbers(), std::vector<int>{1});
+    EXPECT_EQ(doc.measureCount(), 2);
+    EXPECT_EQ(gReportLog, nullptr);
+}
