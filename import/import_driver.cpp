@@ -6,6 +6,7 @@
 #include <system_error>
 #include "import/header_scanner.h"
 #include "import/import_state.h"
+#include "import/xml_library.h"
 
 #define V HOST_INTERFACE_VERSION
 #define IMPORT_DIALOG_ID 20100
@@ -118,14 +119,17 @@ static void ImportChosenFile(HostDialog dialog) {
     SelectionRegion region;
     HostGetDocumentRegion(nullptr, nullptr, &region, V);
     // A score document is read as it is, even when it also holds header items.
-    if (CountTags(gChosenPath, "score") > 0) {
-        ImportSingleDocument(&region);
-    } else if (CountTags(gChosenPath, "Zdfitem") > 0) {
-        ImportHeaderDocument(&region);
-    } else {
+    bool single = CountTags(gChosenPath, "score") > 0;
+    if (!single && CountTags(gChosenPath, "Zdfitem") == 0) {
         ShowAlertText("There's no information from this file ");
         return;
     }
+    bool held = HoldXmlLibrary();
+    if (single)
+        ImportSingleDocument(&region);
+    else
+        ImportHeaderDocument(&region);
+    if (held) ReleaseXmlLibrary();
     HostLayoutUpdate(1, 1, V);
     HostUpdateRegion(&region, 0, V);
     HostRefreshRegion(&region, V);
