@@ -1,7 +1,6 @@
 // The reference of the document file format, generated from the record kinds table so that
 // the documentation cannot drift from what the loader accepts. docs/document-file.md is this
 // text; a test keeps the two the same.
-#include <cstdio>
 #include <string>
 
 #include "host/entry_records.h"
@@ -71,9 +70,10 @@ A record in **named form** gives its kind (below), its key fields and its named 
 - A key word 0xFFFF is refused (it asks the host for a new number), and so are staff slot
   records: the slots are `slots`.
 
-Saving writes the named form; a record whose key or size its kind cannot state is written
-in raw form, and a record with bytes that no field names and that are not zero gets a `hex`
-base. Saving in raw form writes every record and entry as bytes, so that files can be
+Saving writes the named form: fields that are 0 and optional key fields that are 0 are left
+out, flags are written as their names (with the bits no name covers as a number at the end
+of the list), a record whose key or size its kind cannot state is written in raw form, and a
+record with bytes that no field names and that are not zero gets a `hex` base. Saving in raw form writes every record and entry as bytes, so that files can be
 compared byte for byte. Loading a saved file gives the same document again.
 
 ## Text
@@ -112,10 +112,12 @@ std::string WidthText(const FieldDesc& field) {
     return std::to_string(field.width * 8) + "-bit " + (field.isSigned ? "signed" : "unsigned");
 }
 
+// "0x" and the value in `digits` (at most 8) upper-case hex digits.
 std::string Hex(uint32_t value, int digits) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%0*X", digits, static_cast<unsigned>(value));
-    return text;
+    static const char kDigits[] = "0123456789ABCDEF";
+    std::string out = "0x";
+    for (int i = digits - 1; i >= 0; --i) out += kDigits[(value >> (4 * i)) & 0xF];
+    return out;
 }
 
 void AppendFieldTable(std::string& out, const FieldList& fields) {
@@ -131,8 +133,9 @@ void AppendFieldTable(std::string& out, const FieldList& fields) {
         out += "\nNames for `" + std::string(field.name) + "`:\n\n| name | value | meaning |\n|---|---|---|\n";
         for (size_t k = 0; k < field.flagNames->count; ++k) {
             const FlagName& flag = field.flagNames->items[k];
-            out += "| `" + std::string(flag.name) + "` | " + Hex(flag.value, field.width * 2) + " | " + flag.meaning +
-                   " |\n";
+            std::string value = Hex(flag.value, field.width * 2);
+            if (flag.group) value += " (bits " + Hex(flag.group, field.width * 2) + ")";
+            out += "| `" + std::string(flag.name) + "` | " + value + " | " + flag.meaning + " |\n";
         }
     }
 }

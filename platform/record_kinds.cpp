@@ -24,11 +24,11 @@ const FlagName kMeasureFlagNames[] = {
     {"endRepeat", 0x0004, "a repeat ends here (right-hand repeat barline)"},
     {"startRepeat", 0x0008, "a repeat starts here (left-hand repeat barline)"},
     // Bits 4 to 7 hold the barline kind, a 4-bit value; give at most one of these.
-    {"barlineNormal", 0x0010, "barline kind 1: single"},
-    {"barlineDouble", 0x0020, "barline kind 2: double"},
-    {"barlineDashed", 0x0030, "barline kind 3: dashed"},
-    {"barlineThick", 0x0040, "barline kind 4: thick"},
-    {"barlineFinal", 0x0050, "barline kind 5: final (no kind bits: invisible)"},
+    {"barlineNormal", 0x0010, "barline kind 1: single", 0x00F0},
+    {"barlineDouble", 0x0020, "barline kind 2: double", 0x00F0},
+    {"barlineDashed", 0x0030, "barline kind 3: dashed", 0x00F0},
+    {"barlineThick", 0x0040, "barline kind 4: thick", 0x00F0},
+    {"barlineFinal", 0x0050, "barline kind 5: final (no kind bits: invisible)", 0x00F0},
     {"measureTexts", 0x0100, "measure texts are assigned to the measure"},
     {"breakRest", 0x2000, "measure break rest (only logged)"},
     {"expressions", 0x4000, "measure expressions are assigned to the measure"},
@@ -63,7 +63,7 @@ const FlagNameList kStaffMeasureFlags = {kStaffMeasureFlagNames, CountOf(kStaffM
 
 const FlagName kTupletFlagNames[] = {
     {"numberShown", 0x0001, "the tuplet number is shown"},
-    {"above", 0x0030, "placed above"},
+    {"above", 0x0030, "placed above", 0x0030},
     {"below", 0x0040, "placed below"},
     {"line", 0x1000, "drawn with a line"},
     {"bend", 0x2000, "drawn with a bent line"},
@@ -93,15 +93,15 @@ const FlagName kChordSuffixFlagNames[] = {
 const FlagNameList kChordSuffixFlags = {kChordSuffixFlagNames, CountOf(kChordSuffixFlagNames)};
 
 const FlagName kPageTextFlagNames[] = {
-    {"oddPages", 0x0001, "page choice 1: odd pages only"},
-    {"evenPages", 0x0002, "page choice 2: even pages only"},
+    {"oddPages", 0x0001, "page choice 1: odd pages only", 0x0003},
+    {"evenPages", 0x0002, "page choice 2: even pages only", 0x0003},
 };
 const FlagNameList kPageTextFlags = {kPageTextFlagNames, CountOf(kPageTextFlagNames)};
 
 const FlagName kPageGraphicFlagNames[] = {
-    {"allPages", 0x0002, "page choice 2: every page (graphics of page 0)"},
-    {"oddPages", 0x0004, "page choice 4: odd pages (graphics of page 0)"},
-    {"evenPages", 0x0008, "page choice 8: even pages (graphics of page 0)"},
+    {"allPages", 0x0002, "page choice 2: every page (graphics of page 0)", 0x000F},
+    {"oddPages", 0x0004, "page choice 4: odd pages (graphics of page 0)", 0x000F},
+    {"evenPages", 0x0008, "page choice 8: even pages (graphics of page 0)", 0x000F},
 };
 const FlagNameList kPageGraphicFlags = {kPageGraphicFlagNames, CountOf(kPageGraphicFlagNames)};
 
@@ -313,15 +313,15 @@ const FieldDesc kRepeatDetailFields[] = {
 
 const FieldDesc kEntryFields[] = {
     {"number", ENTRY_OFF_NUMBER, 4, false, "entry number (0 or absent: the host assigns one)",
-     nullptr},
+     nullptr, true},
     {"duration", ENTRY_OFF_DURATION, 2, true, "duration, 1024 per quarter note, dots included",
-     nullptr},
+     nullptr, true},
     {"flags", ENTRY_OFF_FLAGS, 4, false, "entry flags", &kEntryFlags},
     {"marks", ENTRY_OFF_MARKS, 2, false, "entry marks", &kEntryMarks},
 };
 const FieldDesc kNoteFields[] = {
     {"displacement", NOTE_OFF_DISPLACEMENT, 2, true,
-     "diatonic steps from the tonic in the octave that starts at middle C", nullptr},
+     "diatonic steps from the tonic in the octave that starts at middle C", nullptr, true},
     {"alteration", NOTE_OFF_ALTERATION, 2, true, "semitones relative to the key signature",
      nullptr},
     {"id", NOTE_OFF_ID, 2, false, "note ID (0 or absent: the host assigns one)", nullptr},

@@ -10,11 +10,13 @@
 
 namespace zhost {
 
-// A name for one bit (or one value of a group of bits) of a flags field.
+// A name for one bit of a flags field, or for one value of a group of bits (such as the
+// 4-bit barline kind of a measure).
 struct FlagName {
     const char* name;
     uint32_t value;
     const char* meaning;
+    uint32_t group = 0;  // the bits the value lies in; 0: the value's own bits
 };
 
 struct FlagNameList {
@@ -29,7 +31,8 @@ struct FieldDesc {
     uint8_t width;  // bytes: 2 or 4
     bool isSigned;
     const char* meaning;
-    const FlagNameList* flagNames;  // names accepted for the bits of the value; null when none
+    const FlagNameList* flagNames;  // names for the bits of the value; null when none
+    bool shownWhenZero = false;     // saved even when 0 (a value every reader looks for)
 };
 
 struct FieldList {

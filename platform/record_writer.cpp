@@ -33,10 +33,38 @@ void HexMember(JsonLine& line, const uint8_t* bytes, size_t count) {
     out += '"';
 }
 
+// A flags value as the names of its bits (and of the values of its bit groups), followed by
+// the bits no name covers as a number; a plain number when no name applies.
+void AppendFlags(std::string& out, const FlagNameList& flags, uint32_t value) {
+    std::string names;
+    uint32_t left = value;
+    for (size_t i = 0; i < flags.count; ++i) {
+        const FlagName& flag = flags.items[i];
+        const uint32_t bits = flag.group ? flag.group : flag.value;
+        if (flag.value == 0 || (value & bits) != flag.value || (left & bits) != flag.value) continue;
+        if (!names.empty()) names += ", ";
+        names += "\"" + std::string(flag.name) + "\"";
+        left &= ~bits;
+    }
+    if (names.empty()) {
+        out += std::to_string(value);
+        return;
+    }
+    out += "[" + names;
+    if (left) out += ", " + std::to_string(left);
+    out += "]";
+}
+
+// The fields that are not 0 (and those shown even when 0); the bytes a field does not leave
+// out read as 0 on load.
 void FieldMembers(JsonLine& line, const FieldList& fields, const uint8_t* bytes, size_t size) {
     for (size_t i = 0; i < fields.count; ++i) {
-        if (FieldEnd(fields.items[i]) > size) continue;  // a short variable record lacks it
-        line.number(fields.items[i].name, GetField(bytes, fields.items[i]));
+        const FieldDesc& field = fields.items[i];
+        if (FieldEnd(field) > size) continue;  // a short variable record lacks it
+        const int64_t value = GetField(bytes, field);
+        if (value == 0 && !field.shownWhenZero) continue;
+        if (field.flagNames) AppendFlags(line.member(field.name), *field.flagNames, uint32_t(value));
+        else line.number(field.name, value);
     }
 }
 
@@ -73,7 +101,7 @@ void AppendNamed(std::string& out, const RecordKind& kind, const RecordKey& key,
         const KeyFieldDesc& field = kind.keyFields[i];
         uint32_t value = key.words[word];
         if (field.words == 2) value |= uint32_t(key.words[word + 1]) << 16;
-        line.number(field.name, value);
+        if (value != 0 || !field.optional) line.number(field.name, value);
         word += field.words;
     }
 

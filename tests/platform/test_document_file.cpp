@@ -207,6 +207,7 @@ TEST(DocumentFile, HandWrittenDocumentLoadsAndSurvivesSaving) {
     const std::string named = zhost::SaveDocumentText(doc, false);
     EXPECT_NE(named.find("\"text\": \"^font(Times New Roman,8192)^size(12)^efx(plain)Flûte €\""), std::string::npos);
     EXPECT_NE(named.find("\"tag\": \"0x12345678\""), std::string::npos);  // a tag no kind describes
+    EXPECT_NE(named.find("\"flags\": [\"endRepeat\", \"barlineFinal\"]"), std::string::npos);
     Document again = LoadOrFail(named);
     EXPECT_EQ(zhost::SaveDocumentText(again, false), named);
     EXPECT_EQ(zhost::SaveDocumentText(again, true), zhost::SaveDocumentText(doc, true));
