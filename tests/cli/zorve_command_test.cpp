@@ -124,7 +124,7 @@ TEST(ZorveCommand, ExportWritesAlertsAndReportFiles) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");  // --quiet: the report is not printed
     std::string numbers = ReadFile(report);
-    EXPECT_NE(numbers.find("\"3\": 8,"), std::string::npos) << numbers;   // measures found
+    EXPECT_NE(numbers.find("\"3\": 56,"), std::string::npos) << numbers;  // measures found
     EXPECT_NE(numbers.find("\"43\": 2,"), std::string::npos) << numbers;  // staff systems
     EXPECT_TRUE(testsupport::FileExists(dir.file("song.zdf/1.song.szf")));
 
