@@ -1,0 +1,68 @@
+// Helpers of the bad-input and fault tests: running the exporter and the importer as the
+// host runs them (tests/support/plugin_runner.h), and checking what they leave on disk.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/selection_region.h"
+#include "platform/document.h"
+#include "tests/support/plugin_runner.h"
+#include "tests/support/test_support.h"
+
+namespace faulttest {
+
+inline SelectionRegion Region(int16_t startSlot, int16_t startMeasure, int16_t endSlot,
+                              int16_t endMeasure) {
+    SelectionRegion r{};
+    r.startSlot = startSlot;
+    r.startMeasure = startMeasure;
+    r.startPosition = 0;
+    r.endSlot = endSlot;
+    r.endMeasure = endMeasure;
+    r.endPosition = REGION_POSITION_END;
+    return r;
+}
+
+inline std::vector<int> AlertIds(const testsupport::PluginRun& run) {
+    std::vector<int> ids;
+    for (const zhost::AlertShown& alert : run.alerts) ids.push_back(alert.id);
+    return ids;
+}
+
+inline int CountOf(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// Every score and header document in `package` parses; returns the names of the files.
+inline std::vector<std::string> ExpectWellFormedPackage(const std::string& package) {
+    std::vector<std::string> names = testsupport::ListFiles(package);
+    for (const std::string& name : names) {
+        std::string extension = std::filesystem::path(name).extension().string();
+        if (extension != ".szf" && extension != ".zdf") continue;
+        std::string error;
+        EXPECT_TRUE(testsupport::ParsesWithXerces(package + "/" + name, &error))
+            << name << ": " << error;
+    }
+    return names;
+}
+
+// The total size of the files in `folder`.
+inline uintmax_t FolderBytes(const std::string& folder) {
+    uintmax_t total = 0;
+    std::error_code error;
+    for (const auto& item : std::filesystem::directory_iterator(folder, error))
+        if (item.is_regular_file()) total += item.file_size();
+    return total;
+}
+
+// The last package directory the exporter saved in the registry file `registry`; empty when
+// it saved none.
+std::string SavedDirectory(const std::string& registry);
+
+}  // namespace faulttest
