@@ -19,6 +19,13 @@ const int16_t kClefs[] = {0, 1, 2, 3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15};
 const int16_t kBeatDurations[] = {128, 192, 256, 384, 512, 768, 1024, 1536, 2048, 3072, 4096};
 // Undotted note values, 256th to breve (four wholes do not come back, see the test).
 const int16_t kValues[] = {16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192};
+// Flags that change nothing the package carries: the exporter only logs them.
+const uint32_t kLoggedEntryFlags[] = {ENTRY_FLAG_SPLIT_STEMS,         ENTRY_FLAG_DOUBLE_STEM,
+                                      ENTRY_FLAG_REVERSE_DOWN_STEMS,  ENTRY_FLAG_REVERSE_UP_STEMS,
+                                      ENTRY_FLAG_CROSS_STAFF_DOWN,    ENTRY_FLAG_CROSS_STAFF_UP,
+                                      ENTRY_FLAG_STEM_TAIL,           ENTRY_FLAG_STEM_FROZEN};
+const uint32_t kLoggedNoteFlags[] = {NOTE_FLAG_ACC_PARENTHESES, NOTE_FLAG_DIVIDING_STEM,
+                                     NOTE_FLAG_CROSS_STAFF};
 // Alterations, with "as the key says" more often than the others.
 const int16_t kAlterations[] = {0, 0, 0, -2, -1, 1, 2};
 
@@ -49,6 +56,7 @@ uint16_t MeasureFlags(Random& r) {
     uint16_t flags = (uint16_t)(r.below(16) << 4);  // barline kind, also partial and custom
     if (r.chance(15)) flags |= 0x0008;              // start repeat
     if (r.chance(15)) flags |= 0x0004;              // end repeat
+    if (r.chance(10)) flags |= 0x0002;              // ending bracket: only counted
     return flags;
 }
 
@@ -64,6 +72,7 @@ std::vector<EntrySpec> Figures(Random& r, int maxFigures) {
         entry.duration = Duration(r);
         if (r.chance(10)) entry.flags |= ENTRY_FLAG_GRACE;
         if (r.chance(10)) entry.flags |= ENTRY_FLAG_HIDDEN;
+        if (r.chance(10)) entry.flags |= Pick(r, kLoggedEntryFlags);
         if (r.chance(20)) {  // a rest; its displacement is not carried
             entry.notes.push_back(NoteSpec{(int16_t)r.between(-4, 4), 0, 0});
             figures.push_back(entry);
@@ -79,7 +88,10 @@ std::vector<EntrySpec> Figures(Random& r, int maxFigures) {
             int d = r.chance(60) ? pool[r.below(4)] : r.between(kLowestDisplacement, kHighestDisplacement);
             if (std::find(steps.begin(), steps.end(), d) == steps.end()) steps.push_back(d);
         }
-        for (int d : steps) entry.notes.push_back(NoteSpec{(int16_t)d, Pick(r, kAlterations), 0});
+        for (int d : steps) {
+            uint32_t flags = r.chance(10) ? Pick(r, kLoggedNoteFlags) : 0;
+            entry.notes.push_back(NoteSpec{(int16_t)d, Pick(r, kAlterations), flags});
+        }
         figures.push_back(entry);
     }
     return figures;

@@ -6,7 +6,7 @@
 // exporter's beat durations, barline kinds with start and end repeats, notes, chords and
 // rests of every note value with 0 to 3 dots, alterations -2 to +2 (often repeated on one
 // pitch within a measure, so that accidentals held in the measure are exercised), stems,
-// grace and hidden figures.
+// grace and hidden figures, and the flags the exporter only logs.
 #pragma once
 #include <cstdint>
 
@@ -29,8 +29,8 @@ private:
 };
 
 struct ScoreShape {
-    int maxStaves = 3;
-    int maxMeasures = 6;
+    int maxStaves = 4;
+    int maxMeasures = 8;
     int maxFigures = 6;  // per layer of one measure
 };
 
