@@ -415,6 +415,8 @@ TEST(DocumentFile, CommittedReferenceIsTheGeneratedOne) {
     if (std::getenv("ZORVE_UPDATE_DOCS")) testsupport::WriteFile(path, generated);
     EXPECT_TRUE(testsupport::ReadFile(path) == generated)
         << "docs/document-file.md differs from DocumentFormatReference(); regenerate it with\n"
+           "  zorve kinds > docs/document-file.md\n"
+           "or\n"
            "  ZORVE_UPDATE_DOCS=1 test_platform --gtest_filter=DocumentFile.CommittedReferenceIsTheGeneratedOne";
 }
 
