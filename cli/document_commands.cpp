@@ -3,7 +3,8 @@
 
 #include "cli/commands.h"
 #include "cli/document_io.h"
-#include "cli/document_summary.h"
+#include "cli/score_model.h"
+#include "cli/show_score.h"
 #include "platform/document_file.h"
 
 namespace zcli {
@@ -17,7 +18,7 @@ int RunShow(const std::string& documentPath) {
     zhost::Document document;
     std::string error;
     if (!LoadDocument(documentPath, &document, &error)) return Fail(2, error);
-    PrintDocumentSummary(document, stdout);
+    PrintScore(ReadScoreFacts(document), stdout);
     return 0;
 }
 

@@ -1,0 +1,263 @@
+#include "cli/score_model.h"
+
+#include <climits>
+
+#include "cli/clef_table.h"
+#include "host/entry_records.h"
+#include "host/le_access.h"
+#include "host/record_tags.h"
+#include "platform/cp1252.h"
+
+namespace zcli {
+
+namespace {
+
+using zhost::Bytes;
+using zhost::Document;
+
+// Record fields read here (the host's offsets).
+const unsigned kStaffClefs = 12, kStaffTopLines = 14, kStaffBottomLines = 16;
+const unsigned kStaffClefFlags = 20, kStaffFullName = 30, kStaffShortName = 32;
+const uint16_t kStaffHighClef = 0x8000;
+const unsigned kTextSpecBlock = 0;
+const unsigned kMeasureKey = 2, kMeasureBeats = 4, kMeasureBeatDuration = 6, kMeasureFlags = 10;
+const uint16_t kMeasureRepeatTexts = 0x0001, kMeasureEnding = 0x0002;
+const uint16_t kMeasureEndRepeat = 0x0004, kMeasureStartRepeat = 0x0008;
+const unsigned kStaffMeasureClef = 0, kStaffMeasureFlags = 2;
+const uint16_t kStaffMeasureClefList = 0x0400;
+const unsigned kClefListClef = 0;
+const unsigned kRepeatTextTarget = 4, kRepeatTextNumber = 6;
+const unsigned kTupletNumber = 0, kTupletDuration = 2, kTupletRefNumber = 4, kTupletRefDuration = 6;
+const int kMaxIncidents = 64;  // repeat texts looked for per measure
+const int kLastStandardClef = 7;  // clefs an earlier measure or the staff record pass on
+
+const Bytes* Find(const Document& document, uint32_t tag, uint16_t w0, uint16_t w1,
+                  uint16_t w2 = 0) {
+    const uint16_t words[4] = {w0, w1, w2, 0};
+    return document.find(zhost::MakeKey(tag, words));
+}
+
+// A 16-bit field, 0 when the record is missing or too short to hold it.
+uint16_t Word(const Bytes* record, unsigned offset) {
+    if (record == nullptr || record->size() < offset + 2) return 0;
+    return LeGetU16(record->data(), offset);
+}
+
+// The text of a staff name, through its text spec and text block, without the leading
+// format commands ("^font(...)" and the like), as UTF-8.
+std::string NameText(const Document& document, uint16_t textSpec) {
+    if (textSpec == 0) return std::string();
+    const Bytes* spec = Find(document, TAG_TEXT_SPEC, textSpec, 0);
+    if (spec == nullptr) return std::string();
+    const Bytes* block = Find(document, TAG_TEXT_BLOCK, Word(spec, kTextSpecBlock), 0);
+    if (block == nullptr) return std::string();
+    std::string text(block->begin(), block->end());
+    size_t nul = text.find('\0');
+    if (nul != std::string::npos) text.resize(nul);
+    size_t at = 0;
+    while (at < text.size() && text[at] == '^') {
+        size_t close = text.find(')', at);
+        if (close == std::string::npos) break;
+        at = close + 1;
+    }
+    return zhost::Cp1252ToUtf8(text.substr(at));
+}
+
+MeasureFacts ReadMeasure(const Document& document, int m) {
+    MeasureFacts facts;
+    const Bytes* record = Find(document, TAG_MEASURE, (uint16_t)m, 0);
+    facts.beats = (int16_t)Word(record, kMeasureBeats);
+    facts.beatDuration = (int16_t)Word(record, kMeasureBeatDuration);
+    facts.timeKnown = TimeSignature(facts.beats, facts.beatDuration, &facts.numerator,
+                                    &facts.denominator);
+    facts.key = ReadKey(Word(record, kMeasureKey));
+    uint16_t flags = Word(record, kMeasureFlags);
+    facts.barline = (flags >> 4) & 0xF;
+    facts.startRepeat = (flags & kMeasureStartRepeat) != 0;
+    facts.endRepeat = (flags & kMeasureEndRepeat) != 0;
+    facts.ending = (flags & kMeasureEnding) != 0;
+    if (flags & kMeasureRepeatTexts) {
+        for (int incident = 0; incident < kMaxIncidents; ++incident) {
+            const Bytes* text = Find(document, TAG_REPEAT_TEXT, (uint16_t)m, (uint16_t)incident);
+            if (text == nullptr) break;
+            facts.repeatMarks.push_back(
+                {(int16_t)Word(text, kRepeatTextNumber), (int16_t)Word(text, kRepeatTextTarget)});
+        }
+    }
+    return facts;
+}
+
+// The staff's own clef from its clef-lookup record {staff, 1}; -1 when there is none.
+int StaffRecordClef(const Document& document, int16_t staffId) {
+    const Bytes* staff = Find(document, TAG_STAFF, (uint16_t)staffId, 1);
+    if (staff == nullptr) return -1;
+    uint16_t clefs = Word(staff, kStaffClefs);
+    int clef = (Word(staff, kStaffClefFlags) & kStaffHighClef) ? clefs >> 8 : clefs & 0xFF;
+    return clef <= kLastStandardClef ? clef : -1;
+}
+
+// The clef of a measure as the exporter finds it: the measure's own per-staff-measure
+// record (its clef list's first clef when it has one), else the nearest earlier measure's
+// standard clef, else the staff record's; otherwise the clef carried from before.
+int MeasureClef(const Document& document, int16_t staffId, int m, int carried) {
+    for (int earlier = m; earlier >= 1; --earlier) {
+        const Bytes* record = Find(document, TAG_STAFF_MEASURE, (uint16_t)staffId, (uint16_t)earlier);
+        if (record == nullptr) continue;
+        int clef = (int16_t)Word(record, kStaffMeasureClef);
+        if (Word(record, kStaffMeasureFlags) & kStaffMeasureClefList) {
+            const Bytes* first = Find(document, TAG_CLEF_LIST, (uint16_t)clef, 0);
+            clef = first != nullptr ? (int16_t)Word(first, kClefListClef) : carried;
+        }
+        if (earlier == m) return clef;
+        return clef >= 0 && clef <= kLastStandardClef ? clef : carried;
+    }
+    int own = StaffRecordClef(document, staffId);
+    return own >= 0 ? own : carried;
+}
+
+// Real length over written length (num/den) of the tuplet starting at the entry, and the
+// written time it spans; a span of 0 when the entry starts none.
+void TupletScale(const Document& document, const uint8_t* entry, FigureFacts* figure,
+                 int* num, int* den, int* span) {
+    *num = *den = 1;
+    *span = 0;
+    if (!(EntryFlags(entry) & ENTRY_FLAG_TUPLET_START)) return;
+    uint32_t number = EntryNumber(entry);
+    const Bytes* tuplet = Find(document, TAG_TUPLET, (uint16_t)(number & 0xFFFF),
+                               (uint16_t)(number >> 16), 0);
+    int count = (int16_t)Word(tuplet, kTupletNumber), unit = (int16_t)Word(tuplet, kTupletDuration);
+    int refCount = (int16_t)Word(tuplet, kTupletRefNumber);
+    int refUnit = (int16_t)Word(tuplet, kTupletRefDuration);
+    if (count <= 0 || unit <= 0 || refCount <= 0 || refUnit <= 0) return;
+    figure->tupletNumber = count;
+    *num = refCount * refUnit;
+    *den = count * unit;
+    *span = count * unit;
+}
+
+FigureFacts ReadFigure(const uint8_t* entry, const KeyFacts& key, const ClefFacts& clef) {
+    FigureFacts figure;
+    uint32_t flags = EntryFlags(entry);
+    figure.units = EntryDuration(entry);
+    if (!SplitDuration(figure.units, &figure.baseUnits, &figure.dots)) figure.baseUnits = 0;
+    figure.rest = !(flags & ENTRY_FLAG_NOTE);
+    figure.stemUp = (flags & ENTRY_FLAG_STEM_UP) != 0;
+    figure.grace = (flags & ENTRY_FLAG_GRACE) != 0;
+    figure.graceSlash = (EntryMarks(entry) & ENTRY_MARK_GRACE_SLASH) != 0;
+    figure.hidden = (flags & ENTRY_FLAG_HIDDEN) != 0;
+    if (figure.rest) return figure;
+    for (int i = 0; i < EntryReadableNotes(entry); ++i) {
+        const uint8_t* note = EntryNoteConst(entry, i);
+        NoteFacts facts;
+        facts.pitch = SoundingPitch(NoteDisplacement(note), NoteAlteration(note), key);
+        facts.position = StaffPosition(clef, facts.pitch.step);
+        uint32_t noteFlags = NoteFlags(note);
+        facts.tieStart = (noteFlags & NOTE_FLAG_TIE_START) != 0;
+        facts.tieEnd = (noteFlags & NOTE_FLAG_TIE_END) != 0;
+        facts.bracketed = (noteFlags & NOTE_FLAG_ACC_PARENTHESES) != 0;
+        figure.notes.push_back(facts);
+    }
+    return figure;
+}
+
+std::vector<FigureFacts> ReadLayer(const Document& document, const Bytes& frame,
+                                   const KeyFacts& key, const ClefFacts& clef) {
+    std::vector<FigureFacts> figures;
+    long onset = 0;
+    int num = 1, den = 1, left = 0;  // the running tuplet: its scale and written time left
+    for (size_t at = 0; at + ENTRY_RECORD_SIZE <= frame.size(); at += ENTRY_RECORD_SIZE) {
+        const uint8_t* entry = frame.data() + at;
+        FigureFacts figure = ReadFigure(entry, key, clef);
+        figure.onset = onset < INT_MAX ? (int)onset : INT_MAX;
+        if (!figure.grace) {
+            int newNum, newDen, span;
+            TupletScale(document, entry, &figure, &newNum, &newDen, &span);
+            if (span > 0) num = newNum, den = newDen, left = span;
+            int written = figure.units > 0 ? figure.units : 0;
+            onset += left > 0 ? (long)written * num / den : written;
+            if (left > 0) left -= written;
+        }
+        figures.push_back(figure);
+    }
+    return figures;
+}
+
+}  // namespace
+
+ScoreFacts ReadScoreFacts(const Document& document) {
+    ScoreFacts score;
+    for (int m = 1; m <= document.measureCount(); ++m) score.measures.push_back(ReadMeasure(document, m));
+    for (int16_t staffId : document.slots()) {
+        StaffFacts staff;
+        staff.id = staffId;
+        const Bytes* record = Find(document, TAG_STAFF, (uint16_t)staffId, 0);
+        int top = (int16_t)Word(record, kStaffTopLines);
+        staff.lines = top != 0 ? top : (int16_t)Word(record, kStaffBottomLines);
+        staff.name = NameText(document, Word(record, kStaffFullName));
+        staff.shortName = NameText(document, Word(record, kStaffShortName));
+        int clef = 0;
+        for (int m = 1; m <= document.measureCount(); ++m) {
+            StaffMeasureFacts measure;
+            clef = MeasureClef(document, staffId, m, clef);
+            measure.clef = clef;
+            const ClefFacts& clefFacts = FindClef(clef);
+            const KeyFacts& key = score.measures[m - 1].key;
+            for (int layer = 1; layer <= kScoreLayers; ++layer) {
+                const Bytes* frame = document.frame(staffId, m, layer);
+                if (frame != nullptr)
+                    measure.layers[layer - 1] = ReadLayer(document, *frame, key, clefFacts);
+            }
+            staff.measures.push_back(measure);
+        }
+        score.staves.push_back(staff);
+    }
+    return score;
+}
+
+namespace {
+
+// Repeat texts by the host's number; "%d" texts show the target.
+struct RepeatTextRow {
+    int text;
+    const char* words;
+    bool showsTarget;
+    bool sign;
+};
+const RepeatTextRow kRepeatTexts[] = {
+    {1, "D.C. al Fine", false, false}, {2, "D.C. al Coda", false, false},
+    {3, "D.S. al Fine", false, false}, {4, "D.S. al Coda", false, false},
+    {5, "D.S. al ", true, false},      {6, "To coda ", true, false},
+    {7, "Fine", false, false},         {8, "coda", false, true},
+    {9, "segno", false, true},         {10, "Go To Measure ", true, false},
+};
+
+struct BarlineRow {
+    int kind;
+    const char* name;
+};
+const BarlineRow kBarlines[] = {
+    {0, "none"}, {1, "single"}, {2, "double"}, {3, "dashed"}, {4, "thick"}, {5, "final"}, {6, "partial"},
+};
+
+}  // namespace
+
+std::string RepeatMarkText(const RepeatMark& mark) {
+    for (const RepeatTextRow& row : kRepeatTexts)
+        if (row.text == mark.text)
+            return row.showsTarget ? row.words + std::to_string(mark.target) : row.words;
+    return "repeat text " + std::to_string(mark.text);
+}
+
+bool RepeatMarkIsSign(const RepeatMark& mark) {
+    for (const RepeatTextRow& row : kRepeatTexts)
+        if (row.text == mark.text) return row.sign;
+    return false;
+}
+
+std::string BarlineName(int kind) {
+    for (const BarlineRow& row : kBarlines)
+        if (row.kind == kind) return row.name;
+    return "custom " + std::to_string(kind);
+}
+
+}  // namespace zcli

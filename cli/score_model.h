@@ -1,0 +1,86 @@
+// A host document read as music, for the `show` and `render` commands: the measures with
+// their time and key signatures, barlines and repeat marks, and per staff the clef of each
+// measure and the figures of each layer with sounding pitches and staff positions. It is
+// read once from the records and frames and owns copies of everything it needs.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cli/pitch_names.h"
+#include "platform/document.h"
+
+namespace zcli {
+
+constexpr int kScoreLayers = 4;
+
+struct NoteFacts {
+    Pitch pitch;
+    int position = 0;  // staff position under the measure's clef, 0 = bottom line
+    bool tieStart = false;
+    bool tieEnd = false;
+    bool bracketed = false;  // the accidental is drawn in parentheses
+};
+
+struct FigureFacts {
+    bool rest = true;
+    int units = 0;      // the host duration, dots included
+    int baseUnits = 0;  // the undotted value; 0 when the duration is no note value
+    int dots = 0;
+    int onset = 0;      // time in the measure, tuplets counted at their real length
+    bool stemUp = false;
+    bool grace = false;
+    bool graceSlash = false;
+    bool hidden = false;
+    int tupletNumber = 0;  // a tuplet of this many notes starts here
+    std::vector<NoteFacts> notes;  // in the host's order
+};
+
+struct StaffMeasureFacts {
+    int clef = 0;
+    std::vector<FigureFacts> layers[kScoreLayers];
+};
+
+struct RepeatMark {
+    int text = 0;    // the host's repeat text number
+    int target = 0;
+};
+
+struct MeasureFacts {
+    int beats = 4;
+    int beatDuration = 1024;
+    int numerator = 4;
+    int denominator = 4;
+    bool timeKnown = true;  // the beat duration is a note value
+    KeyFacts key;
+    int barline = 1;        // the host's barline kind, 0 (none) .. 15
+    bool startRepeat = false;
+    bool endRepeat = false;
+    bool ending = false;
+    std::vector<RepeatMark> repeatMarks;
+};
+
+struct StaffFacts {
+    int16_t id = 0;
+    std::string name;       // UTF-8, format commands removed
+    std::string shortName;
+    int lines = 5;
+    std::vector<StaffMeasureFacts> measures;  // one per measure
+};
+
+struct ScoreFacts {
+    std::vector<MeasureFacts> measures;
+    std::vector<StaffFacts> staves;  // in slot order
+};
+
+ScoreFacts ReadScoreFacts(const zhost::Document& document);
+
+// The words of a repeat mark: "segno", "coda", "D.S. al Coda", "To coda 2", ...
+std::string RepeatMarkText(const RepeatMark& mark);
+// True for the signs (segno, coda) that stand at the start of a measure; jumps stand at its end.
+bool RepeatMarkIsSign(const RepeatMark& mark);
+
+// "single", "double", "dashed", "thick", "final", "partial", "none", "custom 9".
+std::string BarlineName(int kind);
+
+}  // namespace zcli

@@ -1,0 +1,90 @@
+#include "cli/show_score.h"
+
+#include <algorithm>
+
+#include "cli/clef_table.h"
+
+namespace zcli {
+
+namespace {
+
+const char kLegend[] =
+    "figures: pitch/value (1 whole, 2 half, 4 quarter, 8 eighth, ... 2M breve; a '.' per dot),\n"
+    "  ^ stem up, v stem down, + joins the notes of a chord, ~ a tie to the next note,\n"
+    "  (3) starts a tuplet of three, grace: and hidden: mark grace and hidden figures\n";
+
+std::string StaffLabel(const StaffFacts& staff, size_t slot) {
+    if (!staff.shortName.empty()) return staff.shortName;
+    if (!staff.name.empty()) return staff.name;
+    return "slot " + std::to_string(slot + 1);
+}
+
+std::string MeasureLine(const MeasureFacts& measure, int number) {
+    std::string line = "measure " + std::to_string(number) + ": ";
+    if (measure.timeKnown)
+        line += std::to_string(measure.numerator) + "/" + std::to_string(measure.denominator);
+    else
+        line += std::to_string(measure.beats) + " beats of " + std::to_string(measure.beatDuration);
+    line += ", " + KeyName(measure.key) + ", barline " + BarlineName(measure.barline);
+    if (measure.startRepeat) line += ", start repeat";
+    if (measure.endRepeat) line += ", end repeat";
+    if (measure.ending) line += ", ending";
+    for (const RepeatMark& mark : measure.repeatMarks) line += ", " + RepeatMarkText(mark);
+    return line;
+}
+
+}  // namespace
+
+std::string FigureText(const FigureFacts& figure) {
+    std::string text;
+    if (figure.hidden) text += "hidden:";
+    if (figure.grace) text += "grace:";
+    if (figure.tupletNumber > 0) text += "(" + std::to_string(figure.tupletNumber) + ")";
+    if (figure.rest) {
+        text += "rest";
+    } else {
+        std::vector<NoteFacts> notes = figure.notes;
+        std::stable_sort(notes.begin(), notes.end(), [](const NoteFacts& a, const NoteFacts& b) {
+            return a.pitch.step != b.pitch.step ? a.pitch.step < b.pitch.step
+                                                : a.pitch.alter < b.pitch.alter;
+        });
+        for (size_t i = 0; i < notes.size(); ++i) {
+            if (i > 0) text += "+";
+            text += PitchText(notes[i].pitch);
+            if (notes[i].tieStart) text += "~";
+        }
+        if (notes.empty()) text += "(no notes)";
+    }
+    text += "/" + DurationText(figure.units);
+    if (!figure.rest) text += figure.stemUp ? "^" : "v";
+    return text;
+}
+
+void PrintScore(const ScoreFacts& score, FILE* out) {
+    fprintf(out, "%zu staves, %zu measures\n", score.staves.size(), score.measures.size());
+    for (size_t s = 0; s < score.staves.size(); ++s) {
+        const StaffFacts& staff = score.staves[s];
+        fprintf(out, "  slot %zu: staff %d, \"%s\" (\"%s\"), %d lines\n", s + 1, staff.id,
+                staff.name.c_str(), staff.shortName.c_str(), staff.lines);
+    }
+    fputs(kLegend, out);
+    for (size_t m = 0; m < score.measures.size(); ++m) {
+        fprintf(out, "%s\n", MeasureLine(score.measures[m], (int)m + 1).c_str());
+        for (size_t s = 0; s < score.staves.size(); ++s) {
+            const StaffFacts& staff = score.staves[s];
+            const StaffMeasureFacts& measure = staff.measures[m];
+            std::string label = StaffLabel(staff, s) + ", " + FindClef(measure.clef).name;
+            bool any = false;
+            for (int layer = 0; layer < kScoreLayers; ++layer) {
+                if (measure.layers[layer].empty()) continue;
+                any = true;
+                std::string line = "  " + label + ", layer " + std::to_string(layer + 1) + ":";
+                for (const FigureFacts& figure : measure.layers[layer]) line += " " + FigureText(figure);
+                fprintf(out, "%s\n", line.c_str());
+            }
+            if (!any) fprintf(out, "  %s: no entries\n", label.c_str());
+        }
+    }
+}
+
+}  // namespace zcli
