@@ -1,0 +1,177 @@
+// Packages damaged after they were written: a part document that is missing, cannot be
+// read, was cut short or is empty, a folder typed as the path, and a header that lists no
+// part. The importer reads what it can, tells the user what it could not, and a path it
+// cannot use leaves the open document as it was.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/document_file.h"
+#include "tests/faults/faults_fixture.h"
+#include "tests/support/score_builder.h"
+
+namespace {
+
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+namespace fs = std::filesystem;
+
+// Two staves of three measures, one figure each, exported once into `dir`/song.zdf.
+std::string ExportedPackage(const testsupport::TempDir& dir) {
+    zhost::Document doc;
+    testsupport::ScoreBuilder score(doc);
+    score.AddStaff({"Flute", "Fl."});
+    score.AddStaff({"Oboe", "Ob."});
+    score.AddMeasures(3);
+    for (int16_t staff = 1; staff <= 2; ++staff)
+        for (int m = 1; m <= 3; ++m) score.SetEntries(staff, m, 1, {testsupport::Note(4096, {0})});
+    WriteFile(dir.file("ExportZORVEXML.tab"), "articulations\n");
+    testsupport::UserScript script = testsupport::UserScript::Typing(dir.file("song"));
+    script.registry = dir.file("registry.json");
+    testsupport::PluginRun run = testsupport::RunExport(doc, nullptr, script);
+    EXPECT_EQ(run.reports.size(), 1u);
+    return dir.file("song.zdf");
+}
+
+// The document before an import: one staff with four measures, so that a reset shows.
+void OpenDocument(zhost::Document& doc) {
+    testsupport::ScoreBuilder score(doc);
+    score.AddStaff({"Piano", "Pno."});
+    score.AddMeasures(4);
+    score.SetEntries(1, 2, 1, {testsupport::Note(1024, {3})});
+}
+
+int EntriesIn(const zhost::Document& doc, int slot, int measure) {
+    if (slot > (int)doc.slots().size()) return 0;
+    const zhost::Bytes* frame = doc.frame(doc.slots()[slot - 1], measure, 1);
+    return frame == nullptr ? 0 : (int)(frame->size() / 146);
+}
+
+std::vector<std::string> Texts(const testsupport::PluginRun& run) {
+    std::vector<std::string> texts;
+    for (const zhost::AlertShown& alert : run.alerts) texts.push_back(alert.text);
+    return texts;
+}
+
+// `alert` with "PATH" standing for `path`.
+std::string WithPath(std::string alert, const std::string& path) {
+    size_t at = alert.find("PATH");
+    if (at != std::string::npos) alert.replace(at, 4, path);
+    return alert;
+}
+
+struct DamageCase {
+    const char* name;
+    std::function<void(const std::string& package)> damage;
+    size_t staves;                     // staves after the import
+    int partTwoEntries;                // entries in measures 1..3 of staff 2
+    std::vector<std::string> alerts;   // what the user reads, {} for none; "PATH" is part 2's path
+    bool logMentionsPartTwo;
+};
+
+const char kPartTwo[] = "2.song.szf";
+
+// A part cut after its second measure, inside the third.
+void Truncate(const std::string& package) {
+    std::string part = ReadFile(package + "/" + kPartTwo);
+    size_t third = part.find("<measure PROGRESSIVE=\"3\"");
+    ASSERT_NE(third, std::string::npos);
+    WriteFile(package + "/" + kPartTwo, part.substr(0, third + 40));
+}
+
+const DamageCase kDamages[] = {
+    {"missing part document", [](const std::string& p) { fs::remove(p + "/" + kPartTwo); }, 1, 0,
+     {"MISSING"}, true},
+    {"unreadable part document (a folder in its place)",
+     [](const std::string& p) {
+         fs::remove(p + "/" + kPartTwo);
+         fs::create_directory(p + "/" + kPartTwo);
+     },
+     1, 0, {"MISSING"}, true},
+    {"truncated part document", Truncate, 2, 2,
+     {"Fatal error! ", "Error loading XML file: PATH Load XML"}, false},
+    {"empty part document", [](const std::string& p) { WriteFile(p + "/" + kPartTwo, ""); }, 1, 0,
+     {"Fatal error! ", "Error loading XML file: PATH Load XML"}, false},
+};
+
+// Damage to part 2 never costs part 1; the user hears of part 2.
+TEST(ImportFaults, DamagedPartDocumentCostsOnlyThatPart) {
+    for (const DamageCase& c : kDamages) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        std::string package = ExportedPackage(dir);
+        c.damage(package);
+        zhost::Document doc;
+        OpenDocument(doc);
+        testsupport::PluginRun run =
+            testsupport::RunImport(doc, testsupport::UserScript::Typing(package + "/song.zdf"));
+        ASSERT_TRUE(run.loaded) << run.error;
+
+        EXPECT_EQ(doc.slots().size(), c.staves);
+        EXPECT_EQ(doc.measureCount(), 3);
+        for (int m = 1; m <= 3; ++m) {
+            EXPECT_EQ(EntriesIn(doc, 1, m), 1) << "staff 1 measure " << m;
+            EXPECT_EQ(EntriesIn(doc, 2, m), m <= c.partTwoEntries ? 1 : 0) << "staff 2 measure " << m;
+        }
+        std::vector<std::string> texts = Texts(run);
+        ASSERT_EQ(texts.size(), c.alerts.size()) << ::testing::PrintToString(texts);
+        std::string partPath = package + "/" + kPartTwo;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            if (c.alerts[i] == "MISSING")
+                EXPECT_NE(texts[i].find(kPartTwo), std::string::npos) << texts[i];
+            else
+                EXPECT_EQ(texts[i], WithPath(c.alerts[i], partPath));
+        }
+        std::string log = ReadFile(package + "/report.log");
+        EXPECT_EQ(log.find(kPartTwo) != std::string::npos, c.logMentionsPartTwo) << log;
+    }
+}
+
+// A path the importer cannot use asks again and, cancelled, leaves the document alone.
+TEST(ImportFaults, FolderAsThePathAsksAgainAndKeepsTheDocument) {
+    testsupport::TempDir dir;
+    std::string package = ExportedPackage(dir);
+    zhost::Document doc;
+    OpenDocument(doc);
+    std::string before = zhost::SaveDocumentText(doc, true);
+    for (const std::string& path : {package, package + "/", dir.path()}) {
+        SCOPED_TRACE(path);
+        testsupport::PluginRun run = testsupport::RunImport(doc, testsupport::UserScript::Typing(path));
+        ASSERT_TRUE(run.loaded) << run.error;
+        EXPECT_EQ(Texts(run), (std::vector<std::string>{"File not found.Please retype! "}));
+        EXPECT_EQ(zhost::SaveDocumentText(doc, true), before);
+        EXPECT_FALSE(testsupport::FileExists(package + "/report.log"));
+    }
+}
+
+// A header whose items name no part document: the document is cleared to one empty measure,
+// the report log is created empty, and nobody is alarmed.
+TEST(ImportFaults, HeaderWithoutPartDocumentsClearsTheDocument) {
+    testsupport::TempDir dir;
+    std::string package = ExportedPackage(dir);
+    std::string header = ReadFile(package + "/song.zdf");
+    for (const char* part : {"1.song.szf", "2.song.szf"}) {
+        size_t at = header.find(part);
+        ASSERT_NE(at, std::string::npos);
+        header.replace(at, 1, "x");  // x.song.szf: not a part document
+    }
+    WriteFile(package + "/song.zdf", header);
+    zhost::Document doc;
+    OpenDocument(doc);
+    testsupport::PluginRun run =
+        testsupport::RunImport(doc, testsupport::UserScript::Typing(package + "/song.zdf"));
+    ASSERT_TRUE(run.loaded) << run.error;
+    EXPECT_TRUE(run.alerts.empty()) << ::testing::PrintToString(Texts(run));
+    EXPECT_TRUE(doc.slots().empty());
+    EXPECT_EQ(doc.measureCount(), 1);
+    EXPECT_TRUE(testsupport::FileExists(package + "/report.log"));
+    EXPECT_EQ(ReadFile(package + "/report.log"), "");
+}
+
+}  // namespace
