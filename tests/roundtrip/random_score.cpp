@@ -83,7 +83,7 @@ std::vector<EntrySpec> Figures(Random& r, int maxFigures) {
         // A chord's notes have distinct displacements: an accidental after a chord note goes
         // to the last note of that displacement, so two notes on one step cannot both get theirs.
         std::vector<int> steps;
-        int notes = r.chance(35) ? r.between(2, 4) : 1;
+        int notes = r.chance(35) ? (r.chance(10) ? r.between(5, ENTRY_MAX_NOTES) : r.between(2, 4)) : 1;
         while ((int)steps.size() < notes) {
             int d = r.chance(60) ? pool[r.below(4)] : r.between(kLowestDisplacement, kHighestDisplacement);
             if (std::find(steps.begin(), steps.end(), d) == steps.end()) steps.push_back(d);
@@ -134,6 +134,12 @@ void BuildRandomScore(uint64_t seed, const ScoreShape& shape, zhost::Document& d
                 builder.SetEntries(staff, m, layer, Figures(r, shape.maxFigures));
             }
         }
+    }
+    // Slot order need not follow the staff numbers.
+    if (staves > 1 && r.chance(20)) {
+        std::vector<int16_t> slots = document.slots();
+        std::reverse(slots.begin(), slots.end());
+        document.setSlots(slots);
     }
 }
 

@@ -151,7 +151,8 @@ uint64_t EnvNumber(const char* name, uint64_t fallback) {
     return value != nullptr && *value != '\0' ? strtoull(value, nullptr, 10) : fallback;
 }
 
-// Most documents go whole into a new document. Every third exports a random region of
+// Most documents go whole into a new document; every tenth may run over several pages.
+// Every third exports a random region of
 // staves and measures instead, and every fourth is imported over another random document,
 // which the import must replace entirely.
 TEST(RoundTrip, RandomDocumentsComeBackAsTheyWereExported) {
@@ -160,7 +161,9 @@ TEST(RoundTrip, RandomDocumentsComeBackAsTheyWereExported) {
     int failures = 0;
     for (uint64_t seed = first; seed < first + count && failures < 3; ++seed) {
         zhost::Document original, target;
-        roundtrip::BuildRandomScore(seed, roundtrip::ScoreShape{}, original);
+        roundtrip::ScoreShape shape;
+        if (seed % 10 == 0) shape.maxMeasures = 30;  // over several systems and pages
+        roundtrip::BuildRandomScore(seed, shape, original);
         if (seed % 4 == 0) roundtrip::BuildRandomScore(seed + 1000000, roundtrip::ScoreShape{}, target);
         Trip trip;
         trip.target = &target;
