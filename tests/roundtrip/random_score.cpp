@@ -115,7 +115,8 @@ void BuildRandomScore(uint64_t seed, const ScoreShape& shape, zhost::Document& d
     for (int m = 0; m < measures; ++m) {
         testsupport::MeasureSpec spec;
         spec.beats = (int16_t)r.between(1, 7);
-        spec.beatDuration = Pick(r, kBeatDurations);
+        do spec.beatDuration = Pick(r, kBeatDurations);
+        while (!shape.sixtyFourthBeats && spec.beatDuration == 192);
         spec.key = (int16_t)KeyWord(r);
         spec.flags = MeasureFlags(r);
         builder.AddMeasure(spec);

@@ -32,6 +32,7 @@ struct ScoreShape {
     int maxStaves = 4;
     int maxMeasures = 8;
     int maxFigures = 6;  // per layer of one measure
+    bool sixtyFourthBeats = true;  // 3/64 and its multiples (a beat of 192 units)
 };
 
 void BuildRandomScore(uint64_t seed, const ScoreShape& shape, zhost::Document& document);
