@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: a normal build, then the same tests built with
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the plug-ins' code paths under
+# Valgrind (normal build) and each fuzz target for a bounded time ($FUZZ_SECONDS, default 60).
+# Each step prints how long it took; on two cores the whole run takes about half an hour.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -13,8 +15,18 @@ build_and_test() {
   ctest --test-dir "$dir" -j "$jobs" --output-on-failure
 }
 
+step() {
+  local title=$1; shift
+  local start=$SECONDS
+  echo "== $title"
+  "$@"
+  echo "== $title: $(( SECONDS - start )) s"
+}
+
 mkdir -p build build-asan
-echo "== normal build"
-build_and_test build
-echo "== sanitizer build (ASan + UBSan)"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 build_and_test build-asan -DZORVE_SANITIZE=ON
+step "normal build" build_and_test build
+export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+step "sanitizer build (ASan + UBSan)" build_and_test build-asan -DZORVE_SANITIZE=ON
+unset ASAN_OPTIONS UBSAN_OPTIONS
+step "Valgrind memcheck (normal build)" bash scripts/valgrind.sh build
+step "fuzz targets" bash scripts/fuzz.sh

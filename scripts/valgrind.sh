@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Runs the plug-ins' code paths under Valgrind's memcheck in a normal (non-sanitizer) build:
+# the command exporting the bundled sample and importing the package again, then the
+# exporter, importer, plug-in and fault tests. Any invalid read or write, use of an
+# uninitialised value, or memory definitely lost fails the run.
+#
+#   scripts/valgrind.sh [BUILD_DIR]     default: build (configured and built when needed)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir=${1:-build}
+if [ ! -x "$dir/bin/zorve" ]; then
+    cmake -S . -B "$dir" -DZORVE_BENCH=OFF > "$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; exit 1; }
+fi
+cmake --build "$dir" -j "$(nproc)" > /dev/null
+
+memcheck=(valgrind -q --tool=memcheck --error-exitcode=99 --leak-check=full
+          --show-leak-kinds=definite --errors-for-leak-kinds=definite --track-origins=yes)
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+failed=0
+
+check() {
+    local name=$1; shift
+    local start=$SECONDS status=0
+    "${memcheck[@]}" "$@" > "$out/$name.log" 2>&1 || status=$?
+    if [ "$status" -eq 0 ]; then
+        echo "valgrind $name: clean ($(( SECONDS - start )) s)"
+    else
+        failed=1
+        echo "valgrind $name: FAILED (status $status)"
+        grep -E '==[0-9]+== ' "$out/$name.log" | head -40 || tail -40 "$out/$name.log"
+    fi
+}
+
+cp samples/ExportZORVEXML.tab "$out/"
+check "zorve export" "$dir/bin/zorve" export samples/sample.json --to "$out/sample" \
+    --registry "$out/registry.json" --quiet
+check "zorve import" "$dir/bin/zorve" import "$out/sample.zdf/sample.zdf" --save "$out/imported.json" \
+    --quiet
+for tests in test_export test_import test_plugins test_faults; do
+    check "$tests" "$dir/bin/$tests" --gtest_brief=1
+done
+exit "$failed"
