@@ -1,0 +1,221 @@
+#include "bench/bench_cases.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "bench/floors.h"
+#include "bench/heap_meter.h"
+#include "bench/plugin_session.h"
+#include "bench/score_document.h"
+#include "platform/document_file.h"
+
+namespace zbench {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+template <typename Result>
+void Fail(Result* result, const std::string& message) {
+    result->ok = false;
+    snprintf(result->error, sizeof result->error, "%s", message.c_str());
+}
+
+bool IsPartScore(const std::string& name) {
+    return !name.empty() && name[0] >= '1' && name[0] <= '9' && name.size() > 4 &&
+           name.compare(name.size() - 4, 4, ".szf") == 0;
+}
+// What the exporter wrote: everything but the importer's report log.
+bool IsExportOutput(const std::string& name) { return name != "report.log"; }
+
+std::string CaseFolder(const BenchSettings& settings, const char* kind, int staves, int measures) {
+    return settings.work + "/" + kind + "-" + std::to_string(staves) + "x" + std::to_string(measures);
+}
+
+void MeasureExport(const BenchSettings& settings, zhost::Document& document,
+                   const std::string& package, CaseResult* r) {
+    for (int run = 0; run < settings.repeat; ++run) {
+        HeapResetPeak();
+        int64_t before = HeapLiveBytes();
+        auto start = Clock::now();
+        PluginOutcome outcome = RunExport(document, package);
+        double seconds = Since(start);
+        if (!outcome.ran) return Fail(r, "export: " + outcome.error);
+        if (outcome.reports != 1) return Fail(r, "export showed no report");
+        int64_t extra = HeapPeakBytes() - before;
+        if (run == 0 || seconds < r->exportSeconds) r->exportSeconds = seconds;
+        if (extra > r->exportExtraBytes) r->exportExtraBytes = extra;
+    }
+}
+
+void MeasureImport(const BenchSettings& settings, const std::string& header, CaseResult* r) {
+    for (int run = 0; run < settings.repeat; ++run) {
+        HeapResetPeak();
+        int64_t before = HeapLiveBytes();
+        auto document = std::make_unique<zhost::Document>();
+        auto start = Clock::now();
+        PluginOutcome outcome = RunImport(*document, header);
+        double seconds = Since(start);
+        if (!outcome.ran) return Fail(r, "import: " + outcome.error);
+        r->importPeakBytes = HeapPeakBytes() - before;
+        r->importedDocumentBytes = HeapLiveBytes() - before;
+        r->importedStaves = (int)document->slots().size();
+        r->importedMeasures = document->measureCount();
+        if (run == 0 || seconds < r->importSeconds) r->importSeconds = seconds;
+    }
+}
+
+void MeasureFloors(const BenchSettings& settings, const std::string& packageFolder,
+                   const std::string& caseFolder, CaseResult* r) {
+    std::vector<FileBytes> written = ReadFolder(packageFolder, IsExportOutput);
+    std::vector<std::string> parts;
+    for (const FileBytes& file : written) {
+        r->packageBytes += (int64_t)file.bytes.size();
+        if (IsPartScore(file.name)) {
+            r->partScoreBytes += (int64_t)file.bytes.size();
+            parts.push_back(packageFolder + "/" + file.name);
+        }
+    }
+    for (int run = 0; run < settings.repeat; ++run) {
+        double seconds = TimeStdioWrite(written, caseFolder + "/floor-write");
+        if (run == 0 || seconds < r->writeFloorSeconds) r->writeFloorSeconds = seconds;
+        bool parsed = false;
+        seconds = TimeEmptySaxParse(parts, &parsed);
+        if (!parsed) return Fail(r, "a part score document does not parse");
+        if (run == 0 || seconds < r->parseFloorSeconds) r->parseFloorSeconds = seconds;
+    }
+    std::filesystem::remove_all(caseFolder + "/floor-write");
+}
+
+CaseResult PluginCase(const BenchSettings& settings, int staves, int measures) {
+    CaseResult r;
+    r.staves = staves;
+    r.measures = measures;
+    r.ok = true;
+    std::string error;
+    if (!LoadPlugins(&error)) {
+        Fail(&r, error);
+        return r;
+    }
+    std::string folder = CaseFolder(settings, "plugins", staves, measures);
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "/ExportZORVEXML.tab", std::ios::binary) << MappingTableText();
+
+    ScoreSize size{staves, measures, 1};
+    int64_t before = HeapLiveBytes();
+    auto start = Clock::now();
+    auto document = std::make_unique<zhost::Document>();
+    BuildScoreDocument(size, *document);
+    r.buildSeconds = Since(start);
+    r.documentBytes = HeapLiveBytes() - before;
+
+    std::string package = folder + "/score";
+    MeasureExport(settings, *document, package, &r);
+    document.reset();
+    if (r.ok) MeasureFloors(settings, package + ".zdf", folder, &r);
+    if (r.ok) MeasureImport(settings, package + ".zdf/score.zdf", &r);
+    if (r.ok && (r.importedStaves != staves || r.importedMeasures != measures))
+        Fail(&r, "the import built " + std::to_string(r.importedStaves) + " staves and " +
+                     std::to_string(r.importedMeasures) + " measures");
+    std::filesystem::remove_all(folder);
+    return r;
+}
+
+DocumentFileResult DocumentFileCase(const BenchSettings& settings, int staves, int measures) {
+    DocumentFileResult r;
+    r.staves = staves;
+    r.measures = measures;
+    r.ok = true;
+    std::string folder = CaseFolder(settings, "document", staves, measures);
+    std::filesystem::create_directories(folder);
+    std::string path = folder + "/score.json";
+    {
+        zhost::Document document;
+        BuildScoreDocument(ScoreSize{staves, measures, 1}, document);
+        for (int run = 0; run < settings.repeat && r.ok; ++run) {
+            std::string error;
+            auto start = Clock::now();
+            if (!zhost::SaveDocumentFile(path, document, false, &error)) Fail(&r, "save: " + error);
+            double seconds = Since(start);
+            if (run == 0 || seconds < r.saveSeconds) r.saveSeconds = seconds;
+        }
+    }
+    std::error_code error;
+    r.fileBytes = (int64_t)std::filesystem::file_size(path, error);
+    for (int run = 0; run < settings.repeat && r.ok; ++run) {
+        zhost::Document loaded;
+        auto start = Clock::now();
+        zhost::LoadResult result = zhost::LoadDocumentFile(path, loaded);
+        double seconds = Since(start);
+        if (!result.ok) Fail(&r, "load: " + result.message);
+        if (run == 0 || seconds < r.loadSeconds) r.loadSeconds = seconds;
+    }
+    std::filesystem::remove_all(folder);
+    return r;
+}
+
+// Runs `work` in a child process and reads its result back through a pipe.
+template <typename Result, typename Work>
+Result InChild(int staves, int measures, Work work, int64_t* maxResidentKb) {
+    Result failed;
+    failed.staves = staves;
+    failed.measures = measures;
+    int fds[2];
+    if (pipe(fds) != 0) {
+        Fail(&failed, "no pipe");
+        return failed;
+    }
+    fflush(stdout);
+    pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        Result result = work();
+        ssize_t written = write(fds[1], &result, sizeof result);
+        _exit(written == (ssize_t)sizeof result ? 0 : 1);
+    }
+    close(fds[1]);
+    Result result;
+    ssize_t got = child > 0 ? read(fds[0], &result, sizeof result) : -1;
+    close(fds[0]);
+    int status = 0;
+    struct rusage usage {};
+    if (child > 0) wait4(child, &status, 0, &usage);
+    if (maxResidentKb != nullptr) *maxResidentKb = usage.ru_maxrss;
+    if (got != (ssize_t)sizeof result) {
+        Fail(&failed, child > 0 ? "the case's process ended without a result (status " +
+                                      std::to_string(status) + ")"
+                                : std::string("cannot start the case's process"));
+        return failed;
+    }
+    return result;
+}
+
+}  // namespace
+
+CaseResult RunPluginCase(const BenchSettings& settings, int staves, int measures) {
+    int64_t resident = 0;
+    CaseResult r = InChild<CaseResult>(
+        staves, measures, [&] { return PluginCase(settings, staves, measures); }, &resident);
+    r.maxResidentKb = resident;
+    return r;
+}
+
+DocumentFileResult RunDocumentFileCase(const BenchSettings& settings, int staves, int measures) {
+    return InChild<DocumentFileResult>(
+        staves, measures, [&] { return DocumentFileCase(settings, staves, measures); }, nullptr);
+}
+
+}  // namespace zbench

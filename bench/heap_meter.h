@@ -1,0 +1,15 @@
+// Counts the bytes the process holds on the heap, by standing in for the C library's
+// allocation functions (every allocation of the program, the host, the plug-ins and the
+// XML library passes through them). The peak can be reset before an operation, so that
+// "peak minus live at the start" is the memory the operation needed beyond what was there.
+#pragma once
+#include <cstdint>
+
+namespace zbench {
+
+int64_t HeapLiveBytes();
+int64_t HeapPeakBytes();
+// The peak starts again from the bytes live now.
+void HeapResetPeak();
+
+}  // namespace zbench

@@ -1,0 +1,92 @@
+#include "bench/report_table.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace zbench {
+
+namespace {
+
+const double kMega = 1024.0 * 1024.0;
+
+const char* Verdict(bool met) { return met ? "ok" : "MISSED"; }
+
+double PerStaffMeasureMicros(double seconds, const CaseResult& c) {
+    return seconds * 1e6 / ((double)c.staves * c.measures);
+}
+
+}  // namespace
+
+void PrintFloorTable(const std::vector<CaseResult>& cases, const Targets& t) {
+    printf("\n### Export and import against the floors\n\n");
+    printf("| staves × measures | package MB | export s | fwrite s | export/fwrite (≤ %.1f) "
+           "| part scores MB | import s | SAX s | SAX MB/s | import/SAX (≤ %.1f) |\n",
+           t.exportRatio, t.importRatio);
+    printf("|---|---:|---:|---:|---|---:|---:|---:|---:|---|\n");
+    for (const CaseResult& c : cases) {
+        if (!c.ok) continue;
+        double exportRatio = c.exportSeconds / c.writeFloorSeconds;
+        double importRatio = c.importSeconds / c.parseFloorSeconds;
+        printf("| %d × %d | %.1f | %.3f | %.3f | %.2f %s | %.1f | %.3f | %.3f | %.0f | %.2f %s |\n",
+               c.staves, c.measures, c.packageBytes / kMega, c.exportSeconds, c.writeFloorSeconds,
+               exportRatio, Verdict(exportRatio <= t.exportRatio), c.partScoreBytes / kMega,
+               c.importSeconds, c.parseFloorSeconds, c.partScoreBytes / kMega / c.parseFloorSeconds,
+               importRatio, Verdict(importRatio <= t.importRatio));
+    }
+}
+
+void PrintScalingTable(const std::vector<CaseResult>& rows, const Targets& t) {
+    if (rows.empty() || !rows[0].ok) return;
+    const CaseResult& base = rows[0];
+    double baseExport = PerStaffMeasureMicros(base.exportSeconds, base);
+    double baseImport = PerStaffMeasureMicros(base.importSeconds, base);
+    printf("\n### Cost per measure, one staff (drift from %d measures, target ±%.0f%%)\n\n",
+           base.measures, t.scalingDrift * 100);
+    printf("| measures | export µs/measure | drift | import µs/measure | drift |\n");
+    printf("|---:|---:|---|---:|---|\n");
+    for (const CaseResult& c : rows) {
+        if (!c.ok) continue;
+        double e = PerStaffMeasureMicros(c.exportSeconds, c);
+        double i = PerStaffMeasureMicros(c.importSeconds, c);
+        double de = e / baseExport - 1, di = i / baseImport - 1;
+        printf("| %d | %.2f | %+.0f%% %s | %.2f | %+.0f%% %s |\n", c.measures, e, de * 100,
+               Verdict(std::fabs(de) <= t.scalingDrift), i, di * 100,
+               Verdict(std::fabs(di) <= t.scalingDrift));
+    }
+}
+
+void PrintMemoryTable(const std::vector<CaseResult>& cases) {
+    printf("\n### Memory (heap; MB)\n\n");
+    printf("| staves × measures | loaded document | export beyond the document | import peak "
+           "| imported document | import peak beyond it | peak resident size |\n");
+    printf("|---|---:|---:|---:|---:|---:|---:|\n");
+    for (const CaseResult& c : cases) {
+        if (!c.ok) continue;
+        printf("| %d × %d | %.1f | %.2f | %.1f | %.1f | %.2f | %.0f |\n", c.staves, c.measures,
+               c.documentBytes / kMega, c.exportExtraBytes / kMega, c.importPeakBytes / kMega,
+               c.importedDocumentBytes / kMega,
+               (c.importPeakBytes - c.importedDocumentBytes) / kMega, c.maxResidentKb / 1024.0);
+    }
+}
+
+void PrintDocumentFileTable(const std::vector<DocumentFileResult>& files, const Targets& t) {
+    if (files.empty()) return;
+    printf("\n### Document file (named form; target < %.0f s)\n\n", t.documentFileSeconds);
+    printf("| staves × measures | file MB | save s | load s |\n");
+    printf("|---|---:|---|---|\n");
+    for (const DocumentFileResult& f : files) {
+        if (!f.ok) continue;
+        printf("| %d × %d | %.1f | %.2f %s | %.2f %s |\n", f.staves, f.measures, f.fileBytes / kMega,
+               f.saveSeconds, Verdict(f.saveSeconds < t.documentFileSeconds), f.loadSeconds,
+               Verdict(f.loadSeconds < t.documentFileSeconds));
+    }
+}
+
+void PrintFailures(const std::vector<CaseResult>& cases, const std::vector<DocumentFileResult>& files) {
+    for (const CaseResult& c : cases)
+        if (!c.ok) printf("\nFAILED %d × %d: %s\n", c.staves, c.measures, c.error);
+    for (const DocumentFileResult& f : files)
+        if (!f.ok) printf("\nFAILED document file %d × %d: %s\n", f.staves, f.measures, f.error);
+}
+
+}  // namespace zbench
