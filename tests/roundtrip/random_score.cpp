@@ -125,11 +125,20 @@ void BuildRandomScore(uint64_t seed, const ScoreShape& shape, zhost::Document& d
         testsupport::StaffSpec spec;
         spec.fullName = "Staff " + std::to_string(s + 1);
         if (r.chance(15)) spec.topLines = spec.bottomLines = 1;
+        // A staff's first clef is in its measure 1 or, now and then, only in the staff
+        // record (in its low or its high byte). The exporter takes a staff record's clef only
+        // when it is one of the first eight (TREBLE to BARITONE).
+        bool clefInStaffRecord = r.chance(25);
+        if (clefInStaffRecord) {
+            uint16_t clef = (uint16_t)r.below(8), other = (uint16_t)r.below(16);
+            spec.highClef = r.chance(50);
+            spec.clefs = spec.highClef ? (uint16_t)(clef << 8 | other) : (uint16_t)(other << 8 | clef);
+        }
         int16_t staff = builder.AddStaff(spec);
         for (int m = 1; m <= measures; ++m) {
-            // Every staff has its clef in measure 1; later measures change it now and then
-            // and otherwise keep the one before.
-            if (m == 1 || r.chance(25)) builder.SetMeasureClef(staff, m, Pick(r, kClefs));
+            // Later measures change the clef now and then and otherwise keep the one before.
+            if ((m == 1 && !clefInStaffRecord) || (m > 1 && r.chance(25)))
+                builder.SetMeasureClef(staff, m, Pick(r, kClefs));
             for (int layer = 1; layer <= 2; ++layer) {
                 if (!r.chance(layer == 1 ? 75 : 30)) continue;
                 builder.SetEntries(staff, m, layer, Figures(r, shape.maxFigures));
