@@ -11,11 +11,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "host/win_facilities.h"
 #include "tests/faults/faults_fixture.h"
 #include "tests/support/score_builder.h"
 
@@ -91,6 +93,60 @@ TEST(ExportFaults, PlainFileWhereThePackageGoesIsLeftAlone) {
     EXPECT_TRUE(run.reports.empty());
     EXPECT_EQ(ReadFile(dir.file("song.zdf")), "not a package");
     EXPECT_EQ(faulttest::SavedDirectory(dir.file("registry.json")), "");
+}
+
+// The directory dialog opens with the last package directory from the registry. A damaged
+// value (no terminator, too long for the buffer, a name the header cannot list) or a
+// registry file that is not one never reaches a file name: confirming it ends with "Path
+// non correct!". A value without its terminator that fits is used as the path it holds.
+TEST(ExportFaults, DamagedSavedDirectoryIsRefusedOrUsedAsItStands) {
+    testsupport::TempDir dir;
+    std::string good = dir.file("kept");
+    struct Case {
+        const char* name;
+        std::string value;     // the bytes of the registry value; empty: the file is damaged
+        bool exported;         // true: the run goes into value + ".zdf"
+    };
+    const Case kCases[] = {
+        {"260 bytes without terminator", std::string(260, 'x'), false},
+        {"1,000 bytes", std::string(1000, 'y'), false},
+        {"name with a markup character", dir.file("so<ng"), false},
+        {"registry file that is not one", "", false},
+        {"path without terminator", good, true},
+    };
+    zhost::Document doc;
+    SmallScore(doc);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::string registry = dir.file("registry.json");
+        if (c.value.empty()) {
+            testsupport::WriteFile(registry, "{\"keys\": [1, 2");
+        } else {
+            std::filesystem::remove(registry);
+            setenv("ZORVE_REGISTRY", registry.c_str(), 1);
+            WinRegKey key = nullptr;
+            ASSERT_EQ(WinRegOpenKey("Software\\FinalePlugIn", 1, &key), WIN_ERROR_SUCCESS);
+            WinRegSetValue(key, "Export-ZORVEXML", c.value.data(), (uint32_t)c.value.size());
+            WinRegCloseKey(key);
+        }
+        testsupport::UserScript script;
+        script.dialogs.push_back({zhost::DialogAction::Confirm, ""});
+        script.registry = registry;
+        testsupport::WriteFile(dir.file("ExportZORVEXML.tab"), "articulations\n");
+        testsupport::PluginRun run = testsupport::RunExport(doc, nullptr, script);
+        ASSERT_TRUE(run.loaded) << run.error;
+        if (c.exported) {
+            EXPECT_TRUE(run.alerts.empty());
+            EXPECT_EQ(run.reports.size(), 1u);
+            faulttest::ExpectWellFormedPackage(good + ".zdf");
+            EXPECT_EQ(faulttest::SavedDirectory(registry), good + ".zdf");
+        } else {
+            EXPECT_EQ(AlertIds(run), (std::vector<int>{kAlertPath}));
+            EXPECT_TRUE(run.reports.empty());
+        }
+    }
+    EXPECT_EQ(testsupport::ListFiles(dir.path()),
+              (std::vector<std::string>{"ExportZORVEXML.tab", "kept.zdf", "registry.json"}));
 }
 
 // The export in a child process whose files may not grow past `limit` bytes (a full disk).
