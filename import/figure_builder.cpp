@@ -63,6 +63,19 @@ static uint8_t* AppendEntry(HostEntryFrame* frame) {
     return LastEntry(frame);
 }
 
+// Loads the frame and appends one blank entry to it; null, holding no frame, when the host has
+// no frame or refuses the entry.
+static HostEntryFrame* LoadFrameWithNewEntry(int16_t measure, int16_t layer, uint8_t** entry) {
+    HostEntryFrame* frame = LoadFrame(measure, layer);
+    if (frame == nullptr) return nullptr;
+    *entry = AppendEntry(frame);
+    if (*entry == nullptr) {
+        HostReleaseEntryFrame(frame, HOST_INTERFACE_VERSION);
+        return nullptr;
+    }
+    return frame;
+}
+
 // Appends a note record to the entry; null when the entry has room for no more.
 static uint8_t* AppendNote(uint8_t* entry) {
     int16_t count = EntryNoteCount(entry);
@@ -131,13 +144,9 @@ static void PlaceNote(uint8_t* note, int16_t displacement, int32_t keyCode) {
 
 void AddNote(int16_t figureId, int duration, bool stemUp, int16_t height, int32_t clef,
              int32_t keyCode, uint32_t status, int glyph, int16_t measure, int16_t layer) {
-    HostEntryFrame* frame = LoadFrame(measure, layer);
+    uint8_t* entry = nullptr;
+    HostEntryFrame* frame = LoadFrameWithNewEntry(measure, layer, &entry);
     if (frame == nullptr) return;
-    uint8_t* entry = AppendEntry(frame);
-    if (entry == nullptr) {
-        HostReleaseEntryFrame(frame, HOST_INTERFACE_VERSION);
-        return;
-    }
     SetEntryDuration(entry, (int16_t)duration);
     SetEntryFlags(entry, NoteEntryFlags(stemUp, status));
     uint8_t* note = AppendNote(entry);
@@ -150,13 +159,9 @@ void AddNote(int16_t figureId, int duration, bool stemUp, int16_t height, int32_
 
 void AddRest(int16_t figureId, int duration, int16_t height, int16_t measure, int16_t layer,
              int32_t clef, int32_t keyCode, uint32_t status) {
-    HostEntryFrame* frame = LoadFrame(measure, layer);
+    uint8_t* entry = nullptr;
+    HostEntryFrame* frame = LoadFrameWithNewEntry(measure, layer, &entry);
     if (frame == nullptr) return;
-    uint8_t* entry = AppendEntry(frame);
-    if (entry == nullptr) {
-        HostReleaseEntryFrame(frame, HOST_INTERFACE_VERSION);
-        return;
-    }
     SetEntryDuration(entry, (int16_t)duration);
     SetEntryFlags(entry, ENTRY_FLAG_IMPORTED | status);
     uint8_t* note = AppendNote(entry);
@@ -173,13 +178,9 @@ void AddRest(int16_t figureId, int duration, int16_t height, int16_t measure, in
 
 void AddChord(int16_t figureId, int duration, bool stemUp, int16_t measure, int16_t layer,
               uint32_t status) {
-    HostEntryFrame* frame = LoadFrame(measure, layer);
+    uint8_t* entry = nullptr;
+    HostEntryFrame* frame = LoadFrameWithNewEntry(measure, layer, &entry);
     if (frame == nullptr) return;
-    uint8_t* entry = AppendEntry(frame);
-    if (entry == nullptr) {
-        HostReleaseEntryFrame(frame, HOST_INTERFACE_VERSION);
-        return;
-    }
     SetEntryDuration(entry, (int16_t)duration);
     SetEntryFlags(entry, NoteEntryFlags(stemUp, status));
     lastFigureId = figureId;
