@@ -133,14 +133,22 @@ TEST(ImportFaults, DamagedPartDocumentCostsOnlyThatPart) {
     }
 }
 
-// A path the importer cannot use asks again and, cancelled, leaves the document alone.
-TEST(ImportFaults, FolderAsThePathAsksAgainAndKeepsTheDocument) {
+// A path the importer cannot use (a folder, a pipe that would block the read, a header
+// whose path is longer than the dialog's 255 characters) asks again and, cancelled, leaves
+// the document alone.
+TEST(ImportFaults, UnusablePathAsksAgainAndKeepsTheDocument) {
     testsupport::TempDir dir;
     std::string package = ExportedPackage(dir);
+    std::string pipe = dir.file("pipe.zdf");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    std::string deep = dir.path() + "/" + std::string(200, 'd');
+    fs::create_directory(deep);
+    fs::copy_file(package + "/song.zdf", deep + "/" + std::string(100, 's') + ".zdf");
     zhost::Document doc;
     OpenDocument(doc);
     std::string before = zhost::SaveDocumentText(doc, true);
-    for (const std::string& path : {package, package + "/", dir.path()}) {
+    for (const std::string& path : {package, package + "/", dir.path(), pipe,
+                                    deep + "/" + std::string(100, 's') + ".zdf"}) {
         SCOPED_TRACE(path);
         testsupport::PluginRun run = testsupport::RunImport(doc, testsupport::UserScript::Typing(path));
         ASSERT_TRUE(run.loaded) << run.error;
