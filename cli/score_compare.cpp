@@ -21,7 +21,8 @@ const unsigned kStaffTopLines = 14, kStaffBottomLines = 16, kStaffClefs = 12,
 const uint16_t kStaffHighClef = 0x8000;
 const unsigned kMeasureKey = 2, kMeasureBeats = 4, kMeasureBeatDuration = 6, kMeasureFlags = 10;
 const uint16_t kMeasureEndRepeat = 0x0004, kMeasureStartRepeat = 0x0008;
-const unsigned kStaffMeasureClef = 0;
+const unsigned kStaffMeasureClef = 0, kStaffMeasureFlags = 2, kClefListClef = 0;
+const uint16_t kStaffMeasureClefList = 0x0400;  // the clef word is the number of a clef list
 
 // --- tables ---------------------------------------------------------------------------------
 
@@ -184,6 +185,20 @@ FigureView ReadFigure(const uint8_t* entry, const MeasureView& measure) {
     return figure;
 }
 
+// The clef a measure's own clef record gives: its clef word, or the first clef of the clef
+// list it names (the clef the measure begins with); false when that list is missing.
+bool OwnClef(const Document& document, const Bytes* own, int* clef) {
+    uint16_t word = Word(own, kStaffMeasureClef);
+    if (!(Word(own, kStaffMeasureFlags) & kStaffMeasureClefList)) {
+        *clef = (int16_t)word;
+        return true;
+    }
+    const Bytes* first = FindRecord(document, TAG_CLEF_LIST, word, 0, 0);
+    if (first == nullptr) return false;
+    *clef = (int16_t)Word(first, kClefListClef);
+    return true;
+}
+
 // The staff's own clef byte in the clef-lookup record {staff, 1}; -1 without one.
 int StaffClef(const Document& document, int16_t staffId) {
     const Bytes* staff = FindRecord(document, TAG_STAFF, (uint16_t)staffId, 1);
@@ -206,7 +221,7 @@ StaffView ReadStaff(const Document& document, int16_t staffId,
     for (size_t i = 0; i < measures.size(); ++i) {
         int m = (int)i + 1;
         const Bytes* own = FindRecord(document, TAG_STAFF_MEASURE, (uint16_t)staffId, (uint16_t)m);
-        if (own != nullptr) clef = (int16_t)Word(own, kStaffMeasureClef);
+        if (own != nullptr) OwnClef(document, own, &clef);
         StaffMeasureView measure;
         measure.clef = clef;
         for (int layer = 1; layer <= kLayersCarried; ++layer) {

@@ -137,8 +137,16 @@ void BuildRandomScore(uint64_t seed, const ScoreShape& shape, zhost::Document& d
         int16_t staff = builder.AddStaff(spec);
         for (int m = 1; m <= measures; ++m) {
             // Later measures change the clef now and then and otherwise keep the one before.
-            if ((m == 1 && !clefInStaffRecord) || (m > 1 && r.chance(25)))
-                builder.SetMeasureClef(staff, m, Pick(r, kClefs));
+            // Now and then the measure names a clef list, of which the first clef counts.
+            if ((m == 1 && !clefInStaffRecord) || (m > 1 && r.chance(25))) {
+                if (r.chance(20)) {
+                    uint16_t list = (uint16_t)(s * 100 + m);
+                    builder.SetClefList(list, {Pick(r, kClefs), Pick(r, kClefs)});
+                    builder.SetMeasureClef(staff, m, (int16_t)list, true);
+                } else {
+                    builder.SetMeasureClef(staff, m, Pick(r, kClefs));
+                }
+            }
             for (int layer = 1; layer <= 2; ++layer) {
                 if (!r.chance(layer == 1 ? 75 : 30)) continue;
                 builder.SetEntries(staff, m, layer, Figures(r, shape.maxFigures));

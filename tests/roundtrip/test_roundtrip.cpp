@@ -16,7 +16,9 @@
 // - partial and custom barline kinds are written as a single line; the comparison already
 //   reads them as one.
 // What the generator leaves out because it cannot come back:
-// - TENOR8, BASSOLD and TAB (imported as TENOR, BASS, EMPTY) and clef lists;
+// - TENOR8, BASSOLD and TAB (imported as TENOR, BASS, EMPTY);
+// - a staff's first clef above BARITONE given only in its staff record: the exporter takes
+//   only TREBLE to BARITONE from there (the same fault as at a region's start, below);
 // - four wholes (16384 units: no such value on import), beat durations outside the
 //   exporter's table (written over 4), keys outside -7..7 and non-standard keys (the
 //   exporter abandons such a measure), staves of other than 1 or 5 lines (no staff built);
@@ -24,8 +26,9 @@
 //   accidental can be judged against the wrong octave), and chord notes on one step;
 // - layers 3 and 4, ties, slurs, tuplets, texts, lyrics, chord symbols, articulations,
 //   expressions and repeat texts (not built on import), noteheads (the importer maps the
-//   shapes to other glyphs), parenthesised accidentals, staff names and layout: the
-//   comparison does not look at them.
+//   shapes to other glyphs), parenthesised accidentals, staff names, layout, and the clefs
+//   of a clef list after its first (a measure's header holds one clef): the comparison
+//   does not look at them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
