@@ -198,6 +198,29 @@ void MissingRecords(Hostile& h) {
     h.SetRegion(1, 1, 3, 4);
 }
 
+// Every record, of every kind the exporter reads, one byte long: nothing may be read past
+// what the host copied, and nothing read from a buffer the host did not fill.
+void RecordsOfOneByte(Hostile& h) {
+    UnterminatedTexts(h);
+    uint8_t* entry = h.Entry(1, 1, 1, 0);
+    SetEntryFlags(entry, EntryFlags(entry) | ENTRY_FLAG_CHORD_SYMBOLS | ENTRY_FLAG_TUPLET_START |
+                             ENTRY_FLAG_ARTICULATIONS | ENTRY_FLAG_NOTEHEAD);
+    uint32_t number = EntryNumber(entry);
+    h.PutForEntry(TAG_CHORD_SYMBOL, number, 0, Record(20, {{4, 7}}));
+    h.Put(TAG_CHORD_SUFFIX, {7, 0}, Record(12, {{0, 'm'}}));
+    h.PutForEntry(TAG_TUPLET, number, 0, Record(30, {{0, 3}, {2, 512}, {4, 2}, {6, 512}}));
+    h.PutForEntry(TAG_ARTICULATION, number, 0, Record(10, {{0, 1}}));
+    h.Put(TAG_NOTEHEAD, {(uint16_t)number, 0, 0}, Record(10, {{8, 0xCF}}));
+    h.Put(TAG_SHAPE_EXPRESSION_DEF, {6, 0}, Record(12, {{0, 1}}));
+    h.Put(TAG_MEASURE_EXPRESSION, {1, 1}, Record(12, {{0, 6}, {10, 0x2000}}));
+    h.table = "articulations\n1 <marker TYPE=\"STACCATO\" UPDOWN=\"%s\"/>\nshape-expressions\n"
+              "1 <breath/>\nchords\nAm <fretboard NAME=\"Am\"/>\n";
+    std::vector<zhost::RecordKey> keys;
+    h.doc.forEachRecord([&](const zhost::RecordKey& key, const zhost::Bytes&) { keys.push_back(key); });
+    const uint8_t oneByte = 0x7F;
+    for (const zhost::RecordKey& key : keys) h.doc.save(key, &oneByte, 1);
+}
+
 void EdgeNumbers(Hostile& h) {
     h.score.AddStaff({"Flute", "Fl."});
     h.score.AddMeasures(0x7FFF);
@@ -266,6 +289,7 @@ const HostileCase kCases[] = {
      }},
     {"templates with printf directives, chord name of 500", FormatDirectivesAndLongChordName, 1,
      [](const Package& p) { EXPECT_NE(p.part.find("TYPE=\"%n%d%x%p%99999s\" UPDOWN=\"UP\""), std::string::npos); }},
+    {"records of one byte", RecordsOfOneByte, 1, nullptr},
     {"entries claiming 200 notes", ClaimedNoteCounts, 1,
      [](const Package& p) { EXPECT_LE(CountOf(p.part, "<chordnote "), 12); }},
     {"negative counts and durations", NegativeCountsAndDurations, 1, nullptr},
