@@ -37,9 +37,16 @@ struct ImportOptions {
     bool raw = false;
 };
 
+struct RenderOptions {
+    std::string document;
+    std::string svg;   // where the SVG drawing goes; empty: nowhere
+    std::string html;  // where the page that holds it goes; empty: nowhere
+};
+
 int RunMenu(const CommonOptions& common);
 int RunShow(const std::string& documentPath);
 int RunKinds();
+int RunRender(const RenderOptions& options);
 int RunExport(const ExportOptions& options, const CommonOptions& common);
 int RunImport(const ImportOptions& options, const CommonOptions& common);
 

@@ -34,6 +34,14 @@ int main(int argc, char** argv) {
     CLI::App* show = app.add_subcommand("show", "print a readable summary of a document file");
     show->add_option("DOC.json", showPath, "the document file")->required();
 
+    zcli::RenderOptions renderOptions;
+    CLI::App* render = app.add_subcommand("render", "draw a document file as music in SVG or HTML");
+    render->add_option("DOC.json", renderOptions.document, "the document file")->required();
+    render->add_option("--svg", renderOptions.svg, "write the drawing as SVG to OUT.svg")
+        ->type_name("OUT.svg");
+    render->add_option("--html", renderOptions.html, "write a page that holds the drawing to OUT.html")
+        ->type_name("OUT.html");
+
     CLI::App* kinds = app.add_subcommand(
         "kinds", "print the reference of the document file's record kinds and fields");
 
@@ -81,7 +89,7 @@ int main(int argc, char** argv) {
         ->allow_extra_args(false);
     importCommand->add_flag("--raw", importOptions.raw, "save every record and entry in raw form");
 
-    for (CLI::App* command : {menu, show, kinds, exportCommand, importCommand})
+    for (CLI::App* command : {menu, show, render, kinds, exportCommand, importCommand})
         AddCommonOptions(*command, common);
 
     try {
@@ -97,7 +105,7 @@ int main(int argc, char** argv) {
                 known = known || command->get_name() == argv[1];
             if (!known)
                 return zcli::Fail(2, std::string("unknown command ") + argv[1] +
-                                         " (commands: export, import, show, menu, kinds)");
+                                         " (commands: export, import, show, render, menu, kinds)");
         }
         return zcli::Fail(2, e.what());
     }
@@ -106,6 +114,7 @@ int main(int argc, char** argv) {
     if (menu->parsed()) return zcli::RunMenu(common);
     if (show->parsed()) return zcli::RunShow(showPath);
     if (kinds->parsed()) return zcli::RunKinds();
+    if (render->parsed()) return zcli::RunRender(renderOptions);
     if (exportCommand->parsed()) return zcli::RunExport(exportOptions, common);
     if (importCommand->parsed()) return zcli::RunImport(importOptions, common);
     return zcli::Fail(2, "no command given");
