@@ -90,8 +90,10 @@ void MeasureFloors(const BenchSettings& settings, const std::string& packageFold
         }
     }
     for (int run = 0; run < settings.repeat; ++run) {
-        double seconds = TimeStdioWrite(written, caseFolder + "/floor-write");
+        double seconds = TimeStdioWrite(written, caseFolder + "/floor-write", true);
         if (run == 0 || seconds < r->writeFloorSeconds) r->writeFloorSeconds = seconds;
+        seconds = TimeStdioWrite(written, caseFolder + "/floor-write", false);
+        if (run == 0 || seconds < r->bulkWriteSeconds) r->bulkWriteSeconds = seconds;
         bool parsed = false;
         seconds = TimeEmptySaxParse(parts, &parsed);
         if (!parsed) return Fail(r, "a part score document does not parse");
@@ -123,9 +125,12 @@ CaseResult PluginCase(const BenchSettings& settings, int staves, int measures) {
     r.documentBytes = HeapLiveBytes() - before;
 
     std::string package = folder + "/score";
-    MeasureExport(settings, *document, package, &r);
+    BenchSettings exportSettings = settings;
+    if (settings.only == "import") exportSettings.repeat = 1;
+    MeasureExport(exportSettings, *document, package, &r);
     document.reset();
-    if (r.ok) MeasureFloors(settings, package + ".zdf", folder, &r);
+    if (settings.only == "export") return r;
+    if (r.ok) MeasureFloors(exportSettings, package + ".zdf", folder, &r);
     if (r.ok) MeasureImport(settings, package + ".zdf/score.zdf", &r);
     if (r.ok && (r.importedStaves != staves || r.importedMeasures != measures))
         Fail(&r, "the import built " + std::to_string(r.importedStaves) + " staves and " +

@@ -11,6 +11,9 @@ namespace zbench {
 struct BenchSettings {
     std::string work;  // folder for the packages and floor files
     int repeat = 3;    // timed runs per figure; the best is kept
+    // For profiling one side: "export" runs only the exports, "import" one export and then
+    // only the imports. Empty: everything.
+    std::string only;
 };
 
 struct CaseResult {
@@ -20,7 +23,8 @@ struct CaseResult {
     double buildSeconds = 0;        // generating the document
     int64_t documentBytes = 0;      // heap the generated document holds
     double exportSeconds = 0;       // best export run
-    double writeFloorSeconds = 0;   // best fwrite of the package's bytes
+    double writeFloorSeconds = 0;   // best fwrite of the package's bytes, piece by piece
+    double bulkWriteSeconds = 0;    // the same bytes, one fwrite per file
     int64_t packageBytes = 0;       // score documents, header and logs
     int64_t partScoreBytes = 0;     // the part score documents the importer reads
     double importSeconds = 0;       // best import run

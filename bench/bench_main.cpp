@@ -69,6 +69,11 @@ int main(int argc, char** argv) {
     app.add_option("--repeat", settings.repeat, "timed runs per figure (the best is kept)")
         ->check(CLI::Range(1, 100));
     app.add_option("--work", settings.work, "folder for the packages (default: a new temporary one)");
+    std::vector<int> only;
+    app.add_option("--case", only, "only the plug-in case of STAVES MEASURES (for profiling)")
+        ->expected(2)->type_name("STAVES MEASURES");
+    app.add_option("--only", settings.only, "with --case: time only the exports, or only the imports")
+        ->check(CLI::IsMember({"export", "import"}))->needs("--case");
     CLI11_PARSE(app, argc, argv);
 
     bool ownFolder = settings.work.empty();
@@ -85,14 +90,17 @@ int main(int argc, char** argv) {
 
     std::vector<zbench::CaseResult> scaling, staves;
     std::vector<zbench::DocumentFileResult> files;
-    if (quick) {
+    if (!only.empty()) {
+        const Shape one[] = {{only[0], only[1]}};
+        RunCases(settings, one, &scaling);
+    } else if (quick) {
         RunCases(settings, kQuickScaling, &scaling);
         RunCases(settings, kQuickStaves, &staves);
     } else {
         RunCases(settings, kScaling, &scaling);
         RunCases(settings, kStaves, &staves);
     }
-    for (const Shape& shape : quick ? std::vector<Shape>(std::begin(kQuickDocumentFiles), std::end(kQuickDocumentFiles))
+    for (const Shape& shape : !only.empty() ? std::vector<Shape>() : quick ? std::vector<Shape>(std::begin(kQuickDocumentFiles), std::end(kQuickDocumentFiles))
                                     : std::vector<Shape>(std::begin(kDocumentFiles), std::end(kDocumentFiles))) {
         fprintf(stderr, "document file: %d staves × %d measures ...\n", shape.staves, shape.measures);
         files.push_back(zbench::RunDocumentFileCase(settings, shape.staves, shape.measures));

@@ -65,14 +65,34 @@ double TimeEmptySaxParse(const std::vector<std::string>& paths, bool* ok) {
     return seconds;
 }
 
-double TimeStdioWrite(const std::vector<FileBytes>& files, const std::string& folder) {
+// Where each piece of a file ends: after every '>' of a score or header document, after
+// every line feed of a log.
+std::vector<size_t> PieceEnds(const FileBytes& file) {
+    bool log = file.name.size() > 4 && file.name.compare(file.name.size() - 4, 4, ".log") == 0;
+    char end = log ? '\n' : '>';
+    std::vector<size_t> ends;
+    for (size_t i = 0; i < file.bytes.size(); ++i)
+        if (file.bytes[i] == end) ends.push_back(i + 1);
+    if (ends.empty() || ends.back() != file.bytes.size()) ends.push_back(file.bytes.size());
+    return ends;
+}
+
+double TimeStdioWrite(const std::vector<FileBytes>& files, const std::string& folder, bool inPieces) {
     std::filesystem::create_directories(folder);
+    std::vector<std::vector<size_t>> pieces;
+    for (const FileBytes& file : files)
+        pieces.push_back(inPieces ? PieceEnds(file) : std::vector<size_t>{file.bytes.size()});
     auto start = std::chrono::steady_clock::now();
-    for (const FileBytes& file : files) {
-        std::string path = folder + "/" + file.name;
+    for (size_t f = 0; f < files.size(); ++f) {
+        std::string path = folder + "/" + files[f].name;
         FILE* out = fopen(path.c_str(), "w+");
         if (out == nullptr) continue;
-        fwrite(file.bytes.data(), 1, file.bytes.size(), out);
+        const char* bytes = files[f].bytes.data();
+        size_t from = 0;
+        for (size_t to : pieces[f]) {
+            fwrite(bytes + from, 1, to - from, out);
+            from = to;
+        }
         fclose(out);
     }
     return Since(start);

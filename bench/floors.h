@@ -21,6 +21,9 @@ std::vector<FileBytes> ReadFolder(const std::string& folder, bool (*keep)(const 
 double TimeEmptySaxParse(const std::vector<std::string>& paths, bool* ok);
 
 // Seconds to write each file's bytes into `folder` with fopen("w+"), fwrite and fclose.
-double TimeStdioWrite(const std::vector<FileBytes>& files, const std::string& folder);
+// `inPieces`: one fwrite per piece as a streaming writer emits them (a tag of a score
+// document, a line of a log), the floor of a writer that cannot hold a document back;
+// otherwise one fwrite per file.
+double TimeStdioWrite(const std::vector<FileBytes>& files, const std::string& folder, bool inPieces);
 
 }  // namespace zbench

@@ -19,17 +19,20 @@ double PerStaffMeasureMicros(double seconds, const CaseResult& c) {
 
 void PrintFloorTable(const std::vector<CaseResult>& cases, const Targets& t) {
     printf("\n### Export and import against the floors\n\n");
-    printf("| staves × measures | package MB | export s | fwrite s | export/fwrite (≤ %.1f) "
-           "| part scores MB | import s | SAX s | SAX MB/s | import/SAX (≤ %.1f) |\n",
+    printf("| staves × measures | package MB | export s | fwrite s | fwrite MB/s "
+           "| export/fwrite (≤ %.1f) | bulk fwrite s | part scores MB | import s | SAX s | SAX MB/s "
+           "| import/SAX (≤ %.1f) |\n",
            t.exportRatio, t.importRatio);
-    printf("|---|---:|---:|---:|---|---:|---:|---:|---:|---|\n");
+    printf("|---|---:|---:|---:|---:|---|---:|---:|---:|---:|---:|---|\n");
     for (const CaseResult& c : cases) {
         if (!c.ok) continue;
         double exportRatio = c.exportSeconds / c.writeFloorSeconds;
         double importRatio = c.importSeconds / c.parseFloorSeconds;
-        printf("| %d × %d | %.1f | %.3f | %.3f | %.2f %s | %.1f | %.3f | %.3f | %.0f | %.2f %s |\n",
+        printf("| %d × %d | %.1f | %.3f | %.3f | %.0f | %.2f %s | %.3f | %.1f | %.3f | %.3f | %.0f "
+               "| %.2f %s |\n",
                c.staves, c.measures, c.packageBytes / kMega, c.exportSeconds, c.writeFloorSeconds,
-               exportRatio, Verdict(exportRatio <= t.exportRatio), c.partScoreBytes / kMega,
+               c.packageBytes / kMega / c.writeFloorSeconds, exportRatio,
+               Verdict(exportRatio <= t.exportRatio), c.bulkWriteSeconds, c.partScoreBytes / kMega,
                c.importSeconds, c.parseFloorSeconds, c.partScoreBytes / kMega / c.parseFloorSeconds,
                importRatio, Verdict(importRatio <= t.importRatio));
     }
