@@ -182,4 +182,22 @@ TEST(ImportFaults, HeaderWithoutPartDocumentsClearsTheDocument) {
     EXPECT_EQ(ReadFile(package + "/report.log"), "");
 }
 
+// Staff numbers pass the host services as signed words. A score document with 32,768
+// score elements makes the host hand out staff number 32,768, which the document file then
+// refuses: the saved document cannot be loaded again.
+TEST(ImportFaults, StavesBeyondTheLargestNumberLeaveADocumentThatLoads) {
+    GTEST_SKIP() << "open: the host gives a new staff the number 32768 (it allows up to 0xFFFE), "
+                    "which reads as -32768 and makes the saved document unloadable";
+    testsupport::TempDir dir;
+    std::string body = "<SZF_Part>";
+    for (int i = 0; i < 32768; ++i) body += "<score ID=\"1\" TYPE=\"NORMAL\" INSTRUMENT=\"x\" ></score>";
+    WriteFile(dir.file("many.szf"), body + "</SZF_Part>");
+    zhost::Document doc;
+    ASSERT_TRUE(testsupport::RunImport(doc, testsupport::UserScript::Typing(dir.file("many.szf"))).loaded);
+    for (int16_t staff : doc.slots()) EXPECT_GT(staff, 0);
+    zhost::Document again;
+    zhost::LoadResult load = zhost::LoadDocumentText(zhost::SaveDocumentText(doc, false), again);
+    EXPECT_TRUE(load.ok) << load.message;
+}
+
 }  // namespace
