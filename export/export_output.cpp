@@ -4,6 +4,11 @@
 #include <cstdarg>
 #include <cstring>
 #include "export/export_state.h"
+#include "export/plain_format.h"
+
+// Formatted output goes through a buffer of this size; a longer text (a long host text
+// through %s) is formatted by the C library straight into the file.
+#define FORMATTED_TEXT_SIZE 512
 
 namespace {
 bool scoreFailed = false;
@@ -11,13 +16,23 @@ bool logFailed = false;
 
 void WriteFormatted(FILE* file, bool* failed, const char* format, va_list args) {
     if (file == nullptr) return;
+    char text[FORMATTED_TEXT_SIZE];
+    va_list copy;
+    va_copy(copy, args);
+    int length = PlainFormat(text, sizeof(text), format, copy);
+    va_end(copy);
+    if (length >= 0) {
+        if (!WriteAll(file, text, (size_t)length)) *failed = true;
+        return;
+    }
     if (vfprintf(file, format, args) < 0) *failed = true;
 }
 }  // namespace
 
+// The exporter writes its files from one thread only, so stdio's per-call lock is not taken.
 bool WriteAll(FILE* file, const char* text, size_t length) {
     if (file == nullptr) return false;
-    return fwrite(text, 1, length, file) == length;
+    return fwrite_unlocked(text, 1, length, file) == length;
 }
 
 void ScoreText(const char* text) {
