@@ -65,8 +65,8 @@ double DrawKey(Pen& pen, const ClefFacts& clef, int count, int first, bool natur
     for (int i = first; i < std::abs(count); ++i) {
         int letter = count > 0 ? kSharpOrder[i] : kSharpOrder[6 - i];
         int position = KeyPosition(clef, letter, count > 0);
-        DrawAccidental(pen.out, naturals ? 0 : (count > 0 ? 1 : -1), false, x + 8,
-                       PositionY(middleY, position));
+        DrawAccidentalSign(pen.out, naturals ? 0 : (count > 0 ? 1 : -1), false, x + 8,
+                           PositionY(middleY, position));
         x += 8;
     }
     pen.out += "</g>";
@@ -331,15 +331,17 @@ void DrawSystem(SystemDrawing& d, const SystemPlan& system, const std::vector<in
                     DrawClefOn(pen, staff.measures[m].clef, at + 10, middles[s], 0.75);
                 at += 24;
             }
+            bool keyed = clef.sign != ClefSign::Percussion && clef.sign != ClefSign::Tab;
             if (plan.systemStart) {
                 at += KeySignatureWidth(measure.key.count);
+                if (keyed)
                 DrawKey(pen, clef, measure.key.count, 0, false, at - KeySignatureWidth(measure.key.count), middles[s]);
             } else if (plan.keyChange) {
                 int before = score.measures[m - 1].key.count, first = 0;
                 int naturals = CancelledAccidentals(before, measure.key.count, &first);
                 double from = at;
-                from = DrawKey(pen, clef, before, first, true, from, middles[s]);
-                DrawKey(pen, clef, measure.key.count, 0, false, from, middles[s]);
+                if (keyed) from = DrawKey(pen, clef, before, first, true, from, middles[s]);
+                if (keyed) DrawKey(pen, clef, measure.key.count, 0, false, from, middles[s]);
                 at += KeySignatureWidth(naturals + std::abs(measure.key.count));
             }
             if (plan.timeChange || m == 0) DrawTime(pen, measure, at + 12, middles[s]);
@@ -445,7 +447,7 @@ std::string RenderSvg(const ScoreFacts& score) {
 }
 
 std::string RenderHtml(const std::string& svg, const std::string& title) {
-    return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + SvgText(title) +
+    return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"/><title>" + SvgText(title) +
            "</title>\n<style>body{margin:0;background:#fff}svg{display:block}</style></head>\n"
            "<body>\n" + svg + "</body></html>\n";
 }

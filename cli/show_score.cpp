@@ -64,8 +64,8 @@ void PrintScore(const ScoreFacts& score, FILE* out) {
     fprintf(out, "%zu staves, %zu measures\n", score.staves.size(), score.measures.size());
     for (size_t s = 0; s < score.staves.size(); ++s) {
         const StaffFacts& staff = score.staves[s];
-        fprintf(out, "  slot %zu: staff %d, \"%s\" (\"%s\"), %d lines\n", s + 1, staff.id,
-                staff.name.c_str(), staff.shortName.c_str(), staff.lines);
+        fprintf(out, "  slot %zu: staff %d, \"%s\" (\"%s\"), %d line%s\n", s + 1, staff.id,
+                staff.name.c_str(), staff.shortName.c_str(), staff.lines, staff.lines == 1 ? "" : "s");
     }
     fputs(kLegend, out);
     for (size_t m = 0; m < score.measures.size(); ++m) {

@@ -53,8 +53,6 @@ void OctaveMark(std::string& out, double x, double y) {
 
 }  // namespace
 
-void DrawAccidentalSign(std::string& out, int alter, bool bracketed, double right, double y);
-
 std::string Num(double value) {
     char text[32];
     snprintf(text, sizeof text, "%.1f", value);

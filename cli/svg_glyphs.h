@@ -11,7 +11,9 @@ namespace zcli {
 constexpr double kSpace = 10.0;  // distance between two staff lines
 
 void DrawClef(std::string& out, ClefSign sign, int octave, double x, double lineY, double scale);
+// A note's accidental, as a group of class "accidental"; the sign alone for key signatures.
 void DrawAccidental(std::string& out, int alter, bool bracketed, double right, double y);
+void DrawAccidentalSign(std::string& out, int alter, bool bracketed, double right, double y);
 // Note values in host units: 4096 whole, 2048 half, ... 16384 four wholes.
 void DrawRest(std::string& out, int baseUnits, double x, double middleY);
 void DrawNotehead(std::string& out, int baseUnits, double x, double y, double scale);

@@ -1,45 +1,20 @@
 // The zorve command as a user runs it: the built program, its exit status, standard output,
 // standard error and the files it writes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "tests/cli/zorve_runner.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
+using clitest::Result;
+using clitest::Sample;
+using clitest::Zorve;
 using testsupport::ReadFile;
 using testsupport::TempDir;
-
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Quote(const std::string& arg) {
-    std::string quoted = "'";
-    for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-// Runs zorve with `args` (quoted for the shell); output goes through files of `dir`.
-Result Zorve(const TempDir& dir, const std::vector<std::string>& args) {
-    std::string command = Quote(testsupport::BinDir() + "/zorve");
-    for (const std::string& arg : args) command += " " + Quote(arg);
-    command += " >" + Quote(dir.file("stdout")) + " 2>" + Quote(dir.file("stderr")) + " </dev/null";
-    Result result;
-    int raw = std::system(command.c_str());
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    result.out = ReadFile(dir.file("stdout"));
-    result.err = ReadFile(dir.file("stderr"));
-    return result;
-}
-
-std::string Sample() { return std::string(ZORVE_SOURCE_DIR) + "/samples/sample.json"; }
 
 TEST(ZorveCommand, MenuPrintsTheThreeTextsOfEachPlugin) {
     TempDir dir;
