@@ -11,7 +11,8 @@ cd "$(dirname "$0")/.."
 seconds=${1:-${FUZZ_SECONDS:-60}}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_score_reader fuzz_header_scanner fuzz_mapping_table fuzz_document_file)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz_score_reader fuzz_header_scanner fuzz_mapping_table fuzz_document_file
+                                  fuzz_export_document)
 jobs=$(nproc)
 dir=build-fuzz
 
@@ -26,6 +27,14 @@ cmake --build "$dir" -j "$jobs" --target "${targets[@]}" > "$dir/build.log" 2>&1
 
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The words each input format is made of, so that the fuzzer gets past the first tag or key.
+dictionary() {
+    case $1 in
+        fuzz_score_reader|fuzz_header_scanner) echo -dict=fuzz/score_document.dict ;;
+        fuzz_document_file|fuzz_export_document) echo -dict=fuzz/document_file.dict ;;
+    esac
+}
+
 failed=0
 for target in "${targets[@]}"; do
     work="$dir/corpus/$target"   # grows with what the fuzzer finds; the seeds stay as they are
@@ -33,7 +42,7 @@ for target in "${targets[@]}"; do
     log="$dir/$target.log"
     start=$(date +%s)
     status=0
-    "$dir/bin/$target" "$work" "fuzz/corpus/$target" -max_total_time="$seconds" \
+    "$dir/bin/$target" "$work" "fuzz/corpus/$target" $(dictionary "$target") -max_total_time="$seconds" \
         -max_len=16384 -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$dir/artifacts/$target-" > "$log" 2>&1 || status=$?
     took=$(( $(date +%s) - start ))
