@@ -11,37 +11,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/progress_bar.h"
 #include "platform/cp1252.h"
 
 namespace zcli {
 
 namespace {
 
-const int kBarWidth = 40;
-
-// True while the progress bar is the unfinished last line of the terminal.
-bool gBarOnLine = false;
+// The bar on standard error, for the plug-in that is running.
+ProgressBar gBar(stderr);
 
 void PrintAlert(const zhost::AlertShown& alert) {
-    if (gBarOnLine) fputc('\n', stderr);
-    gBarOnLine = false;
+    gBar.interrupt();
     fprintf(stderr, "%s\n", zhost::Cp1252ToUtf8(alert.text).c_str());
-}
-
-void DrawProgress(long step, long total) {
-    int filled = total > 0 ? (int)(std::min(step, total) * kBarWidth / total) : kBarWidth;
-    char bar[kBarWidth + 1];
-    for (int i = 0; i < kBarWidth; ++i) bar[i] = i < filled ? '#' : '.';
-    bar[kBarWidth] = '\0';
-    fprintf(stderr, "\r[%s] %ld/%ld", bar, step, total);
-    fflush(stderr);
-    gBarOnLine = true;
-}
-
-void EndProgress() {
-    if (gBarOnLine) fputc('\n', stderr);
-    gBarOnLine = false;
-    fflush(stderr);
 }
 
 const ResDialog* FindDialog(ModuleHandle module, int dialogId) {
@@ -105,10 +87,10 @@ void InstallSessionOutput(zhost::Session& session, ModuleHandle module, bool qui
         if (!quiet) PrintAlert(alert);
     };
     session.onProgress = [drawBar](long step, long total) {
-        if (drawBar) DrawProgress(step, total);
+        if (drawBar) gBar.step(step, total);
     };
     session.onProgressEnd = [drawBar]() {
-        if (drawBar) EndProgress();
+        if (drawBar) gBar.end();
     };
     session.onReport = [quiet, module](const zhost::ReportShown& report) {
         if (!quiet) PrintReport(report, module);

@@ -1,6 +1,7 @@
 // What the user sees while a plug-in runs under `zorve`: alerts on standard error, a
-// progress bar on standard error when it is a terminal, and the statistics report as a
-// table on standard output; and the files that keep the alerts and the report's numbers.
+// progress bar on standard error when it is a terminal and the run takes more than a moment
+// (cli/progress_bar.h), and the statistics report as a table on standard output; and the
+// files that keep the alerts and the report's numbers.
 #pragma once
 #include <string>
 
