@@ -149,15 +149,16 @@ TEST(ExportFaults, DamagedSavedDirectoryIsRefusedOrUsedAsItStands) {
               (std::vector<std::string>{"ExportZORVEXML.tab", "kept.zdf", "registry.json"}));
 }
 
-// The export in a child process whose files may not grow past `limit` bytes (a full disk).
+// The export in a child process whose files may not grow past `limit` bytes (a full disk),
+// and which is ended after half a minute if it hangs.
 struct LimitedRun {
     bool exited = false;
     std::vector<int> alerts;
     int reports = -1;
 };
 
-LimitedRun ExportWithFileSizeLimit(zhost::Document& doc, const testsupport::TempDir& dir,
-                                   const std::string& typed, rlim_t limit) {
+LimitedRun ExportInChild(zhost::Document& doc, const testsupport::UserScript& script,
+                         rlim_t limit = RLIM_INFINITY) {
     LimitedRun result;
     int fds[2];
     if (pipe(fds) != 0) return result;
@@ -168,7 +169,8 @@ LimitedRun ExportWithFileSizeLimit(zhost::Document& doc, const testsupport::Temp
         signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the process
         struct rlimit rl = {limit, limit};
         setrlimit(RLIMIT_FSIZE, &rl);
-        testsupport::PluginRun run = testsupport::RunExport(doc, nullptr, Typing(dir, typed));
+        alarm(30);
+        testsupport::PluginRun run = testsupport::RunExport(doc, nullptr, script);
         int answer[16] = {(int)run.reports.size(), (int)run.alerts.size()};
         for (size_t i = 0; i < run.alerts.size() && i < 14; ++i) answer[2 + i] = run.alerts[i].id;
         ssize_t written = write(fds[1], answer, sizeof answer);
@@ -206,7 +208,7 @@ TEST(ExportFaults, FullDiskAtAnyByteEndsWithAnAlertOrCompleteFiles) {
     for (rlim_t limit = 0; limit <= largest + 64; limit += 61) {
         SCOPED_TRACE("limit " + std::to_string(limit));
         testsupport::TempDir dir;
-        LimitedRun run = ExportWithFileSizeLimit(doc, dir, dir.file("song"), limit);
+        LimitedRun run = ExportInChild(doc, Typing(dir, dir.file("song")), limit);
         ASSERT_TRUE(run.exited);
         std::string written = dir.file("song.zdf");
         if (run.reports == 1) {
@@ -226,6 +228,30 @@ TEST(ExportFaults, FullDiskAtAnyByteEndsWithAnAlertOrCompleteFiles) {
     // The limit has met the main score first and a part score later (in this score a part
     // outgrows the header and its log); the spine tests block each file on its own.
     EXPECT_EQ(seen, (std::set<int>{6, 7}));
+}
+
+// A mapping table that is not a file (a folder or a pipe of that name) is as missing as no
+// table at all: alert 10, and the export goes on. A pipe must not hold the export up.
+TEST(ExportFaults, MappingTableThatIsNotAFileIsReportedMissing) {
+    GTEST_SKIP() << "open: the table reader opens whatever has the name: a pipe blocks the "
+                    "export forever, a folder reads as an empty table without alert 10";
+    zhost::Document doc;
+    SmallScore(doc);
+    for (const char* kind : {"folder", "pipe"}) {
+        SCOPED_TRACE(kind);
+        testsupport::TempDir dir;
+        testsupport::UserScript script = Typing(dir, dir.file("song"));
+        std::string table = dir.file("ExportZORVEXML.tab");
+        std::filesystem::remove(table);  // the table file Typing wrote
+        if (std::string(kind) == "folder")
+            std::filesystem::create_directory(table);
+        else
+            ASSERT_EQ(mkfifo(table.c_str(), 0600), 0);
+        LimitedRun run = ExportInChild(doc, script);
+        ASSERT_TRUE(run.exited);
+        EXPECT_EQ(run.alerts, (std::vector<int>{10}));
+        EXPECT_EQ(run.reports, 1);
+    }
 }
 
 // A cancel at step n (staff (n - 1) / 3 + 1, measure (n - 1) % 3 + 1) ends that staff after
