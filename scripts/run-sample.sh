@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds, and runs the main job on the bundled sample document: shows the sample,
-# lists the plug-ins' menu entries, exports the sample as a ZORVE XML package (with the
-# statistics report) and imports the package again.
+# Sets up, builds, and runs the main job on the bundled sample, Petzold's Minuet in G
+# (samples/sample.json): exports it as a ZORVE XML package, printing the exporter's
+# statistics report, imports the package into a new document, and tells what came back.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -10,20 +10,31 @@ cmake --build build -j "$(nproc)" > build.log 2>&1 || { tail -50 build.log; exit
 
 zorve=./build/bin/zorve
 out=$(mktemp -d)
-# The mapping table is read from the folder that holds the package.
+# The exporter reads the mapping table from the folder that holds the package.
 cp samples/ExportZORVEXML.tab "$out/"
 
-echo "== the sample document"
-"$zorve" show samples/sample.json
+echo "== the sample"
+"$zorve" show samples/sample.json | sed -n '1,3p'
 echo
-echo "== the plug-ins"
-"$zorve" menu
+echo "== export to $out/minuet.zdf"
+"$zorve" export samples/sample.json --to "$out/minuet" --registry "$out/registry.json" \
+  --alerts "$out/export-alerts.json"
+echo "package: $(cd "$out/minuet.zdf" && ls | tr '\n' ' ')"
 echo
-echo "== export to $out/sample.zdf"
-"$zorve" export samples/sample.json --to "$out/sample" --registry "$out/registry.json" \
-  --alerts "$out/alerts.json" --report "$out/report.json"
-ls -l "$out/sample.zdf"
+echo "== import of $out/minuet.zdf/minuet.zdf"
+"$zorve" import "$out/minuet.zdf/minuet.zdf" --save "$out/imported.json" \
+  --registry "$out/registry.json" --alerts "$out/import-alerts.json"
 echo
-echo "== import of the package again, saved as $out/imported.json"
-"$zorve" import "$out/sample.zdf/sample.zdf" --save "$out/imported.json" --quiet
-"$zorve" show "$out/imported.json"
+echo "== what came back"
+"$zorve" show "$out/imported.json" | sed -n '1,3p'
+echo "-- how it differs from the sample (what the package does not carry):"
+if "$zorve" --help | grep -q "^  diff "; then
+  # What the package carries, compared; exit status 1 only says that something differs.
+  "$zorve" diff samples/sample.json "$out/imported.json" || true
+else
+  diff <("$zorve" show samples/sample.json) <("$zorve" show "$out/imported.json") | grep '^[<>]' || true
+fi
+"$zorve" render samples/sample.json --html "$out/sample.html"
+"$zorve" render "$out/imported.json" --html "$out/imported.html"
+echo
+echo "drawn as music: $out/sample.html (the sample) and $out/imported.html (what came back)"
