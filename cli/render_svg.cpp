@@ -369,10 +369,12 @@ void DrawSystem(SystemDrawing& d, const SystemPlan& system, const std::vector<in
             double right = x + plan.width;
             if (!measure.endRepeat && m + 1 <= system.last && score.measures[m + 1].endRepeat)
                 right += page.measures[m + 1].width;
+            // Above the measure number that a system's first measure shows.
+            double line = top - 30;
             pen.out += "<g class=\"ending\">";
-            pen.line(x + 2, above - 10, right - 4, above - 10, 1.2);
-            pen.line(x + 2, above - 10, x + 2, above + 2, 1.2);
-            pen.text(x + 6, above - 1, std::to_string(endings[m]) + ".",
+            pen.line(x + 2, line, right - 4, line, 1.2);
+            pen.line(x + 2, line, x + 2, line + 12, 1.2);
+            pen.text(x + 6, line + 11, std::to_string(endings[m]) + ".",
                      "font-family=\"DejaVu Sans, sans-serif\" font-size=\"11\"");
             pen.out += "</g>";
         }
