@@ -1,19 +1,27 @@
 #include "import/tag_scanner.h"
 
+#include <cstring>
+
 void TagScannerStart(TagScanner* scanner, FILE* file) {
     scanner->file = file;
     scanner->length = 0;
     scanner->position = 0;
 }
 
-int TagScannerNext(TagScanner* scanner) {
-    if (scanner->position == scanner->length) {
-        scanner->length = fread(scanner->block, 1, sizeof scanner->block, scanner->file);
-        scanner->position = 0;
-        if (scanner->length == 0) return EOF;
-    }
+// Reads the next block once the last is used up; false at the end of the file.
+static bool Refill(TagScanner* scanner) {
+    if (scanner->position < scanner->length) return true;
+    scanner->length = fread(scanner->block, 1, sizeof scanner->block, scanner->file);
+    scanner->position = 0;
+    return scanner->length > 0;
+}
+
+static inline int NextByte(TagScanner* scanner) {
+    if (!Refill(scanner)) return EOF;
     return scanner->block[scanner->position++];
 }
+
+int TagScannerNext(TagScanner* scanner) { return NextByte(scanner); }
 
 void TagScannerUnread(TagScanner* scanner) {
     // The byte just read is still in the block: a refill only happens when it is empty.
@@ -21,15 +29,21 @@ void TagScannerUnread(TagScanner* scanner) {
 }
 
 bool TagScannerNextTag(TagScanner* scanner, char* name, size_t size) {
-    int c;
-    do {
-        c = TagScannerNext(scanner);
-        if (c == EOF) return false;
-    } while (c != '<');
+    // Most of a document lies between tags: find the next "<" a block at a time.
+    for (;;) {
+        if (!Refill(scanner)) return false;
+        const unsigned char* from = scanner->block + scanner->position;
+        const void* open = memchr(from, '<', scanner->length - scanner->position);
+        if (open != nullptr) {
+            scanner->position = (size_t)((const unsigned char*)open - scanner->block) + 1;
+            break;
+        }
+        scanner->position = scanner->length;
+    }
 
     size_t length = 0;
     for (;;) {
-        c = TagScannerNext(scanner);
+        int c = NextByte(scanner);
         if (c == EOF || c == '>' || c == ' ') break;
         if (length + 1 < size) name[length++] = (char)c;
     }
