@@ -84,8 +84,25 @@ static char* ConvertToHeap(LatinConverter& converter, const XMLCh* source, XMLSi
 
 LatinText::LatinText() : text_(nullptr) {}
 
+// Printable ASCII (and tab, line feed, return) is the same byte in Latin-1: such text, the
+// whole of almost every document, is narrowed unit by unit instead of through the
+// formatter. False, with nothing written, for any other text.
+static bool NarrowPlainAscii(const XMLCh* text, char** out) {
+    XMLSize_t n = 0;
+    for (; text[n] != 0 && n < LATIN_TEXT_CAPACITY - 1; ++n) {
+        XMLCh c = text[n];
+        if (c >= 0x7F || (c < 0x20 && c != '\t' && c != '\n' && c != '\r')) return false;
+    }
+    char* narrow = new char[n + 1];
+    for (XMLSize_t i = 0; i < n; ++i) narrow[i] = (char)text[i];
+    narrow[n] = '\0';
+    *out = narrow;
+    return true;
+}
+
 LatinText::LatinText(const XMLCh* text) : text_(nullptr) {
     if (text == nullptr || text[0] == 0) return;
+    if (NarrowPlainAscii(text, &text_)) return;
     XMLCh source[LATIN_TEXT_CAPACITY];
     XMLSize_t count = PrepareSource(text, source);
     if (gConverter != nullptr) {
