@@ -50,6 +50,7 @@ int FloorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 KeyFacts ReadKey(uint16_t keyValue) {
     KeyFacts key;
+    key.value = keyValue;
     int count = (int8_t)(keyValue & 0xFF);
     int mode = keyValue >> 8;
     key.count = count;
@@ -75,7 +76,7 @@ int KeyAlteration(int count, int letter) {
 std::string KeyName(const KeyFacts& key) {
     char text[40];
     if (!key.standard) {
-        snprintf(text, sizeof text, "non-standard key (mode %d, count %d)", key.mode, key.count);
+        snprintf(text, sizeof text, "non-standard key 0x%04X", (unsigned)key.value);
         return text;
     }
     int alter = KeyAlteration(key.count, key.tonicStep);

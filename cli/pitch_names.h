@@ -12,6 +12,7 @@ namespace zcli {
 // signed count of sharps (+) or flats (-). Values from 0x4000 up (or negative) are
 // non-standard keys, which are read as C major for pitch names.
 struct KeyFacts {
+    uint16_t value = 0;  // the key value as the measure record holds it
     bool standard = true;
     int count = 0;      // -7..7
     int mode = 0;       // 0 major, 1 minor, other: neither

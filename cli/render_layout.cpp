@@ -17,8 +17,11 @@ const double kMeasurePad = 12, kRepeatWidth = 14;
 const double kAccidentalLead = 12, kGraceLead = 14;
 const double kLastSystemFill = 0.7;  // a last system fuller than this is stretched too
 
-// Space after a figure that lasts `units` until the next onset.
-double GapFor(int units) { return 16 + 22 * std::sqrt(std::max(units, 64) / 1024.0); }
+// Space after a figure that lasts `units` until the next onset; beyond four wholes the space
+// grows no further, so that an odd duration cannot push a measure off the page.
+double GapFor(long units) {
+    return 16 + 22 * std::sqrt(std::min(std::max(units, 64L), 16384L) / 1024.0);
+}
 
 bool AnyClefChange(const ScoreFacts& score, int m) {
     if (m == 0) return false;
@@ -39,7 +42,7 @@ MeasurePlan PlanMeasure(const ScoreFacts& score, int m) {
     }
     // Every onset of every staff and layer, with what must stand before it.
     std::map<int, double> lead;
-    int end = std::max(0, measure.beats * measure.beatDuration);
+    long end = std::max(0L, (long)measure.beats * measure.beatDuration);
     for (const StaffFacts& staff : score.staves) {
         for (const std::vector<FigureFacts>& layer : staff.measures[m].layers) {
             std::vector<std::vector<int>> accidentals = ShownAccidentals(layer, measure.key);
@@ -54,7 +57,7 @@ MeasurePlan PlanMeasure(const ScoreFacts& score, int m) {
                 for (int a : accidentals[f]) accidental = accidental || a != kNoAccidental;
                 double need = (accidental ? kAccidentalLead : 0) + graces * kGraceLead;
                 lead[figure.onset] = std::max(lead[figure.onset], need);
-                end = std::max(end, figure.onset + std::max(figure.units, 0) / 2);
+                end = std::max(end, (long)figure.onset + std::max(figure.units, 0) / 2);
                 graces = 0;
             }
         }
@@ -63,7 +66,7 @@ MeasurePlan PlanMeasure(const ScoreFacts& score, int m) {
     double x = kMeasurePad + (measure.startRepeat ? kRepeatWidth : 0);
     for (auto it = lead.begin(); it != lead.end(); ++it) {
         auto next = std::next(it);
-        int until = next == lead.end() ? std::max(end, it->first + 256) : next->first;
+        long until = next == lead.end() ? std::max(end, (long)it->first + 256) : next->first;
         x += it->second;
         plan.onsets.push_back(it->first);
         plan.onsetX.push_back(x);

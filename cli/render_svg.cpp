@@ -20,6 +20,7 @@ const double kGraceScale = 0.65;
 const double kGraceStep = 14;  // room of one grace figure before the figure it leads to
 const char kHiddenOpacity[] = "0.35";
 const int kCodaText = 8, kSegnoText = 9;  // the host's repeat text numbers of the two signs
+const int kLedgerReach = 16;  // notes further from the staff are drawn at this distance
 const int kSharpOrder[7] = {3, 0, 4, 1, 5, 2, 6};  // F C G D A E B; flats the other way
 
 struct Pen {
@@ -37,8 +38,11 @@ struct Pen {
 // Vertical place of a staff position (0 = bottom line of a five-line staff, 4 the middle).
 double PositionY(double middleY, int position) { return middleY - (position - 4) * kSpace / 2; }
 
-int TopPosition(int lines) { return 4 + std::max(lines - 1, 0); }
-int BottomPosition(int lines) { return 4 - std::max(lines - 1, 0); }
+// A staff of any line count is centred on the middle line of a five-line staff; counts the
+// host cannot mean are drawn as one line or as the largest staff it keeps.
+const int kMostLines = 64;
+int TopPosition(int lines) { return 4 + std::min(std::max(lines - 1, 0), kMostLines); }
+int BottomPosition(int lines) { return 4 - std::min(std::max(lines - 1, 0), kMostLines); }
 
 void DrawStaffLines(Pen& pen, double x1, double x2, double middleY, int lines) {
     pen.out += "<g class=\"staff\" data-lines=\"" + std::to_string(lines) + "\">";
@@ -175,12 +179,14 @@ struct SystemDrawing {
             return figure.notes[a].position < figure.notes[b].position;
         });
         if (!up) std::reverse(order.begin(), order.end());
-        int lowest = figure.notes[order.front()].position, highest = lowest;
+        int lowest = INT_MAX, highest = INT_MIN;
         int previous = INT_MIN / 2;
         bool previousMoved = false;
         int accidentalColumn = 0;
         for (size_t k = 0; k < order.size(); ++k) {
-            const NoteFacts& note = figure.notes[order[k]];
+            NoteFacts note = figure.notes[order[k]];
+            note.position = std::min(std::max(note.position, BottomPosition(lines) - kLedgerReach),
+                                     TopPosition(lines) + kLedgerReach);
             lowest = std::min(lowest, note.position);
             highest = std::max(highest, note.position);
             bool moved = std::abs(note.position - previous) == 1 && !previousMoved;

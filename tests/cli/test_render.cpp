@@ -110,6 +110,26 @@ TEST(ZorveRender, SystemsFillThePageWidth) {
     EXPECT_EQ(Count(svg, "class=\"tuplet\""), 1);
 }
 
+// Values at the edges of their fields: keys and clefs the host does not know, line counts of
+// 0, -5 and 32767, durations of -1, 0 and 32767, displacements of -32768 and 32767, a raw
+// entry that claims 99 notes, tuplets of zero and of the largest sizes. Both commands read
+// them and say what they can.
+TEST(ZorveRender, ValuesAtTheEdgesAreShownAndDrawn) {
+    TempDir dir;
+    Result r = Zorve(dir, {"show", Fixture("render_extremes.json")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("measure 1: -3 beats of 0, non-standard key 0x7FFF, barline custom 15"),
+              std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("layer 4: C4+F4+B4+E5+A5+D6+G6+C7+F7+B7+E8+A8/4v"), std::string::npos)
+        << r.out;  // the first 12 of the 99 notes claimed
+    r = Zorve(dir, {"render", Fixture("render_extremes.json"), "--svg", dir.file("edges.svg")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string error;
+    EXPECT_TRUE(testsupport::ParsesWithXerces(dir.file("edges.svg"), &error)) << error;
+    // Notes far off the staff are drawn at the edge of a bounded band of ledger lines.
+    EXPECT_LT(Count(ReadFile(dir.file("edges.svg")), "class=\"ledger\""), 200);
+}
+
 TEST(ZorveRender, RefusesAMissingOutputAndReportsAnUnwritableOne) {
     TempDir dir;
     Result r = Zorve(dir, {"render", clitest::Sample()});
