@@ -419,21 +419,21 @@ bool Document::storeFrame(int16_t staffId, int measure, int layer, const Bytes& 
     }
     Bytes* target = frame(staffId, measure, layer);
     if (!target) return false;
-    Bytes stored = entries;
     // Numbers already given (by a document file) must never be handed out again.
     for (size_t i = 0; i < count; i++) {
-        uint32_t number = EntryNumber(stored.data() + i * ENTRY_RECORD_SIZE);
+        uint32_t number = EntryNumber(entries.data() + i * ENTRY_RECORD_SIZE);
         if (number >= nextEntryNumber_ && number != 0xFFFFFFFFu) nextEntryNumber_ = number + 1;
     }
+    // Nothing can fail from here on: the frame is written in place, in its own storage.
+    if (&entries != target) target->assign(entries.begin(), entries.end());
     int32_t position = 0;
     for (size_t i = 0; i < count; i++) {
-        uint8_t* entry = stored.data() + i * ENTRY_RECORD_SIZE;
+        uint8_t* entry = target->data() + i * ENTRY_RECORD_SIZE;
         if (EntryNumber(entry) == 0) SetEntryNumber(entry, nextEntryNumber_++);
         AssignNoteIds(entry);
         SetEntryPosition(entry, position);
         if ((EntryFlags(entry) & ENTRY_FLAG_GRACE) == 0) position += EntryDuration(entry);
     }
-    *target = std::move(stored);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "host/entry_records.h"
 #include "host/host_services.h"
@@ -29,6 +30,22 @@ struct HostFrameCopy {
 std::unordered_map<const HostEntryFrame*, std::unique_ptr<HostFrameCopy>>& LiveFrames() {
     static std::unordered_map<const HostEntryFrame*, std::unique_ptr<HostFrameCopy>> live;
     return live;
+}
+
+// Released copies are kept for the next load, storage and all: the importer loads, grows,
+// saves and releases a frame for every figure it adds.
+std::vector<std::unique_ptr<HostFrameCopy>>& SpareCopies() {
+    static std::vector<std::unique_ptr<HostFrameCopy>> spare;
+    return spare;
+}
+const size_t kSpareCopiesKept = 8;
+
+std::unique_ptr<HostFrameCopy> NewCopy() {
+    auto& spare = SpareCopies();
+    if (spare.empty()) return std::make_unique<HostFrameCopy>();
+    std::unique_ptr<HostFrameCopy> copy = std::move(spare.back());
+    spare.pop_back();
+    return copy;
 }
 
 HostFrameCopy* FindLive(const HostEntryFrame* frame) {
@@ -67,7 +84,7 @@ HostEntryFrame* HostLoadEntryFrame(int16_t listWord, int16_t slot, int16_t measu
     const zhost::Bytes* entries = document.frame(staffId, measure, layer + 1);
     if (!entries || entries->size() / ENTRY_RECORD_SIZE > (size_t)kMaxEntries) return nullptr;
 
-    auto copy = std::make_unique<HostFrameCopy>();
+    std::unique_ptr<HostFrameCopy> copy = NewCopy();
     copy->marker = kFrameMarker;
     copy->staffId = staffId;
     copy->measure = measure;
@@ -83,11 +100,16 @@ void HostSaveEntryFrame(HostEntryFrame* frame, uint32_t version) {
     if (!zhost::VersionOk(version)) return;
     HostFrameCopy* copy = FindLive(frame);
     if (!copy || !FrameIntact(*copy)) return;
-    zhost::Bytes entries(copy->storage.begin(),
-                         copy->storage.begin() + (size_t)copy->frame.count * ENTRY_RECORD_SIZE);
     // The copy keeps its zero numbers: a plug-in sees the host's numbers only after a
-    // fresh load.
-    zhost::CurrentDocument().storeFrame(copy->staffId, copy->measure, copy->layer, entries);
+    // fresh load. Only a count lowered by the plug-in needs a shortened copy.
+    size_t size = (size_t)copy->frame.count * ENTRY_RECORD_SIZE;
+    zhost::Document& document = zhost::CurrentDocument();
+    if (size == copy->storage.size()) {
+        document.storeFrame(copy->staffId, copy->measure, copy->layer, copy->storage);
+        return;
+    }
+    zhost::Bytes entries(copy->storage.begin(), copy->storage.begin() + size);
+    document.storeFrame(copy->staffId, copy->measure, copy->layer, entries);
 }
 
 void HostReleaseEntryFrame(HostEntryFrame* frame, uint32_t version) {
@@ -95,7 +117,9 @@ void HostReleaseEntryFrame(HostEntryFrame* frame, uint32_t version) {
     HostFrameCopy* copy = FindLive(frame);
     if (!copy) return;
     copy->marker = 0;
-    LiveFrames().erase(frame);
+    auto it = LiveFrames().find(frame);
+    if (SpareCopies().size() < kSpareCopiesKept) SpareCopies().push_back(std::move(it->second));
+    LiveFrames().erase(it);
 }
 
 int16_t HostInsertEntries(HostEntryFrame* frame, int16_t position, int16_t count,
