@@ -2,7 +2,8 @@
 # Sets up, builds and runs every test: a normal build, then the same tests built with
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the plug-ins' code paths under
 # Valgrind (normal build) and each fuzz target for a bounded time ($FUZZ_SECONDS, default 60).
-# Each step prints how long it took; on two cores the whole run takes about half an hour.
+# Each step prints how long it took; on two cores the whole run takes about 17 minutes
+# (normal build and tests 3, sanitizer build and tests 7, Valgrind 1, fuzzing 6).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
