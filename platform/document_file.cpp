@@ -27,31 +27,37 @@ const int kLayers = 4;
 
 std::string Index(const char* list, size_t i) { return std::string(list) + "[" + std::to_string(i) + "]"; }
 
-bool OnlyMembers(const Json& object, std::initializer_list<const char*> allowed, const std::string& owner,
+// Message texts (`owner()`, `what()`) are made only when a message is given: a large
+// document has far too many members to spend time on texts that nobody reads.
+template <typename Owner>
+bool OnlyMembers(const Json& object, std::initializer_list<const char*> allowed, Owner owner,
                  std::string* problem) {
     for (auto it = object.begin(); it != object.end(); ++it) {
         bool known = false;
         for (const char* name : allowed) known = known || it.key() == name;
         if (!known) {
-            *problem = owner + "unknown member \"" + it.key() + "\"";
+            *problem = owner() + "unknown member \"" + it.key() + "\"";
             return false;
         }
     }
     return true;
 }
 
-// An integer member within [low, high]; `what` names it in messages.
-bool ReadInt(const Json& value, int64_t low, int64_t high, const std::string& what, int64_t* out,
+std::string Text(const char* text) { return text; }
+
+// An integer member within [low, high]; `what()` names it in messages.
+template <typename What>
+bool ReadInt(const Json& value, int64_t low, int64_t high, What what, int64_t* out,
              std::string* problem) {
     if (!value.is_number_integer()) {
-        *problem = what + ": " + ShowValue(value) + " is not an integer";
+        *problem = what() + ": " + ShowValue(value) + " is not an integer";
         return false;
     }
     int64_t v = value.is_number_unsigned() && value.get<uint64_t>() > uint64_t(INT64_MAX)
                     ? INT64_MAX
                     : value.get<int64_t>();
     if (v < low || v > high) {
-        *problem = what + ": " + ShowValue(value) + " is out of range (" + std::to_string(low) + " to " +
+        *problem = what() + ": " + ShowValue(value) + " is out of range (" + std::to_string(low) + " to " +
                    std::to_string(high) + ")";
         return false;
     }
@@ -66,7 +72,8 @@ bool ReadHeader(const Json& root, Document& doc, std::string* problem) {
         *problem = "the document must be a JSON object";
         return false;
     }
-    if (!OnlyMembers(root, {"format", "version", "layout", "slots", "records", "frames"}, "", problem))
+    if (!OnlyMembers(root, {"format", "version", "layout", "slots", "records", "frames"}, [] { return Text(""); },
+                     problem))
         return false;
     if (!root.contains("format") || root["format"] != kDocumentFormatName) {
         *problem = "\"format\" must be \"" + std::string(kDocumentFormatName) + "\"";
@@ -82,15 +89,18 @@ bool ReadHeader(const Json& root, Document& doc, std::string* problem) {
         *problem = "\"layout\" must be an object";
         return false;
     }
-    if (!OnlyMembers(layout, {"measuresPerSystem", "systemsPerPage"}, "layout: ", problem)) return false;
+    if (!OnlyMembers(layout, {"measuresPerSystem", "systemsPerPage"}, [] { return Text("layout: "); }, problem))
+        return false;
     int64_t v = 0;
     if (layout.contains("measuresPerSystem")) {
-        if (!ReadInt(layout["measuresPerSystem"], 1, 32767, "layout: \"measuresPerSystem\"", &v, problem))
+        if (!ReadInt(layout["measuresPerSystem"], 1, 32767, [] { return Text("layout: \"measuresPerSystem\""); }, &v,
+                     problem))
             return false;
         doc.layout.measuresPerSystem = int(v);
     }
     if (layout.contains("systemsPerPage")) {
-        if (!ReadInt(layout["systemsPerPage"], 1, 32767, "layout: \"systemsPerPage\"", &v, problem))
+        if (!ReadInt(layout["systemsPerPage"], 1, 32767, [] { return Text("layout: \"systemsPerPage\""); }, &v,
+                     problem))
             return false;
         doc.layout.systemsPerPage = int(v);
     }
@@ -101,7 +111,8 @@ bool ReadHeader(const Json& root, Document& doc, std::string* problem) {
 
 std::string RecordPlace(size_t i, const DecodedRecord& record) {
     std::string place = Index("records", i);
-    if (!record.label.empty()) place += " (" + record.label + ")";
+    const std::string label = RecordLabel(record);
+    if (!label.empty()) place += " (" + label + ")";
     return place;
 }
 
@@ -191,7 +202,7 @@ bool ReadSlots(const Json& root, Document& doc, std::string* problem) {
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string place = Index("slots", i);
         int64_t staff = 0;
-        if (!ReadInt(list[i], 1, 32767, place, &staff, problem)) return false;
+        if (!ReadInt(list[i], 1, 32767, [&place] { return place; }, &staff, problem)) return false;
         if (!doc.staffExists(int16_t(staff))) {
             *problem = place + ": staff " + std::to_string(staff) + " has no staff record";
             return false;
@@ -215,8 +226,14 @@ struct FrameToStore {
     int measure = 0;
     int layer = 0;
     Bytes entries;
-    std::string place;  // frames[i] (staff s, measure m, layer l), for messages
+    size_t index = 0;  // in "frames"
 };
+
+// frames[i] (staff s, measure m, layer l), for messages.
+std::string FramePlace(const FrameToStore& frame) {
+    return Index("frames", frame.index) + " (staff " + std::to_string(frame.staff) + ", measure " +
+           std::to_string(frame.measure) + ", layer " + std::to_string(frame.layer) + ")";
+}
 
 struct EntryPlace {
     size_t frame;
@@ -232,39 +249,42 @@ std::string EntryText(const EntryPlace& place) {
 bool ReadFrameItem(const Json& object, size_t i, std::vector<FrameToStore>& frames, std::string* problem) {
     frames.emplace_back();
     FrameToStore& frame = frames.back();
-    std::string place = Index("frames", i);
+    frame.index = i;
+    auto place = [i] { return Index("frames", i); };
     if (!object.is_object()) {
-        *problem = place + ": a frame must be an object";
+        *problem = place() + ": a frame must be an object";
         return false;
     }
-    if (!OnlyMembers(object, {"staff", "measure", "layer", "entries"}, place + ": ", problem)) return false;
+    if (!OnlyMembers(object, {"staff", "measure", "layer", "entries"}, [&] { return place() + ": "; }, problem))
+        return false;
     for (const char* member : {"staff", "measure", "layer"}) {
         if (!object.contains(member)) {
-            *problem = place + ": \"" + member + "\" is missing";
+            *problem = place() + ": \"" + member + "\" is missing";
             return false;
         }
     }
     int64_t staff = 0, measure = 0, layer = 0;
-    if (!ReadInt(object["staff"], -32768, 32767, place + ": \"staff\"", &staff, problem) ||
-        !ReadInt(object["measure"], INT32_MIN, INT32_MAX, place + ": \"measure\"", &measure, problem) ||
-        !ReadInt(object["layer"], INT32_MIN, INT32_MAX, place + ": \"layer\"", &layer, problem))
+    if (!ReadInt(object["staff"], -32768, 32767, [&] { return place() + ": \"staff\""; }, &staff, problem) ||
+        !ReadInt(object["measure"], INT32_MIN, INT32_MAX, [&] { return place() + ": \"measure\""; }, &measure,
+                 problem) ||
+        !ReadInt(object["layer"], INT32_MIN, INT32_MAX, [&] { return place() + ": \"layer\""; }, &layer, problem))
         return false;
+    // The numbers are kept as read: a staff, measure or layer that does not exist is named in
+    // the message as the file gives it.
     frame.staff = int16_t(staff);
     frame.measure = int(measure);
     frame.layer = int(layer);
-    frame.place = place + " (staff " + std::to_string(staff) + ", measure " + std::to_string(measure) +
-                  ", layer " + std::to_string(layer) + ")";
     if (!object.contains("entries")) return true;
     const Json& entries = object["entries"];
     if (!entries.is_array()) {
-        *problem = frame.place + ": \"entries\" must be an array";
+        *problem = FramePlace(frame) + ": \"entries\" must be an array";
         return false;
     }
     frame.entries.assign(entries.size() * ENTRY_RECORD_SIZE, 0);
     for (size_t k = 0; k < entries.size(); ++k) {
         std::string why;
         if (!DecodeEntry(entries[k], FrameEntry(frame.entries.data(), int(k)), &why)) {
-            *problem = frame.place + ": " + Index("entries", k) + ": " + why;
+            *problem = FramePlace(frame) + ": " + Index("entries", k) + ": " + why;
             return false;
         }
     }
@@ -279,20 +299,20 @@ bool CheckFrames(const std::vector<FrameToStore>& frames, const Document& doc, s
         const FrameToStore& frame = frames[i];
         const std::string staff = std::to_string(frame.staff);
         if (!doc.staffExists(frame.staff)) {
-            *problem = frame.place + ": staff " + staff + " does not exist";
+            *problem = FramePlace(frame) + ": staff " + staff + " does not exist";
             return false;
         }
         if (!slotted.count(frame.staff)) {
-            *problem = frame.place + ": staff " + staff + " is in no slot";
+            *problem = FramePlace(frame) + ": staff " + staff + " is in no slot";
             return false;
         }
         if (frame.measure < 1 || frame.measure > doc.measureCount()) {
-            *problem = frame.place + ": measure " + std::to_string(frame.measure) +
+            *problem = FramePlace(frame) + ": measure " + std::to_string(frame.measure) +
                        " does not exist (the document has " + std::to_string(doc.measureCount()) + " measures)";
             return false;
         }
         if (frame.layer < 1 || frame.layer > kLayers) {
-            *problem = frame.place + ": layer " + std::to_string(frame.layer) + " does not exist (layers are 1 to 4)";
+            *problem = FramePlace(frame) + ": layer " + std::to_string(frame.layer) + " does not exist (layers are 1 to 4)";
             return false;
         }
         const uint64_t id = (uint64_t(uint16_t(frame.staff)) << 40) | (uint64_t(frame.measure) << 8) |
@@ -366,7 +386,7 @@ bool StoreFrames(std::vector<FrameToStore>& frames, Document& doc, std::string* 
     if (!CheckFrames(frames, doc, problem) || !NumberEntries(frames, doc, problem)) return false;
     for (size_t i = 0; i < frames.size(); ++i) {
         if (!StoreFrame(doc, frames[i])) {
-            *problem = frames[i].place + ": the host refused the frame";
+            *problem = FramePlace(frames[i]) + ": the host refused the frame";
             return false;
         }
     }

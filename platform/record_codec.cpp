@@ -100,18 +100,21 @@ std::string WidthText(int width, bool isSigned) {
     return std::to_string(width * 8) + "-bit " + (isSigned ? "signed" : "unsigned");
 }
 
-// `what` is the member as messages name it, e.g. `field "beats"`.
-bool ReadRanged(const Json& value, int width, bool isSigned, const std::string& what,
-                int64_t* out, std::string* problem) {
+// `what()` gives the member as messages name it, e.g. `field "beats"`. It is called only
+// for a message: a large document has millions of values and no time to spend on texts
+// nobody reads.
+template <typename What>
+bool ReadRanged(const Json& value, int width, bool isSigned, What what, int64_t* out,
+                std::string* problem) {
     int64_t v = 0;
     if (!ReadIntegerValue(value, &v)) {
-        *problem = what + ": " + ShowValue(value) + " is not an integer";
+        *problem = what() + ": " + ShowValue(value) + " is not an integer";
         return false;
     }
     int64_t low = 0, high = 0;
     RangeOf(width, isSigned, &low, &high);
     if (v < low || v > high) {
-        *problem = what + ": " + ShowValue(value) + " is out of range for a " +
+        *problem = what() + ": " + ShowValue(value) + " is out of range for a " +
                    WidthText(width, isSigned) + " field";
         return false;
     }
@@ -122,7 +125,7 @@ bool ReadRanged(const Json& value, int width, bool isSigned, const std::string& 
 // A field's value: an integer, or for a field with flag names a list of names and numbers
 // whose bits are combined.
 bool ReadFieldValue(const Json& value, const FieldDesc& field, int64_t* out, std::string* problem) {
-    const std::string what = "field " + Quoted(field.name);
+    auto what = [&field] { return "field " + Quoted(field.name); };
     if (!value.is_array() || !field.flagNames) {
         return ReadRanged(value, field.width, field.isSigned, what, out, problem);
     }
@@ -141,7 +144,7 @@ bool ReadFieldValue(const Json& value, const FieldDesc& field, int64_t* out, std
         }
         if (!named && !ReadRanged(item, field.width, field.isSigned, what, &part, problem)) {
             if (item.is_string())
-                *problem = what + ": " + ShowValue(item) + " is not a name of a bit of this field";
+                *problem = what() + ": " + ShowValue(item) + " is not a name of a bit of this field";
             return false;
         }
         bits |= part;
@@ -163,15 +166,16 @@ const KeyFieldDesc* FindKeyField(const RecordKind& kind, const std::string& name
 }
 
 // Writes every member of `object` that names a field of `fields` into `bytes` (which holds
-// every field's bytes). Members for which `reserved` says true are the caller's.
-template <typename Reserved>
-bool ApplyFields(const Json& object, const FieldList& fields, Reserved reserved,
-                 const std::string& owner, uint8_t* bytes, std::string* problem) {
+// every field's bytes). Members for which `reserved` says true are the caller's; `owner()`
+// names the object in a message.
+template <typename Reserved, typename Owner>
+bool ApplyFields(const Json& object, const FieldList& fields, Reserved reserved, Owner owner,
+                 uint8_t* bytes, std::string* problem) {
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (reserved(it.key())) continue;
         const FieldDesc* field = FindField(fields, it.key());
         if (!field) {
-            *problem = "field " + Quoted(it.key()) + " is not a field of " + owner;
+            *problem = "field " + Quoted(it.key()) + " is not a field of " + owner();
             return false;
         }
         int64_t value = 0;
@@ -195,7 +199,8 @@ bool ReadKeyWords(const Json& value, int count, RecordKey* key, std::string* pro
     }
     for (int i = 0; i < count; ++i) {
         int64_t word = 0;
-        if (!ReadRanged(value[i], 2, false, "\"key\" word " + std::to_string(i), &word, problem))
+        if (!ReadRanged(value[i], 2, false, [i] { return "\"key\" word " + std::to_string(i); }, &word,
+                        problem))
             return false;
         key->words[i] = static_cast<uint16_t>(word);
     }
@@ -211,7 +216,8 @@ bool DecodeRaw(const Json& object, DecodedRecord* out, std::string* problem) {
         }
     }
     int64_t tag = 0;
-    if (!ReadRanged(object["tag"], 4, false, "\"tag\"", &tag, problem)) return false;
+    if (!ReadRanged(object["tag"], 4, false, [] { return std::string("\"tag\""); }, &tag, problem))
+        return false;
     out->key.tag = static_cast<uint32_t>(tag);
     out->label = "tag " + TagText(out->key.tag);
     out->kind = FindRecordKindByTag(out->key.tag);
@@ -243,7 +249,7 @@ bool DecodeKey(const Json& object, const RecordKind& kind, RecordKey* key, std::
         int64_t value = 0;
         if (object.contains(field.name)) {
             if (!ReadRanged(object[field.name], field.words * 2, false,
-                            "key field " + Quoted(field.name), &value, problem))
+                            [&field] { return "key field " + Quoted(field.name); }, &value, problem))
                 return false;
         } else if (!field.optional) {
             *problem = "key field " + Quoted(field.name) + " is missing";
@@ -262,17 +268,17 @@ bool DecodeNamed(const Json& object, DecodedRecord* out, std::string* problem) {
         *problem = "\"kind\" must be a string";
         return false;
     }
-    const RecordKind* kind = FindRecordKind(name.get<std::string>());
-    out->label = "kind " + ShowValue(name);
+    const RecordKind* kind = FindRecordKind(name.get_ref<const std::string&>());
     if (!kind) {
+        out->label = "kind " + ShowValue(name);
         *problem = "unknown kind " + ShowValue(name);
         return false;
     }
+    out->kind = kind;  // names the record in messages (RecordLabel)
     if (object.contains("tag")) {
         *problem = "give either \"kind\" or \"tag\", not both";
         return false;
     }
-    out->kind = kind;
     if (!DecodeKey(object, *kind, &out->key, problem)) return false;
 
     Bytes& bytes = out->bytes;
@@ -321,7 +327,9 @@ bool DecodeNamed(const Json& object, DecodedRecord* out, std::string* problem) {
         size_t size = need;
         if (object.contains("size")) {
             int64_t given = 0;
-            if (!ReadRanged(object["size"], 4, false, "\"size\"", &given, problem)) return false;
+            if (!ReadRanged(object["size"], 4, false, [] { return std::string("\"size\""); }, &given,
+                            problem))
+                return false;
             if (given > int64_t(kMaxRecordSize)) {
                 *problem = "\"size\" " + std::to_string(given) + " is more than a record can hold";
                 return false;
@@ -340,11 +348,16 @@ bool DecodeNamed(const Json& object, DecodedRecord* out, std::string* problem) {
         return member == "kind" || member == "key" || member == "hex" || member == "size" ||
                (member == "text" && kind->textOffset >= 0) || FindKeyField(*kind, member);
     };
-    return ApplyFields(object, kind->fields, reserved, "kind " + Quoted(kind->name), bytes.data(),
-                       problem);
+    return ApplyFields(object, kind->fields, reserved, [kind] { return "kind " + Quoted(kind->name); },
+                       bytes.data(), problem);
 }
 
 }  // namespace
+
+std::string RecordLabel(const DecodedRecord& record) {
+    if (!record.label.empty() || record.kind == nullptr) return record.label;
+    return "kind " + Quoted(record.kind->name);
+}
 
 std::string ShowValue(const Json& value) {
     std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
@@ -404,7 +417,9 @@ bool DecodeEntry(const Json& object, uint8_t* entry, std::string* problem) {
         std::memcpy(entry, base.data(), ENTRY_RECORD_SIZE);
     }
     auto entryReserved = [](const std::string& member) { return member == "hex" || member == "notes"; };
-    if (!ApplyFields(object, EntryFieldList(), entryReserved, "an entry", entry, problem)) return false;
+    if (!ApplyFields(object, EntryFieldList(), entryReserved, [] { return std::string("an entry"); },
+                     entry, problem))
+        return false;
     if (!object.contains("notes")) return true;
 
     const Json& notes = object["notes"];
@@ -425,7 +440,8 @@ bool DecodeEntry(const Json& object, uint8_t* entry, std::string* problem) {
         }
         uint8_t* note = EntryNote(entry, int(i));
         std::memset(note, 0, NOTE_RECORD_SIZE);
-        if (!ApplyFields(notes[i], NoteFieldList(), noteReserved, "a note", note, problem)) {
+        if (!ApplyFields(notes[i], NoteFieldList(), noteReserved, [] { return std::string("a note"); },
+                         note, problem)) {
             *problem = "notes[" + std::to_string(i) + "]: " + *problem;
             return false;
         }

@@ -19,8 +19,12 @@ struct DecodedRecord {
     RecordKey key;
     Bytes bytes;
     const RecordKind* kind = nullptr;  // null for a raw record of a tag the table does not know
-    std::string label;                 // `kind "measure"` or `tag 0x534F4D53`, for messages
+    std::string label;                 // `tag 0x534F4D53` or an unknown kind; see RecordLabel
 };
+
+// The record as messages name it: `kind "measure"` (made from the kind only when a message
+// needs it), `tag 0x534F4D53`, or empty.
+std::string RecordLabel(const DecodedRecord& record);
 
 // Largest record the document file accepts.
 const size_t kMaxRecordSize = 1u << 20;
