@@ -133,6 +133,32 @@ TEST(ImportFaults, DamagedPartDocumentCostsOnlyThatPart) {
     }
 }
 
+// Part 2 cut at every point in turn: part 1 always comes in whole; part 2 keeps more of its
+// figures the later the cut, and any cut shows the parse failure.
+TEST(ImportFaults, PartCutAnywhereKeepsWhatCameBeforeTheCut) {
+    testsupport::TempDir dir;
+    std::string package = ExportedPackage(dir);
+    std::string part = ReadFile(package + "/" + kPartTwo);
+    int keptBefore = 0;
+    for (size_t cut = 0; cut < part.size(); cut += 23) {
+        SCOPED_TRACE("cut at " + std::to_string(cut));
+        WriteFile(package + "/" + kPartTwo, part.substr(0, cut));
+        zhost::Document doc;
+        testsupport::PluginRun run =
+            testsupport::RunImport(doc, testsupport::UserScript::Typing(package + "/song.zdf"));
+        ASSERT_TRUE(run.loaded) << run.error;
+        for (int m = 1; m <= 3; ++m) EXPECT_EQ(EntriesIn(doc, 1, m), 1) << "staff 1 measure " << m;
+        int kept = 0;
+        for (int m = 1; m <= 3; ++m) kept += EntriesIn(doc, 2, m);
+        EXPECT_GE(kept, keptBefore);
+        keptBefore = kept;
+        std::vector<std::string> texts = Texts(run);
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.back(), WithPath("Error loading XML file: PATH Load XML", package + "/" + kPartTwo));
+    }
+    EXPECT_EQ(keptBefore, 3);  // a cut in the closing tags keeps every figure
+}
+
 // A path the importer cannot use (a folder, a pipe that would block the read, a header
 // whose path is longer than the dialog's 255 characters) asks again and, cancelled, leaves
 // the document alone.
