@@ -11,7 +11,7 @@ namespace zcli {
 
 namespace {
 
-const double kStaffDistance = 95;   // between the middle lines of two staves of a system
+const double kStaffDistance = 120;  // between the middle lines of two staves of a system
 const double kSystemGap = 70;       // from the last staff of a system to the next system
 const double kTopMargin = 90;
 const double kStemLength = 34;
@@ -118,12 +118,21 @@ struct OpenTie {
     bool below;
 };
 
+// A slur begun and not yet ended on a staff: where it starts and on which side it bends.
+struct OpenSlur {
+    bool open = false;
+    double x = 0, y = 0;
+    bool below = false;
+};
+
 struct SystemDrawing {
     const ScoreFacts& score;
     const PagePlan& page;
     Pen& pen;
     double top = 0;  // middle line of the first staff
     std::vector<OpenTie> ties;
+    std::vector<OpenSlur> slurs;  // per staff, kept from system to system
+    double headTop = 0, headBottom = 0;  // extent of the noteheads last drawn
 
     double middleOf(size_t staff) const { return top + staff * kStaffDistance; }
 
@@ -133,6 +142,53 @@ struct SystemDrawing {
         pen.out += "<path d=\"M " + Num(from.x + 6) + "," + Num(y) + " Q " + Num((from.x + toX) / 2) +
                    "," + Num(y + dir * 9) + " " + Num(toX - 6) + "," + Num(y) +
                    "\" class=\"tie\" fill=\"none\" stroke=\"#000\" stroke-width=\"1.4\"/>";
+    }
+
+    void curve(double x1, double y1, double x2, double y2, bool below, const char* cls) {
+        double dir = below ? 1 : -1;
+        double bend = std::min(18.0, 6 + (x2 - x1) / 12);
+        pen.out += "<path class=\"" + std::string(cls) + "\" d=\"M " + Num(x1) + "," + Num(y1) +
+                   " C " + Num(x1 + (x2 - x1) / 4) + "," + Num(y1 + dir * bend) + " " +
+                   Num(x2 - (x2 - x1) / 4) + "," + Num(y2 + dir * bend) + " " + Num(x2) + "," +
+                   Num(y2) + "\" fill=\"none\" stroke=\"#000\" stroke-width=\"1.3\"/>";
+    }
+
+    // Slur marks pair up in turn on a staff: the first opens a slur, the next one ends it.
+    void slur(size_t staff, const FigureFacts& figure, double x) {
+        if (!figure.slurMark || figure.rest || figure.notes.empty()) return;
+        OpenSlur& slur = slurs[staff];
+        bool below = figure.stemUp;  // away from the stem
+        double y = below ? headBottom + 7 : headTop - 7;
+        if (!slur.open) {
+            slur = {true, x, y, below};
+            return;
+        }
+        curve(slur.x + 3, slur.y, x - 3, slur.below ? std::max(y, slur.y) : std::min(y, slur.y),
+              slur.below, "slur");
+        slur.open = false;
+    }
+
+    // Chord symbols above the staff; the sung syllable and text expressions below it.
+    // `highest` is the top of what the figure drew, which a chord symbol stays clear of.
+    void words(const FigureFacts& figure, size_t staff, double x, double highest) {
+        int lines = score.staves[staff].lines;
+        double above = std::min(PositionY(middleOf(staff), TopPosition(lines)) - 12, highest - 6);
+        double below = PositionY(middleOf(staff), BottomPosition(lines)) + 24;
+        if (!figure.chordSymbol.empty())
+            pen.text(x - 5, above, figure.chordSymbol,
+                     "class=\"chord-symbol\" font-family=\"DejaVu Sans, sans-serif\" "
+                     "font-size=\"12\" font-weight=\"bold\"");
+        if (!figure.lyric.empty())
+            pen.text(x, below, figure.lyric,
+                     "class=\"lyric\" font-family=\"DejaVu Serif, serif\" font-size=\"11\" "
+                     "text-anchor=\"middle\"");
+        double textY = below + (figure.lyric.empty() ? 0 : 14);
+        for (const std::string& text : figure.texts) {
+            pen.text(x - 5, textY, text,
+                     "class=\"expression\" font-family=\"DejaVu Serif, serif\" font-size=\"11\" "
+                     "font-style=\"italic\"");
+            textY += 13;
+        }
     }
 
     // Closes the open ties of the staff and layer that end on `step`.
@@ -165,6 +221,9 @@ struct SystemDrawing {
             notes(figure, accidentals, staff, layer, x, middle, lines, scale, base, stemEnd);
         }
         pen.out += "</g>";
+        slur(staff, figure, x);
+        double highest = figure.rest || figure.notes.empty() ? *stemEnd : std::min(*stemEnd, headTop - 6);
+        words(figure, staff, x, highest);
     }
 
     void notes(const FigureFacts& figure, const std::vector<int>& accidentals, size_t staff,
@@ -180,6 +239,8 @@ struct SystemDrawing {
         });
         if (!up) std::reverse(order.begin(), order.end());
         int lowest = INT_MAX, highest = INT_MIN;
+        headTop = 1e9;
+        headBottom = -1e9;
         int previous = INT_MIN / 2;
         bool previousMoved = false;
         int accidentalColumn = 0;
@@ -192,6 +253,8 @@ struct SystemDrawing {
             bool moved = std::abs(note.position - previous) == 1 && !previousMoved;
             double headX = x + (moved ? (up ? 2 * half : -2 * half) : 0);
             double y = PositionY(middle, note.position);
+            headTop = std::min(headTop, y);
+            headBottom = std::max(headBottom, y);
             DrawLedgers(pen, headX, middle, note.position, lines, half);
             DrawNotehead(pen.out, base, headX, y, scale);
             int accidental = accidentals[order[k]];
@@ -359,11 +422,11 @@ void DrawSystem(SystemDrawing& d, const SystemPlan& system, const std::vector<in
         for (const RepeatMark& mark : measure.repeatMarks) {
             if (mark.text == kSegnoText) {
                 pen.out += "<g class=\"segno\">";
-                DrawSegno(pen.out, x + plan.prefix + 14, above - 18);
+                DrawSegno(pen.out, x + plan.prefix + 14, above - 30);
                 pen.out += "</g>";
             } else if (mark.text == kCodaText) {
                 pen.out += "<g class=\"coda\">";
-                DrawCoda(pen.out, x + plan.prefix + 14, above - 18);
+                DrawCoda(pen.out, x + plan.prefix + 14, above - 30);
                 pen.out += "</g>";
             } else {
                 pen.text(x + plan.width - 4, above - 14, RepeatMarkText(mark),
@@ -426,9 +489,14 @@ void DrawSystem(SystemDrawing& d, const SystemPlan& system, const std::vector<in
         x += plan.width;
         DrawBarline(pen, measure.barline, measure.endRepeat, x, top, bottom, middles);
     }
-    // Ties still open at the end of the system run to its edge.
+    // Ties still open at the end of the system run to its edge; slurs go on in the next system.
     for (const OpenTie& open : d.ties) d.tie(open, end + 6);
     d.ties.clear();
+    for (OpenSlur& slur : d.slurs) {
+        if (!slur.open) continue;
+        d.curve(slur.x + 3, slur.y, end, slur.y, slur.below, "slur");
+        slur.x = page.left + 30;
+    }
 }
 
 }  // namespace
@@ -443,7 +511,7 @@ std::string RenderSvg(const ScoreFacts& score) {
               Num(height) + "\">";
     pen.out += "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>";
     std::vector<int> endings = EndingNumbers(score);
-    SystemDrawing drawing{score, page, pen, 0, {}};
+    SystemDrawing drawing{score, page, pen, 0, {}, std::vector<OpenSlur>(score.staves.size()), 0, 0};
     for (size_t s = 0; s < page.systems.size(); ++s) {
         drawing.top = kTopMargin + s * systemHeight;
         pen.out += "<g class=\"system\">";

@@ -1,8 +1,9 @@
 // `render`: draws a document as a page of music in SVG, and an HTML page that holds it.
 // Staves with their names, clefs, key and time signatures, barlines and repeat signs,
 // endings, segno and coda signs, noteheads on their staff positions with ledger lines,
-// stems, flags, dots, accidentals, rests, chords, ties and tuplet numbers; systems are
-// laid across the page width. Beams and finer engraving are left out.
+// stems, flags, dots, accidentals, rests, chords, ties, slurs and tuplet numbers, chord
+// symbols, sung syllables and text expressions; systems are laid across the page width.
+// Beams and finer engraving are left out.
 #pragma once
 #include <string>
 

@@ -28,7 +28,15 @@ const uint16_t kStaffMeasureClefList = 0x0400;
 const unsigned kClefListClef = 0;
 const unsigned kRepeatTextTarget = 4, kRepeatTextNumber = 6;
 const unsigned kTupletNumber = 0, kTupletDuration = 2, kTupletRefNumber = 4, kTupletRefDuration = 6;
-const int kMaxIncidents = 64;  // repeat texts looked for per measure
+const unsigned kChordReg = 0, kChordSuffix = 4;
+const unsigned kSuffixSymbol = 0, kSuffixFlags = 10;
+const uint16_t kSuffixNumber = 0x0800;
+const unsigned kLyricVerse = 0, kLyricSyllable = 2;
+const unsigned kExpressionDefinition = 0, kExpressionFlags = 8;
+const uint16_t kTextExpression = 0x8000;
+const unsigned kTextExpressionText = 12;
+const int kMaxIncidents = 64;  // records looked for per measure or entry
+const char kChordRoots[] = "FGABCDE";  // by the low four bits of the chord symbol's reg
 const int kLastStandardClef = 7;  // clefs an earlier measure or the staff record pass on
 
 const Bytes* Find(const Document& document, uint32_t tag, uint16_t w0, uint16_t w1,
@@ -43,15 +51,11 @@ uint16_t Word(const Bytes* record, unsigned offset) {
     return LeGetU16(record->data(), offset);
 }
 
-// The text of a staff name, through its text spec and text block, without the leading
-// format commands ("^font(...)" and the like), as UTF-8.
-std::string NameText(const Document& document, uint16_t textSpec) {
-    if (textSpec == 0) return std::string();
-    const Bytes* spec = Find(document, TAG_TEXT_SPEC, textSpec, 0);
-    if (spec == nullptr) return std::string();
-    const Bytes* block = Find(document, TAG_TEXT_BLOCK, Word(spec, kTextSpecBlock), 0);
-    if (block == nullptr) return std::string();
-    std::string text(block->begin(), block->end());
+// A host text from `offset` of a record up to its zero byte, without the leading format
+// commands ("^font(...)" and the like), as UTF-8.
+std::string HostText(const Bytes* record, size_t offset) {
+    if (record == nullptr || record->size() <= offset) return std::string();
+    std::string text(record->begin() + offset, record->end());
     size_t nul = text.find('\0');
     if (nul != std::string::npos) text.resize(nul);
     size_t at = 0;
@@ -61,6 +65,73 @@ std::string NameText(const Document& document, uint16_t textSpec) {
         at = close + 1;
     }
     return zhost::Cp1252ToUtf8(text.substr(at));
+}
+
+// The text of a staff name, through its text spec and text block.
+std::string NameText(const Document& document, uint16_t textSpec) {
+    if (textSpec == 0) return std::string();
+    const Bytes* spec = Find(document, TAG_TEXT_SPEC, textSpec, 0);
+    if (spec == nullptr) return std::string();
+    return HostText(Find(document, TAG_TEXT_BLOCK, Word(spec, kTextSpecBlock), 0), 0);
+}
+
+// A record attached to an entry: key {entry low, entry high, incident}.
+const Bytes* EntryRecord(const Document& document, uint32_t tag, uint32_t entry, int incident) {
+    return Find(document, tag, (uint16_t)(entry & 0xFFFF), (uint16_t)(entry >> 16), (uint16_t)incident);
+}
+
+// The first chord symbol's name: its root letter, then its suffix's characters and numbers.
+std::string ChordSymbol(const Document& document, uint32_t entry) {
+    const Bytes* chord = EntryRecord(document, TAG_CHORD_SYMBOL, entry, 0);
+    if (chord == nullptr) return std::string();
+    int root = Word(chord, kChordReg) & 0xF;
+    std::string name(1, root < 7 ? kChordRoots[root] : '?');
+    uint16_t suffix = Word(chord, kChordSuffix);
+    for (int element = 0; element < kMaxIncidents; ++element) {
+        const Bytes* part = Find(document, TAG_CHORD_SUFFIX, suffix, (uint16_t)element);
+        if (part == nullptr) break;
+        int symbol = (int16_t)Word(part, kSuffixSymbol);
+        if (Word(part, kSuffixFlags) & kSuffixNumber)
+            name += std::to_string(symbol);
+        else
+            name += symbol >= 0x20 && symbol < 0x7F ? (char)symbol : '?';
+    }
+    return name;
+}
+
+// The syllable of the entry's first lyric: the field of its number when the verse is split
+// at hyphens and blanks.
+std::string Lyric(const Document& document, uint32_t entry) {
+    const Bytes* lyric = EntryRecord(document, TAG_LYRIC, entry, 0);
+    if (lyric == nullptr) return std::string();
+    std::string verse = HostText(Find(document, TAG_VERSE_TEXT, Word(lyric, kLyricVerse), 0), 0);
+    int wanted = (int16_t)Word(lyric, kLyricSyllable);
+    int field = 1;
+    std::string syllable;
+    for (char c : verse) {
+        if (c == ' ' || c == '-') {
+            if (++field > wanted) break;
+        } else if (field == wanted) {
+            syllable += c;
+        }
+    }
+    return syllable;
+}
+
+// The entry's text expressions of more than one character (one character is a sign of the
+// music font, which only the mapping table can name).
+std::vector<std::string> TextExpressions(const Document& document, uint32_t entry) {
+    std::vector<std::string> texts;
+    for (int incident = 0; incident < kMaxIncidents; ++incident) {
+        const Bytes* expression = EntryRecord(document, TAG_ENTRY_EXPRESSION, entry, incident);
+        if (expression == nullptr) break;
+        if (!(Word(expression, kExpressionFlags) & kTextExpression)) continue;
+        const Bytes* definition = Find(document, TAG_TEXT_EXPRESSION_DEF,
+                                       Word(expression, kExpressionDefinition), 0);
+        std::string text = HostText(definition, kTextExpressionText);
+        if (text.size() > 1) texts.push_back(text);
+    }
+    return texts;
 }
 
 MeasureFacts ReadMeasure(const Document& document, int m) {
@@ -122,9 +193,7 @@ void TupletScale(const Document& document, const uint8_t* entry, FigureFacts* fi
     *num = *den = 1;
     *span = 0;
     if (!(EntryFlags(entry) & ENTRY_FLAG_TUPLET_START)) return;
-    uint32_t number = EntryNumber(entry);
-    const Bytes* tuplet = Find(document, TAG_TUPLET, (uint16_t)(number & 0xFFFF),
-                               (uint16_t)(number >> 16), 0);
+    const Bytes* tuplet = EntryRecord(document, TAG_TUPLET, EntryNumber(entry), 0);
     int count = (int16_t)Word(tuplet, kTupletNumber), unit = (int16_t)Word(tuplet, kTupletDuration);
     int refCount = (int16_t)Word(tuplet, kTupletRefNumber);
     int refUnit = (int16_t)Word(tuplet, kTupletRefDuration);
@@ -135,9 +204,15 @@ void TupletScale(const Document& document, const uint8_t* entry, FigureFacts* fi
     *span = count * unit;
 }
 
-FigureFacts ReadFigure(const uint8_t* entry, const KeyFacts& key, const ClefFacts& clef) {
+FigureFacts ReadFigure(const Document& document, const uint8_t* entry, const KeyFacts& key,
+                       const ClefFacts& clef) {
     FigureFacts figure;
     uint32_t flags = EntryFlags(entry);
+    uint32_t number = EntryNumber(entry);
+    figure.slurMark = (EntryMarks(entry) & ENTRY_MARK_SLUR) != 0;
+    if (flags & ENTRY_FLAG_CHORD_SYMBOLS) figure.chordSymbol = ChordSymbol(document, number);
+    if (flags & ENTRY_FLAG_LYRICS) figure.lyric = Lyric(document, number);
+    if (EntryMarks(entry) & ENTRY_MARK_EXPRESSIONS) figure.texts = TextExpressions(document, number);
     figure.units = EntryDuration(entry);
     if (!SplitDuration(figure.units, &figure.baseUnits, &figure.dots)) figure.baseUnits = 0;
     figure.rest = !(flags & ENTRY_FLAG_NOTE);
@@ -167,7 +242,7 @@ std::vector<FigureFacts> ReadLayer(const Document& document, const Bytes& frame,
     int num = 1, den = 1, left = 0;  // the running tuplet: its scale and written time left
     for (size_t at = 0; at + ENTRY_RECORD_SIZE <= frame.size(); at += ENTRY_RECORD_SIZE) {
         const uint8_t* entry = frame.data() + at;
-        FigureFacts figure = ReadFigure(entry, key, clef);
+        FigureFacts figure = ReadFigure(document, entry, key, clef);
         figure.onset = onset < INT_MAX ? (int)onset : INT_MAX;
         if (!figure.grace) {
             int newNum, newDen, span;

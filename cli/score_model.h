@@ -33,6 +33,10 @@ struct FigureFacts {
     bool graceSlash = false;
     bool hidden = false;
     int tupletNumber = 0;  // a tuplet of this many notes starts here
+    bool slurMark = false;   // a slur starts or ends here (marks pair up in turn per staff)
+    std::string chordSymbol; // "D7", "Am"; empty when none
+    std::string lyric;       // the syllable sung on it; empty when none
+    std::vector<std::string> texts;  // text expressions of more than one character
     std::vector<NoteFacts> notes;  // in the host's order
 };
 

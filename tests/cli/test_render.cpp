@@ -110,6 +110,24 @@ TEST(ZorveRender, SystemsFillThePageWidth) {
     EXPECT_EQ(Count(svg, "class=\"tuplet\""), 1);
 }
 
+// What the host keeps beside the notes: the sample's slurs, chord symbols (root and suffix),
+// its sung line (a verse split into syllables) and its text expressions of several letters.
+TEST(ZorveRender, SampleShowsSlursChordSymbolsLyricsAndTexts) {
+    TempDir dir;
+    Result r = Zorve(dir, {"render", clitest::Sample(), "--svg", dir.file("sample.svg")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string svg = ReadFile(dir.file("sample.svg"));
+    EXPECT_EQ(Count(svg, "class=\"slur\""), 3);
+    Strings chords = Texts(svg, "chord-symbol");
+    ASSERT_EQ(chords.size(), 27u);
+    EXPECT_EQ(Strings(chords.begin(), chords.begin() + 9),
+              (Strings{"G", "C", "G", "Am", "G", "D", "D7", "D7", "G"}));
+    Strings lyrics = Texts(svg, "lyric");
+    ASSERT_EQ(lyrics.size(), 16u);
+    EXPECT_EQ(Strings(lyrics.begin(), lyrics.begin() + 6), (Strings{"re", "sol", "la", "si", "do", "re"}));
+    EXPECT_EQ(Texts(svg, "expression"), (Strings{"dolce", "rit."}));
+}
+
 // Values at the edges of their fields: keys and clefs the host does not know, line counts of
 // 0, -5 and 32767, durations of -1, 0 and 32767, displacements of -32768 and 32767, a raw
 // entry that claims 99 notes, tuplets of zero and of the largest sizes. Both commands read
