@@ -48,14 +48,34 @@ const KeyRoles kKeyRoles[] = {
 
 const KeyRoles kUnknownTag = {0, 2, -1, -1, false};
 
+// Every record service asks for its tag's roles, so the rows are found through a small
+// open-addressing index of the tags, built once, instead of a pass over the table.
+const size_t kRoleSlots = 128;  // a power of two, several times the rows
+const size_t kRowCount = sizeof(kKeyRoles) / sizeof(kKeyRoles[0]);
+static_assert(kRowCount < kRoleSlots / 2, "the index keeps most slots free");
+
+size_t SlotOfTag(uint32_t tag) { return (size_t)((tag * 0x9E3779B1u) >> 25) & (kRoleSlots - 1); }
+
+struct RoleIndex {
+    const KeyRoles* slots[kRoleSlots] = {};
+    RoleIndex() {
+        for (const KeyRoles& roles : kKeyRoles) {
+            size_t slot = SlotOfTag(roles.tag);
+            while (slots[slot] != nullptr && slots[slot]->tag != roles.tag) slot = (slot + 1) & (kRoleSlots - 1);
+            if (slots[slot] == nullptr) slots[slot] = &roles;  // the first row of a tag wins
+        }
+    }
+};
+
 }  // namespace
 
 const KeyRoles& RolesOfTag(uint32_t tag) {
-    // The table is small and fixed; a linear pass is a handful of compares.
-    for (const KeyRoles& roles : kKeyRoles) {
-        if (roles.tag == tag) return roles;
+    static const RoleIndex index;
+    for (size_t slot = SlotOfTag(tag);; slot = (slot + 1) & (kRoleSlots - 1)) {
+        const KeyRoles* roles = index.slots[slot];
+        if (roles == nullptr) return kUnknownTag;
+        if (roles->tag == tag) return *roles;
     }
-    return kUnknownTag;
 }
 
 int KeyLength(uint32_t tag) { return RolesOfTag(tag).length; }
