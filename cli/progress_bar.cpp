@@ -11,10 +11,6 @@ const int kBarWidth = 40;
 }  // namespace
 
 void ProgressBar::step(long step, long total, Clock::time_point now) {
-    if (!running_) {
-        running_ = true;
-        started_ = now;
-    }
     lastStep_ = step;
     lastTotal_ = total;
     if (now - started_ < std::chrono::milliseconds(kProgressDelayMs)) return;

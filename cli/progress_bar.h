@@ -1,8 +1,9 @@
 // The progress bar `zorve` draws on a terminal while a plug-in's progress displays are open.
-// A run that is over within a moment draws nothing, so quick exports and imports leave no
-// trace; once the run has lasted kProgressDelayMs since its first step, every display shows
-// the bar, redrawn at most every kProgressRedrawMs and at its last step. Whether standard
-// error is a terminal is decided once by the caller, which installs no bar otherwise.
+// A command that is over within a moment draws nothing, so quick exports and imports leave
+// no trace; once the command has run for kProgressDelayMs (loading the document included),
+// every display shows the bar, redrawn at most every kProgressRedrawMs and at its last step.
+// Whether standard error is a terminal is decided once by the caller, which installs no bar
+// otherwise.
 #pragma once
 #include <chrono>
 #include <cstdio>
@@ -16,7 +17,8 @@ class ProgressBar {
 public:
     using Clock = std::chrono::steady_clock;
 
-    explicit ProgressBar(FILE* out) : out_(out) {}
+    // `start` is when the command began.
+    ProgressBar(FILE* out, Clock::time_point start) : out_(out), started_(start) {}
     // One step of `total` (steps count from 1 in each display), at the time `now`.
     void step(long step, long total, Clock::time_point now);
     void step(long step, long total) { this->step(step, total, Clock::now()); }
@@ -29,7 +31,6 @@ private:
     void draw(long step, long total);
 
     FILE* out_;
-    bool running_ = false;   // a first step has been made
     Clock::time_point started_;
     Clock::time_point drawn_;
     long lastStep_ = 0;

@@ -18,8 +18,9 @@ namespace zcli {
 
 namespace {
 
-// The bar on standard error, for the plug-in that is running.
-ProgressBar gBar(stderr);
+// The bar on standard error, for the plug-in that is running; the command began about when
+// the program did.
+ProgressBar gBar(stderr, ProgressBar::Clock::now());
 
 void PrintAlert(const zhost::AlertShown& alert) {
     gBar.interrupt();

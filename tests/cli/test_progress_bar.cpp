@@ -1,5 +1,5 @@
-// The progress bar: nothing for a run that is over within a moment, then a bar redrawn at
-// a bounded rate and completed at the end of each display; alerts start a line of their own.
+// The progress bar: nothing for a command that is over within a moment, then a bar redrawn
+// at a bounded rate and completed at the end of each display; alerts start a line of their own.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -16,7 +16,7 @@ using Ms = std::chrono::milliseconds;
 // A bar writing into memory, with the times of its steps given in milliseconds.
 class Bar {
 public:
-    Bar() : out_(open_memstream(&buffer_, &size_)), bar_(out_) {}
+    Bar() : out_(open_memstream(&buffer_, &size_)), bar_(out_, start_) {}
     ~Bar() {
         fclose(out_);
         free(buffer_);
@@ -29,11 +29,11 @@ public:
     }
 
 private:
+    ProgressBar::Clock::time_point start_ = ProgressBar::Clock::now();  // the command's start
     char* buffer_ = nullptr;
     size_t size_ = 0;
     FILE* out_;
     ProgressBar bar_;
-    ProgressBar::Clock::time_point start_ = ProgressBar::Clock::now();
 };
 
 std::string Drawn(long step, long total, int filled) {
@@ -43,7 +43,7 @@ std::string Drawn(long step, long total, int filled) {
 
 TEST(ProgressBar, AQuickRunDrawsNothing) {
     Bar bar;
-    for (int s = 1; s <= 8; ++s) bar.step(s, 8, 30 * s);  // done after 240 ms
+    for (int s = 1; s <= 8; ++s) bar.step(s, 8, 30 * s);  // done 240 ms after the start
     bar.bar().end();
     bar.bar().interrupt();
     EXPECT_EQ(bar.text(), "");
@@ -51,7 +51,7 @@ TEST(ProgressBar, AQuickRunDrawsNothing) {
 
 TEST(ProgressBar, ALongRunShowsTheBarAtABoundedRateAndCompletesIt) {
     Bar bar;
-    bar.step(1, 4, 0);
+    bar.step(1, 4, 100);    // the document took 100 ms to load
     bar.step(2, 4, 200);    // still within the moment
     bar.step(3, 4, 400);    // drawn
     bar.step(4, 4, 420);    // the last step is always drawn
@@ -69,7 +69,6 @@ TEST(ProgressBar, ALongRunShowsTheBarAtABoundedRateAndCompletesIt) {
 
 TEST(ProgressBar, OddTotalsStayInsideTheBar) {
     Bar bar;
-    bar.step(1, 3, 0);
     bar.step(5, 3, 400);   // more steps than announced
     bar.step(-1, 0, 500);  // a display without steps
     bar.bar().end();
