@@ -167,24 +167,42 @@ int StaffRecordClef(const Document& document, int16_t staffId) {
     return clef <= kLastStandardClef ? clef : -1;
 }
 
-// The clef of a measure as the exporter finds it: the measure's own per-staff-measure
-// record (its clef list's first clef when it has one), else the nearest earlier measure's
-// standard clef, else the staff record's; otherwise the clef carried from before.
-int MeasureClef(const Document& document, int16_t staffId, int m, int carried) {
-    for (int earlier = m; earlier >= 1; --earlier) {
-        const Bytes* record = Find(document, TAG_STAFF_MEASURE, (uint16_t)staffId, (uint16_t)earlier);
-        if (record == nullptr) continue;
-        int clef = (int16_t)Word(record, kStaffMeasureClef);
-        if (Word(record, kStaffMeasureFlags) & kStaffMeasureClefList) {
-            const Bytes* first = Find(document, TAG_CLEF_LIST, (uint16_t)clef, 0);
-            clef = first != nullptr ? (int16_t)Word(first, kClefListClef) : carried;
+// The clefs of a staff's measures as the exporter finds them: a measure's own
+// per-staff-measure record (its clef list's first clef when it has one), else the nearest
+// earlier measure's clef when it is a standard one, else the staff record's; otherwise the
+// clef carried from the measure before. Walked forward once, so a long staff stays quick.
+class ClefWalk {
+public:
+    ClefWalk(const Document& document, int16_t staffId)
+        : document_(document), staffId_(staffId), staffClef_(StaffRecordClef(document, staffId)) {}
+
+    int next(int m) {
+        const Bytes* record = Find(document_, TAG_STAFF_MEASURE, (uint16_t)staffId_, (uint16_t)m);
+        if (record != nullptr) {
+            int clef = (int16_t)Word(record, kStaffMeasureClef);
+            if (Word(record, kStaffMeasureFlags) & kStaffMeasureClefList) {
+                const Bytes* first = Find(document_, TAG_CLEF_LIST, (uint16_t)clef, 0);
+                clef = first != nullptr ? (int16_t)Word(first, kClefListClef) : carried_;
+            }
+            haveEarlier_ = true;
+            earlier_ = clef;
+            carried_ = clef;
+        } else if (haveEarlier_) {
+            if (earlier_ >= 0 && earlier_ <= kLastStandardClef) carried_ = earlier_;
+        } else if (staffClef_ >= 0) {
+            carried_ = staffClef_;
         }
-        if (earlier == m) return clef;
-        return clef >= 0 && clef <= kLastStandardClef ? clef : carried;
+        return carried_;
     }
-    int own = StaffRecordClef(document, staffId);
-    return own >= 0 ? own : carried;
-}
+
+private:
+    const Document& document_;
+    int16_t staffId_;
+    int staffClef_;
+    bool haveEarlier_ = false;
+    int earlier_ = 0;   // the clef of the nearest earlier measure with a record
+    int carried_ = 0;
+};
 
 // Real length over written length (num/den) of the tuplet starting at the entry, and the
 // written time it spans; a span of 0 when the entry starts none.
@@ -270,12 +288,11 @@ ScoreFacts ReadScoreFacts(const Document& document) {
         staff.lines = top != 0 ? top : (int16_t)Word(record, kStaffBottomLines);
         staff.name = NameText(document, Word(record, kStaffFullName));
         staff.shortName = NameText(document, Word(record, kStaffShortName));
-        int clef = 0;
+        ClefWalk clefs(document, staffId);
         for (int m = 1; m <= document.measureCount(); ++m) {
             StaffMeasureFacts measure;
-            clef = MeasureClef(document, staffId, m, clef);
-            measure.clef = clef;
-            const ClefFacts& clefFacts = FindClef(clef);
+            measure.clef = clefs.next(m);
+            const ClefFacts& clefFacts = FindClef(measure.clef);
             const KeyFacts& key = score.measures[m - 1].key;
             for (int layer = 1; layer <= kScoreLayers; ++layer) {
                 const Bytes* frame = document.frame(staffId, m, layer);
