@@ -121,6 +121,9 @@ CaseResult PluginCase(const BenchSettings& settings, int staves, int measures) {
     auto start = Clock::now();
     auto document = std::make_unique<zhost::Document>();
     BuildScoreDocument(size, *document);
+    // A document open in the host has its layout (pages and staff systems); the exporter
+    // would otherwise have the host build it during the first export.
+    document->updateLayout();
     r.buildSeconds = Since(start);
     r.documentBytes = HeapLiveBytes() - before;
 
