@@ -67,12 +67,12 @@ std::string HostText(const Bytes* record, size_t offset) {
     return zhost::Cp1252ToUtf8(text.substr(at));
 }
 
-// The text of a staff name, through its text spec and text block.
-std::string NameText(const Document& document, uint16_t textSpec) {
-    if (textSpec == 0) return std::string();
-    const Bytes* spec = Find(document, TAG_TEXT_SPEC, textSpec, 0);
-    if (spec == nullptr) return std::string();
-    return HostText(Find(document, TAG_TEXT_BLOCK, Word(spec, kTextSpecBlock), 0), 0);
+// The text of a staff name: its text number names a text record, which names the block.
+std::string NameText(const Document& document, uint16_t textNumber) {
+    if (textNumber == 0) return std::string();
+    const Bytes* text = Find(document, TAG_TEXT_SPEC, textNumber, 0);
+    if (text == nullptr) return std::string();
+    return HostText(Find(document, TAG_TEXT_BLOCK, Word(text, kTextSpecBlock), 0), 0);
 }
 
 // A record attached to an entry: key {entry low, entry high, incident}.
