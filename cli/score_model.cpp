@@ -19,7 +19,7 @@ using zhost::Document;
 const unsigned kStaffClefs = 12, kStaffTopLines = 14, kStaffBottomLines = 16;
 const unsigned kStaffClefFlags = 20, kStaffFullName = 30, kStaffShortName = 32;
 const uint16_t kStaffHighClef = 0x8000;
-const unsigned kTextSpecBlock = 0;
+const unsigned kTextRecordBlock = 0;
 const unsigned kMeasureKey = 2, kMeasureBeats = 4, kMeasureBeatDuration = 6, kMeasureFlags = 10;
 const uint16_t kMeasureRepeatTexts = 0x0001, kMeasureEnding = 0x0002;
 const uint16_t kMeasureEndRepeat = 0x0004, kMeasureStartRepeat = 0x0008;
@@ -72,7 +72,7 @@ std::string NameText(const Document& document, uint16_t textNumber) {
     if (textNumber == 0) return std::string();
     const Bytes* text = Find(document, TAG_TEXT_SPEC, textNumber, 0);
     if (text == nullptr) return std::string();
-    return HostText(Find(document, TAG_TEXT_BLOCK, Word(text, kTextSpecBlock), 0), 0);
+    return HostText(Find(document, TAG_TEXT_BLOCK, Word(text, kTextRecordBlock), 0), 0);
 }
 
 // A record attached to an entry: key {entry low, entry high, incident}.
