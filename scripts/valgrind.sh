@@ -11,7 +11,7 @@ dir=${1:-build}
 if [ ! -x "$dir/bin/zorve" ]; then
     cmake -S . -B "$dir" -DZORVE_BENCH=OFF > "$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; exit 1; }
 fi
-cmake --build "$dir" -j "$(nproc)" > /dev/null
+cmake --build "$dir" -j "$(nproc)" > "$dir/valgrind-build.log" 2>&1 || { tail -50 "$dir/valgrind-build.log"; exit 1; }
 
 memcheck=(valgrind -q --tool=memcheck --error-exitcode=99 --leak-check=full
           --show-leak-kinds=definite --errors-for-leak-kinds=definite --track-origins=yes)
