@@ -58,9 +58,11 @@ struct SmartShapeTracker {
 };
 
 // --- page and system placement (first staff only) ------------------------------------------
+// The layout's words are unsigned 16-bit: the first measure after the last system of a
+// 32,767-measure score is 32768, so the fields are wider than the words they hold.
 struct PageSystemLocator {
-    int16_t page, pageFirstSystem, nextPageFirstSystem;
-    int16_t system, systemFirstMeasure, nextSystemFirstMeasure;
+    int32_t page, pageFirstSystem, nextPageFirstSystem;
+    int32_t system, systemFirstMeasure, nextSystemFirstMeasure;
 };
 struct PageSystemState {
     PageSystemLocator locator;

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
+
 #include "export/export_state.h"
 #include "host/win_facilities.h"
 
@@ -76,6 +79,13 @@ const char* SkipBlanks(const char* p) {
     return p;
 }
 
+// A template is a fragment of the score document: cut short it would leave an element
+// open and the part score broken, so a line whose template does not fit an entry is ignored
+// like any other malformed line (the number then counts as missing).
+bool TemplateFits(const char* templateText) {
+    return strlen(templateText) < MAPPING_TEMPLATE_SIZE;
+}
+
 // "number template": the number in C notation (sign, decimal, 0x hex, leading-0 octal), then
 // optional blanks, then a template that is not empty.
 void ReadNumberLine(int table, const char* line) {
@@ -83,7 +93,7 @@ void ReadNumberLine(int table, const char* line) {
     long number = strtol(line, &end, 0);
     if (end == line) return;
     const char* templateText = SkipBlanks(end);
-    if (*templateText == '\0') return;
+    if (*templateText == '\0' || !TemplateFits(templateText)) return;
     if (number < 0 || number >= MAPPING_TABLE_ENTRIES) return;
     MappingEntry& entry = gMappingTables.entries[table][number];
     entry.number = (int32_t)number;
@@ -98,7 +108,7 @@ void ReadChordLine(int* chordCount, const char* line) {
     while (*nameEnd != '\0' && !isspace((unsigned char)*nameEnd)) ++nameEnd;
     if (nameEnd == name) return;
     const char* templateText = SkipBlanks(nameEnd);
-    if (*templateText == '\0') return;
+    if (*templateText == '\0' || !TemplateFits(templateText)) return;
     if (*chordCount >= MAPPING_TABLE_ENTRIES - 1) return;
     *chordCount += 1;
     MappingEntry& entry = gMappingTables.entries[kTableChords][*chordCount];
@@ -157,7 +167,11 @@ void ReadMappingTable(HostContext context, const char* directoryPrefix) {
     int length = snprintf(path, sizeof(path), "%s%s", directoryPrefix ? directoryPrefix : "",
                           kTableFileName);
     FILE* file = nullptr;
-    if (length > 0 && (size_t)length < sizeof(path)) file = fopen(path, "r");
+    // Only a regular file is read: a pipe of that name would block the export, and a folder
+    // would read as an empty table without the missing-table notice.
+    std::error_code error;
+    if (length > 0 && (size_t)length < sizeof(path) && std::filesystem::is_regular_file(path, error))
+        file = fopen(path, "r");
     if (file == nullptr) {
         HostAlert(context, HOST_ALERT_NOTICE, kAlertNoTableFile, nullptr, HOST_INTERFACE_VERSION);
         return;

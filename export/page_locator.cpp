@@ -39,10 +39,10 @@ bool FindSystem(PageSystemLocator* locator, int16_t measure) {
     for (int32_t system = locator->system + 1; system < kNumberLimit; ++system) {
         uint8_t record[kSystemSize];
         if (!LoadLayoutRecord(TAG_STAFF_SYSTEM, system, record, sizeof(record))) return false;
-        int16_t first = LeGetS16(record, kSystemOffFirstMeasure);
-        int16_t next = LeGetS16(record, kSystemOffNextFirstMeasure);
+        int32_t first = LeGetU16(record, kSystemOffFirstMeasure);
+        int32_t next = LeGetU16(record, kSystemOffNextFirstMeasure);
         if (first <= measure && measure < next) {
-            locator->system = (int16_t)system;
+            locator->system = system;
             locator->systemFirstMeasure = first;
             locator->nextSystemFirstMeasure = next;
             return true;
@@ -54,26 +54,26 @@ bool FindSystem(PageSystemLocator* locator, int16_t measure) {
 // Finds the page that holds the located system: the last page whose first system is not
 // above it, and the first system after that page.
 void FindPage(PageSystemLocator* locator) {
-    int16_t system = locator->system;
-    int16_t page = locator->page;
-    int16_t firstSystem = system;
-    int16_t nextFirstSystem = system;
+    int32_t system = locator->system;
+    int32_t page = locator->page;
+    int32_t firstSystem = system;
+    int32_t nextFirstSystem = system;
     for (int32_t candidate = locator->page + 1; candidate < kNumberLimit; ++candidate) {
         uint8_t record[kPageSize];
         if (!LoadLayoutRecord(TAG_PAGE, candidate, record, sizeof(record))) {
             // The last page runs up to the last system of the layout.
             int32_t after = system + 1;
             while (after < kNumberLimit && SystemExists(after)) ++after;
-            nextFirstSystem = (int16_t)after;
+            nextFirstSystem = after;
             break;
         }
-        int16_t pageFirst = LeGetS16(record, kPageOffFirstSystem);
+        int32_t pageFirst = LeGetU16(record, kPageOffFirstSystem);
         if (pageFirst > system) {
             nextFirstSystem = pageFirst;
             break;
         }
         if (pageFirst > 0) {
-            page = (int16_t)candidate;
+            page = candidate;
             firstSystem = pageFirst;
         }
     }

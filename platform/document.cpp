@@ -14,6 +14,7 @@ namespace {
 // A key's first word is 0xFFFF when the caller asks the host to choose the number.
 const uint16_t kNewNumber = 0xFFFF;
 const uint16_t kLargestNumber = 0xFFFE;
+const uint16_t kLargestNewNumber = 0x7FFF;  // the largest number the host hands out
 // The services pass measure numbers as 16-bit signed values.
 const int kLargestMeasure = 0x7FFF;
 
@@ -115,7 +116,8 @@ uint16_t Document::nextFreeNumber(uint32_t tag) const {
     auto it = firstWords_.find(tag);
     if (it == firstWords_.end() || it->second.empty()) return 1;
     uint16_t largest = it->second.rbegin()->first;
-    return largest >= kLargestNumber ? 0 : (uint16_t)(largest + 1);
+    // The plug-ins keep record numbers (staff ids, text numbers) in signed 16-bit values.
+    return largest >= kLargestNewNumber ? 0 : (uint16_t)(largest + 1);
 }
 
 bool Document::create(RecordKey& key, const uint8_t* data, size_t size) {

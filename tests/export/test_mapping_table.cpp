@@ -59,18 +59,18 @@ TEST_F(MappingTableTest, ReaderParsesNumberAndChordLines) {
 
 TEST_F(MappingTableTest, ReaderBoundsLinesTemplatesNumbersAndChordNames) {
     // A physical line longer than 519 characters reads as two lines: the second one here is
-    // an entry of its own. Its first part holds a template longer than 299 characters.
+    // an entry of its own. Its first part holds a template longer than 299 characters, which
+    // is ignored rather than cut (cut, it would leave its element open in the part score).
     std::string longTemplate(600, 'x');
     std::string first = "1 " + longTemplate.substr(0, 517);
     std::string table = "articulations\n" + first + "7 <seven/>\n" + "600 <a/>\n-1 <a/>\n" +
                         "99999999999999999999 <a/>\n" + "chords\nCmaj7add9sus4 <long/>\n";
     ReadTable(table);
-    ASSERT_NE(Template(kTableArticulations, 1), nullptr);
-    EXPECT_EQ(std::string(Template(kTableArticulations, 1)), longTemplate.substr(0, 299));
+    EXPECT_EQ(Template(kTableArticulations, 1), nullptr);
     EXPECT_STREQ(Template(kTableArticulations, 7), "<seven/>");
     EXPECT_STREQ(gMappingTables.entries[kTableChords][1].name, "Cmaj7add9");
     for (int i = 0; i < MAPPING_TABLE_ENTRIES; ++i) {
-        if (i == 1 || i == 7) continue;
+        if (i == 7) continue;
         EXPECT_EQ(Template(kTableArticulations, i), nullptr) << i;
     }
 }

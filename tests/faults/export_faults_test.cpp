@@ -233,8 +233,6 @@ TEST(ExportFaults, FullDiskAtAnyByteEndsWithAnAlertOrCompleteFiles) {
 // A mapping table that is not a file (a folder or a pipe of that name) is as missing as no
 // table at all: alert 10, and the export goes on. A pipe must not hold the export up.
 TEST(ExportFaults, MappingTableThatIsNotAFileIsReportedMissing) {
-    GTEST_SKIP() << "open: the table reader opens whatever has the name: a pipe blocks the "
-                    "export forever, a folder reads as an empty table without alert 10";
     zhost::Document doc;
     SmallScore(doc);
     for (const char* kind : {"folder", "pipe"}) {

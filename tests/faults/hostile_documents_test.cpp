@@ -337,11 +337,9 @@ TEST(HostileDocuments, ExportEndsWithSmallWellFormedFilesThatImportAgain) {
     }
 }
 
-// A template longer than a table entry holds (299 characters) is cut, and the cut fragment
-// breaks the part score: the importer then stops at it with a fatal error.
+// A template longer than a table entry holds (299 characters) would break the part score if it
+// were cut: the line is ignored instead, and the part stays well-formed.
 TEST(HostileDocuments, TemplateLongerThanAnEntryLeavesThePartWellFormed) {
-    GTEST_SKIP() << "open: the mapping-table reader cuts a 1,000-character template to 299 "
-                    "characters and the export writes the unclosed element";
     Hostile h;
     h.table = "articulations\n1 <marker TYPE=\"" + std::string(1000, 'x') + "\" UPDOWN=\"%s\"/>\n";
     h.score.AddStaff({"Flute", "Fl."});
@@ -356,12 +354,10 @@ TEST(HostileDocuments, TemplateLongerThanAnEntryLeavesThePartWellFormed) {
     faulttest::ExpectWellFormedPackage(dir.file("song.zdf"));
 }
 
-// The host's last staff system of a 32,767-measure document ends before measure 32,768,
-// which does not fit the signed word the page locator reads: the measures of that system
-// cannot be placed and the first staff stops after the first of them.
+// The host's last staff system of a 32,767-measure document ends before measure 32,768, which
+// only an unsigned reading of the layout word holds: every measure of that system is placed
+// and written.
 TEST(HostileDocuments, LastMeasureOfTheLargestDocumentIsExported) {
-    GTEST_SKIP() << "open: the page locator reads the system's next first measure (32768) as "
-                    "a signed word, so measure 32767 is never placed and not written";
     Hostile h;
     EdgeNumbers(h);
     testsupport::TempDir dir;

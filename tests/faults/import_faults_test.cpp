@@ -208,12 +208,9 @@ TEST(ImportFaults, HeaderWithoutPartDocumentsClearsTheDocument) {
     EXPECT_EQ(ReadFile(package + "/report.log"), "");
 }
 
-// Staff numbers pass the host services as signed words. A score document with 32,768
-// score elements makes the host hand out staff number 32,768, which the document file then
-// refuses: the saved document cannot be loaded again.
+// Staff numbers pass the host services as signed words, so the host hands out no number above
+// 32,767: a score document with 32,768 score elements leaves a document that loads again.
 TEST(ImportFaults, StavesBeyondTheLargestNumberLeaveADocumentThatLoads) {
-    GTEST_SKIP() << "open: the host gives a new staff the number 32768 (it allows up to 0xFFFE), "
-                    "which reads as -32768 and makes the saved document unloadable";
     testsupport::TempDir dir;
     std::string body = "<SZF_Part>";
     for (int i = 0; i < 32768; ++i) body += "<score ID=\"1\" TYPE=\"NORMAL\" INSTRUMENT=\"x\" ></score>";
