@@ -49,12 +49,31 @@ std::string MakeWorkFolder() {
     return mkdtemp(buffer.data()) != nullptr ? std::string(buffer.data()) : std::string();
 }
 
+// The best of each figure over `rounds` processes: on a shared machine one process can run
+// slow from start to end, which the best of its own runs cannot undo.
+void KeepBest(const zbench::CaseResult& next, zbench::CaseResult* best) {
+    if (!next.ok || !best->ok) {
+        if (!next.ok) *best = next;
+        return;
+    }
+    auto low = [](double a, double b) { return a < b ? a : b; };
+    best->buildSeconds = low(best->buildSeconds, next.buildSeconds);
+    best->exportSeconds = low(best->exportSeconds, next.exportSeconds);
+    best->writeFloorSeconds = low(best->writeFloorSeconds, next.writeFloorSeconds);
+    best->bulkWriteSeconds = low(best->bulkWriteSeconds, next.bulkWriteSeconds);
+    best->importSeconds = low(best->importSeconds, next.importSeconds);
+    best->parseFloorSeconds = low(best->parseFloorSeconds, next.parseFloorSeconds);
+}
+
 template <size_t N>
-void RunCases(const zbench::BenchSettings& settings, const Shape (&shapes)[N],
+void RunCases(const zbench::BenchSettings& settings, int rounds, const Shape (&shapes)[N],
               std::vector<zbench::CaseResult>* out) {
     for (const Shape& shape : shapes) {
         fprintf(stderr, "plug-ins: %d staves × %d measures ...\n", shape.staves, shape.measures);
-        out->push_back(zbench::RunPluginCase(settings, shape.staves, shape.measures));
+        zbench::CaseResult best = zbench::RunPluginCase(settings, shape.staves, shape.measures);
+        for (int round = 1; round < rounds; ++round)
+            KeepBest(zbench::RunPluginCase(settings, shape.staves, shape.measures), &best);
+        out->push_back(best);
     }
 }
 
@@ -66,8 +85,11 @@ int main(int argc, char** argv) {
     bool quick = false;
     zbench::BenchSettings settings;
     app.add_flag("--quick", quick, "small scores only");
-    app.add_option("--repeat", settings.repeat, "timed runs per figure (the best is kept)")
+    app.add_option("--repeat", settings.repeat, "timed runs per figure in one process (the best is kept)")
         ->check(CLI::Range(1, 100));
+    int rounds = 1;
+    app.add_option("--rounds", rounds, "processes per plug-in case (the best of each figure is kept)")
+        ->check(CLI::Range(1, 20));
     app.add_option("--work", settings.work, "folder for the packages (default: a new temporary one)");
     std::vector<int> only;
     app.add_option("--case", only, "only the plug-in case of STAVES MEASURES (for profiling)")
@@ -85,25 +107,34 @@ int main(int argc, char** argv) {
     setenv("ZORVE_REGISTRY", (settings.work + "/registry.json").c_str(), 1);
 
     printf("## zorve-bench%s\n\n", quick ? " --quick" : "");
-    printf("%s, %ld processors; best of %d runs per figure\n", CpuName().c_str(),
-           sysconf(_SC_NPROCESSORS_ONLN), settings.repeat);
+    printf("%s, %ld processors; best of %d runs in each of %d processes per figure\n",
+           CpuName().c_str(), sysconf(_SC_NPROCESSORS_ONLN), settings.repeat, rounds);
 
     std::vector<zbench::CaseResult> scaling, staves;
     std::vector<zbench::DocumentFileResult> files;
     if (!only.empty()) {
         const Shape one[] = {{only[0], only[1]}};
-        RunCases(settings, one, &scaling);
+        RunCases(settings, rounds, one, &scaling);
     } else if (quick) {
-        RunCases(settings, kQuickScaling, &scaling);
-        RunCases(settings, kQuickStaves, &staves);
+        RunCases(settings, rounds, kQuickScaling, &scaling);
+        RunCases(settings, rounds, kQuickStaves, &staves);
     } else {
-        RunCases(settings, kScaling, &scaling);
-        RunCases(settings, kStaves, &staves);
+        RunCases(settings, rounds, kScaling, &scaling);
+        RunCases(settings, rounds, kStaves, &staves);
     }
-    for (const Shape& shape : !only.empty() ? std::vector<Shape>() : quick ? std::vector<Shape>(std::begin(kQuickDocumentFiles), std::end(kQuickDocumentFiles))
-                                    : std::vector<Shape>(std::begin(kDocumentFiles), std::end(kDocumentFiles))) {
+    std::vector<Shape> documentFiles;
+    if (only.empty() && quick) documentFiles.assign(std::begin(kQuickDocumentFiles), std::end(kQuickDocumentFiles));
+    if (only.empty() && !quick) documentFiles.assign(std::begin(kDocumentFiles), std::end(kDocumentFiles));
+    for (const Shape& shape : documentFiles) {
         fprintf(stderr, "document file: %d staves × %d measures ...\n", shape.staves, shape.measures);
-        files.push_back(zbench::RunDocumentFileCase(settings, shape.staves, shape.measures));
+        zbench::DocumentFileResult best = zbench::RunDocumentFileCase(settings, shape.staves, shape.measures);
+        for (int round = 1; round < rounds && best.ok; ++round) {
+            zbench::DocumentFileResult next = zbench::RunDocumentFileCase(settings, shape.staves, shape.measures);
+            if (!next.ok) best = next;
+            if (next.saveSeconds < best.saveSeconds) best.saveSeconds = next.saveSeconds;
+            if (next.loadSeconds < best.loadSeconds) best.loadSeconds = next.loadSeconds;
+        }
+        files.push_back(best);
     }
 
     std::vector<zbench::CaseResult> all = scaling;
