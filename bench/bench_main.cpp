@@ -11,6 +11,7 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -42,8 +43,10 @@ std::string CpuName() {
 }
 
 std::string MakeWorkFolder() {
-    const char* base = getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/zorve-bench-XXXXXX";
+    std::error_code error;
+    std::string base = std::filesystem::temp_directory_path(error).string();
+    if (error) return std::string();
+    std::string pattern = base + "/zorve-bench-XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     return mkdtemp(buffer.data()) != nullptr ? std::string(buffer.data()) : std::string();
@@ -147,8 +150,9 @@ int main(int argc, char** argv) {
     zbench::PrintFailures(all, files);
 
     if (ownFolder) {
-        std::string command = "rm -rf '" + settings.work + "'";
-        if (system(command.c_str()) != 0) fprintf(stderr, "zorve-bench: %s left behind\n", settings.work.c_str());
+        std::error_code error;
+        std::filesystem::remove_all(settings.work, error);
+        if (error) fprintf(stderr, "zorve-bench: %s left behind\n", settings.work.c_str());
     }
     bool failed = false;
     for (const auto& c : all) failed = failed || !c.ok;
