@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
+#include "cli/diff_command.h"
 
 namespace {
 
@@ -41,6 +42,12 @@ int main(int argc, char** argv) {
         ->type_name("OUT.svg");
     render->add_option("--html", renderOptions.html, "write a page that holds the drawing to OUT.html")
         ->type_name("OUT.html");
+
+    std::string diffA, diffB;
+    CLI::App* diff = app.add_subcommand(
+        "diff", "compare two document files by what the ZORVE XML package carries");
+    diff->add_option("A.json", diffA, "the first document file")->required();
+    diff->add_option("B.json", diffB, "the second document file")->required();
 
     CLI::App* kinds = app.add_subcommand(
         "kinds", "print the reference of the document file's record kinds and fields");
@@ -105,7 +112,7 @@ int main(int argc, char** argv) {
                 known = known || command->get_name() == argv[1];
             if (!known)
                 return zcli::Fail(2, std::string("unknown command ") + argv[1] +
-                                         " (commands: export, import, show, render, menu, kinds)");
+                                         " (commands: export, import, show, render, diff, menu, kinds)");
         }
         return zcli::Fail(2, e.what());
     }
@@ -115,6 +122,7 @@ int main(int argc, char** argv) {
     if (show->parsed()) return zcli::RunShow(showPath);
     if (kinds->parsed()) return zcli::RunKinds();
     if (render->parsed()) return zcli::RunRender(renderOptions);
+    if (diff->parsed()) return zcli::RunDiff(diffA, diffB);
     if (exportCommand->parsed()) return zcli::RunExport(exportOptions, common);
     if (importCommand->parsed()) return zcli::RunImport(importOptions, common);
     return zcli::Fail(2, "no command given");
