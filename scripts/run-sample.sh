@@ -27,13 +27,9 @@ echo "== import of $out/minuet.zdf/minuet.zdf"
 echo
 echo "== what came back"
 "$zorve" show "$out/imported.json" | sed -n '1,3p'
-echo "-- how it differs from the sample (what the package does not carry):"
-if "$zorve" --help | grep -q "^  diff "; then
-  # What the package carries, compared; exit status 1 only says that something differs.
-  "$zorve" diff samples/sample.json "$out/imported.json" || true
-else
-  diff <("$zorve" show samples/sample.json) <("$zorve" show "$out/imported.json") | grep '^[<>]' || true
-fi
+echo "-- what the package carries that came back differently (zorve diff):"
+# Exit status 1 only says that something differs.
+"$zorve" diff samples/sample.json "$out/imported.json" || true
 "$zorve" render samples/sample.json --html "$out/sample.html"
 "$zorve" render "$out/imported.json" --html "$out/imported.html"
 echo
