@@ -15,8 +15,8 @@ fi
 dir=build-bench
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DZORVE_BENCH=ON -DZORVE_TESTS=OFF \
   > "$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; exit 1; }
-cmake --build "$dir" -j "$(nproc)" --target zorve-gen > "$dir.build.log" 2>&1 \
-  || { tail -50 "$dir.build.log"; exit 1; }
+cmake --build "$dir" -j "$(nproc)" --target zorve-gen > "$dir/build.log" 2>&1 \
+  || { tail -50 "$dir/build.log"; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
