@@ -113,31 +113,32 @@ void BuildRandomScore(uint64_t seed, const ScoreShape& shape, zhost::Document& d
     int measures = r.between(1, shape.maxMeasures);
 
     for (int m = 0; m < measures; ++m) {
-        testsupport::MeasureSpec spec;
-        spec.beats = (int16_t)r.between(1, 7);
-        do spec.beatDuration = Pick(r, kBeatDurations);
-        while (!shape.sixtyFourthBeats && spec.beatDuration == 192);
-        spec.key = (int16_t)KeyWord(r);
-        spec.flags = MeasureFlags(r);
-        builder.AddMeasure(spec);
+        testsupport::MeasureSpec measure;
+        measure.beats = (int16_t)r.between(1, 7);
+        do measure.beatDuration = Pick(r, kBeatDurations);
+        while (!shape.sixtyFourthBeats && measure.beatDuration == 192);
+        measure.key = (int16_t)KeyWord(r);
+        measure.flags = MeasureFlags(r);
+        builder.AddMeasure(measure);
     }
     for (int s = 0; s < staves; ++s) {
-        testsupport::StaffSpec spec;
-        spec.fullName = "Staff " + std::to_string(s + 1);
-        if (r.chance(15)) spec.topLines = spec.bottomLines = 1;
+        testsupport::StaffSpec staffRecord;
+        staffRecord.fullName = "Staff " + std::to_string(s + 1);
+        if (r.chance(15)) staffRecord.topLines = staffRecord.bottomLines = 1;
         // A staff's first clef is in its measure 1 or, now and then, only in the staff
         // record (in its low or its high byte). The exporter takes a staff record's clef only
         // when it is one of the first eight (TREBLE to BARITONE).
         bool clefInStaffRecord = r.chance(25);
         if (clefInStaffRecord) {
             uint16_t clef = (uint16_t)r.below(8), other = (uint16_t)r.below(16);
-            spec.highClef = r.chance(50);
-            spec.clefs = spec.highClef ? (uint16_t)(clef << 8 | other) : (uint16_t)(other << 8 | clef);
+            staffRecord.highClef = r.chance(50);
+            staffRecord.clefs = staffRecord.highClef ? (uint16_t)(clef << 8 | other)
+                                                     : (uint16_t)(other << 8 | clef);
         }
-        int16_t staff = builder.AddStaff(spec);
+        int16_t staff = builder.AddStaff(staffRecord);
         for (int m = 1; m <= measures; ++m) {
-            // Later measures change the clef now and then and otherwise keep the one before.
-            // Now and then the measure names a clef list, of which the first clef counts.
+            // Later measures change the clef now and then and otherwise keep the one before;
+            // a measure may name a clef list instead, of which the first clef counts.
             if ((m == 1 && !clefInStaffRecord) || (m > 1 && r.chance(25))) {
                 if (r.chance(20)) {
                     uint16_t list = (uint16_t)(s * 100 + m);
