@@ -2,7 +2,7 @@
 // temporary file and come back at the end, so the part must list every horizontal once, in
 // the order of their starts, numbered 1, 2, 3 ..., with tuplets that stay open for many
 // measures holding back what follows them.
-#include <regex>
+#include <cstdlib>
 
 #include "tests/export/test_figures_package.h"
 
@@ -22,11 +22,20 @@ struct Horizontal {
     int startMeasure;
 };
 
+// The number after `name="` at or after `from`; -1 when there is none.
+int NumberAfter(const std::string& text, const std::string& name, size_t from) {
+    size_t at = text.find(name + "=\"", from);
+    return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + name.size() + 2);
+}
+
 std::vector<Horizontal> HorizontalsOf(const std::string& part) {
     std::vector<Horizontal> found;
-    std::regex pattern("<horizontal ID=\"([0-9]+)\" TYPE=\"([A-Z]+)\"[^>]*><address MEASURE=\"([0-9]+)\"");
-    for (std::sregex_iterator it(part.begin(), part.end(), pattern), end; it != end; ++it)
-        found.push_back({std::stoi((*it)[1]), (*it)[2], std::stoi((*it)[3])});
+    const std::string open = "<horizontal ";
+    for (size_t at = part.find(open); at != std::string::npos; at = part.find(open, at + 1)) {
+        size_t type = part.find("TYPE=\"", at) + 6;
+        found.push_back({NumberAfter(part, "ID", at), part.substr(type, part.find('"', type) - type),
+                         NumberAfter(part, "MEASURE", at)});
+    }
     return found;
 }
 
