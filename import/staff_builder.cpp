@@ -3,6 +3,7 @@
 // signatures. Everything is built as the start tag arrives.
 #include "import/staff_builder.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "format/vocabulary.h"
@@ -150,6 +151,16 @@ void StartMeasure(ScoreReader&, const xercesc::AttributeList& attributes) {
     LatinText barline = AttributeText(attributes, "BARLINE");
     if (!barline.empty() && zorve::FindName(zorve::kBarlineTypes, barline.c_str()) < 0)
         ReportNotImplemented("measure", "BARLINE", barline.c_str());
+    // The host numbers measures with signed 16-bit values. The measures after the last one it
+    // can hold are skipped, said once; their figures find no frame and build nothing.
+    if (currentMeasure == INT16_MAX || currentMeasure < 0) {
+        if (currentMeasure == INT16_MAX) {
+            ShowAlertText("Too many measures, the rest is skipped! ");
+            ReportLog("Error: too many measures, the measures after %d are skipped \n", INT16_MAX);
+        }
+        currentMeasure = -1;
+        return;
+    }
     currentMeasure = (int16_t)(currentMeasure + 1);
     ForgetAlterations();
     CreateMeasure(currentMeasure);

@@ -347,6 +347,22 @@ TEST_F(StaffBuildingTest, MissingMeasureRecordMakesMeasureAttributesDoNothing) {
     EXPECT_EQ(Log(), "");
 }
 
+// Measures past the host's last measure number are skipped, said once, and what they hold
+// builds nothing, instead of the measure counter wrapping to negative numbers.
+TEST_F(StaffBuildingTest, MeasuresPastTheLargestNumberAreSkippedOnce) {
+    Start(StartScore, {{"ID", "1"}});
+    currentMeasure = INT16_MAX;
+    Start(StartMeasure);
+    EXPECT_EQ(currentMeasure, -1);
+    Start(StartMeasure);
+    Start(StartBarline, {{"TYPE", "DOUBLE"}});
+    Start(StartClef, {{"TYPE", "BASS"}});
+    EXPECT_EQ(currentMeasure, -1);
+    EXPECT_EQ(doc.measureCount(), 0);
+    EXPECT_EQ(Alerts(), std::vector<std::string>{"Too many measures, the rest is skipped! "});
+    EXPECT_EQ(Log(), "Error: too many measures, the measures after 32767 are skipped \n");
+}
+
 TEST_F(StaffBuildingTest, ElementsWithoutEffectReportOnlyWhatTheyCheck) {
     Start(StartScore, {{"ID", "1"}});
     Start(StartMeasure);
