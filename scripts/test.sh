@@ -6,7 +6,7 @@
 # (normal build and tests 3, sanitizer build and tests 7, Valgrind 1, fuzzing 6).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+ZORVE_WITH_BROWSER="${ZORVE_WITH_BROWSER:-1}" bash scripts/setup.sh  # Chromium too, for the screenshot test
 jobs=$(nproc)
 
 build_and_test() {
