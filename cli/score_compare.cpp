@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "cli/record_view.h"
 #include "host/entry_records.h"
 #include "host/le_access.h"
 #include "host/record_tags.h"
@@ -79,18 +80,6 @@ const char* const kBarlineNames[] = {"invisible", "single", "double", "dashed", 
 const char* const kFigureKindNames[] = {"note", "chord", "rest"};
 
 // --- reading --------------------------------------------------------------------------------
-
-const Bytes* FindRecord(const Document& document, uint32_t tag, uint16_t w0, uint16_t w1,
-                        uint16_t w2 = 0) {
-    const uint16_t words[4] = {w0, w1, w2, 0};
-    return document.find(zhost::MakeKey(tag, words));
-}
-
-// A 16-bit field; 0 when the record is missing or too short to hold it.
-uint16_t Word(const Bytes* record, unsigned offset) {
-    if (record == nullptr || record->size() < offset + 2) return 0;
-    return LeGetU16(record->data(), offset);
-}
 
 MeasureView ReadMeasure(const Document& document, int m) {
     const Bytes* record = FindRecord(document, TAG_MEASURE, (uint16_t)m, 0);

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "cli/record_view.h"
 #include "cli/clef_table.h"
 #include "host/entry_records.h"
 #include "host/le_access.h"
@@ -39,18 +40,6 @@ const int kMaxIncidents = 64;  // records looked for per measure or entry
 const char kChordRoots[] = "FGABCDE";  // by the low four bits of the chord symbol's reg
 const int kLastStandardClef = 7;  // clefs an earlier measure or the staff record pass on
 
-const Bytes* Find(const Document& document, uint32_t tag, uint16_t w0, uint16_t w1,
-                  uint16_t w2 = 0) {
-    const uint16_t words[4] = {w0, w1, w2, 0};
-    return document.find(zhost::MakeKey(tag, words));
-}
-
-// A 16-bit field, 0 when the record is missing or too short to hold it.
-uint16_t Word(const Bytes* record, unsigned offset) {
-    if (record == nullptr || record->size() < offset + 2) return 0;
-    return LeGetU16(record->data(), offset);
-}
-
 // A host text from `offset` of a record up to its zero byte, without the leading format
 // commands ("^font(...)" and the like), as UTF-8.
 std::string HostText(const Bytes* record, size_t offset) {
@@ -70,14 +59,14 @@ std::string HostText(const Bytes* record, size_t offset) {
 // The text of a staff name: its text number names a text record, which names the block.
 std::string NameText(const Document& document, uint16_t textNumber) {
     if (textNumber == 0) return std::string();
-    const Bytes* text = Find(document, TAG_TEXT_SPEC, textNumber, 0);
+    const Bytes* text = FindRecord(document, TAG_TEXT_SPEC, textNumber, 0);
     if (text == nullptr) return std::string();
-    return HostText(Find(document, TAG_TEXT_BLOCK, Word(text, kTextRecordBlock), 0), 0);
+    return HostText(FindRecord(document, TAG_TEXT_BLOCK, Word(text, kTextRecordBlock), 0), 0);
 }
 
 // A record attached to an entry: key {entry low, entry high, incident}.
 const Bytes* EntryRecord(const Document& document, uint32_t tag, uint32_t entry, int incident) {
-    return Find(document, tag, (uint16_t)(entry & 0xFFFF), (uint16_t)(entry >> 16), (uint16_t)incident);
+    return FindRecord(document, tag, (uint16_t)(entry & 0xFFFF), (uint16_t)(entry >> 16), (uint16_t)incident);
 }
 
 // The first chord symbol's name: its root letter, then its suffix's characters and numbers.
@@ -88,7 +77,7 @@ std::string ChordSymbol(const Document& document, uint32_t entry) {
     std::string name(1, root < 7 ? kChordRoots[root] : '?');
     uint16_t suffix = Word(chord, kChordSuffix);
     for (int element = 0; element < kMaxIncidents; ++element) {
-        const Bytes* part = Find(document, TAG_CHORD_SUFFIX, suffix, (uint16_t)element);
+        const Bytes* part = FindRecord(document, TAG_CHORD_SUFFIX, suffix, (uint16_t)element);
         if (part == nullptr) break;
         int symbol = (int16_t)Word(part, kSuffixSymbol);
         if (Word(part, kSuffixFlags) & kSuffixNumber)
@@ -104,7 +93,7 @@ std::string ChordSymbol(const Document& document, uint32_t entry) {
 std::string Lyric(const Document& document, uint32_t entry) {
     const Bytes* lyric = EntryRecord(document, TAG_LYRIC, entry, 0);
     if (lyric == nullptr) return std::string();
-    std::string verse = HostText(Find(document, TAG_VERSE_TEXT, Word(lyric, kLyricVerse), 0), 0);
+    std::string verse = HostText(FindRecord(document, TAG_VERSE_TEXT, Word(lyric, kLyricVerse), 0), 0);
     int wanted = (int16_t)Word(lyric, kLyricSyllable);
     int field = 1;
     std::string syllable;
@@ -126,7 +115,7 @@ std::vector<std::string> TextExpressions(const Document& document, uint32_t entr
         const Bytes* expression = EntryRecord(document, TAG_ENTRY_EXPRESSION, entry, incident);
         if (expression == nullptr) break;
         if (!(Word(expression, kExpressionFlags) & kTextExpression)) continue;
-        const Bytes* definition = Find(document, TAG_TEXT_EXPRESSION_DEF,
+        const Bytes* definition = FindRecord(document, TAG_TEXT_EXPRESSION_DEF,
                                        Word(expression, kExpressionDefinition), 0);
         std::string text = HostText(definition, kTextExpressionText);
         if (text.size() > 1) texts.push_back(text);
@@ -136,7 +125,7 @@ std::vector<std::string> TextExpressions(const Document& document, uint32_t entr
 
 MeasureFacts ReadMeasure(const Document& document, int m) {
     MeasureFacts facts;
-    const Bytes* record = Find(document, TAG_MEASURE, (uint16_t)m, 0);
+    const Bytes* record = FindRecord(document, TAG_MEASURE, (uint16_t)m, 0);
     facts.beats = (int16_t)Word(record, kMeasureBeats);
     facts.beatDuration = (int16_t)Word(record, kMeasureBeatDuration);
     facts.timeKnown = TimeSignature(facts.beats, facts.beatDuration, &facts.numerator,
@@ -149,7 +138,7 @@ MeasureFacts ReadMeasure(const Document& document, int m) {
     facts.ending = (flags & kMeasureEnding) != 0;
     if (flags & kMeasureRepeatTexts) {
         for (int incident = 0; incident < kMaxIncidents; ++incident) {
-            const Bytes* text = Find(document, TAG_REPEAT_TEXT, (uint16_t)m, (uint16_t)incident);
+            const Bytes* text = FindRecord(document, TAG_REPEAT_TEXT, (uint16_t)m, (uint16_t)incident);
             if (text == nullptr) break;
             facts.repeatMarks.push_back(
                 {(int16_t)Word(text, kRepeatTextNumber), (int16_t)Word(text, kRepeatTextTarget)});
@@ -160,7 +149,7 @@ MeasureFacts ReadMeasure(const Document& document, int m) {
 
 // The staff's own clef from its clef-lookup record {staff, 1}; -1 when there is none.
 int StaffRecordClef(const Document& document, int16_t staffId) {
-    const Bytes* staff = Find(document, TAG_STAFF, (uint16_t)staffId, 1);
+    const Bytes* staff = FindRecord(document, TAG_STAFF, (uint16_t)staffId, 1);
     if (staff == nullptr) return -1;
     uint16_t clefs = Word(staff, kStaffClefs);
     int clef = (Word(staff, kStaffClefFlags) & kStaffHighClef) ? clefs >> 8 : clefs & 0xFF;
@@ -177,11 +166,11 @@ public:
         : document_(document), staffId_(staffId), staffClef_(StaffRecordClef(document, staffId)) {}
 
     int next(int m) {
-        const Bytes* record = Find(document_, TAG_STAFF_MEASURE, (uint16_t)staffId_, (uint16_t)m);
+        const Bytes* record = FindRecord(document_, TAG_STAFF_MEASURE, (uint16_t)staffId_, (uint16_t)m);
         if (record != nullptr) {
             int clef = (int16_t)Word(record, kStaffMeasureClef);
             if (Word(record, kStaffMeasureFlags) & kStaffMeasureClefList) {
-                const Bytes* first = Find(document_, TAG_CLEF_LIST, (uint16_t)clef, 0);
+                const Bytes* first = FindRecord(document_, TAG_CLEF_LIST, (uint16_t)clef, 0);
                 clef = first != nullptr ? (int16_t)Word(first, kClefListClef) : carried_;
             }
             haveEarlier_ = true;
@@ -283,7 +272,7 @@ ScoreFacts ReadScoreFacts(const Document& document) {
     for (int16_t staffId : document.slots()) {
         StaffFacts staff;
         staff.id = staffId;
-        const Bytes* record = Find(document, TAG_STAFF, (uint16_t)staffId, 0);
+        const Bytes* record = FindRecord(document, TAG_STAFF, (uint16_t)staffId, 0);
         int top = (int16_t)Word(record, kStaffTopLines);
         staff.lines = top != 0 ? top : (int16_t)Word(record, kStaffBottomLines);
         staff.name = NameText(document, Word(record, kStaffFullName));

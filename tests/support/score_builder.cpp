@@ -42,9 +42,9 @@ void ScoreBuilder::PutRecord(uint32_t tag, std::vector<uint16_t> key,
 
 uint16_t ScoreBuilder::AddText(const std::string& text) {
     uint16_t number = nextText_++;
-    std::vector<uint8_t> spec(kTextSpecSize, 0);
-    LeSetU16(spec.data(), 0, number);  // the block has the spec's number
-    PutRecord(TAG_TEXT_SPEC, {number, 0}, spec);
+    std::vector<uint8_t> textRecord(kTextSpecSize, 0);
+    LeSetU16(textRecord.data(), 0, number);  // the text record points at the block of its number
+    PutRecord(TAG_TEXT_SPEC, {number, 0}, textRecord);
     PutRecord(TAG_TEXT_BLOCK, {number, 0}, std::vector<uint8_t>(text.begin(), text.end()));
     return number;
 }

@@ -71,7 +71,7 @@ public:
     void PutRecord(uint32_t tag, std::vector<uint16_t> key, const std::vector<uint8_t>& data);
 
 private:
-    uint16_t AddText(const std::string& text);  // a text spec and its block; returns the spec
+    uint16_t AddText(const std::string& text);  // a text record and its block; returns their number
 
     zhost::Document& doc_;
     int16_t nextStaff_ = 1;
