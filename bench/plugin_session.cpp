@@ -32,12 +32,7 @@ PluginOutcome Run(const char* fileName, zhost::Document& document, const std::st
     if (plugin == nullptr) return outcome;
 
     zhost::Session& session = zhost::CurrentSession();
-    session.reset();
-    session.onAlert = nullptr;
-    session.onProgress = nullptr;
-    session.onProgressEnd = nullptr;
-    session.onReport = nullptr;
-    session.quiet = true;
+    session.resetSilent();
     session.dialogScript.push_back({zhost::DialogAction::Type, typed});
     session.questionAnswer = 1;
 

@@ -11,6 +11,11 @@ void Session::reset() {
     *this = std::move(fresh);
 }
 
+void Session::resetSilent() {
+    *this = Session();
+    quiet = true;
+}
+
 Session& CurrentSession() {
     static Session session;
     return session;

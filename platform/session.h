@@ -58,6 +58,9 @@ struct Session {
     std::function<void(const ReportShown&)> onReport;
 
     void reset();  // clears script and records, keeps hooks
+    // Clears script, records and hooks, and shows nothing: a session for a program that reads
+    // the records itself (tests, benchmarks).
+    void resetSilent();
 };
 
 Session& CurrentSession();

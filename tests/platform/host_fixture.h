@@ -22,12 +22,7 @@ protected:
     }
     void TearDown() override {
         // Hooks set by a test capture its locals; none may outlive it.
-        zhost::Session& session = zhost::CurrentSession();
-        session.onAlert = nullptr;
-        session.onProgress = nullptr;
-        session.onProgressEnd = nullptr;
-        session.onReport = nullptr;
-        session.reset();
+        zhost::CurrentSession().resetSilent();
         zhost::SetCurrentDocument(nullptr);
     }
 

@@ -26,12 +26,7 @@ PluginRun Run(const char* fileName, zhost::Document& document, SelectionRegion* 
     run.loaded = true;
 
     zhost::Session& session = zhost::CurrentSession();
-    session.reset();
-    session.onAlert = nullptr;
-    session.onProgress = nullptr;
-    session.onProgressEnd = nullptr;
-    session.onReport = nullptr;
-    session.quiet = true;
+    session.resetSilent();
     session.dialogScript.assign(script.dialogs.begin(), script.dialogs.end());
     session.questionAnswer = script.answer;
     session.cancelAtStep = script.cancelAtStep;
