@@ -3,29 +3,77 @@
 // ScoreEscapedText, never as a format.
 #include <cstdarg>
 #include <cstring>
+#include <initializer_list>
 #include "export/export_state.h"
 #include "export/plain_format.h"
 
-// Formatted output goes through a buffer of this size; a longer text (a long host text
-// through %s) is formatted by the C library straight into the file.
-#define FORMATTED_TEXT_SIZE 512
+// The part score and the staff log are written through buffers of their own: the exporter
+// emits a few bytes at a time, and one large write per buffer costs far less than a stdio
+// call per piece. A write that does not fit an empty buffer goes to the file directly.
+#define OUTPUT_BUFFER_SIZE (64 * 1024)
 
 namespace {
-bool scoreFailed = false;
-bool logFailed = false;
 
-void WriteFormatted(FILE* file, bool* failed, const char* format, va_list args) {
-    if (file == nullptr) return;
-    char text[FORMATTED_TEXT_SIZE];
-    va_list copy;
-    va_copy(copy, args);
-    int length = PlainFormat(text, sizeof(text), format, copy);
-    va_end(copy);
-    if (length >= 0) {
-        if (!WriteAll(file, text, (size_t)length)) *failed = true;
-        return;
+struct OutputBuffer {
+    FILE* file;  // the file the pending bytes belong to
+    size_t used;
+    bool failed;  // a write to the file failed (or there was no file)
+    char data[OUTPUT_BUFFER_SIZE];
+};
+
+OutputBuffer scoreOut;
+OutputBuffer logOut;
+
+void Flush(OutputBuffer* out) {
+    if (out->used == 0) return;
+    if (!WriteAll(out->file, out->data, out->used)) out->failed = true;
+    out->used = 0;
+}
+
+// The buffer for `file`, or null (and a failure) when no file is open. Pending bytes of a
+// file given up without CloseChecked are dropped: that file may no longer exist.
+OutputBuffer* Target(OutputBuffer* out, FILE* file) {
+    if (file == nullptr) {
+        out->failed = true;
+        return nullptr;
     }
-    if (vfprintf(file, format, args) < 0) *failed = true;
+    if (out->file != file) {
+        out->file = file;
+        out->used = 0;
+    }
+    return out;
+}
+
+void Put(OutputBuffer* out, FILE* file, const char* text, size_t length) {
+    if ((out = Target(out, file)) == nullptr) return;
+    if (length > OUTPUT_BUFFER_SIZE - out->used) {
+        Flush(out);
+        if (length > OUTPUT_BUFFER_SIZE) {
+            if (!WriteAll(file, text, length)) out->failed = true;
+            return;
+        }
+    }
+    memcpy(out->data + out->used, text, length);
+    out->used += length;
+}
+
+// Formats straight into the buffer; a text that does not fit what is left is formatted again
+// into the emptied buffer, and a format the plain formatter does not take on (or a text
+// longer than the buffer) goes to the C library, after the pending bytes.
+void PutFormatted(OutputBuffer* out, FILE* file, const char* format, va_list args) {
+    if ((out = Target(out, file)) == nullptr) return;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        va_list copy;
+        va_copy(copy, args);
+        int length = PlainFormat(out->data + out->used, OUTPUT_BUFFER_SIZE - out->used, format, copy);
+        va_end(copy);
+        if (length >= 0) {
+            out->used += (size_t)length;
+            return;
+        }
+        Flush(out);
+    }
+    if (vfprintf(file, format, args) < 0) out->failed = true;
 }
 }  // namespace
 
@@ -35,25 +83,21 @@ bool WriteAll(FILE* file, const char* text, size_t length) {
     return fwrite_unlocked(text, 1, length, file) == length;
 }
 
-void ScoreText(const char* text) {
-    if (!WriteAll(gExport.score, text, strlen(text))) scoreFailed = true;
-}
+void ScoreText(const char* text) { Put(&scoreOut, gExport.score, text, strlen(text)); }
 
 void ScorePrintf(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    WriteFormatted(gExport.score, &scoreFailed, format, args);
+    PutFormatted(&scoreOut, gExport.score, format, args);
     va_end(args);
 }
 
-void LogText(const char* text) {
-    if (!WriteAll(gExport.log, text, strlen(text))) logFailed = true;
-}
+void LogText(const char* text) { Put(&logOut, gExport.log, text, strlen(text)); }
 
 void LogPrintf(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    WriteFormatted(gExport.log, &logFailed, format, args);
+    PutFormatted(&logOut, gExport.log, format, args);
     va_end(args);
 }
 
@@ -65,14 +109,13 @@ static const uint16_t kCp1252High[32] = {
 
 void ScoreEscapedText(const char* hostText) {
     if (hostText == nullptr) return;
-    char buffer[512];
-    size_t used = 0;
-    auto flush = [&]() {
-        if (used > 0 && !WriteAll(gExport.score, buffer, used)) scoreFailed = true;
-        used = 0;
-    };
+    OutputBuffer* out = Target(&scoreOut, gExport.score);
+    if (out == nullptr) return;
     for (const unsigned char* p = (const unsigned char*)hostText; *p; ++p) {
-        if (used > sizeof(buffer) - 8) flush();
+        // The longest a character becomes is an entity of six bytes.
+        if (OUTPUT_BUFFER_SIZE - out->used < 8) Flush(out);
+        char* buffer = out->data;
+        size_t& used = out->used;
         unsigned c = *p;
         const char* entity = nullptr;
         switch (c) {
@@ -106,19 +149,31 @@ void ScoreEscapedText(const char* hostText) {
             buffer[used++] = (char)(0x80 | (code & 0x3F));
         }
     }
-    flush();
 }
 
+// Writes out what is pending for `file` first, so closing reports every failed write.
 bool CloseChecked(FILE* file) {
     if (file == nullptr) return true;
-    bool ok = fflush(file) == 0 && !ferror(file);
+    bool ok = true;
+    for (OutputBuffer* out : {&scoreOut, &logOut}) {
+        if (out->file != file) continue;
+        Flush(out);
+        if (out->failed) ok = false;
+        out->file = nullptr;
+    }
+    if (fflush(file) != 0 || ferror(file)) ok = false;
     if (fclose(file) != 0) ok = false;
     return ok;
 }
 
-bool ScoreOutputFailed() { return scoreFailed || (gExport.score && ferror(gExport.score)); }
-bool LogOutputFailed() { return logFailed || (gExport.log && ferror(gExport.log)); }
+// Pending bytes are not written yet, so a failure shows here once a buffer has been written
+// out (or the file could not be written at all), and always in CloseChecked.
+bool ScoreOutputFailed() { return scoreOut.failed || (gExport.score && ferror(gExport.score)); }
+bool LogOutputFailed() { return logOut.failed || (gExport.log && ferror(gExport.log)); }
 void ResetOutputFailures() {
-    scoreFailed = false;
-    logFailed = false;
+    for (OutputBuffer* out : {&scoreOut, &logOut}) {
+        out->failed = false;
+        out->file = nullptr;  // a file given up without CloseChecked takes its bytes along
+        out->used = 0;
+    }
 }

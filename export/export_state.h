@@ -124,13 +124,17 @@ void LogPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Host text (Windows-1252) as XML character data or attribute value: & < > " escaped and
 // converted to UTF-8.
 void ScoreEscapedText(const char* hostText);
-// Writes `text` to `file` and records a failure for that file.
+// Writes `text` to `file` unbuffered; false when it was not written whole.
 bool WriteAll(FILE* file, const char* text, size_t length);
-// Closes `file` (when not null); false when any write to it or the close failed.
+// Writes out what is pending for `file` and closes it (when not null); false when any write
+// to it or the close failed.
 bool CloseChecked(FILE* file);
-// True when a write to the current part score (or log) failed since it was opened.
+// True when a write to the current part score (or log) failed since it was opened. Output
+// is buffered, so a failure may show only when CloseChecked writes out the rest.
 bool ScoreOutputFailed();
 bool LogOutputFailed();
+// Forgets failures, and what is pending for a file given up without CloseChecked; called
+// before a staff's files are opened.
 void ResetOutputFailures();
 
 // --- export driver (export_score.cpp) ----------------------------------------------------------

@@ -73,14 +73,6 @@ void AssignNoteIds(uint8_t* entry) {
 
 }  // namespace
 
-bool RecordKey::operator==(const RecordKey& o) const {
-    if (tag != o.tag || length != o.length) return false;
-    for (int i = 0; i < length && i < 4; i++) {
-        if (words[i] != o.words[i]) return false;
-    }
-    return true;
-}
-
 size_t RecordKeyHash::operator()(const RecordKey& k) const {
     uint64_t h = k.tag;
     for (int i = 0; i < k.length && i < 4; i++) h = h * 0x100000001B3ull + k.words[i] + 1;
@@ -107,8 +99,7 @@ const Bytes* Document::find(const RecordKey& key) const {
         LeSetS16(slotView_.data(), kSlotOffStaff, slots_[key.words[1]]);
         return &slotView_;
     }
-    auto it = records_.find(key);
-    return it == records_.end() ? nullptr : &it->second;
+    return records_.find(key);
 }
 
 uint16_t Document::nextFreeNumber(uint32_t tag) const {
@@ -127,7 +118,7 @@ bool Document::create(RecordKey& key, const uint8_t* data, size_t size) {
         if (number == 0) return false;
         key.words[0] = number;
     }
-    if (records_.count(key)) return false;
+    if (records_.contains(key)) return false;
     return insertRecord(key, data, size);
 }
 
@@ -136,10 +127,9 @@ void Document::save(const RecordKey& key, const uint8_t* data, size_t size) {
         createSlot(key, data, size, true);
         return;
     }
-    auto it = records_.find(key);
-    if (it != records_.end()) {
-        if (data) it->second.assign(data, data + size);
-        else it->second.assign(size, 0);
+    if (Bytes* bytes = records_.find(key)) {
+        if (data) bytes->assign(data, data + size);
+        else bytes->assign(size, 0);
         builtLayout_.erase(key);  // the plug-in's own from now on
         return;
     }
@@ -156,7 +146,7 @@ bool Document::insertRecord(const RecordKey& key, const uint8_t* data, size_t si
         measureCount_++;
         dropBuiltLayout();
     }
-    Bytes& bytes = records_[key];
+    Bytes& bytes = records_.bytesFor(key);
     if (data) bytes.assign(data, data + size);
     else bytes.assign(size, 0);
     index(key);
@@ -189,7 +179,7 @@ void Document::remove(const RecordKey& key) {
         removeStaff(staffId);
         return;
     }
-    if (!records_.count(key)) return;
+    if (!records_.contains(key)) return;
     if (IsStaffRecord(key)) {
         removeStaff((int16_t)key.words[0]);
     } else if (IsMeasureRecord(key)) {
@@ -244,15 +234,17 @@ void Document::unindex(const RecordKey& key) {
 }
 
 void Document::forEachRecord(const std::function<void(const RecordKey&, const Bytes&)>& fn) const {
-    std::vector<const RecordKey*> keys;
-    keys.reserve(records_.size());
-    for (const auto& kv : records_) keys.push_back(&kv.first);
-    std::sort(keys.begin(), keys.end(), [](const RecordKey* a, const RecordKey* b) {
+    std::vector<std::pair<const RecordKey*, const Bytes*>> records;
+    records.reserve(records_.size());
+    records_.forEach([&](const RecordKey& key, const Bytes& bytes) { records.emplace_back(&key, &bytes); });
+    std::sort(records.begin(), records.end(), [](const auto& x, const auto& y) {
+        const RecordKey* a = x.first;
+        const RecordKey* b = y.first;
         if (a->tag != b->tag) return a->tag < b->tag;
         return std::lexicographical_compare(a->words, a->words + a->length, b->words,
                                             b->words + b->length);
     });
-    for (const RecordKey* key : keys) fn(*key, records_.at(*key));
+    for (const auto& record : records) fn(*record.first, *record.second);
 }
 
 size_t Document::recordCount() const { return records_.size(); }
@@ -279,7 +271,7 @@ void Document::appendSlot(int16_t staffId) {
 void Document::setSlots(const std::vector<int16_t>& staffIds) { slots_ = staffIds; }
 
 bool Document::staffExists(int16_t staffId) const {
-    return records_.count(KeyOf(TAG_STAFF, (uint16_t)staffId, 0)) != 0;
+    return records_.contains(KeyOf(TAG_STAFF, (uint16_t)staffId, 0));
 }
 
 // Everything kept for the staff goes: its records (staff records {s, 0} and {s, 1},
@@ -315,15 +307,15 @@ void Document::removeEntryRecords(const Bytes& entries) {
 // --- measures -----------------------------------------------------------------------------
 
 void Document::rekeyMeasure(const RecordKey& key, int newMeasure) {
-    auto it = records_.find(key);
-    if (it == records_.end()) return;
-    Bytes bytes = std::move(it->second);
-    records_.erase(it);
+    Bytes* held = records_.find(key);
+    if (held == nullptr) return;
+    Bytes bytes = std::move(*held);
+    records_.erase(key);
     unindex(key);
     bool built = builtLayout_.erase(key) != 0;
     RecordKey moved = key;
     moved.words[RolesOfTag(key.tag).measureWord] = (uint16_t)newMeasure;
-    records_[moved] = std::move(bytes);
+    records_.bytesFor(moved) = std::move(bytes);
     index(moved);
     if (built) builtLayout_.insert(moved);
 }
@@ -382,7 +374,7 @@ void Document::insertMeasures(int before, int count) {
     ApplyRecordDefaults(TAG_MEASURE, blank.data(), blank.size());
     for (int m = before; m < before + count; m++) {
         RecordKey key = KeyOf(TAG_MEASURE, (uint16_t)m, 0);
-        records_[key] = blank;
+        records_.bytesFor(key) = blank;
         index(key);
     }
     measureCount_ += count;
@@ -479,7 +471,7 @@ void Document::updateLayout() {
         LeSetU16(bytes.data(), kSystemOffNextFirstMeasure, (uint16_t)next);
         RecordKey key = KeyOf(TAG_STAFF_SYSTEM, (uint16_t)s, 0);
         eraseRecord(key);
-        records_[key] = std::move(bytes);
+        records_.bytesFor(key) = std::move(bytes);
         index(key);
         builtLayout_.insert(key);
     }
@@ -489,7 +481,7 @@ void Document::updateLayout() {
         LeSetU16(bytes.data(), kPageOffFirstSystem, (uint16_t)((p - 1) * perPage + 1));
         RecordKey key = KeyOf(TAG_PAGE, (uint16_t)p, 0);
         eraseRecord(key);
-        records_[key] = std::move(bytes);
+        records_.bytesFor(key) = std::move(bytes);
         index(key);
         builtLayout_.insert(key);
     }

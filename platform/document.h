@@ -12,15 +12,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/record_store.h"
+
 namespace zhost {
 
-// A record's name: its tag and its key words (2 or 3 words; see KeyLength).
-struct RecordKey {
-    uint32_t tag = 0;
-    uint8_t length = 2;
-    uint16_t words[4] = {0, 0, 0, 0};
-    bool operator==(const RecordKey& o) const;
-};
 struct RecordKeyHash {
     size_t operator()(const RecordKey& k) const;
 };
@@ -28,8 +23,6 @@ struct RecordKeyHash {
 // Number of key words of a tag (from the record kinds table; 2 for a tag it does not know).
 int KeyLength(uint32_t tag);
 RecordKey MakeKey(uint32_t tag, const uint16_t* words);
-
-using Bytes = std::vector<uint8_t>;
 
 struct LayoutSettings {
     int measuresPerSystem = 4;
@@ -115,7 +108,7 @@ private:
     bool createSlot(const RecordKey& key, const uint8_t* data, size_t size, bool replace);
     void dropBuiltLayout();
 
-    std::unordered_map<RecordKey, Bytes, RecordKeyHash> records_;
+    RecordStore records_;
     std::vector<int16_t> slots_;
     int measureCount_ = 0;
     uint32_t nextEntryNumber_ = 1;

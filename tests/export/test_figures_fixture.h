@@ -134,6 +134,7 @@ protected:
 
 private:
     void OpenFiles() {
+        ResetOutputFailures();
         gExport.score = fopen(dir.file("score.xml").c_str(), "w+");
         gExport.log = fopen(dir.file("staff.log").c_str(), "w+");
         ASSERT_NE(gExport.score, nullptr);
@@ -143,9 +144,9 @@ private:
     void CloseFiles() {
         if (gExport.score != nullptr) {
             ScoreText("</layer>");
-            fclose(gExport.score);
+            CloseChecked(gExport.score);
         }
-        if (gExport.log != nullptr) fclose(gExport.log);
+        CloseChecked(gExport.log);
         gExport.score = nullptr;
         gExport.log = nullptr;
     }

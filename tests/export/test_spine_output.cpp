@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "export/export_state.h"
@@ -18,7 +19,7 @@ protected:
         ASSERT_NE(gExport.score, nullptr);
     }
     void TearDown() override {
-        if (gExport.score) fclose(gExport.score);
+        CloseChecked(gExport.score);
         gExport.score = nullptr;
         gExport.log = nullptr;
         ResetOutputFailures();
@@ -63,22 +64,53 @@ TEST_F(OutputTest, FailedWritesAreRemembered) {
     ScoreText("fine");
     EXPECT_FALSE(ScoreOutputFailed());
     fclose(gExport.score);
-    // A stream that cannot be written: every kind of write fails and is remembered.
-    gExport.score = fopen(dir.file("part.szf").c_str(), "r");
-    ASSERT_NE(gExport.score, nullptr);
-    ScorePrintf("<measure ID=\"%d\">", 1);
-    fflush(gExport.score);
-    EXPECT_TRUE(ScoreOutputFailed());
-    ResetOutputFailures();
-    ScoreEscapedText("text");
-    EXPECT_TRUE(ScoreOutputFailed());
-    EXPECT_FALSE(CloseChecked(gExport.score));
     gExport.score = nullptr;
+    // A stream that cannot be written: every kind of write fails, and the close says so.
+    const std::function<void()> kWrites[] = {
+        [] { ScoreText("text"); },
+        [] { ScorePrintf("<measure ID=\"%d\">", 1); },
+        [] { ScoreEscapedText("a&b"); },
+        [] { ScorePrintf("%5d", 1); },  // through the C library
+    };
+    for (const auto& write : kWrites) {
+        ResetOutputFailures();
+        gExport.score = fopen(dir.file("part.szf").c_str(), "r");
+        ASSERT_NE(gExport.score, nullptr);
+        write();
+        EXPECT_FALSE(CloseChecked(gExport.score));
+        gExport.score = nullptr;
+    }
     // Writing with no file open is a failure too, and closing nothing is not.
     ResetOutputFailures();
     ScoreText("lost");
     EXPECT_TRUE(ScoreOutputFailed());
     EXPECT_TRUE(CloseChecked(nullptr));
+}
+
+TEST_F(OutputTest, ScoreAndLogKeepTheirOrderAcrossBufferFills) {
+    gExport.log = fopen(dir.file("staff.log").c_str(), "w+");
+    ASSERT_NE(gExport.log, nullptr);
+    std::string score, log;
+    std::string longText(70000, 'x');  // longer than a buffer: written around it
+    for (int i = 0; i < 20000; ++i) {
+        ScorePrintf("<note ID=\"%d\">", i);
+        score += "<note ID=\"" + std::to_string(i) + "\">";
+        LogPrintf("Figure %d\n", i);
+        log += "Figure " + std::to_string(i) + "\n";
+        if (i % 5000 == 0) {
+            ScoreText(longText.c_str());
+            score += longText;
+            ScorePrintf("%8d|", i);  // a format the plain formatter hands back
+            char wide[16];
+            snprintf(wide, sizeof wide, "%8d|", i);
+            score += wide;
+        }
+    }
+    EXPECT_FALSE(ScoreOutputFailed());
+    EXPECT_TRUE(CloseChecked(gExport.log));
+    gExport.log = nullptr;
+    EXPECT_EQ(testsupport::ReadFile(dir.file("staff.log")), log);
+    EXPECT_EQ(Written(), score);
 }
 
 }  // namespace

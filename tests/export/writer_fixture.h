@@ -125,6 +125,7 @@ protected:
         CloseFiles();
         stats = ExportStatistics{};
         zhost::CurrentSession().alerts.clear();
+        ResetOutputFailures();
         gExport.score = fopen(dir.file("part.szf").c_str(), "w+");
         gExport.log = fopen(dir.file("part.log").c_str(), "w+");
         ASSERT_NE(gExport.score, nullptr);
@@ -133,8 +134,8 @@ protected:
 
 private:
     void CloseFiles() {
-        if (gExport.score) fclose(gExport.score);
-        if (gExport.log) fclose(gExport.log);
+        CloseChecked(gExport.score);
+        CloseChecked(gExport.log);
         gExport.score = nullptr;
         gExport.log = nullptr;
     }

@@ -1,0 +1,92 @@
+#include "platform/record_store.h"
+
+namespace zhost {
+
+bool RecordKey::operator==(const RecordKey& o) const {
+    if (tag != o.tag || length != o.length) return false;
+    for (int i = 0; i < length && i < 4; i++) {
+        if (words[i] != o.words[i]) return false;
+    }
+    return true;
+}
+
+namespace {
+
+uint64_t HashOf(const RecordKey& k) {
+    uint64_t h = k.tag;
+    for (int i = 0; i < k.length && i < 4; i++) h = (h << 16 | h >> 48) ^ k.words[i];
+    return h * 0x9E3779B97F4A7C15ull;  // Fibonacci hashing: the high bits pick the slot
+}
+
+const size_t kFirstSize = 64;
+
+}  // namespace
+
+size_t RecordStore::home(const RecordKey& key) const {
+    return (size_t)(HashOf(key) >> shift_);
+}
+
+size_t RecordStore::probe(const RecordKey& key) const {
+    size_t mask = slots_.size() - 1;
+    for (size_t i = home(key);; i = (i + 1) & mask) {
+        const RecordKey& held = slots_[i].key;
+        if (held.length == 0 || held == key) return i;
+    }
+}
+
+const Bytes* RecordStore::find(const RecordKey& key) const {
+    if (count_ == 0) return nullptr;
+    const Slot& slot = slots_[probe(key)];
+    return slot.key.length != 0 ? &slot.bytes : nullptr;
+}
+
+Bytes* RecordStore::find(const RecordKey& key) {
+    return const_cast<Bytes*>(static_cast<const RecordStore*>(this)->find(key));
+}
+
+Bytes& RecordStore::bytesFor(const RecordKey& key) {
+    if ((count_ + 1) * 4 > slots_.size() * 3) grow();
+    Slot& slot = slots_[probe(key)];
+    if (slot.key.length == 0) {
+        slot.key = key;
+        count_++;
+    }
+    return slot.bytes;
+}
+
+bool RecordStore::erase(const RecordKey& key) {
+    if (count_ == 0) return false;
+    size_t mask = slots_.size() - 1;
+    size_t gap = probe(key);
+    if (slots_[gap].key.length == 0) return false;
+    slots_[gap].bytes = Bytes();
+    // Backward-shift deletion: move up every later record of the run that may sit in the gap
+    // (its home is not cyclically after the gap), so no lookup ever needs a tombstone.
+    for (size_t i = (gap + 1) & mask; slots_[i].key.length != 0; i = (i + 1) & mask) {
+        size_t want = home(slots_[i].key);
+        bool movable = ((i - want) & mask) >= ((i - gap) & mask);
+        if (!movable) continue;
+        slots_[gap].key = slots_[i].key;
+        slots_[gap].bytes = std::move(slots_[i].bytes);
+        gap = i;
+    }
+    slots_[gap].key.length = 0;
+    slots_[gap].bytes = Bytes();
+    count_--;
+    return true;
+}
+
+void RecordStore::grow() {
+    std::vector<Slot> old;
+    old.swap(slots_);
+    slots_.resize(old.empty() ? kFirstSize : old.size() * 2);
+    shift_ = 64 - __builtin_ctzll(slots_.size());
+    for (Slot& slot : old) {
+        if (slot.key.length == 0) continue;
+        Slot& target = slots_[probe(slot.key)];
+        target.key = slot.key;
+        target.bytes = std::move(slot.bytes);
+    }
+}
+
+}  // namespace zhost

@@ -1,0 +1,57 @@
+// The document's records: an open-addressing hash table from a record's key to its bytes,
+// with the bytes' handle kept in the table itself. A lookup, found or not, touches one or two
+// neighbouring slots instead of a chain of separately allocated nodes, which matters once a
+// score's records no longer fit the processor's caches: a plug-in asks for several records
+// per entry, most of which do not exist.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace zhost {
+
+// A record's name: its tag and its key words (2 or 3 words; see KeyLength).
+struct RecordKey {
+    uint32_t tag = 0;
+    uint8_t length = 2;
+    uint16_t words[4] = {0, 0, 0, 0};
+    bool operator==(const RecordKey& o) const;
+};
+
+using Bytes = std::vector<uint8_t>;
+
+class RecordStore {
+public:
+    // Null when there is no such record. The pointer holds until the next insert or erase.
+    const Bytes* find(const RecordKey& key) const;
+    Bytes* find(const RecordKey& key);
+    bool contains(const RecordKey& key) const { return find(key) != nullptr; }
+    // The record's bytes, created empty when it does not exist.
+    Bytes& bytesFor(const RecordKey& key);
+    // False when there was no such record.
+    bool erase(const RecordKey& key);
+    size_t size() const { return count_; }
+    // Every record, in no particular order; the store must not change meanwhile.
+    template <typename Fn>
+    void forEach(Fn fn) const {
+        for (const Slot& slot : slots_) {
+            if (slot.key.length != 0) fn(slot.key, slot.bytes);
+        }
+    }
+
+private:
+    struct Slot {
+        Slot() { key.length = 0; }
+        RecordKey key;  // length 0: the slot is free (a real key has 2 or 3 words)
+        Bytes bytes;
+    };
+    size_t home(const RecordKey& key) const;
+    size_t probe(const RecordKey& key) const;  // the key's slot, or the free slot ending its run
+    void grow();
+
+    std::vector<Slot> slots_;  // a power of two long, never more than 3/4 full
+    int shift_ = 64;           // 64 - log2(slots_.size())
+    size_t count_ = 0;
+};
+
+}  // namespace zhost
