@@ -1,5 +1,4 @@
 // LatinText: parser strings as 8-bit Latin-1 text, and the attribute helpers built on it.
-#include <cctype>
 #include <cstring>
 #include <utility>
 #include <xercesc/framework/XMLFormatter.hpp>
@@ -72,41 +71,47 @@ static XMLSize_t PrepareSource(const XMLCh* text, XMLCh* source) {
     return n;
 }
 
-// Converts `count` units of `source` and returns the result as a new heap string.
-static char* ConvertToHeap(LatinConverter& converter, const XMLCh* source, XMLSize_t count) {
+// Converts `count` units of `source` into the converter's buffer; returns its length.
+static size_t Convert(LatinConverter& converter, const XMLCh* source, XMLSize_t count) {
     converter.target.clear();
     converter.formatter.formatBuf(source, count, XMLFormatter::NoEscapes,
                                   XMLFormatter::UnRep_Replace);
-    char* text = new char[converter.target.length + 1];
-    memcpy(text, converter.target.buffer, converter.target.length + 1);
-    return text;
+    return converter.target.length;
+}
+
+char* LatinText::storage(size_t length) {
+    text_ = length < kInlineSize ? inline_ : new char[length + 1];
+    return text_;
 }
 
 LatinText::LatinText() : text_(nullptr) {}
 
 // Printable ASCII (and tab, line feed, return) is the same byte in Latin-1: such text, the
 // whole of almost every document, is narrowed unit by unit instead of through the
-// formatter. False, with nothing written, for any other text.
-static bool NarrowPlainAscii(const XMLCh* text, char** out) {
+// formatter. The length of the text, or -1 when it holds any other character.
+static long PlainAsciiLength(const XMLCh* text) {
     XMLSize_t n = 0;
     for (; text[n] != 0 && n < LATIN_TEXT_CAPACITY - 1; ++n) {
         XMLCh c = text[n];
-        if (c >= 0x7F || (c < 0x20 && c != '\t' && c != '\n' && c != '\r')) return false;
+        if (c >= 0x7F || (c < 0x20 && c != '\t' && c != '\n' && c != '\r')) return -1;
     }
-    char* narrow = new char[n + 1];
-    for (XMLSize_t i = 0; i < n; ++i) narrow[i] = (char)text[i];
-    narrow[n] = '\0';
-    *out = narrow;
-    return true;
+    return (long)n;
 }
 
 LatinText::LatinText(const XMLCh* text) : text_(nullptr) {
     if (text == nullptr || text[0] == 0) return;
-    if (NarrowPlainAscii(text, &text_)) return;
+    long ascii = PlainAsciiLength(text);
+    if (ascii >= 0) {
+        char* narrow = storage((size_t)ascii);
+        for (long i = 0; i < ascii; ++i) narrow[i] = (char)text[i];
+        narrow[ascii] = '\0';
+        return;
+    }
     XMLCh source[LATIN_TEXT_CAPACITY];
     XMLSize_t count = PrepareSource(text, source);
     if (gConverter != nullptr) {
-        text_ = ConvertToHeap(*gConverter, source, count);
+        size_t length = Convert(*gConverter, source, count);
+        memcpy(storage(length), gConverter->target.buffer, length + 1);
         return;
     }
     // Outside a parse: a converter of our own, inside its own library initialisation.
@@ -117,25 +122,34 @@ LatinText::LatinText(const XMLCh* text) : text_(nullptr) {
     }
     try {
         LatinConverter local;
-        text_ = ConvertToHeap(local, source, count);
+        size_t length = Convert(local, source, count);
+        memcpy(storage(length), local.target.buffer, length + 1);
     } catch (...) {
+        if (onHeap()) delete[] text_;
         text_ = nullptr;
     }
     xercesc::XMLPlatformUtils::Terminate();
 }
 
-LatinText::LatinText(LatinText&& other) noexcept : text_(other.text_) { other.text_ = nullptr; }
+LatinText::LatinText(LatinText&& other) noexcept : text_(nullptr) { *this = std::move(other); }
 
 LatinText& LatinText::operator=(LatinText&& other) noexcept {
-    if (this != &other) {
-        delete[] text_;
+    if (this == &other) return *this;
+    if (onHeap()) delete[] text_;
+    text_ = nullptr;
+    if (other.onHeap()) {
         text_ = other.text_;
-        other.text_ = nullptr;
+    } else if (other.text_ != nullptr) {
+        memcpy(inline_, other.inline_, kInlineSize);
+        text_ = inline_;
     }
+    other.text_ = nullptr;
     return *this;
 }
 
-LatinText::~LatinText() { delete[] text_; }
+LatinText::~LatinText() {
+    if (onHeap()) delete[] text_;
+}
 
 bool LatinText::equals(const char* text) const {
     return text != nullptr && strcmp(c_str(), text) == 0;
@@ -195,10 +209,11 @@ LatinText AttributeText(const xercesc::AttributeList& attributes, const char* na
     return LatinText(attributes.getValue(wide));
 }
 
-int32_t TextNumber(const char* text) {
-    if (text == nullptr) return 0;
-    const char* p = text;
-    while (isspace((unsigned char)*p)) ++p;
+// The number rule on 8-bit text and on parser strings alike: signs, digits and white space
+// are ASCII, and any other character ends the number.
+template <typename Char>
+static int32_t NumberOf(const Char* p) {
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
     bool negative = false;
     if (*p == '+' || *p == '-') {
         negative = *p == '-';
@@ -215,6 +230,12 @@ int32_t TextNumber(const char* text) {
     return (int32_t)value;
 }
 
+int32_t TextNumber(const char* text) { return text != nullptr ? NumberOf(text) : 0; }
+
+// Read from the parser string itself, without converting it.
 int32_t AttributeNumber(const xercesc::AttributeList& attributes, const char* name) {
-    return TextNumber(AttributeText(attributes, name).c_str());
+    if (name == nullptr || name[0] == '\0') return 0;
+    const XMLCh* wide = WideAttributeName(name);
+    const XMLCh* value = wide != nullptr ? attributes.getValue(wide) : nullptr;
+    return value != nullptr ? NumberOf(value) : 0;
 }

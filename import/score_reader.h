@@ -25,7 +25,13 @@ public:
     bool empty() const { return c_str()[0] == '\0'; }
 
 private:
+    // Attribute values are mostly short: those live in the object itself, so converting one
+    // allocates nothing.
+    static const size_t kInlineSize = 32;
+    char* storage(size_t length);  // room for length bytes and the NUL
+    bool onHeap() const { return text_ != nullptr && text_ != inline_; }
     char* text_;
+    char inline_[kInlineSize];
 };
 
 // The value of attribute `name` (an absent attribute gives the empty text).

@@ -32,11 +32,21 @@ TEST(LatinText, ConvertsToLatin1AndReplacesTheRest) {
         {"surrogate pair is one character", u"a\U0001D11Eb", "a?b"},
         {"markup is not escaped", u"<&\">", "<&\">"},
         {"cut to 1023 bytes", std::u16string(5000, u'x'), std::string(1023, 'x')},
+        {"31 bytes", std::u16string(31, u'y'), std::string(31, 'y')},
+        {"32 bytes", std::u16string(32, u'z'), std::string(32, 'z')},
+        {"long latin-1", std::u16string(40, u'\u00e9'), std::string(40, '\xe9')},
     };
     for (const LatinCase& c : cases) {
         LatinText text(c.text.c_str());
         EXPECT_EQ(std::string(text.c_str()), c.latin) << c.label;
         EXPECT_TRUE(text.equals(c.latin.c_str())) << c.label;
+        // Short texts are held in the object, long ones on the heap: both must move whole.
+        LatinText moved(std::move(text));
+        EXPECT_EQ(std::string(moved.c_str()), c.latin) << c.label;
+        EXPECT_TRUE(text.empty()) << c.label;
+        LatinText assigned(u"old");
+        assigned = std::move(moved);
+        EXPECT_EQ(std::string(assigned.c_str()), c.latin) << c.label;
     }
     EXPECT_STREQ(LatinText(nullptr).c_str(), "");
     EXPECT_TRUE(LatinText(u"").empty());
@@ -55,7 +65,14 @@ TEST(TextNumber, LeadingBlanksSignAndDigits) {
         {"", 0},             {"- 5", 0},          {"99999999999", INT32_MAX},
         {"-2147483648", INT32_MIN},               {"-99999999999", INT32_MIN},
     };
-    for (const NumberCase& c : cases) EXPECT_EQ(TextNumber(c.text), c.value) << c.text;
+    xercesc::XMLPlatformUtils::Initialize();
+    for (const NumberCase& c : cases) {
+        EXPECT_EQ(TextNumber(c.text), c.value) << c.text;
+        // Attribute numbers are read from the parser's string: the same rule must hold.
+        auto attributes = std::make_unique<TestAttributes>(TestAttributes::Pairs{{"N", c.text}});
+        EXPECT_EQ(AttributeNumber(*attributes, "N"), c.value) << c.text;
+    }
+    xercesc::XMLPlatformUtils::Terminate();
 }
 
 TEST(AttributeText, ByExactNameAbsentIsEmpty) {
