@@ -45,61 +45,73 @@ std::string CaseFolder(const BenchSettings& settings, const char* kind, int stav
     return settings.work + "/" + kind + "-" + std::to_string(staves) + "x" + std::to_string(measures);
 }
 
-void MeasureExport(const BenchSettings& settings, zhost::Document& document,
-                   const std::string& package, CaseResult* r) {
-    for (int run = 0; run < settings.repeat; ++run) {
-        HeapResetPeak();
-        int64_t before = HeapLiveBytes();
-        auto start = Clock::now();
-        PluginOutcome outcome = RunExport(document, package);
-        double seconds = Since(start);
-        if (!outcome.ran) return Fail(r, "export: " + outcome.error);
-        if (outcome.reports != 1) return Fail(r, "export showed no report");
-        int64_t extra = HeapPeakBytes() - before;
-        if (run == 0 || seconds < r->exportSeconds) r->exportSeconds = seconds;
-        if (extra > r->exportExtraBytes) r->exportExtraBytes = extra;
-    }
+// Keeps the smaller of a figure and a new measurement (the first one taken as it is).
+void KeepBest(double* best, double seconds, int run) {
+    if (run == 0 || seconds < *best) *best = seconds;
 }
 
-void MeasureImport(const BenchSettings& settings, const std::string& header, CaseResult* r) {
-    for (int run = 0; run < settings.repeat; ++run) {
-        HeapResetPeak();
-        int64_t before = HeapLiveBytes();
-        auto document = std::make_unique<zhost::Document>();
-        auto start = Clock::now();
-        PluginOutcome outcome = RunImport(*document, header);
-        double seconds = Since(start);
-        if (!outcome.ran) return Fail(r, "import: " + outcome.error);
-        r->importPeakBytes = HeapPeakBytes() - before;
-        r->importedDocumentBytes = HeapLiveBytes() - before;
-        r->importedStaves = (int)document->slots().size();
-        r->importedMeasures = document->measureCount();
-        if (run == 0 || seconds < r->importSeconds) r->importSeconds = seconds;
-    }
-}
+// The memory figures come from one counted run of each plug-in. The times come from
+// uncounted runs in which each plug-in runs right before its floor, so a slow spell of a
+// shared machine slows both figures of a ratio alike; the best of each is kept.
+void MeasurePlugins(const BenchSettings& settings, zhost::Document& document,
+                    const std::string& folder, CaseResult* r) {
+    const std::string package = folder + "/score";
+    const std::string header = package + ".zdf/score.zdf";
+    const bool exportTimed = settings.only != "import";
+    const bool importTimed = settings.only != "export";
 
-void MeasureFloors(const BenchSettings& settings, const std::string& packageFolder,
-                   const std::string& caseFolder, CaseResult* r) {
-    std::vector<FileBytes> written = ReadFolder(packageFolder, IsExportOutput);
+    HeapResetPeak();
+    int64_t before = HeapLiveBytes();
+    PluginOutcome outcome = RunExport(document, package);
+    if (!outcome.ran) return Fail(r, "export: " + outcome.error);
+    if (outcome.reports != 1) return Fail(r, "export showed no report");
+    r->exportExtraBytes = HeapPeakBytes() - before;
+
+    std::vector<FileBytes> written = ReadFolder(package + ".zdf", IsExportOutput);
     std::vector<std::string> parts;
     for (const FileBytes& file : written) {
         r->packageBytes += (int64_t)file.bytes.size();
         if (IsPartScore(file.name)) {
             r->partScoreBytes += (int64_t)file.bytes.size();
-            parts.push_back(packageFolder + "/" + file.name);
+            parts.push_back(package + ".zdf/" + file.name);
         }
     }
-    for (int run = 0; run < settings.repeat; ++run) {
-        double seconds = TimeStdioWrite(written, caseFolder + "/floor-write", true);
-        if (run == 0 || seconds < r->writeFloorSeconds) r->writeFloorSeconds = seconds;
-        seconds = TimeStdioWrite(written, caseFolder + "/floor-write", false);
-        if (run == 0 || seconds < r->bulkWriteSeconds) r->bulkWriteSeconds = seconds;
-        bool parsed = false;
-        seconds = TimeEmptySaxParse(parts, &parsed);
-        if (!parsed) return Fail(r, "a part score document does not parse");
-        if (run == 0 || seconds < r->parseFloorSeconds) r->parseFloorSeconds = seconds;
+    if (importTimed) {
+        HeapResetPeak();
+        before = HeapLiveBytes();
+        auto imported = std::make_unique<zhost::Document>();
+        outcome = RunImport(*imported, header);
+        if (!outcome.ran) return Fail(r, "import: " + outcome.error);
+        r->importPeakBytes = HeapPeakBytes() - before;
+        r->importedDocumentBytes = HeapLiveBytes() - before;
+        r->importedStaves = (int)imported->slots().size();
+        r->importedMeasures = imported->measureCount();
     }
-    std::filesystem::remove_all(caseFolder + "/floor-write");
+
+    const std::string floorFolder = folder + "/floor-write";
+    for (int run = 0; run < settings.repeat; ++run) {
+        UncountedHeap uncounted;
+        if (exportTimed) {
+            auto start = Clock::now();
+            outcome = RunExport(document, package);
+            KeepBest(&r->exportSeconds, Since(start), run);
+            if (!outcome.ran) return Fail(r, "export: " + outcome.error);
+            KeepBest(&r->writeFloorSeconds, TimeStdioWrite(written, floorFolder, true), run);
+            KeepBest(&r->bulkWriteSeconds, TimeStdioWrite(written, floorFolder, false), run);
+        }
+        if (importTimed) {
+            auto imported = std::make_unique<zhost::Document>();
+            auto start = Clock::now();
+            outcome = RunImport(*imported, header);
+            KeepBest(&r->importSeconds, Since(start), run);
+            if (!outcome.ran) return Fail(r, "import: " + outcome.error);
+            imported.reset();
+            bool parsed = false;
+            KeepBest(&r->parseFloorSeconds, TimeEmptySaxParse(parts, &parsed), run);
+            if (!parsed) return Fail(r, "a part score document does not parse");
+        }
+    }
+    std::filesystem::remove_all(floorFolder);
 }
 
 CaseResult PluginCase(const BenchSettings& settings, int staves, int measures) {
@@ -127,15 +139,9 @@ CaseResult PluginCase(const BenchSettings& settings, int staves, int measures) {
     r.buildSeconds = Since(start);
     r.documentBytes = HeapLiveBytes() - before;
 
-    std::string package = folder + "/score";
-    BenchSettings exportSettings = settings;
-    if (settings.only == "import") exportSettings.repeat = 1;
-    MeasureExport(exportSettings, *document, package, &r);
-    document.reset();
-    if (settings.only == "export") return r;
-    if (r.ok) MeasureFloors(exportSettings, package + ".zdf", folder, &r);
-    if (r.ok) MeasureImport(settings, package + ".zdf/score.zdf", &r);
-    if (r.ok && (r.importedStaves != staves || r.importedMeasures != measures))
+    MeasurePlugins(settings, *document, folder, &r);
+    if (r.ok && settings.only != "export" &&
+        (r.importedStaves != staves || r.importedMeasures != measures))
         Fail(&r, "the import built " + std::to_string(r.importedStaves) + " staves and " +
                      std::to_string(r.importedMeasures) + " measures");
     std::filesystem::remove_all(folder);
@@ -154,6 +160,7 @@ DocumentFileResult DocumentFileCase(const BenchSettings& settings, int staves, i
         zhost::Document document;
         BuildScoreDocument(ScoreSize{staves, measures, 1}, document);
         for (int run = 0; run < settings.repeat && r.ok; ++run) {
+            UncountedHeap uncounted;
             std::string error;
             auto start = Clock::now();
             if (!zhost::SaveDocumentFile(path, document, false, &error)) Fail(&r, "save: " + error);
@@ -164,6 +171,7 @@ DocumentFileResult DocumentFileCase(const BenchSettings& settings, int staves, i
     std::error_code error;
     r.fileBytes = (int64_t)std::filesystem::file_size(path, error);
     for (int run = 0; run < settings.repeat && r.ok; ++run) {
+        UncountedHeap uncounted;
         zhost::Document loaded;
         auto start = Clock::now();
         zhost::LoadResult result = zhost::LoadDocumentFile(path, loaded);

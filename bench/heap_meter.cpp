@@ -18,15 +18,16 @@ namespace {
 // The benchmark is single-threaded: plain counters suffice.
 int64_t gLive = 0;
 int64_t gPeak = 0;
+bool gCounting = true;
 
 void Gained(void* pointer) {
-    if (pointer == nullptr) return;
+    if (pointer == nullptr || !gCounting) return;
     gLive += (int64_t)malloc_usable_size(pointer);
     if (gLive > gPeak) gPeak = gLive;
 }
 
 void Losing(void* pointer) {
-    if (pointer != nullptr) gLive -= (int64_t)malloc_usable_size(pointer);
+    if (pointer != nullptr && gCounting) gLive -= (int64_t)malloc_usable_size(pointer);
 }
 
 }  // namespace
@@ -51,7 +52,7 @@ void* calloc(size_t count, size_t size) {
 }
 
 void* realloc(void* pointer, size_t size) {
-    int64_t before = pointer != nullptr ? (int64_t)malloc_usable_size(pointer) : 0;
+    int64_t before = pointer != nullptr && gCounting ? (int64_t)malloc_usable_size(pointer) : 0;
     void* p = __libc_realloc(pointer, size);
     if (p != nullptr) {
         gLive -= before;
@@ -84,5 +85,8 @@ namespace zbench {
 int64_t HeapLiveBytes() { return gLive; }
 int64_t HeapPeakBytes() { return gPeak; }
 void HeapResetPeak() { gPeak = gLive; }
+
+UncountedHeap::UncountedHeap() : wasCounting_(gCounting) { gCounting = false; }
+UncountedHeap::~UncountedHeap() { gCounting = wasCounting_; }
 
 }  // namespace zbench

@@ -12,4 +12,18 @@ int64_t HeapPeakBytes();
 // The peak starts again from the bytes live now.
 void HeapResetPeak();
 
+// While one exists, allocations are not counted: the timed runs use it, so that the cost of
+// counting (a size lookup on every free) is in neither the plug-ins' times nor the floors'.
+// Whatever is allocated in its scope must be freed in it too, or the count drifts.
+class UncountedHeap {
+public:
+    UncountedHeap();
+    ~UncountedHeap();
+    UncountedHeap(const UncountedHeap&) = delete;
+    UncountedHeap& operator=(const UncountedHeap&) = delete;
+
+private:
+    bool wasCounting_;
+};
+
 }  // namespace zbench

@@ -186,7 +186,7 @@ static bool Widen(const char* name, XMLCh* wide, size_t size) {
 
 // The parser string of `name`, or null when the name is too long to be an attribute of the
 // vocabulary or the table is full (neither happens with the handlers' names).
-static const XMLCh* WideAttributeName(const char* name) {
+static const WideName* FindWideName(const char* name) {
     if (strlen(name) >= ATTRIBUTE_NAME_SIZE) return nullptr;
     unsigned slot = HashName(name) & (ATTRIBUTE_NAME_SLOTS - 1);
     for (int probe = 0; probe < ATTRIBUTE_NAME_SLOTS; ++probe) {
@@ -194,12 +194,33 @@ static const XMLCh* WideAttributeName(const char* name) {
         if (entry.name[0] == '\0') {
             strcpy(entry.name, name);
             Widen(name, entry.wide, ATTRIBUTE_NAME_SIZE);
-            return entry.wide;
+            return &entry;
         }
-        if (strcmp(entry.name, name) == 0) return entry.wide;
+        if (strcmp(entry.name, name) == 0) return &entry;
         slot = (slot + 1) & (ATTRIBUTE_NAME_SLOTS - 1);
     }
     return nullptr;
+}
+
+// The handlers pass string literals, so the same name nearly always comes at the same
+// address: a small table keyed by the address answers before the text is hashed. A hit
+// is checked against the text, so a name at a reused address is never taken for another.
+#define ATTRIBUTE_ADDRESS_SLOTS 128  // 2^7: the top 7 bits of the address's hash
+struct NameAtAddress {
+    const char* address;
+    const WideName* name;
+};
+static NameAtAddress gNamesByAddress[ATTRIBUTE_ADDRESS_SLOTS];
+
+static const XMLCh* WideAttributeName(const char* name) {
+    size_t slot = (size_t)(((uint64_t)(uintptr_t)name * 0x9E3779B97F4A7C15ull) >> 57);
+    NameAtAddress& seen = gNamesByAddress[slot];
+    if (seen.address == name && strcmp(seen.name->name, name) == 0) return seen.name->wide;
+    const WideName* found = FindWideName(name);
+    if (found == nullptr) return nullptr;
+    seen.address = name;
+    seen.name = found;
+    return found->wide;
 }
 
 LatinText AttributeText(const xercesc::AttributeList& attributes, const char* name) {

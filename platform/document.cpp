@@ -104,9 +104,16 @@ const Bytes* Document::find(const RecordKey& key) const {
 
 uint16_t Document::nextFreeNumber(uint32_t tag) const {
     if (tag == TAG_MEASURE) return (uint16_t)(measureCount_ + 1);
-    auto it = firstWords_.find(tag);
-    if (it == firstWords_.end() || it->second.empty()) return 1;
-    uint16_t largest = it->second.rbegin()->first;
+    int largest = 0;
+    if (RolesOfTag(tag).entryKeyed) {
+        // Nobody numbers entry-keyed records this way, so a pass over the store will do.
+        records_.forEach([&](const RecordKey& key, const Bytes&) {
+            if (key.tag == tag && key.words[0] > largest) largest = key.words[0];
+        });
+    } else {
+        auto it = firstWords_.find(tag);
+        if (it != firstWords_.end() && !it->second.empty()) largest = it->second.rbegin()->first;
+    }
     // The plug-ins keep record numbers (staff ids, text numbers) in signed 16-bit values.
     return largest >= kLargestNewNumber ? 0 : (uint16_t)(largest + 1);
 }
@@ -195,12 +202,32 @@ void Document::eraseRecord(const RecordKey& key) {
     builtLayout_.erase(key);
 }
 
+namespace {
+
+// Removes one copy of `key`; the newest records are looked at first.
+template <typename List>
+void DropKey(List& list, const RecordKey& key) {
+    for (size_t i = list.size(); i-- > 0;) {
+        if (list[i] == key) {
+            list[i] = list.back();
+            list.pop_back();
+            return;
+        }
+    }
+}
+
+}  // namespace
+
 void Document::index(const RecordKey& key) {
     const KeyRoles& roles = RolesOfTag(key.tag);
     if (roles.staffWord >= 0) byStaff_[(int16_t)key.words[roles.staffWord]].insert(key);
-    if (roles.measureWord >= 0) byMeasure_[key.words[roles.measureWord]].insert(key);
-    if (roles.entryKeyed) byEntry_[EntryNumberOfKey(key)].insert(key);
-    firstWords_[key.tag][key.words[0]]++;
+    if (roles.measureWord >= 0) {
+        uint16_t measure = key.words[roles.measureWord];
+        if (byMeasure_.size() <= measure) byMeasure_.resize((size_t)measure + 1);
+        byMeasure_[measure].push_back(key);
+    }
+    if (roles.entryKeyed) byEntry_[EntryNumberOfKey(key)].push_back(key);
+    else firstWords_[key.tag][key.words[0]]++;
 }
 
 void Document::unindex(const RecordKey& key) {
@@ -213,18 +240,16 @@ void Document::unindex(const RecordKey& key) {
         }
     }
     if (roles.measureWord >= 0) {
-        auto it = byMeasure_.find(key.words[roles.measureWord]);
-        if (it != byMeasure_.end()) {
-            it->second.erase(key);
-            if (it->second.empty()) byMeasure_.erase(it);
-        }
+        uint16_t measure = key.words[roles.measureWord];
+        if (measure < byMeasure_.size()) DropKey(byMeasure_[measure], key);
     }
     if (roles.entryKeyed) {
         auto it = byEntry_.find(EntryNumberOfKey(key));
         if (it != byEntry_.end()) {
-            it->second.erase(key);
+            DropKey(it->second, key);
             if (it->second.empty()) byEntry_.erase(it);
         }
+        return;
     }
     auto tagIt = firstWords_.find(key.tag);
     if (tagIt != firstWords_.end()) {
@@ -299,7 +324,7 @@ void Document::removeEntryRecords(const Bytes& entries) {
         uint32_t number = EntryNumber(entries.data() + i * ENTRY_RECORD_SIZE);
         auto it = byEntry_.find(number);
         if (it == byEntry_.end()) continue;
-        KeySet keys = it->second;
+        KeyList keys = it->second;  // eraseRecord edits the index
         for (const RecordKey& key : keys) eraseRecord(key);
     }
 }
@@ -325,15 +350,14 @@ void Document::rekeyMeasure(const RecordKey& key, int newMeasure) {
 // before it is used.
 void Document::shiftMeasureRecords(int from, int delta) {
     std::vector<int> measures;
-    for (auto it = byMeasure_.lower_bound(from); it != byMeasure_.end(); ++it) {
-        measures.push_back(it->first);
+    for (size_t m = (size_t)std::max(from, 0); m < byMeasure_.size(); ++m) {
+        if (!byMeasure_[m].empty()) measures.push_back((int)m);
     }
     if (delta > 0) std::reverse(measures.begin(), measures.end());
     for (int measure : measures) {
         int target = measure + delta;
-        auto it = byMeasure_.find(measure);
-        if (it == byMeasure_.end()) continue;
-        KeySet keys = it->second;
+        if ((size_t)measure >= byMeasure_.size()) continue;
+        KeyList keys = byMeasure_[measure];
         for (const RecordKey& key : keys) {
             // A record pushed past the last possible number cannot be kept.
             if (target < 0 || target > kLargestNumber) eraseRecord(key);
@@ -344,9 +368,8 @@ void Document::shiftMeasureRecords(int from, int delta) {
 
 void Document::removeMeasure(int measure) {
     if (measure < 1 || measure > measureCount_) return;
-    auto recordsIt = byMeasure_.find(measure);
-    if (recordsIt != byMeasure_.end()) {
-        KeySet keys = recordsIt->second;
+    if ((size_t)measure < byMeasure_.size()) {
+        KeyList keys = byMeasure_[measure];
         for (const RecordKey& key : keys) eraseRecord(key);
     }
     for (auto& staff : frames_) {

@@ -93,6 +93,7 @@ public:
 
 private:
     using KeySet = std::unordered_set<RecordKey, RecordKeyHash>;
+    using KeyList = std::vector<RecordKey>;
     using MeasureFrames = std::array<Bytes, 4>;  // layers 1..4
 
     bool insertRecord(const RecordKey& key, const uint8_t* data, size_t size);
@@ -114,12 +115,14 @@ private:
     uint32_t nextEntryNumber_ = 1;
     // staff id -> frames by measure - 1; grown on demand, so a short vector means empty frames
     std::unordered_map<int16_t, std::vector<MeasureFrames>> frames_;
-    // Indexes for cascades and shifts: which records belong to a staff, a measure (ordered,
-    // so a shift walks only the measures after the change) or an entry.
+    // Indexes for cascades and shifts: which records belong to a staff, a measure (by
+    // measure number, so a shift walks only the measures after the change) or an entry. A
+    // measure or an entry has a handful of records, kept in a plain list.
     std::unordered_map<int16_t, KeySet> byStaff_;
-    std::map<int, KeySet> byMeasure_;
-    std::unordered_map<uint32_t, KeySet> byEntry_;
-    // tag -> first key word -> records using it: the next free number is the largest + 1
+    std::vector<KeyList> byMeasure_;
+    std::unordered_map<uint32_t, KeyList> byEntry_;
+    // tag -> first key word -> records using it: the next free number is the largest + 1.
+    // Not kept for entry-keyed records, whose first word is part of an entry number.
     std::unordered_map<uint32_t, std::map<uint16_t, int>> firstWords_;
     KeySet builtLayout_;
     mutable Bytes slotView_;  // the staff slot record last handed out by find

@@ -3,7 +3,6 @@
 // released, foreign or damaged frame pointer is refused instead of being followed.
 #include <cstring>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "host/entry_records.h"
@@ -27,9 +26,20 @@ struct HostFrameCopy {
     zhost::Bytes storage;
 };
 
-std::unordered_map<const HostEntryFrame*, std::unique_ptr<HostFrameCopy>>& LiveFrames() {
-    static std::unordered_map<const HostEntryFrame*, std::unique_ptr<HostFrameCopy>> live;
+// The copies handed out and not yet released. A plug-in holds one or two at a time, so a
+// list searched from its newest end finds a frame at once and costs no allocation per load.
+std::vector<std::unique_ptr<HostFrameCopy>>& LiveFrames() {
+    static std::vector<std::unique_ptr<HostFrameCopy>> live;
     return live;
+}
+
+// The position of `frame` in the live list, or -1.
+long LiveIndex(const HostEntryFrame* frame) {
+    auto& live = LiveFrames();
+    for (size_t i = live.size(); i-- > 0;) {
+        if (&live[i]->frame == frame) return (long)i;
+    }
+    return -1;
 }
 
 // Released copies are kept for the next load, storage and all: the importer loads, grows,
@@ -50,9 +60,9 @@ std::unique_ptr<HostFrameCopy> NewCopy() {
 
 HostFrameCopy* FindLive(const HostEntryFrame* frame) {
     if (!frame) return nullptr;
-    auto it = LiveFrames().find(frame);
-    if (it == LiveFrames().end() || it->second->marker != kFrameMarker) return nullptr;
-    return it->second.get();
+    long index = LiveIndex(frame);
+    if (index < 0 || LiveFrames()[index]->marker != kFrameMarker) return nullptr;
+    return LiveFrames()[index].get();
 }
 
 // The plug-in may lower the count to drop entries but never point the frame elsewhere or
@@ -92,7 +102,7 @@ HostEntryFrame* HostLoadEntryFrame(int16_t listWord, int16_t slot, int16_t measu
     copy->storage = *entries;
     Publish(*copy, (int)(entries->size() / ENTRY_RECORD_SIZE));
     HostEntryFrame* frame = &copy->frame;
-    LiveFrames()[frame] = std::move(copy);
+    LiveFrames().push_back(std::move(copy));
     return frame;
 }
 
@@ -117,9 +127,10 @@ void HostReleaseEntryFrame(HostEntryFrame* frame, uint32_t version) {
     HostFrameCopy* copy = FindLive(frame);
     if (!copy) return;
     copy->marker = 0;
-    auto it = LiveFrames().find(frame);
-    if (SpareCopies().size() < kSpareCopiesKept) SpareCopies().push_back(std::move(it->second));
-    LiveFrames().erase(it);
+    auto& live = LiveFrames();
+    long index = LiveIndex(frame);
+    if (SpareCopies().size() < kSpareCopiesKept) SpareCopies().push_back(std::move(live[index]));
+    live.erase(live.begin() + index);
 }
 
 int16_t HostInsertEntries(HostEntryFrame* frame, int16_t position, int16_t count,

@@ -26,6 +26,13 @@ TEST_F(HostTest, NewNumberKeyGetsNextNumberPerTag) {
     block[0] = 0xFFFF;
     ASSERT_EQ(HostCreateRecord(TAG_TEXT_BLOCK, block, nullptr, 100, kVer), 1);
     EXPECT_EQ(block[0], 8);
+
+    // Entry-keyed records are numbered the same way, though nothing asks for it.
+    uint16_t lyric[3] = {5, 0, 0};
+    ASSERT_EQ(HostCreateRecord(TAG_LYRIC, lyric, nullptr, 8, kVer), 1);
+    lyric[0] = 0xFFFF;
+    ASSERT_EQ(HostCreateRecord(TAG_LYRIC, lyric, nullptr, 8, kVer), 1);
+    EXPECT_EQ(lyric[0], 6);
 }
 
 TEST_F(HostTest, LoadReportsSizeAndCopiesAtMostTheCallersSize) {
