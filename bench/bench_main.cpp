@@ -99,6 +99,10 @@ int main(int argc, char** argv) {
         ->expected(2)->type_name("STAVES MEASURES");
     app.add_option("--only", settings.only, "with --case: time only the exports, or only the imports")
         ->check(CLI::IsMember({"export", "import"}))->needs("--case");
+    std::vector<int> onlyDocument;
+    app.add_option("--document", onlyDocument,
+                   "only the document-file case of STAVES MEASURES (for profiling)")
+        ->expected(2)->type_name("STAVES MEASURES")->excludes("--case");
     CLI11_PARSE(app, argc, argv);
 
     bool ownFolder = settings.work.empty();
@@ -118,6 +122,8 @@ int main(int argc, char** argv) {
     if (!only.empty()) {
         const Shape one[] = {{only[0], only[1]}};
         RunCases(settings, rounds, one, &scaling);
+    } else if (!onlyDocument.empty()) {
+        // the document-file case alone, below
     } else if (quick) {
         RunCases(settings, rounds, kQuickScaling, &scaling);
         RunCases(settings, rounds, kQuickStaves, &staves);
@@ -126,8 +132,9 @@ int main(int argc, char** argv) {
         RunCases(settings, rounds, kStaves, &staves);
     }
     std::vector<Shape> documentFiles;
-    if (only.empty() && quick) documentFiles.assign(std::begin(kQuickDocumentFiles), std::end(kQuickDocumentFiles));
-    if (only.empty() && !quick) documentFiles.assign(std::begin(kDocumentFiles), std::end(kDocumentFiles));
+    if (!onlyDocument.empty()) documentFiles.push_back({onlyDocument[0], onlyDocument[1]});
+    else if (only.empty() && quick) documentFiles.assign(std::begin(kQuickDocumentFiles), std::end(kQuickDocumentFiles));
+    else if (only.empty() && !quick) documentFiles.assign(std::begin(kDocumentFiles), std::end(kDocumentFiles));
     for (const Shape& shape : documentFiles) {
         fprintf(stderr, "document file: %d staves × %d measures ...\n", shape.staves, shape.measures);
         zbench::DocumentFileResult best = zbench::RunDocumentFileCase(settings, shape.staves, shape.measures);

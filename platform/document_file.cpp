@@ -494,9 +494,20 @@ LoadResult LoadDocumentFile(const std::string& path, Document& out) {
             result.message = path + ": cannot be read (" + std::strerror(errno) + ")";
             return result;
         }
-        std::ostringstream content;
-        content << in.rdbuf();
-        text = content.str();
+        // One read into a string of the file's size, not a stream copied twice.
+        in.seekg(0, std::ios::end);
+        const std::streamoff size = in.tellg();
+        in.seekg(0, std::ios::beg);
+        if (size > 0) {
+            text.resize(size_t(size));
+            in.read(&text[0], size);
+            text.resize(size_t(in.gcount()));
+        } else {
+            in.clear();  // a size the system does not tell (a pipe): read what comes
+            std::ostringstream content;
+            content << in.rdbuf();
+            text = content.str();
+        }
     } catch (...) {
         LoadResult result;
         result.message = path + ": cannot be read";
