@@ -186,7 +186,7 @@ static bool Widen(const char* name, XMLCh* wide, size_t size) {
 
 // The parser string of `name`, or null when the name is too long to be an attribute of the
 // vocabulary or the table is full (neither happens with the handlers' names).
-static const WideName* FindWideName(const char* name, bool* created) {
+static const WideName* FindWideName(const char* name) {
     if (strlen(name) >= ATTRIBUTE_NAME_SIZE) return nullptr;
     unsigned slot = HashName(name) & (ATTRIBUTE_NAME_SLOTS - 1);
     for (int probe = 0; probe < ATTRIBUTE_NAME_SLOTS; ++probe) {
@@ -194,7 +194,6 @@ static const WideName* FindWideName(const char* name, bool* created) {
         if (entry.name[0] == '\0') {
             strcpy(entry.name, name);
             Widen(name, entry.wide, ATTRIBUTE_NAME_SIZE);
-            *created = true;
             return &entry;
         }
         if (strcmp(entry.name, name) == 0) return &entry;
@@ -213,90 +212,33 @@ struct NameAtAddress {
 };
 static NameAtAddress gNamesByAddress[ATTRIBUTE_ADDRESS_SLOTS];
 
-// The table entry of `name`; `created` is set when the name was not in the table before.
-static const WideName* WideNameOf(const char* name, bool* created) {
+// The table entry of `name`.
+static const WideName* WideNameOf(const char* name) {
     size_t slot = (size_t)(((uint64_t)(uintptr_t)name * 0x9E3779B97F4A7C15ull) >> 57);
     NameAtAddress& seen = gNamesByAddress[slot];
     if (seen.address == name && strcmp(seen.name->name, name) == 0) return seen.name;
-    const WideName* found = FindWideName(name, created);
+    const WideName* found = FindWideName(name);
     if (found == nullptr) return nullptr;
     seen.address = name;
     seen.name = found;
     return found;
 }
 
-// The table entry whose name is the parser string `wide`; null for a name no handler has
-// asked for (such an attribute is never looked up).
-static const WideName* KnownWideName(const XMLCh* wide) {
-    unsigned hash = 2166136261u;
-    size_t length = 0;
-    for (; wide[length] != 0; ++length) {
-        if (wide[length] > 0xFF || length + 1 >= ATTRIBUTE_NAME_SIZE) return nullptr;
-        hash = (hash ^ (unsigned)wide[length]) * 16777619u;
-    }
-    unsigned slot = hash & (ATTRIBUTE_NAME_SLOTS - 1);
-    for (int probe = 0; probe < ATTRIBUTE_NAME_SLOTS; ++probe) {
-        const WideName& entry = gAttributeNames[slot];
-        if (entry.name[0] == '\0') return nullptr;
-        if (memcmp(entry.wide, wide, (length + 1) * sizeof(XMLCh)) == 0) return &entry;
-        slot = (slot + 1) & (ATTRIBUTE_NAME_SLOTS - 1);
-    }
-    return nullptr;
-}
-
-// --- the attributes of the element being handled --------------------------------------------
-// A handler asks for several attributes of its element; the parser finds each by comparing
-// the name with every attribute's. Instead the element's attributes are matched to table
-// entries once, at the first request, and each request compares entry addresses.
-#define ELEMENT_ATTRIBUTES_HELD 32  // an element with more is served by the parser's lookup
-
-struct ElementAttributes {
-    const xercesc::AttributeList* list;  // the element being handled; null between elements
-    bool built;
-    bool tooMany;
-    int count;
-    const WideName* names[ELEMENT_ATTRIBUTES_HELD];
-    const XMLCh* values[ELEMENT_ATTRIBUTES_HELD];
-};
-static ElementAttributes gElement;
-
-void BeginElementAttributes(const xercesc::AttributeList& attributes) {
-    gElement.list = &attributes;
-    gElement.built = false;
-}
-
-void EndElementAttributes() { gElement.list = nullptr; }
-
-static void BuildElementAttributes() {
-    const xercesc::AttributeList& list = *gElement.list;
-    XMLSize_t length = list.getLength();
-    gElement.built = true;
-    gElement.count = 0;
-    gElement.tooMany = length > ELEMENT_ATTRIBUTES_HELD;
-    if (gElement.tooMany) return;
-    for (XMLSize_t i = 0; i < length; ++i) {
-        const WideName* entry = KnownWideName(list.getName(i));
-        if (entry == nullptr) continue;
-        // A name given twice keeps its first value, as the parser's lookup does.
-        gElement.names[gElement.count] = entry;
-        gElement.values[gElement.count] = list.getValue(i);
-        gElement.count++;
-    }
-}
-
-// The value of attribute `name`, or null.
+// The value of attribute `name`, or null. The parser's own lookup compares the name in full
+// with every attribute's; most attribute names differ in their first character, so that
+// is compared first.
 static const XMLCh* AttributeValue(const xercesc::AttributeList& attributes, const char* name) {
     if (name == nullptr || name[0] == '\0') return nullptr;
-    bool created = false;
-    const WideName* entry = WideNameOf(name, &created);
+    const WideName* entry = WideNameOf(name);
     if (entry == nullptr) return nullptr;
-    // A name new to the table was not matched when the element's attributes were.
-    if (created) gElement.built = false;
-    if (&attributes != gElement.list) return attributes.getValue(entry->wide);
-    if (!gElement.built) BuildElementAttributes();
-    if (gElement.tooMany) return attributes.getValue(entry->wide);
-    for (int i = 0; i < gElement.count; ++i) {
-        if (gElement.names[i] == entry) return gElement.values[i];
+    const XMLCh* wide = entry->wide;
+    XMLSize_t length = attributes.getLength();
+    for (XMLSize_t i = 0; i < length; ++i) {
+        const XMLCh* candidate = attributes.getName(i);
+        if (candidate == nullptr || candidate[0] != wide[0]) continue;
+        size_t k = 1;
+        while (wide[k] != 0 && candidate[k] == wide[k]) ++k;
+        if (wide[k] == 0 && candidate[k] == 0) return attributes.getValue(i);
     }
     return nullptr;
 }

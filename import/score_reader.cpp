@@ -121,12 +121,7 @@ ScoreReader::~ScoreReader() { delete openChordDuration; }
 
 void ScoreReader::startElement(const XMLCh* name, xercesc::AttributeList& attributes) {
     int entry = NameIndexFind(&gStartIndex, name);
-    if (entry < 0) return;
-    struct ElementScope {
-        explicit ElementScope(const xercesc::AttributeList& list) { BeginElementAttributes(list); }
-        ~ElementScope() { EndElementAttributes(); }
-    } scope(attributes);
-    kStartTags[entry].handler(*this, attributes);
+    if (entry >= 0) kStartTags[entry].handler(*this, attributes);
 }
 
 void ScoreReader::endElement(const XMLCh* name) {

@@ -41,11 +41,25 @@ bool TagScannerNextTag(TagScanner* scanner, char* name, size_t size) {
         scanner->position = scanner->length;
     }
 
+    // The name runs to the first ">" or space, or to the end of the file; what does not fit
+    // `size` is skipped. It is copied out of the block a run at a time.
     size_t length = 0;
     for (;;) {
-        int c = NextByte(scanner);
-        if (c == EOF || c == '>' || c == ' ') break;
-        if (length + 1 < size) name[length++] = (char)c;
+        if (!Refill(scanner)) break;
+        const unsigned char* from = scanner->block + scanner->position;
+        const unsigned char* end = scanner->block + scanner->length;
+        const unsigned char* p = from;
+        while (p < end && *p != '>' && *p != ' ') ++p;
+        size_t run = (size_t)(p - from);
+        size_t room = size > length + 1 ? size - 1 - length : 0;
+        size_t copied = run < room ? run : room;
+        if (copied > 0) memcpy(name + length, from, copied);
+        length += copied;
+        scanner->position += run;
+        if (p < end) {
+            scanner->position++;  // the ">" or space that ended the name
+            break;
+        }
     }
     if (size > 0) name[length] = '\0';
     return true;

@@ -204,6 +204,13 @@ void Document::eraseRecord(const RecordKey& key) {
 
 namespace {
 
+// A measure or an entry rarely has more than a few records: room for them comes at once.
+template <typename List>
+void AddKey(List& list, const RecordKey& key) {
+    if (list.empty()) list.reserve(4);
+    list.push_back(key);
+}
+
 // Removes one copy of `key`; the newest records are looked at first.
 template <typename List>
 void DropKey(List& list, const RecordKey& key) {
@@ -224,9 +231,9 @@ void Document::index(const RecordKey& key) {
     if (roles.measureWord >= 0) {
         uint16_t measure = key.words[roles.measureWord];
         if (byMeasure_.size() <= measure) byMeasure_.resize((size_t)measure + 1);
-        byMeasure_[measure].push_back(key);
+        AddKey(byMeasure_[measure], key);
     }
-    if (roles.entryKeyed) byEntry_[EntryNumberOfKey(key)].push_back(key);
+    if (roles.entryKeyed) AddKey(byEntry_[EntryNumberOfKey(key)], key);
     else firstWords_[key.tag][key.words[0]]++;
 }
 
@@ -406,24 +413,26 @@ void Document::insertMeasures(int before, int count) {
 
 // --- entry frames -------------------------------------------------------------------------
 
+// frames_ holds frames of existing staves only (removing a staff removes its frames), so a
+// staff found there needs no lookup of its staff record.
 Bytes* Document::frame(int16_t staffId, int measure, int layer) {
-    if (!staffExists(staffId) || measure < 1 || measure > measureCount_ || layer < 1 ||
-        layer > kLayers) {
-        return nullptr;
+    if (measure < 1 || measure > measureCount_ || layer < 1 || layer > kLayers) return nullptr;
+    auto it = frames_.find(staffId);
+    if (it == frames_.end()) {
+        if (!staffExists(staffId)) return nullptr;
+        it = frames_.emplace(staffId, std::vector<MeasureFrames>()).first;
     }
-    std::vector<MeasureFrames>& measures = frames_[staffId];
+    std::vector<MeasureFrames>& measures = it->second;
     if (measures.size() < (size_t)measure) measures.resize(measure);
     return &measures[measure - 1][layer - 1];
 }
 
 const Bytes* Document::frame(int16_t staffId, int measure, int layer) const {
     static const Bytes kEmpty;
-    if (!staffExists(staffId) || measure < 1 || measure > measureCount_ || layer < 1 ||
-        layer > kLayers) {
-        return nullptr;
-    }
+    if (measure < 1 || measure > measureCount_ || layer < 1 || layer > kLayers) return nullptr;
     auto it = frames_.find(staffId);
-    if (it == frames_.end() || it->second.size() < (size_t)measure) return &kEmpty;
+    if (it == frames_.end()) return staffExists(staffId) ? &kEmpty : nullptr;
+    if (it->second.size() < (size_t)measure) return &kEmpty;
     return &it->second[measure - 1][layer - 1];
 }
 
@@ -441,8 +450,13 @@ bool Document::storeFrame(int16_t staffId, int measure, int layer, const Bytes& 
         uint32_t number = EntryNumber(entries.data() + i * ENTRY_RECORD_SIZE);
         if (number >= nextEntryNumber_ && number != 0xFFFFFFFFu) nextEntryNumber_ = number + 1;
     }
-    // Nothing can fail from here on: the frame is written in place, in its own storage.
-    if (&entries != target) target->assign(entries.begin(), entries.end());
+    // Nothing can fail from here on: the frame is written in place, in its own storage. A
+    // frame grows one entry at a time while a plug-in adds figures, so its storage grows
+    // by doubling rather than to the exact size each time.
+    if (&entries != target) {
+        if (target->capacity() < entries.size()) target->reserve(std::max(entries.size(), 2 * target->capacity()));
+        target->assign(entries.begin(), entries.end());
+    }
     int32_t position = 0;
     for (size_t i = 0; i < count; i++) {
         uint8_t* entry = target->data() + i * ENTRY_RECORD_SIZE;

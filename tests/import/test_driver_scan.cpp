@@ -32,6 +32,9 @@ TEST(CountTags, NameEndsAtBlankOrClosingBracketOnly) {
         {"100 KB name, then tags", "<" + longName + "><score ><measure>", 1, 1},
         {"cut name does not match", "<score" + longName + " ><measure>", 0, 1},
         {"no tags", "score measure", 0, 0},
+        // Names read across the 16 KB blocks the file is read in.
+        {"name across a block", std::string(16380, ' ') + "<measure><score>", 1, 1},
+        {"end of a name ends a block", std::string(16376, ' ') + "<measure><score>", 1, 1},
     };
     testsupport::TempDir dir;
     for (const TagCountCase& c : cases) {

@@ -7,7 +7,6 @@
 
 #include <xercesc/util/PlatformUtils.hpp>
 
-#include "import/latin_text.h"
 #include "import/score_reader.h"
 #include "import/score_source.h"
 #include "tests/import/test_attributes.h"
@@ -76,46 +75,32 @@ TEST(TextNumber, LeadingBlanksSignAndDigits) {
     xercesc::XMLPlatformUtils::Terminate();
 }
 
-// Outside a handler the list is asked directly; inside one the element's attributes are
-// matched once. Both must give the same answers, also for a name asked for the first time
-// after the element was matched, and for an element with more attributes than are held.
 TEST(AttributeText, ByExactNameAbsentIsEmpty) {
     // The test's own attribute strings need the library.
     xercesc::XMLPlatformUtils::Initialize();
-    // Each pass asks for one of the FRESH names for the first time.
-    TestAttributes::Pairs pairs = {{"ID", "17"},        {"id", "3"},          {"TYPE", "TREBLE"},
-                                   {"HEIGHT", "x"},     {"FRESH_0", "new"},   {"FRESH_1", "new"},
-                                   {"FRESH_2", "new"},  {"FRESH_3", "new"}};
-    int pass = 0;
-    std::vector<std::string> filler;
-    for (int i = 0; i < 40; ++i) filler.push_back("X" + std::to_string(i));
-    TestAttributes::Pairs crowded = pairs;
-    for (const std::string& name : filler) crowded.push_back({name.c_str(), "f"});
+    auto attributes = std::make_unique<TestAttributes>(TestAttributes::Pairs{
+        {"ID", "17"}, {"id", "3"}, {"TYPE", "TREBLE"}, {"HEIGHT", "x"}, {"HEAD_ALPHANUM", "7"},
+        {"ID", "99"}});
+    EXPECT_STREQ(AttributeText(*attributes, "TYPE").c_str(), "TREBLE");
+    EXPECT_TRUE(AttributeText(*attributes, "Type").empty());
+    EXPECT_TRUE(AttributeText(*attributes, "DURATION").empty());
+    EXPECT_EQ(AttributeNumber(*attributes, "ID"), 17);  // the first of a name given twice
+    EXPECT_EQ(AttributeNumber(*attributes, "id"), 3);
+    EXPECT_EQ(AttributeNumber(*attributes, "HEIGHT"), 0);
+    EXPECT_EQ(AttributeNumber(*attributes, "STAFF"), 0);
+    // Names that begin like another are still told apart.
+    EXPECT_TRUE(AttributeText(*attributes, "HEAD").empty());
+    EXPECT_TRUE(AttributeText(*attributes, "I").empty());
+    EXPECT_TRUE(AttributeText(*attributes, "HEIGHTS").empty());
+    EXPECT_EQ(AttributeNumber(*attributes, "HEAD_ALPHANUM"), 7);
+    // A name in a buffer of its own whose text changes is looked up by its text.
+    char name[16] = "TYPE";
+    EXPECT_STREQ(AttributeText(*attributes, name).c_str(), "TREBLE");
+    snprintf(name, sizeof name, "%s", "ID");
+    EXPECT_EQ(AttributeNumber(*attributes, name), 17);
     std::string longName(100, 'N');
-    for (const TestAttributes::Pairs* list : {&pairs, &crowded}) {
-        for (bool inHandler : {false, true}) {
-            auto attributes = std::make_unique<TestAttributes>(*list);
-            if (inHandler) BeginElementAttributes(*attributes);
-            SCOPED_TRACE(std::string(inHandler ? "in a handler" : "directly") + ", " +
-                         std::to_string(list->size()) + " attributes");
-            EXPECT_STREQ(AttributeText(*attributes, "TYPE").c_str(), "TREBLE");
-            EXPECT_TRUE(AttributeText(*attributes, "Type").empty());
-            EXPECT_TRUE(AttributeText(*attributes, "DURATION").empty());
-            EXPECT_EQ(AttributeNumber(*attributes, "ID"), 17);
-            EXPECT_EQ(AttributeNumber(*attributes, "id"), 3);
-            EXPECT_EQ(AttributeNumber(*attributes, "HEIGHT"), 0);
-            EXPECT_EQ(AttributeNumber(*attributes, "STAFF"), 0);
-            EXPECT_TRUE(AttributeText(*attributes, longName.c_str()).empty());
-            // A name in a buffer of its own, first asked for after the element was matched,
-            // then asked again.
-            char fresh[32];
-            snprintf(fresh, sizeof fresh, "FRESH_%d", pass++);
-            EXPECT_STREQ(AttributeText(*attributes, fresh).c_str(), "new");
-            EXPECT_STREQ(AttributeText(*attributes, fresh).c_str(), "new");
-            EXPECT_STREQ(AttributeText(*attributes, "TYPE").c_str(), "TREBLE");
-            if (inHandler) EndElementAttributes();
-        }
-    }
+    EXPECT_TRUE(AttributeText(*attributes, longName.c_str()).empty());
+    attributes.reset();
     xercesc::XMLPlatformUtils::Terminate();
 }
 
