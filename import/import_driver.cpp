@@ -124,12 +124,11 @@ static void ImportChosenFile(HostDialog dialog) {
         ShowAlertText("There's no information from this file ");
         return;
     }
-    bool held = HoldXmlLibrary();
+    HoldXmlLibrary();
     if (single)
         ImportSingleDocument(&region);
     else
         ImportHeaderDocument(&region);
-    if (held) ReleaseXmlLibrary();
     HostLayoutUpdate(1, 1, V);
     HostUpdateRegion(&region, 0, V);
     HostRefreshRegion(&region, V);

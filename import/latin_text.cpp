@@ -224,23 +224,11 @@ static const WideName* WideNameOf(const char* name) {
     return found;
 }
 
-// The value of attribute `name`, or null. The parser's own lookup compares the name in full
-// with every attribute's; most attribute names differ in their first character, so that
-// is compared first.
+// The value of attribute `name` from the parser's list, or null.
 static const XMLCh* AttributeValue(const xercesc::AttributeList& attributes, const char* name) {
     if (name == nullptr || name[0] == '\0') return nullptr;
     const WideName* entry = WideNameOf(name);
-    if (entry == nullptr) return nullptr;
-    const XMLCh* wide = entry->wide;
-    XMLSize_t length = attributes.getLength();
-    for (XMLSize_t i = 0; i < length; ++i) {
-        const XMLCh* candidate = attributes.getName(i);
-        if (candidate == nullptr || candidate[0] != wide[0]) continue;
-        size_t k = 1;
-        while (wide[k] != 0 && candidate[k] == wide[k]) ++k;
-        if (wide[k] == 0 && candidate[k] == 0) return attributes.getValue(i);
-    }
-    return nullptr;
+    return entry != nullptr ? attributes.getValue(entry->wide) : nullptr;
 }
 
 // The number rule on 8-bit text and on parser strings alike: signs, digits and white space

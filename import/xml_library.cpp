@@ -2,13 +2,22 @@
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLException.hpp>
 
+static bool gHeld = false;
+
 bool HoldXmlLibrary() {
+    if (gHeld) return true;
     try {
         xercesc::XMLPlatformUtils::Initialize();
     } catch (const xercesc::XMLException&) {
         return false;
     }
+    gHeld = true;
     return true;
 }
 
-void ReleaseXmlLibrary() { xercesc::XMLPlatformUtils::Terminate(); }
+// Balances the one initialisation when the host unloads the plug-in (or the process ends).
+__attribute__((destructor)) static void ReleaseXmlLibrary() {
+    if (!gHeld) return;
+    gHeld = false;
+    xercesc::XMLPlatformUtils::Terminate();
+}

@@ -1,9 +1,9 @@
-// Holding the XML library initialised across several parses. Initialising it from nothing
-// costs milliseconds; while it is held, each parse's own initialise and terminate only count.
+// Keeping the XML library initialised while the plug-in is loaded. Initialising it from
+// nothing costs milliseconds (it builds its character tables); once it is held, the
+// initialisation each parse asks for only counts up, and its end counts down again.
 #pragma once
 
-// True when the library is now held; false when it could not be initialised (each parse
-// then reports that itself).
+// True when the library is held, initialising it on the first call; false when it could
+// not be initialised (each parse then reports that itself, and a later call tries again).
+// It is released when the plug-in library is unloaded.
 bool HoldXmlLibrary();
-// Balances a HoldXmlLibrary that returned true.
-void ReleaseXmlLibrary();
