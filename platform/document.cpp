@@ -439,17 +439,18 @@ const Bytes* Document::frame(int16_t staffId, int measure, int layer) const {
 bool Document::storeFrame(int16_t staffId, int measure, int layer, const Bytes& entries) {
     if (entries.size() % ENTRY_RECORD_SIZE != 0) return false;
     size_t count = entries.size() / ENTRY_RECORD_SIZE;
+    // Numbers already given (by a document file) must never be handed out again.
+    uint32_t nextNumber = nextEntryNumber_;
     for (size_t i = 0; i < count; i++) {
-        int notes = EntryNoteCount(entries.data() + i * ENTRY_RECORD_SIZE);
+        const uint8_t* entry = entries.data() + i * ENTRY_RECORD_SIZE;
+        int notes = EntryNoteCount(entry);
         if (notes < 0 || notes > ENTRY_MAX_NOTES) return false;
+        uint32_t number = EntryNumber(entry);
+        if (number >= nextNumber && number != 0xFFFFFFFFu) nextNumber = number + 1;
     }
     Bytes* target = frame(staffId, measure, layer);
     if (!target) return false;
-    // Numbers already given (by a document file) must never be handed out again.
-    for (size_t i = 0; i < count; i++) {
-        uint32_t number = EntryNumber(entries.data() + i * ENTRY_RECORD_SIZE);
-        if (number >= nextEntryNumber_ && number != 0xFFFFFFFFu) nextEntryNumber_ = number + 1;
-    }
+    nextEntryNumber_ = nextNumber;
     // Nothing can fail from here on: the frame is written in place, in its own storage. A
     // frame grows one entry at a time while a plug-in adds figures, so its storage grows
     // by doubling rather than to the exact size each time.
