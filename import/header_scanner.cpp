@@ -43,11 +43,11 @@ bool IsBareFileName(const char* name) {
 int16_t CountTagsInFile(FILE* file, const char* name) {
     TagScanner scanner;
     TagScannerStart(&scanner, file);
-    char tag[TAG_NAME_SIZE];
     int count = 0;
-    while (TagScannerNextTag(&scanner, tag, sizeof tag)) {
+    bool same = false;
+    while (TagScannerNextTagIs(&scanner, name, &same)) {
         // The count is 16-bit: a larger file saturates instead of wrapping to a negative size.
-        if (strcmp(tag, name) == 0 && count < INT16_MAX) ++count;
+        if (same && count < INT16_MAX) ++count;
     }
     return (int16_t)count;
 }

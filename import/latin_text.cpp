@@ -212,11 +212,18 @@ struct NameAtAddress {
 };
 static NameAtAddress gNamesByAddress[ATTRIBUTE_ADDRESS_SLOTS];
 
+// The names are a few letters long: comparing them here costs less than a call.
+static bool SameName(const char* a, const char* b) {
+    for (; *a == *b; ++a, ++b)
+        if (*a == '\0') return true;
+    return false;
+}
+
 // The table entry of `name`.
 static const WideName* WideNameOf(const char* name) {
     size_t slot = (size_t)(((uint64_t)(uintptr_t)name * 0x9E3779B97F4A7C15ull) >> 57);
     NameAtAddress& seen = gNamesByAddress[slot];
-    if (seen.address == name && strcmp(seen.name->name, name) == 0) return seen.name;
+    if (seen.address == name && SameName(seen.name->name, name)) return seen.name;
     const WideName* found = FindWideName(name);
     if (found == nullptr) return nullptr;
     seen.address = name;

@@ -3,18 +3,22 @@
 
 // Hash of at most NAME_INDEX_NAME_SIZE units; sets *tooLong when the name runs past them.
 static unsigned HashUnits(const XMLCh* name, bool* tooLong) {
-    unsigned hash = 2166136261u;
+    unsigned hash = 5381;
     int i = 0;
     for (; name[i] != 0; ++i) {
         if (i + 1 >= NAME_INDEX_NAME_SIZE) {
             *tooLong = true;
             return 0;
         }
-        hash = (hash ^ name[i]) * 16777619u;
+        hash = hash * 33 + name[i];  // a shift and two adds per unit
     }
     *tooLong = false;
     return hash;
 }
+
+// The slot for a hash: the top bits of its product with a large odd number, so that names
+// differing in any unit spread over the whole table.
+static unsigned SlotOf(unsigned hash) { return (hash * 0x9E3779B1u) >> (32 - NAME_INDEX_SLOT_BITS); }
 
 static bool SameUnits(const XMLCh* a, const XMLCh* b) {
     for (; *a == *b; ++a, ++b)
@@ -32,7 +36,7 @@ bool NameIndexAdd(NameIndex* index, const char* name) {
     wide[i] = 0;
 
     bool tooLong;
-    unsigned slot = HashUnits(wide, &tooLong) & (NAME_INDEX_SLOTS - 1);
+    unsigned slot = SlotOf(HashUnits(wide, &tooLong));
     while (index->slots[slot] != 0) slot = (slot + 1) & (NAME_INDEX_SLOTS - 1);
     index->slots[slot] = (int16_t)(index->count + 1);
     index->count++;
@@ -42,7 +46,7 @@ bool NameIndexAdd(NameIndex* index, const char* name) {
 int NameIndexFind(const NameIndex* index, const XMLCh* name) {
     if (name == nullptr) return -1;
     bool tooLong;
-    unsigned slot = HashUnits(name, &tooLong) & (NAME_INDEX_SLOTS - 1);
+    unsigned slot = SlotOf(HashUnits(name, &tooLong));
     if (tooLong) return -1;
     // The first entry of an equal name wins, as a scan of the list in its order would find.
     while (index->slots[slot] != 0) {

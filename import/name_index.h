@@ -7,7 +7,8 @@
 
 #define NAME_INDEX_ENTRIES 64
 #define NAME_INDEX_NAME_SIZE 24   // the longest element name, "changekeysignature", fits
-#define NAME_INDEX_SLOTS 256      // a power of two, several times the entries
+#define NAME_INDEX_SLOT_BITS 8
+#define NAME_INDEX_SLOTS (1 << NAME_INDEX_SLOT_BITS)  // several times the entries
 
 struct NameIndex {
     int count;

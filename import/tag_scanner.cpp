@@ -28,18 +28,23 @@ void TagScannerUnread(TagScanner* scanner) {
     if (scanner->position > 0) scanner->position--;
 }
 
-bool TagScannerNextTag(TagScanner* scanner, char* name, size_t size) {
-    // Most of a document lies between tags: find the next "<" a block at a time.
+// Moves past the next "<"; false when the file has none left. Most of a document lies
+// between tags, so the "<" is found a block at a time.
+static bool SkipPastOpen(TagScanner* scanner) {
     for (;;) {
         if (!Refill(scanner)) return false;
         const unsigned char* from = scanner->block + scanner->position;
         const void* open = memchr(from, '<', scanner->length - scanner->position);
         if (open != nullptr) {
             scanner->position = (size_t)((const unsigned char*)open - scanner->block) + 1;
-            break;
+            return true;
         }
         scanner->position = scanner->length;
     }
+}
+
+bool TagScannerNextTag(TagScanner* scanner, char* name, size_t size) {
+    if (!SkipPastOpen(scanner)) return false;
 
     // The name runs to the first ">" or space, or to the end of the file; what does not fit
     // `size` is skipped. It is copied out of the block a run at a time.
@@ -62,5 +67,32 @@ bool TagScannerNextTag(TagScanner* scanner, char* name, size_t size) {
         }
     }
     if (size > 0) name[length] = '\0';
+    return true;
+}
+
+bool TagScannerNextTagIs(TagScanner* scanner, const char* name, bool* same) {
+    if (!SkipPastOpen(scanner)) return false;
+    // The name is compared as it is read: it stays equal while every byte matches and the
+    // name ends where `name` does.
+    const size_t length = strlen(name);
+    size_t read = 0;
+    bool equal = true;
+    for (;;) {
+        if (!Refill(scanner)) break;
+        const unsigned char* from = scanner->block + scanner->position;
+        const unsigned char* end = scanner->block + scanner->length;
+        const unsigned char* p = from;
+        while (p < end && *p != '>' && *p != ' ') {
+            if (equal && (read >= length || (unsigned char)name[read] != *p)) equal = false;
+            ++read;
+            ++p;
+        }
+        scanner->position += (size_t)(p - from);
+        if (p < end) {
+            scanner->position++;  // the ">" or space that ended the name
+            break;
+        }
+    }
+    *same = equal && read == length;
     return true;
 }

@@ -25,3 +25,6 @@ void TagScannerUnread(TagScanner* scanner);
 // characters, always terminated). The character that ended the name is consumed. False at
 // the end of the file, when no "<" is left.
 bool TagScannerNextTag(TagScanner* scanner, char* name, size_t size);
+// The same step, telling only whether the tag's name equals `name` (a name shorter than
+// TAG_NAME_SIZE), without copying it.
+bool TagScannerNextTagIs(TagScanner* scanner, const char* name, bool* same);

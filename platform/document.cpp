@@ -137,7 +137,7 @@ void Document::save(const RecordKey& key, const uint8_t* data, size_t size) {
     if (Bytes* bytes = records_.find(key)) {
         if (data) bytes->assign(data, data + size);
         else bytes->assign(size, 0);
-        builtLayout_.erase(key);  // the plug-in's own from now on
+        if (!builtLayout_.empty()) builtLayout_.erase(key);  // the plug-in's own from now on
         return;
     }
     // 0xFFFF asks for a number, which a save cannot hand back.
@@ -199,7 +199,7 @@ void Document::remove(const RecordKey& key) {
 void Document::eraseRecord(const RecordKey& key) {
     if (records_.erase(key) == 0) return;
     unindex(key);
-    builtLayout_.erase(key);
+    if (!builtLayout_.empty()) builtLayout_.erase(key);
 }
 
 namespace {
