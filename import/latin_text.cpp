@@ -205,7 +205,9 @@ static const WideName* FindWideName(const char* name) {
 // The handlers pass string literals, so the same name nearly always comes at the same
 // address: a small table keyed by the address answers before the text is hashed. A hit
 // is checked against the text, so a name at a reused address is never taken for another.
-#define ATTRIBUTE_ADDRESS_SLOTS 128  // 2^7: the top 7 bits of the address's hash
+// Room for several times the handlers' names, so that two literals seldom share a slot.
+#define ATTRIBUTE_ADDRESS_BITS 10
+#define ATTRIBUTE_ADDRESS_SLOTS (1 << ATTRIBUTE_ADDRESS_BITS)
 struct NameAtAddress {
     const char* address;
     const WideName* name;
@@ -221,7 +223,8 @@ static bool SameName(const char* a, const char* b) {
 
 // The table entry of `name`.
 static const WideName* WideNameOf(const char* name) {
-    size_t slot = (size_t)(((uint64_t)(uintptr_t)name * 0x9E3779B97F4A7C15ull) >> 57);
+    size_t slot =
+        (size_t)(((uint64_t)(uintptr_t)name * 0x9E3779B97F4A7C15ull) >> (64 - ATTRIBUTE_ADDRESS_BITS));
     NameAtAddress& seen = gNamesByAddress[slot];
     if (seen.address == name && SameName(seen.name->name, name)) return seen.name;
     const WideName* found = FindWideName(name);

@@ -82,12 +82,12 @@ bool TagScannerNextTagIs(TagScanner* scanner, const char* name, bool* same) {
         const unsigned char* from = scanner->block + scanner->position;
         const unsigned char* end = scanner->block + scanner->length;
         const unsigned char* p = from;
-        while (p < end && *p != '>' && *p != ' ') {
-            if (equal && (read >= length || (unsigned char)name[read] != *p)) equal = false;
-            ++read;
-            ++p;
-        }
-        scanner->position += (size_t)(p - from);
+        while (p < end && *p != '>' && *p != ' ') ++p;
+        const size_t run = (size_t)(p - from);
+        // This run of the name must be the next `run` bytes of `name`.
+        if (equal) equal = read + run <= length && memcmp(name + read, from, run) == 0;
+        read += run;
+        scanner->position += run;
         if (p < end) {
             scanner->position++;  // the ">" or space that ended the name
             break;
