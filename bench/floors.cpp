@@ -8,6 +8,7 @@
 #include <xercesc/parsers/SAXParser.hpp>
 #include <xercesc/sax/HandlerBase.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
+#include <xercesc/util/SecurityManager.hpp>
 
 namespace zbench {
 
@@ -16,6 +17,9 @@ namespace {
 double Since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
+
+// The importer's limit on entity expansions.
+const XMLSize_t kEntityExpansionLimit = 1000;
 
 // Counts fatal errors only; every other callback is the empty one of HandlerBase.
 class EmptyHandler : public xercesc::HandlerBase {
@@ -49,13 +53,18 @@ double TimeEmptySaxParse(const std::vector<std::string>& paths, bool* ok) {
         EmptyHandler handler;
         auto start = std::chrono::steady_clock::now();
         for (const std::string& path : paths) {
+            // The importer's own set-up, its safety settings included.
             xercesc::SAXParser parser;
+            xercesc::SecurityManager security;
+            security.setEntityExpansionLimit(kEntityExpansionLimit);
             parser.setDocumentHandler(&handler);
             parser.setErrorHandler(&handler);
             parser.setValidationScheme(xercesc::SAXParser::Val_Never);
             parser.setDoNamespaces(false);
             parser.setDoSchema(false);
             parser.setLoadExternalDTD(false);
+            parser.setDisableDefaultEntityResolution(true);
+            parser.setSecurityManager(&security);
             parser.parse(path.c_str());
         }
         seconds = Since(start);

@@ -2,6 +2,7 @@
 #include "platform/record_defaults.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "host/entry_records.h"
 #include "host/le_access.h"
@@ -225,39 +226,48 @@ void DropKey(List& list, const RecordKey& key) {
 
 }  // namespace
 
+Document::KeyList* Document::entryKeys(uint32_t number, bool create) {
+    if (number < kDenseEntryNumbers) {
+        if (number >= byEntry_.size()) {
+            if (!create) return nullptr;
+            byEntry_.resize((size_t)number + 1);
+        }
+        return &byEntry_[number];
+    }
+    auto it = byFarEntry_.find(number);
+    if (it != byFarEntry_.end()) return &it->second;
+    return create ? &byFarEntry_[number] : nullptr;
+}
+
 void Document::index(const RecordKey& key) {
     const KeyRoles& roles = RolesOfTag(key.tag);
-    if (roles.staffWord >= 0) byStaff_[(int16_t)key.words[roles.staffWord]].insert(key);
     if (roles.measureWord >= 0) {
         uint16_t measure = key.words[roles.measureWord];
         if (byMeasure_.size() <= measure) byMeasure_.resize((size_t)measure + 1);
         AddKey(byMeasure_[measure], key);
     }
-    if (roles.entryKeyed) AddKey(byEntry_[EntryNumberOfKey(key)], key);
-    else firstWords_[key.tag][key.words[0]]++;
+    if (roles.entryKeyed) AddKey(*entryKeys(EntryNumberOfKey(key), true), key);
+    else if (key.tag != TAG_MEASURE) firstWords_[key.tag][key.words[0]]++;
 }
 
 void Document::unindex(const RecordKey& key) {
     const KeyRoles& roles = RolesOfTag(key.tag);
-    if (roles.staffWord >= 0) {
-        auto it = byStaff_.find((int16_t)key.words[roles.staffWord]);
-        if (it != byStaff_.end()) {
-            it->second.erase(key);
-            if (it->second.empty()) byStaff_.erase(it);
-        }
-    }
     if (roles.measureWord >= 0) {
         uint16_t measure = key.words[roles.measureWord];
         if (measure < byMeasure_.size()) DropKey(byMeasure_[measure], key);
     }
     if (roles.entryKeyed) {
-        auto it = byEntry_.find(EntryNumberOfKey(key));
-        if (it != byEntry_.end()) {
-            DropKey(it->second, key);
-            if (it->second.empty()) byEntry_.erase(it);
+        uint32_t number = EntryNumberOfKey(key);
+        if (KeyList* keys = entryKeys(number, false)) {
+            DropKey(*keys, key);
+            if (keys->empty()) {
+                if (number < kDenseEntryNumbers) KeyList().swap(*keys);  // give its room back
+                else byFarEntry_.erase(number);
+            }
         }
         return;
     }
+    if (key.tag == TAG_MEASURE) return;
     auto tagIt = firstWords_.find(key.tag);
     if (tagIt != firstWords_.end()) {
         auto wordIt = tagIt->second.find(key.words[0]);
@@ -310,11 +320,14 @@ bool Document::staffExists(int16_t staffId) const {
 // per-staff-measure records, measure texts and graphics), its frames with the records of
 // their entries, and its slots. A later staff with the same number starts empty.
 void Document::removeStaff(int16_t staffId) {
-    auto staffIt = byStaff_.find(staffId);
-    if (staffIt != byStaff_.end()) {
-        KeySet keys = staffIt->second;  // eraseRecord edits the index
-        for (const RecordKey& key : keys) eraseRecord(key);
-    }
+    // A staff goes rarely and takes many records along, so its records are found by one
+    // pass over the store rather than kept in an index that every new record would pay for.
+    KeyList keys;
+    records_.forEach([&](const RecordKey& key, const Bytes&) {
+        const KeyRoles& roles = RolesOfTag(key.tag);
+        if (roles.staffWord >= 0 && (int16_t)key.words[roles.staffWord] == staffId) keys.push_back(key);
+    });
+    for (const RecordKey& key : keys) eraseRecord(key);
     auto framesIt = frames_.find(staffId);
     if (framesIt != frames_.end()) {
         for (const MeasureFrames& measure : framesIt->second) {
@@ -329,9 +342,9 @@ void Document::removeEntryRecords(const Bytes& entries) {
     size_t count = entries.size() / ENTRY_RECORD_SIZE;
     for (size_t i = 0; i < count; i++) {
         uint32_t number = EntryNumber(entries.data() + i * ENTRY_RECORD_SIZE);
-        auto it = byEntry_.find(number);
-        if (it == byEntry_.end()) continue;
-        KeyList keys = it->second;  // eraseRecord edits the index
+        const KeyList* held = entryKeys(number, false);
+        if (held == nullptr || held->empty()) continue;
+        KeyList keys = *held;  // eraseRecord edits the index
         for (const RecordKey& key : keys) eraseRecord(key);
     }
 }
@@ -452,17 +465,28 @@ bool Document::storeFrame(int16_t staffId, int measure, int layer, const Bytes& 
     if (!target) return false;
     nextEntryNumber_ = nextNumber;
     // Nothing can fail from here on: the frame is written in place, in its own storage. A
-    // frame grows one entry at a time while a plug-in adds figures, so its storage grows
-    // by doubling rather than to the exact size each time.
+    // plug-in adds figures one at a time, loading, growing and saving the frame for each, so
+    // the entries it saves mostly begin with the stored ones unchanged: those keep their
+    // bytes (numbers and note IDs included) and are not copied again. The storage grows by
+    // doubling rather than to the exact size each time.
+    size_t same = 0;
     if (&entries != target) {
+        size_t stored = std::min(count, target->size() / ENTRY_RECORD_SIZE);
+        while (same < stored && memcmp(entries.data() + same * ENTRY_RECORD_SIZE,
+                                       target->data() + same * ENTRY_RECORD_SIZE, ENTRY_RECORD_SIZE) == 0)
+            same++;
         if (target->capacity() < entries.size()) target->reserve(std::max(entries.size(), 2 * target->capacity()));
-        target->assign(entries.begin(), entries.end());
+        target->resize(entries.size());
+        std::memcpy(target->data() + same * ENTRY_RECORD_SIZE, entries.data() + same * ENTRY_RECORD_SIZE,
+                    (count - same) * ENTRY_RECORD_SIZE);
     }
     int32_t position = 0;
     for (size_t i = 0; i < count; i++) {
         uint8_t* entry = target->data() + i * ENTRY_RECORD_SIZE;
-        if (EntryNumber(entry) == 0) SetEntryNumber(entry, nextEntryNumber_++);
-        AssignNoteIds(entry);
+        if (i >= same) {
+            if (EntryNumber(entry) == 0) SetEntryNumber(entry, nextEntryNumber_++);
+            AssignNoteIds(entry);
+        }
         SetEntryPosition(entry, position);
         if ((EntryFlags(entry) & ENTRY_FLAG_GRACE) == 0) position += EntryDuration(entry);
     }

@@ -115,14 +115,19 @@ private:
     uint32_t nextEntryNumber_ = 1;
     // staff id -> frames by measure - 1; grown on demand, so a short vector means empty frames
     std::unordered_map<int16_t, std::vector<MeasureFrames>> frames_;
-    // Indexes for cascades and shifts: which records belong to a staff, a measure (by
-    // measure number, so a shift walks only the measures after the change) or an entry. A
-    // measure or an entry has a handful of records, kept in a plain list.
-    std::unordered_map<int16_t, KeySet> byStaff_;
+    // Indexes for cascades and shifts: which records belong to a measure (by measure number,
+    // so a shift walks only the measures after the change) or an entry. A measure or an entry
+    // has a handful of records, kept in a plain list.
     std::vector<KeyList> byMeasure_;
-    std::unordered_map<uint32_t, KeyList> byEntry_;
+    // The host numbers entries from 1 upwards, so an entry's list is found by its number;
+    // a number far beyond (only a document file can give one) is kept in a map.
+    static const uint32_t kDenseEntryNumbers = 1u << 20;
+    KeyList* entryKeys(uint32_t number, bool create);  // null when none and not `create`
+    std::vector<KeyList> byEntry_;
+    std::unordered_map<uint32_t, KeyList> byFarEntry_;
     // tag -> first key word -> records using it: the next free number is the largest + 1.
-    // Not kept for entry-keyed records, whose first word is part of an entry number.
+    // Not kept for entry-keyed records, whose first word is part of an entry number, nor for
+    // measures, which are numbered by their count.
     std::unordered_map<uint32_t, std::map<uint16_t, int>> firstWords_;
     KeySet builtLayout_;
     mutable Bytes slotView_;  // the staff slot record last handed out by find

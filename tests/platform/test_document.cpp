@@ -53,6 +53,23 @@ TEST_F(MeasureShiftTest, DeletedMeasureTakesItsFramesAndRecordsAndShiftsLaterOne
     EXPECT_FALSE(Exists(TAG_MEASURE, {3, 0}));
 }
 
+// Entry numbers far beyond the ones the host hands out come only from document files; their
+// records go with their entry all the same.
+TEST_F(MeasureShiftTest, RecordsOfAFarEntryNumberGoWithTheirEntry) {
+    zhost::Bytes far(ENTRY_RECORD_SIZE, 0);
+    SetEntryNumber(far.data(), 0x80000001u);
+    SetEntryDuration(far.data(), 1024);
+    ASSERT_TRUE(document.storeFrame(1, 1, 1, far));
+    uint8_t head[10] = {0};
+    uint16_t headKey[3] = {0x0001, 0x8000, 0};
+    HostSaveRecord(TAG_NOTEHEAD, headKey, head, 10, kVer);
+    ASSERT_TRUE(Exists(TAG_NOTEHEAD, {0x0001, 0x8000, 0}));
+    uint16_t key[2] = {1, 0};
+    HostDeleteRecord(TAG_MEASURE, key, kVer);
+    EXPECT_FALSE(Exists(TAG_NOTEHEAD, {0x0001, 0x8000, 0}));
+    EXPECT_TRUE(Exists(TAG_NOTEHEAD, {1, 0, 0}));  // entry 1 moved to measure 1 and kept its own
+}
+
 TEST_F(MeasureShiftTest, InsertedMeasuresShiftLaterOnesUpAndStartEmpty) {
     HostInsertMeasures(2, 2, kVer);
 
