@@ -477,8 +477,9 @@ bool Document::storeFrame(int16_t staffId, int measure, int layer, const Bytes& 
             same++;
         if (target->capacity() < entries.size()) target->reserve(std::max(entries.size(), 2 * target->capacity()));
         target->resize(entries.size());
-        std::memcpy(target->data() + same * ENTRY_RECORD_SIZE, entries.data() + same * ENTRY_RECORD_SIZE,
-                    (count - same) * ENTRY_RECORD_SIZE);
+        if (count > same)
+            std::memcpy(target->data() + same * ENTRY_RECORD_SIZE, entries.data() + same * ENTRY_RECORD_SIZE,
+                        (count - same) * ENTRY_RECORD_SIZE);
     }
     int32_t position = 0;
     for (size_t i = 0; i < count; i++) {
