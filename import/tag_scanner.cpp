@@ -43,56 +43,49 @@ static bool SkipPastOpen(TagScanner* scanner) {
     }
 }
 
-bool TagScannerNextTag(TagScanner* scanner, char* name, size_t size) {
-    if (!SkipPastOpen(scanner)) return false;
-
-    // The name runs to the first ">" or space, or to the end of the file; what does not fit
-    // `size` is skipped. It is copied out of the block a run at a time.
-    size_t length = 0;
+// Reads the tag name after a "<": it runs to the first ">" or space (which is consumed) or
+// to the end of the file. Each run of it that lies in one block is handed to `onRun`.
+template <typename OnRun>
+static void ReadName(TagScanner* scanner, OnRun onRun) {
     for (;;) {
-        if (!Refill(scanner)) break;
+        if (!Refill(scanner)) return;
         const unsigned char* from = scanner->block + scanner->position;
         const unsigned char* end = scanner->block + scanner->length;
         const unsigned char* p = from;
         while (p < end && *p != '>' && *p != ' ') ++p;
-        size_t run = (size_t)(p - from);
-        size_t room = size > length + 1 ? size - 1 - length : 0;
-        size_t copied = run < room ? run : room;
-        if (copied > 0) memcpy(name + length, from, copied);
-        length += copied;
-        scanner->position += run;
+        onRun(from, (size_t)(p - from));
+        scanner->position += (size_t)(p - from);
         if (p < end) {
             scanner->position++;  // the ">" or space that ended the name
-            break;
+            return;
         }
     }
+}
+
+bool TagScannerNextTag(TagScanner* scanner, char* name, size_t size) {
+    if (!SkipPastOpen(scanner)) return false;
+    // What does not fit `size` is skipped.
+    size_t length = 0;
+    ReadName(scanner, [&](const unsigned char* run, size_t count) {
+        size_t room = size > length + 1 ? size - 1 - length : 0;
+        size_t copied = count < room ? count : room;
+        if (copied > 0) memcpy(name + length, run, copied);
+        length += copied;
+    });
     if (size > 0) name[length] = '\0';
     return true;
 }
 
 bool TagScannerNextTagIs(TagScanner* scanner, const char* name, bool* same) {
     if (!SkipPastOpen(scanner)) return false;
-    // The name is compared as it is read: it stays equal while every byte matches and the
-    // name ends where `name` does.
+    // Each run must be the next bytes of `name`, and the name must end where `name` does.
     const size_t length = strlen(name);
     size_t read = 0;
     bool equal = true;
-    for (;;) {
-        if (!Refill(scanner)) break;
-        const unsigned char* from = scanner->block + scanner->position;
-        const unsigned char* end = scanner->block + scanner->length;
-        const unsigned char* p = from;
-        while (p < end && *p != '>' && *p != ' ') ++p;
-        const size_t run = (size_t)(p - from);
-        // This run of the name must be the next `run` bytes of `name`.
-        if (equal) equal = read + run <= length && memcmp(name + read, from, run) == 0;
-        read += run;
-        scanner->position += run;
-        if (p < end) {
-            scanner->position++;  // the ">" or space that ended the name
-            break;
-        }
-    }
+    ReadName(scanner, [&](const unsigned char* run, size_t count) {
+        if (equal) equal = read + count <= length && memcmp(name + read, run, count) == 0;
+        read += count;
+    });
     *same = equal && read == length;
     return true;
 }
