@@ -33,11 +33,12 @@ std::vector<std::unique_ptr<HostFrameCopy>>& LiveFrames() {
     return live;
 }
 
-// The position of `frame` in the live list, or -1.
+// The position of the live copy `frame` in the list, or -1 (also for null or a damaged copy).
 long LiveIndex(const HostEntryFrame* frame) {
+    if (!frame) return -1;
     auto& live = LiveFrames();
     for (size_t i = live.size(); i-- > 0;) {
-        if (&live[i]->frame == frame) return (long)i;
+        if (&live[i]->frame == frame) return live[i]->marker == kFrameMarker ? (long)i : -1;
     }
     return -1;
 }
@@ -59,10 +60,8 @@ std::unique_ptr<HostFrameCopy> NewCopy() {
 }
 
 HostFrameCopy* FindLive(const HostEntryFrame* frame) {
-    if (!frame) return nullptr;
     long index = LiveIndex(frame);
-    if (index < 0 || LiveFrames()[index]->marker != kFrameMarker) return nullptr;
-    return LiveFrames()[index].get();
+    return index < 0 ? nullptr : LiveFrames()[index].get();
 }
 
 // The plug-in may lower the count to drop entries but never point the frame elsewhere or
@@ -124,11 +123,10 @@ void HostSaveEntryFrame(HostEntryFrame* frame, uint32_t version) {
 
 void HostReleaseEntryFrame(HostEntryFrame* frame, uint32_t version) {
     if (!zhost::VersionOk(version)) return;
-    HostFrameCopy* copy = FindLive(frame);
-    if (!copy) return;
-    copy->marker = 0;
-    auto& live = LiveFrames();
     long index = LiveIndex(frame);
+    if (index < 0) return;
+    auto& live = LiveFrames();
+    live[index]->marker = 0;
     if (SpareCopies().size() < kSpareCopiesKept) SpareCopies().push_back(std::move(live[index]));
     live.erase(live.begin() + index);
 }
