@@ -1,7 +1,8 @@
-// The `zorve` commands. Each returns the program's exit status: 0 when the command ran
-// (whatever the plug-in's alerts said), 2 for unusable options, a refused document file or
-// a plug-in that cannot be loaded, 1 when a result file cannot be written afterwards. Every
-// failure is one line on standard error.
+// The `zorve` commands. Each returns the program's exit status: 0 when the command did its
+// work, 1 when one of its own outputs cannot be written, 2 for unusable options, a refused
+// document file or a plug-in that cannot be loaded, 3 when the plug-in ended its run without
+// doing the work (3 wins over 1). `diff` has its own: 0 the same, 1 different, 2 unreadable.
+// Every failure has a line on standard error.
 #pragma once
 #include <string>
 #include <vector>

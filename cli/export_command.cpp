@@ -6,6 +6,7 @@
 #include "cli/document_io.h"
 #include "cli/plugin_run.h"
 #include "cli/range_option.h"
+#include "cli/run_outcome.h"
 #include "host/selection_region.h"
 
 namespace zcli {
@@ -78,8 +79,11 @@ int RunExport(const ExportOptions& options, const CommonOptions& common) {
     session.cancelAtStep = options.cancelAfter;
 
     zhost::InvokePlugin(plugin, &region, &whole);
+    RunOutcome outcome = ExportOutcome(session);
     int status = FinishRun(common, session);
     zhost::SetCurrentDocument(nullptr);
+    // A run that did not do its work says so, whatever else failed.
+    if (!outcome.done) return Fail(3, "export not done: " + outcome.why);
     return status;
 }
 

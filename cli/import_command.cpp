@@ -6,6 +6,7 @@
 #include "cli/document_io.h"
 #include "cli/new_document.h"
 #include "cli/plugin_run.h"
+#include "cli/run_outcome.h"
 
 namespace zcli {
 
@@ -44,8 +45,13 @@ int RunImport(const ImportOptions& options, const CommonOptions& common) {
 
     SelectionRegion whole = WholeDocumentRegion(document);
     zhost::InvokePlugin(plugin, &whole, &whole);
+    RunOutcome outcome = ImportOutcome(session, document);
     int status = FinishRun(common, session);
     zhost::SetCurrentDocument(nullptr);
+    // An import that read nothing leaves an earlier --save file as it was.
+    if (!outcome.done)
+        return Fail(3, "nothing was imported: " + outcome.why + "; " + options.save +
+                           " was not written");
     if (!SaveDocument(options.save, document, options.raw, &error)) return Fail(1, error);
     return status;
 }

@@ -21,6 +21,16 @@ void AddCommonOptions(CLI::App& app, zcli::CommonOptions& common) {
     app.add_flag("--quiet", common.quiet, "print no alerts, progress or report");
 }
 
+// The exit statuses of the commands that run a plug-in.
+const char kPluginRunStatuses[] =
+    "Exit status:\n"
+    "  0  the command did its work (an import that skipped some documents with alerts too)\n"
+    "  1  --save, --alerts or --report could not be written\n"
+    "  2  unusable options, a refused document file, or a plug-in that cannot be loaded\n"
+    "  3  the plug-in ended its run without doing the work: an alert that ends the run,\n"
+    "     Cancel in a dialog or in the progress display, an import that read no score\n"
+    "     document (its --save file is then left as it was); 3 wins over 1";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -98,6 +108,10 @@ int main(int argc, char** argv) {
 
     for (CLI::App* command : {menu, show, render, kinds, exportCommand, importCommand})
         AddCommonOptions(*command, common);
+    exportCommand->footer(kPluginRunStatuses);
+    importCommand->footer(kPluginRunStatuses);
+    diff->footer("Exit status: 0 the documents are the same, 1 they differ, 2 a document "
+                 "cannot be read");
 
     try {
         app.parse(argc, argv);

@@ -2,6 +2,7 @@
 // texts, and the command itself, which is the export driver.
 #include "export/export_state.h"
 #include "host/plugin_entry.h"
+#include "resources/message_ids.h"
 
 namespace {
 
@@ -11,9 +12,9 @@ struct MenuField {
     uint32_t stringId;
 };
 const MenuField kMenuFields[] = {
-    {MENU_OFF_COMMAND, 1},
-    {MENU_OFF_DESCRIPTION, 2},
-    {MENU_OFF_NAME, 3},
+    {MENU_OFF_COMMAND, EXPORT_STRING_MENU_COMMAND},
+    {MENU_OFF_DESCRIPTION, EXPORT_STRING_MENU_DESCRIPTION},
+    {MENU_OFF_NAME, EXPORT_STRING_MENU_NAME},
 };
 
 }  // namespace

@@ -11,18 +11,13 @@
 #include "host/le_access.h"
 #include "host/record_tags.h"
 #include "host/win_facilities.h"
+#include "resources/message_ids.h"
 
 namespace {
 
 // Dialogs and alerts (ids of the exporter's string table).
 #define DIRECTORY_DIALOG_ID 20129
 #define DIRECTORY_ITEM_EDIT 3
-#define ALERT_PATH 4
-#define ALERT_HEADER_FILE 5
-#define ALERT_MAIN_SCORE_FILE 6
-#define ALERT_PART_SCORE_FILE 7
-#define ALERT_LOG_FILE 8
-#define QUESTION_OVERWRITE 9
 
 const char kRegistryKey[] = "Software\\FinalePlugIn";
 const char kRegistryValue[] = "Export-ZORVEXML";
@@ -456,13 +451,13 @@ bool ExportStaff(HostContext context, int16_t slot) {
     gExport.log = OpenPackageFile("%s" WIN_PATH_SEPARATOR_STR "%d.%s%s", run.directory, slot,
                                   run.name, zorve::kLogExtension);
     if (gExport.log == nullptr) {
-        AbortRun(context, ALERT_LOG_FILE);
+        AbortRun(context, EXPORT_ALERT_LOG_FILE);
         return false;
     }
     gExport.score = OpenPackageFile("%s" WIN_PATH_SEPARATOR_STR "%d.%s%s", run.directory, slot,
                                     run.name, zorve::kScoreExtension);
     if (gExport.score == nullptr) {
-        AbortRun(context, ALERT_PART_SCORE_FILE);
+        AbortRun(context, EXPORT_ALERT_PART_SCORE_FILE);
         return false;
     }
 
@@ -487,11 +482,11 @@ bool ExportStaff(HostContext context, int16_t slot) {
     gExport.score = nullptr;
     ClearHorizontals();
     if (!scoreOk) {
-        AbortRun(context, ALERT_PART_SCORE_FILE);
+        AbortRun(context, EXPORT_ALERT_PART_SCORE_FILE);
         return false;
     }
     if (!logOk) {
-        AbortRun(context, ALERT_LOG_FILE);
+        AbortRun(context, EXPORT_ALERT_LOG_FILE);
         return false;
     }
     return true;
@@ -524,16 +519,16 @@ int16_t ExportScore(HostContext context, SelectionRegion* first, SelectionRegion
     // Steps 4 to 7: the package directory.
     ReadSavedDirectory();
     if (!AskPackageDirectory(context)) {
-        Alert(context, ALERT_PATH);
+        Alert(context, EXPORT_ALERT_PATH);
         return 0;
     }
     int32_t created = WinCreateDirectory(run.directory);
     if (created == WIN_DIR_EXISTS) {
-        if (HostAlert(context, HOST_ALERT_QUESTION, QUESTION_OVERWRITE, nullptr,
+        if (HostAlert(context, HOST_ALERT_QUESTION, EXPORT_QUESTION_OVERWRITE, nullptr,
                       HOST_INTERFACE_VERSION) == HOST_ANSWER_NO)
             return 0;
     } else if (created != WIN_DIR_CREATED) {
-        Alert(context, ALERT_PATH);
+        Alert(context, EXPORT_ALERT_PATH);
         return 0;
     }
 
@@ -552,11 +547,11 @@ int16_t ExportScore(HostContext context, SelectionRegion* first, SelectionRegion
 
     // Steps 10 and 11.
     if (!WriteMainScore()) {
-        AbortRun(context, ALERT_MAIN_SCORE_FILE);
+        AbortRun(context, EXPORT_ALERT_MAIN_SCORE_FILE);
         return 0;
     }
     if (!OpenHeader()) {
-        AbortRun(context, ALERT_HEADER_FILE);
+        AbortRun(context, EXPORT_ALERT_HEADER_FILE);
         return 0;
     }
 
@@ -569,7 +564,7 @@ int16_t ExportScore(HostContext context, SelectionRegion* first, SelectionRegion
     bool headerOk = !run.headerFailed && CloseChecked(run.header);
     run.header = nullptr;
     if (!headerOk) {
-        AbortRun(context, ALERT_HEADER_FILE);
+        AbortRun(context, EXPORT_ALERT_HEADER_FILE);
         return 0;
     }
     EndProgress();

@@ -10,12 +10,13 @@
 
 #include "export/export_state.h"
 #include "host/win_facilities.h"
+#include "resources/message_ids.h"
 
 namespace {
 
 const char kTableFileName[] = "ExportZORVEXML.tab";
-const int16_t kAlertNoTableFile = 10;
-const int16_t kAlertMissingChord = 14;
+const int16_t kAlertNoTableFile = EXPORT_ALERT_NO_TABLE_FILE;
+const int16_t kAlertMissingChord = EXPORT_ALERT_MISSING_CHORD;
 // A line holds at most this many characters; a longer physical line reads as several lines.
 const int kLineLength = 519;
 
@@ -38,9 +39,9 @@ struct AttachTable {
     int16_t missingAlert;
 };
 const AttachTable kAttachTables[] = {
-    {"Articulation", 11},            // kTableArticulations
-    {"Single char expression", 12},  // kTableSingleChar
-    {"shape expression", 13},        // kTableShape
+    {"Articulation", EXPORT_ALERT_MISSING_ARTICULATION},            // kTableArticulations
+    {"Single char expression", EXPORT_ALERT_MISSING_SINGLE_CHAR},  // kTableSingleChar
+    {"shape expression", EXPORT_ALERT_MISSING_SHAPE},        // kTableShape
 };
 
 // A fragment may stand on a rest, or in an anchorage, only when it mentions one of these.

@@ -7,6 +7,7 @@
 #include "import/header_scanner.h"
 #include "import/import_state.h"
 #include "import/xml_library.h"
+#include "resources/message_ids.h"
 
 #define V HOST_INTERFACE_VERSION
 #define IMPORT_DIALOG_ID 20100
@@ -109,7 +110,7 @@ static void ImportHeaderDocument(const SelectionRegion* region) {
 static void ImportChosenFile(HostDialog dialog) {
     HostGetDialogItemText(dialog, IMPORT_EDIT_ITEM, gChosenPath, IMPORT_PATH_SIZE, V);
     if (!CanRead(gChosenPath)) {
-        ShowAlertText("File not found.Please retype! ");
+        ShowAlertText(IMPORT_TEXT_NOT_FOUND);
         HostFocusDialogItem(dialog, IMPORT_EDIT_ITEM, V);
         return;
     }
@@ -121,7 +122,7 @@ static void ImportChosenFile(HostDialog dialog) {
     // A score document is read as it is, even when it also holds header items.
     bool single = CountTags(gChosenPath, "score") > 0;
     if (!single && CountTags(gChosenPath, "Zdfitem") == 0) {
-        ShowAlertText("There's no information from this file ");
+        ShowAlertText(IMPORT_TEXT_NO_INFORMATION);
         return;
     }
     HoldXmlLibrary();

@@ -113,10 +113,12 @@ int ActOnEditDialog(HostDialog dialog, HostDialogProc proc, void* userData,
             session.dialogScript.pop_front();
         }
         if (action.kind == zhost::DialogAction::Cancel) {
+            session.dialogCancelled = true;
             Press(dialog, proc, userData, HOST_CONTROL_CANCEL);
             return HOST_CONTROL_CANCEL;  // a dialog that ignores Cancel is given up
         }
         if (action.kind == zhost::DialogAction::Type) edit->text = action.text;
+        session.lastTyped = edit->text;
         Press(dialog, proc, userData, HOST_CONTROL_OK);
         lastControl = HOST_CONTROL_OK;
     }

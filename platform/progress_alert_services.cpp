@@ -49,6 +49,7 @@ int16_t HostProgressStep(HostProgress handle, int16_t one, int16_t staffId, int1
     if (session.onProgress) session.onProgress(session.progressSteps, session.progressTotal);
     // Once the user has cancelled, every later step reports the cancel too.
     bool cancelled = session.cancelAtStep > 0 && session.progressSteps >= session.cancelAtStep;
+    if (cancelled) session.progressCancelled = true;
     return cancelled ? 0 : 1;
 }
 
@@ -76,14 +77,12 @@ int16_t HostAlert(HostContext context, int16_t kind, int16_t stringId, const cha
     if (extra) alert.text += extra;
 
     zhost::Session& session = CurrentSession();
+    if (kind == HOST_ALERT_QUESTION)
+        alert.answer = session.questionAnswer == HOST_ANSWER_NO ? HOST_ANSWER_NO : HOST_ANSWER_YES;
     session.alerts.push_back(alert);
     if (session.onAlert) session.onAlert(alert);
     else if (!session.quiet) fprintf(stderr, "%s\n", alert.text.c_str());
-
-    if (kind == HOST_ALERT_QUESTION) {
-        return session.questionAnswer == HOST_ANSWER_NO ? HOST_ANSWER_NO : HOST_ANSWER_YES;
-    }
-    return 1;
+    return kind == HOST_ALERT_QUESTION ? alert.answer : 1;
 }
 
 }  // extern "C"

@@ -22,6 +22,7 @@ struct AlertShown {
     int kind = 0;      // 0x20 notice, 0x21 question, 0 plain text
     int id = 0;        // string id (0 for a plain text)
     std::string text;  // what the user read
+    int answer = 0;    // for a question: the answer given (1 yes, 2 no); else 0
 };
 
 struct ReportShown {
@@ -50,6 +51,9 @@ struct Session {
     int regionUpdates = 0;
     std::vector<int> dialogsRun;            // template ids, in the order they were run
     int focusedItem = 0;                    // the item last focused through the host
+    std::string lastTyped;                  // the edit item's text when OK was last pressed
+    bool dialogCancelled = false;           // Cancel was pressed in an edit dialog
+    bool progressCancelled = false;         // a progress step reported the user's cancel
 
     // Hooks for the command line (printing); the defaults print alerts to standard error.
     std::function<void(const AlertShown&)> onAlert;

@@ -3,35 +3,36 @@
 // plug-in's string loading find them through the module handle, which is the address of
 // PluginResources.
 #include "host/plugin_entry.h"
+#include "resources/message_ids.h"
 #include "resources/resource_types.h"
 
 namespace {
 
 // Menu texts (1 to 3) and alert texts (4 to 14), byte for byte as the user reads them.
 const ResString kStrings[] = {
-    {1, "Export in ZORVE XML...1.6"},
-    {2, "ZORVE XML"},
-    {3, "ZORVE XML"},
-    {4, "Path non correct!"},
-    {5, "ZDF File Name Problems!"},
-    {6, "SZF Main Score File Name Problems!"},
-    {7, "SZF Part Score File Name Problems!"},
-    {8, "Log File Name Problems!"},
-    {9, "Overwrite ZDF File?"},
-    {10, "File ExportZORVEXML.tab Containing Expressions and Articulations Table \n"
+    {EXPORT_STRING_MENU_COMMAND, "Export in ZORVE XML...1.6"},
+    {EXPORT_STRING_MENU_DESCRIPTION, "ZORVE XML"},
+    {EXPORT_STRING_MENU_NAME, "ZORVE XML"},
+    {EXPORT_ALERT_PATH, "Path non correct!"},
+    {EXPORT_ALERT_HEADER_FILE, "ZDF File Name Problems!"},
+    {EXPORT_ALERT_MAIN_SCORE_FILE, "SZF Main Score File Name Problems!"},
+    {EXPORT_ALERT_PART_SCORE_FILE, "SZF Part Score File Name Problems!"},
+    {EXPORT_ALERT_LOG_FILE, "Log File Name Problems!"},
+    {EXPORT_QUESTION_OVERWRITE, "Overwrite ZDF File?"},
+    {EXPORT_ALERT_NO_TABLE_FILE, "File ExportZORVEXML.tab Containing Expressions and Articulations Table \n"
          "has to placed in the directory in which the ZDF Files are produced!\n"
          "For that lack of the file, Single Char Expressions and Articulations will not be "
          "managed!!"},
-    {11, "Missing Entry in ExportZORVEXML table\n"
+    {EXPORT_ALERT_MISSING_ARTICULATION, "Missing Entry in ExportZORVEXML table\n"
          "See the <part number><filename>.LOG file for details !!\n"
          "Articulation Table to be filled."},
-    {12, "Missing Entry in ExportZORVEXML table\n"
+    {EXPORT_ALERT_MISSING_SINGLE_CHAR, "Missing Entry in ExportZORVEXML table\n"
          "See the <part number><filename>.LOG file for details !!\n"
          "Single Char Expression to be completed!"},
-    {13, "Missing Entry in ExportZORVEXML table\n"
+    {EXPORT_ALERT_MISSING_SHAPE, "Missing Entry in ExportZORVEXML table\n"
          "See the <part number><filename>.LOG file for details !!\n"
          "Shape Expression to be Completed"},
-    {14, "Missing Entry in ExportZORVEXML table\n"
+    {EXPORT_ALERT_MISSING_CHORD, "Missing Entry in ExportZORVEXML table\n"
          "See the <part number><filename>.LOG file for details !!\n"
          "Chord/fretboard to be Completed"},
 };

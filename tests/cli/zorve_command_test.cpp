@@ -107,26 +107,77 @@ TEST(ZorveCommand, ExportWritesAlertsAndReportFiles) {
     args = {"export", Sample(), "--cancel-dialog"};
     args.insert(args.end(), files.begin(), files.end());
     r = Zorve(dir, args);
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, 3) << r.err;
     EXPECT_EQ(ReadFile(alerts),
               "[\n  {\n    \"kind\": 32,\n    \"id\": 4,\n    \"text\": \"Path non correct!\"\n  }\n]\n");
     EXPECT_FALSE(testsupport::FileExists(report));
 }
 
-TEST(ZorveCommand, ImportTypesEachRetypedPathThenCancelsAndSaves) {
+TEST(ZorveCommand, ImportTypesEachRetypedPathThenCancels) {
     TempDir dir;
     const std::string alerts = dir.file("alerts.json"), saved = dir.file("out.json");
     Result r = Zorve(dir, {"import", dir.file("a.zdf"), "--retype", dir.file("b.zdf"), "--save",
                            saved, "--alerts", alerts, "--quiet"});
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, 3) << r.err;
     std::string shown = ReadFile(alerts);
     size_t first = shown.find("File not found.Please retype! ");
     ASSERT_NE(first, std::string::npos) << shown;
     EXPECT_NE(shown.find("File not found.Please retype! ", first + 1), std::string::npos) << shown;
-    // Nothing was imported: the new document, one staff and one measure, is saved.
-    Result show = Zorve(dir, {"show", saved});
-    EXPECT_EQ(show.status, 0) << show.err;
-    EXPECT_EQ(show.out.rfind("1 staves, 1 measures\n", 0), 0u) << show.out;
+    // Nothing was imported, so nothing is saved.
+    EXPECT_FALSE(testsupport::FileExists(saved));
+}
+
+// The exit status of a run of either plug-in: 0 when it did its work, 1 when one of the
+// command's own outputs cannot be written, 3 when the plug-in ended its run without doing
+// the work (3 wins over 1). An import that read nothing leaves the --save file as it was.
+TEST(ZorveCommand, PluginRunsExitWithWhatTheyDid) {
+    TempDir dir;
+    const std::string registry = dir.file("registry.json");
+    testsupport::WriteFile(dir.file("plain"), "a file\n");
+    testsupport::WriteFile(dir.file("plain.zdf"), "a file where the package should be\n");
+    testsupport::WriteFile(dir.file("text.txt"), "no score in here\n");
+    testsupport::WriteFile(dir.file("empty.zdf"), "<Zdfitem><Filename>Main.szf</Filename></Zdfitem>\n");
+    const std::string unwritable = dir.file("no/such/folder/file.json");
+    ASSERT_EQ(Zorve(dir, {"export", Sample(), "--to", dir.file("song"), "--registry", registry,
+                          "--quiet"}).status, 0);
+    const std::string package = dir.file("song.zdf/song.zdf");
+    const std::string before = ReadFile(dir.file("song.zdf/1.song.szf"));
+
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {{"export", Sample(), "--to", dir.file("missing/song")}, 3},
+        {{"export", Sample(), "--to", dir.file("plain/song")}, 3},
+        {{"export", Sample(), "--to", dir.file("plain.zdf")}, 3},
+        {{"export", Sample(), "--cancel-dialog"}, 3},
+        {{"export", Sample(), "--to", dir.file("song"), "--answer", "no"}, 3},
+        {{"export", Sample(), "--to", dir.file("cut"), "--cancel-after", "3"}, 3},
+        {{"export", Sample(), "--to", dir.file("other"), "--alerts", unwritable}, 1},
+        {{"export", Sample(), "--cancel-dialog", "--alerts", unwritable}, 3},
+        {{"import", dir.file("missing.zdf"), "--save", dir.file("kept.json")}, 3},
+        {{"import", dir.file("text.txt"), "--save", dir.file("kept.json")}, 3},
+        {{"import", dir.file("empty.zdf"), "--save", dir.file("kept.json")}, 3},
+        {{"import", dir.file("missing.zdf"), "--save", dir.file("kept.json"), "--alerts",
+          unwritable}, 3},
+        {{"import", package, "--save", dir.file("back.json"), "--alerts", unwritable}, 1},
+        {{"import", package, "--save", dir.file("back.json")}, 0},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const auto& a : c.args) shown += a + " ";
+        testsupport::WriteFile(dir.file("kept.json"), "left as it was\n");
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--registry", registry, "--quiet"});
+        Result r = Zorve(dir, args);
+        EXPECT_EQ(r.status, c.status) << shown << r.err;
+        if (c.status != 0) EXPECT_EQ(r.err.rfind("zorve: ", 0), 0u) << shown << r.err;
+        EXPECT_EQ(ReadFile(dir.file("kept.json")), "left as it was\n") << shown;
+    }
+    // Declined and cancelled runs left the package as it was.
+    EXPECT_EQ(ReadFile(dir.file("song.zdf/1.song.szf")), before);
+    EXPECT_FALSE(testsupport::FileExists(dir.file("missing")));
 }
 
 }  // namespace
