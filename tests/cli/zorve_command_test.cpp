@@ -172,7 +172,9 @@ TEST(ZorveCommand, PluginRunsExitWithWhatTheyDid) {
         args.insert(args.end(), {"--registry", registry, "--quiet"});
         Result r = Zorve(dir, args);
         EXPECT_EQ(r.status, c.status) << shown << r.err;
-        if (c.status != 0) EXPECT_EQ(r.err.rfind("zorve: ", 0), 0u) << shown << r.err;
+        if (c.status != 0) {
+            EXPECT_EQ(r.err.rfind("zorve: ", 0), 0u) << shown << r.err;
+        }
         EXPECT_EQ(ReadFile(dir.file("kept.json")), "left as it was\n") << shown;
     }
     // Declined and cancelled runs left the package as it was.
