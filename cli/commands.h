@@ -42,6 +42,11 @@ struct RenderOptions {
     std::string document;
     std::string svg;   // where the SVG drawing goes; empty: nowhere
     std::string html;  // where the page that holds it goes; empty: nowhere
+    std::string png;   // page 1's image; later pages beside it
+    std::string pdf;
+    std::string page = "a4";
+    double dpi = 150;
+    std::string table;  // the mapping table; empty: the one beside the document, if any
 };
 
 int RunMenu(const CommonOptions& common);

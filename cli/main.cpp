@@ -46,12 +46,26 @@ int main(int argc, char** argv) {
     show->add_option("DOC.json", showPath, "the document file")->required();
 
     zcli::RenderOptions renderOptions;
-    CLI::App* render = app.add_subcommand("render", "draw a document file as music in SVG or HTML");
+    CLI::App* render = app.add_subcommand(
+        "render", "draw a document file as pages of music in SVG, HTML, PNG or PDF");
     render->add_option("DOC.json", renderOptions.document, "the document file")->required();
-    render->add_option("--svg", renderOptions.svg, "write the drawing as SVG to OUT.svg")
+    render->add_option("--svg", renderOptions.svg, "write the pages as one SVG drawing to OUT.svg")
         ->type_name("OUT.svg");
-    render->add_option("--html", renderOptions.html, "write a page that holds the drawing to OUT.html")
+    render->add_option("--html", renderOptions.html, "write a web page that shows the pages to OUT.html")
         ->type_name("OUT.html");
+    render->add_option("--png", renderOptions.png,
+                       "write page 1 as a PNG image to OUT.png, page 2 to OUT-2.png, ...")
+        ->type_name("OUT.png");
+    render->add_option("--pdf", renderOptions.pdf, "write every page into one PDF document OUT.pdf")
+        ->type_name("OUT.pdf");
+    render->add_option("--page", renderOptions.page, "the paper size: a4 or letter (default a4)")
+        ->type_name("SIZE");
+    render->add_option("--dpi", renderOptions.dpi, "the PNG's resolution in dots per inch (default 150)")
+        ->type_name("N")->check(CLI::Range(30.0, 1200.0));
+    render->add_option("--table", renderOptions.table,
+                       "the mapping table that names the articulations and dynamics "
+                       "(default: ExportZORVEXML.tab beside DOC.json)")
+        ->type_name("FILE");
 
     std::string diffA, diffB;
     CLI::App* diff = app.add_subcommand(

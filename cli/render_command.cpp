@@ -1,10 +1,12 @@
-// The `render` command: a document drawn as music, written as SVG and/or an HTML page.
+// The `render` command: a document drawn as pages of music, written as SVG, an HTML page,
+// PNG images and/or a PDF document.
 #include <stdio.h>
 
 #include <fstream>
 
 #include "cli/commands.h"
 #include "cli/document_io.h"
+#include "cli/render_raster.h"
 #include "cli/render_svg.h"
 #include "cli/score_model.h"
 
@@ -29,19 +31,36 @@ std::string BaseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The mapping table named by --table, else the exporter's table beside the document.
+std::string TablePath(const RenderOptions& options) {
+    if (!options.table.empty()) return options.table;
+    size_t slash = options.document.find_last_of('/');
+    std::string folder = slash == std::string::npos ? "" : options.document.substr(0, slash + 1);
+    return folder + "ExportZORVEXML.tab";
+}
+
 }  // namespace
 
 int RunRender(const RenderOptions& options) {
-    if (options.svg.empty() && options.html.empty())
-        return Fail(2, "render needs --svg OUT.svg or --html OUT.html");
+    if (options.svg.empty() && options.html.empty() && options.png.empty() && options.pdf.empty())
+        return Fail(2, "render needs --svg OUT.svg, --html OUT.html, --png OUT.png or --pdf OUT.pdf");
+    const PageSize* size = FindPageSize(options.page);
+    if (size == nullptr)
+        return Fail(2, "render: unknown paper size \"" + options.page + "\" (--page takes " +
+                           PageSizeNames() + ")");
     zhost::Document document;
     std::string error;
     if (!LoadDocument(options.document, &document, &error)) return Fail(2, error);
-    std::string svg = RenderSvg(ReadScoreFacts(document));
-    if (!options.svg.empty() && !WriteText(options.svg, svg, &error)) return Fail(1, error);
-    if (!options.html.empty() &&
-        !WriteText(options.html, RenderHtml(svg, BaseName(options.document)), &error))
+    std::vector<std::string> pages =
+        RenderPages(ReadScoreFacts(document), ReadSymbolMeanings(TablePath(options)), *size);
+    if (!options.svg.empty() && !WriteText(options.svg, StackPages(pages, *size), &error))
         return Fail(1, error);
+    if (!options.html.empty() &&
+        !WriteText(options.html, RenderHtml(pages, BaseName(options.document)), &error))
+        return Fail(1, error);
+    if (!options.png.empty() && !WritePng(pages, *size, options.dpi, options.png, &error))
+        return Fail(1, error);
+    if (!options.pdf.empty() && !WritePdf(pages, *size, options.pdf, &error)) return Fail(1, error);
     return 0;
 }
 

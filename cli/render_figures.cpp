@@ -4,18 +4,18 @@
 #include <climits>
 #include <cstdlib>
 
+#include "cli/figure_geometry.h"
+#include "cli/render_beams.h"
+#include "cli/render_marks.h"
 #include "cli/svg_glyphs.h"
 
 namespace zcli {
 
 namespace {
 
-const double kStemLength = 34;
-const double kHeadHalf = 5.2;
 const double kGraceScale = 0.65;
 const double kGraceStep = 14;  // room of one grace figure before the figure it leads to
 const char kHiddenOpacity[] = "0.35";
-const int kLedgerReach = 16;  // notes further from the staff are drawn at this distance
 
 // Ledger lines from the staff out to the note.
 void DrawLedgers(Pen& pen, double x, double middleY, int position, int lines, double half) {
@@ -37,22 +37,35 @@ void DrawDots(Pen& pen, int dots, double x, double y, int position) {
 
 void FigureDrawer::drawLayer(const std::vector<FigureFacts>& figures, const KeyFacts& key,
                              size_t staff, int layer, bool otherLayers, double measureX,
-                             const MeasurePlan& plan) {
+                             const MeasurePlan& plan, int beatUnits) {
     std::vector<std::vector<int>> accidentals = ShownAccidentals(figures, key);
-    // Grace figures stand before the next figure; the tuplet number over its notes.
-    int tupletNumber = 0, tupletLeft = 0;
-    double tupletFrom = 0, tupletTop = 0;
+    // Grace figures stand before the next figure.
+    std::vector<double> xs;
     for (size_t f = 0; f < figures.size(); ++f) {
-        const FigureFacts& figure = figures[f];
-        double at = measureX + OnsetOffset(plan, figure.onset);
-        if (figure.grace) {
+        double at = measureX + OnsetOffset(plan, figures[f].onset);
+        if (figures[f].grace) {
             size_t following = 0;
             while (f + following < figures.size() && figures[f + following].grace) ++following;
             at -= kGraceStep * following + 4;
         }
+        xs.push_back(at);
+    }
+    int lines = score_.staves[staff].lines;
+    std::vector<BeamGroup> beams = PlanBeams(figures, xs, middles_[staff], lines, beatUnits);
+    size_t group = 0;
+    // The tuplet number over its notes.
+    int tupletNumber = 0, tupletLeft = 0;
+    double tupletFrom = 0, tupletTop = 0;
+    for (size_t f = 0; f < figures.size(); ++f) {
+        const FigureFacts& figure = figures[f];
+        double at = xs[f];
+        while (group < beams.size() && beams[group].last < f) ++group;
+        const BeamedStem* stem = group < beams.size() && beams[group].first <= f
+                                     ? &beams[group].stems[f - beams[group].first]
+                                     : nullptr;
         double stemEnd = 0;
-        this->figure(figure, accidentals[f], staff, layer, otherLayers, at,
-                     score_.staves[staff].lines, &stemEnd);
+        this->figure(figure, accidentals[f], staff, layer, otherLayers, at, lines, stem, &stemEnd);
+        if (stem != nullptr && f == beams[group].last) DrawBeams(pen_, beams[group], figures);
         if (figure.tupletNumber > 0) {
             tupletNumber = tupletLeft = figure.tupletNumber;
             tupletFrom = at;
@@ -100,7 +113,7 @@ void FigureDrawer::curve(double x1, double y1, double x2, double y2, bool below,
 void FigureDrawer::slur(size_t staff, const FigureFacts& figure, double x) {
     if (!figure.slurMark || figure.rest || figure.notes.empty()) return;
     OpenSlur& slur = slurs_[staff];
-    bool below = figure.stemUp;  // away from the stem
+    bool below = lastUp_;  // away from the stem as it was drawn
     double y = below ? headBottom_ + 7 : headTop_ - 7;
     if (!slur.open) {
         slur = {true, x, y, below};
@@ -111,12 +124,42 @@ void FigureDrawer::slur(size_t staff, const FigureFacts& figure, double x) {
     slur.open = false;
 }
 
-// Chord symbols above the staff; the sung syllable and text expressions below it.
+// Articulations on the heads' side away from the stem (a fermata above the staff), and
+// shapes such as a breath mark above the staff after the figure. `highest` grows to hold
+// what is drawn above.
+void FigureDrawer::marks(const FigureFacts& figure, size_t staff, double x, double* highest) {
+    double staffTop = PositionY(middles_[staff], TopPosition(score_.staves[staff].lines));
+    bool onHeads = !figure.rest && !figure.notes.empty();
+    double above = onHeads ? headTop_ - 6 : staffTop - 6;
+    double below = onHeads ? headBottom_ + 6 : middles_[staff] + 2 * kSpace;
+    for (int number : figure.articulations) {
+        auto found = meanings_.articulations.find(number);
+        const SymbolMeaning* meaning = found == meanings_.articulations.end() ? nullptr : &found->second;
+        if (ArticulationAbove(meaning)) {
+            double y = std::min(staffTop - 6, *highest - 2);
+            *highest = y - DrawArticulation(pen_, meaning, number, x, y, -1);
+        } else if (lastUp_ || !onHeads) {
+            below += DrawArticulation(pen_, meaning, number, x, below, 1);
+        } else {
+            above -= DrawArticulation(pen_, meaning, number, x, above, -1);
+            *highest = std::min(*highest, above);
+        }
+    }
+    for (const SignFacts& sign : figure.signs) {
+        if (!sign.shape) continue;
+        auto found = meanings_.shapes.find(sign.number);
+        DrawShape(pen_, found == meanings_.shapes.end() ? nullptr : &found->second, sign.number, x + 12,
+                  staffTop - 4);
+    }
+}
+
+// Chord symbols above the staff; the sung syllable, dynamics and text expressions below it.
 // `highest` is the top of what the figure drew, which a chord symbol stays clear of.
 void FigureDrawer::words(const FigureFacts& figure, size_t staff, double x, double highest) {
     int lines = score_.staves[staff].lines;
     double above = std::min(PositionY(middles_[staff], TopPosition(lines)) - 12, highest - 6);
     double below = PositionY(middles_[staff], BottomPosition(lines)) + 24;
+    if (staff == 0) topmost_ = std::min(topmost_, figure.chordSymbol.empty() ? highest : above - 11);
     if (!figure.chordSymbol.empty())
         pen_.text(x - 5, above, figure.chordSymbol,
                   "class=\"chord-symbol\" font-family=\"DejaVu Sans, sans-serif\" "
@@ -126,10 +169,19 @@ void FigureDrawer::words(const FigureFacts& figure, size_t staff, double x, doub
                   "class=\"lyric\" font-family=\"DejaVu Serif, serif\" font-size=\"11\" "
                   "text-anchor=\"middle\"");
     double textY = below + (figure.lyric.empty() ? 0 : 14);
+    // Dynamics first on the line, the words of the first text expression after them.
+    double textX = x - 5;
+    for (const SignFacts& sign : figure.signs) {
+        if (sign.shape) continue;
+        auto found = meanings_.singleCharacters.find(sign.number);
+        const SymbolMeaning* meaning = found == meanings_.singleCharacters.end() ? nullptr : &found->second;
+        textX += DrawDynamic(pen_, DynamicLetters(meaning, sign.text), textX, textY + 2) + 4;
+    }
     for (const std::string& text : figure.texts) {
-        pen_.text(x - 5, textY, text,
+        pen_.text(textX, textY, text,
                   "class=\"expression\" font-family=\"DejaVu Serif, serif\" font-size=\"11\" "
                   "font-style=\"italic\"");
+        textX = x - 5;
         textY += 13;
     }
 }
@@ -147,7 +199,7 @@ void FigureDrawer::endTies(size_t staff, int layer, int step, double x) {
 
 void FigureDrawer::figure(const FigureFacts& figure, const std::vector<int>& accidentals,
                           size_t staff, int layer, bool otherLayers, double x, int lines,
-                          double* stemEnd) {
+                          const BeamedStem* beamed, double* stemEnd) {
     double middle = middles_[staff];
     double scale = figure.grace ? kGraceScale : 1;
     int base = figure.baseUnits > 0 ? figure.baseUnits : 1024;
@@ -163,18 +215,20 @@ void FigureDrawer::figure(const FigureFacts& figure, const std::vector<int>& acc
         DrawDots(pen_, figure.dots, x + 10, y, 3);
         *stemEnd = y - 14;
     } else if (!figure.notes.empty()) {
-        notes(figure, accidentals, staff, layer, x, middle, lines, scale, base, stemEnd);
+        notes(figure, accidentals, staff, layer, x, middle, lines, scale, base, beamed, stemEnd);
     }
     pen_.out += "</g>";
     slur(staff, figure, x);
     double highest = figure.rest || figure.notes.empty() ? *stemEnd : std::min(*stemEnd, headTop_ - 6);
+    marks(figure, staff, x, &highest);
     words(figure, staff, x, highest);
 }
 
 void FigureDrawer::notes(const FigureFacts& figure, const std::vector<int>& accidentals,
                          size_t staff, int layer, double x, double middle, int lines,
-                         double scale, int base, double* stemEnd) {
-    bool up = figure.grace || figure.stemUp;
+                         double scale, int base, const BeamedStem* beamed, double* stemEnd) {
+    bool up = beamed != nullptr ? beamed->up : figure.grace || figure.stemUp;
+    lastUp_ = up;
     double half = kHeadHalf * scale;
     // Lowest first; a note a second from the one before goes to the other side of the stem.
     std::vector<size_t> order(figure.notes.size());
@@ -189,10 +243,14 @@ void FigureDrawer::notes(const FigureFacts& figure, const std::vector<int>& acci
     int previous = INT_MIN / 2;
     bool previousMoved = false;
     int accidentalColumn = 0;
+    // Heads moved left of a down stem for a second push the accidentals further left.
+    double accidentalShift = 0;
+    for (size_t k = 1; k < order.size() && !up; ++k)
+        if (std::abs(figure.notes[order[k]].position - figure.notes[order[k - 1]].position) == 1)
+            accidentalShift = 2 * half;
     for (size_t k = 0; k < order.size(); ++k) {
         NoteFacts note = figure.notes[order[k]];
-        note.position = std::min(std::max(note.position, BottomPosition(lines) - kLedgerReach),
-                                 TopPosition(lines) + kLedgerReach);
+        note.position = DrawnPosition(note.position, lines);
         lowest = std::min(lowest, note.position);
         highest = std::max(highest, note.position);
         bool moved = std::abs(note.position - previous) == 1 && !previousMoved;
@@ -205,7 +263,7 @@ void FigureDrawer::notes(const FigureFacts& figure, const std::vector<int>& acci
         int accidental = accidentals[order[k]];
         if (accidental != kNoAccidental) {
             DrawAccidental(pen_.out, accidental, note.bracketed,
-                           x - half - 3 - 9 * (accidentalColumn % 2), y);
+                           x - half - 3 - accidentalShift - 9 * (accidentalColumn % 2), y);
             ++accidentalColumn;
         }
         DrawDots(pen_, figure.dots, x + half + 6 + (moved && up ? 2 * half : 0), y, note.position);
@@ -218,15 +276,16 @@ void FigureDrawer::notes(const FigureFacts& figure, const std::vector<int>& acci
         *stemEnd = PositionY(middle, highest) - 8;
         return;
     }
-    double stemX = up ? x + half - 0.6 : x - half + 0.6;
+    double stemX = StemX(x, up, scale);
     double from = PositionY(middle, up ? lowest : highest);
     double to = PositionY(middle, up ? highest : lowest) + (up ? -1 : 1) * kStemLength * scale;
     // A stem reaches at least the middle line, so notes far off the staff still read.
     if (up && to > middle) to = middle;
     if (!up && to < middle) to = middle;
+    if (beamed != nullptr) to = beamed->endY;
     pen_.line(stemX, from, stemX, to, 1.2);
     int flags = 0;
-    for (int units = 512; units >= base && units >= 16; units /= 2) ++flags;
+    for (int units = 512; beamed == nullptr && units >= base && units >= 16; units /= 2) ++flags;
     DrawFlags(pen_.out, flags, stemX, to, up, scale);
     if (figure.graceSlash) pen_.line(stemX - 5, to + 12, stemX + 7, to + 4, 1.2);
     *stemEnd = up ? to : PositionY(middle, highest) - 8;

@@ -5,22 +5,30 @@
 #pragma once
 #include <vector>
 
+#include "cli/render_beams.h"
 #include "cli/render_layout.h"
 #include "cli/score_model.h"
 #include "cli/svg_pen.h"
+#include "cli/symbol_meanings.h"
 
 namespace zcli {
 
 class FigureDrawer {
 public:
-    FigureDrawer(const ScoreFacts& score, Pen& pen)
-        : score_(score), pen_(pen), slurs_(score.staves.size()) {}
+    FigureDrawer(const ScoreFacts& score, const SymbolMeanings& meanings, Pen& pen)
+        : score_(score), meanings_(meanings), pen_(pen), slurs_(score.staves.size()) {}
 
     // The middle lines of the staves of the system being drawn.
-    void startSystem(const std::vector<double>& middles) { middles_ = middles; }
+    void startSystem(const std::vector<double>& middles) {
+        middles_ = middles;
+        topmost_ = 1e9;
+    }
+    // The top of what the system's figures drew above its first staff.
+    double topmost() const { return topmost_; }
     // One layer (0-based) of one staff in a measure that starts at `measureX`.
     void drawLayer(const std::vector<FigureFacts>& figures, const KeyFacts& key, size_t staff,
-                   int layer, bool otherLayers, double measureX, const MeasurePlan& plan);
+                   int layer, bool otherLayers, double measureX, const MeasurePlan& plan,
+                   int beatUnits);
     // At the end of a system: open ties run to its edge, open slurs go on from `nextLeft`.
     void endSystem(double end, double nextLeft);
 
@@ -43,20 +51,25 @@ private:
     void tie(const OpenTie& from, double toX);
     void curve(double x1, double y1, double x2, double y2, bool below, const char* cls);
     void slur(size_t staff, const FigureFacts& figure, double x);
+    void marks(const FigureFacts& figure, size_t staff, double x, double* highest);
     void words(const FigureFacts& figure, size_t staff, double x, double highest);
     void endTies(size_t staff, int layer, int step, double x);
     void figure(const FigureFacts& figure, const std::vector<int>& accidentals, size_t staff,
-                int layer, bool otherLayers, double x, int lines, double* stemEnd);
+                int layer, bool otherLayers, double x, int lines, const BeamedStem* beamed,
+                double* stemEnd);
     void notes(const FigureFacts& figure, const std::vector<int>& accidentals, size_t staff,
                int layer, double x, double middle, int lines, double scale, int base,
-               double* stemEnd);
+               const BeamedStem* beamed, double* stemEnd);
 
     const ScoreFacts& score_;
+    const SymbolMeanings& meanings_;
     Pen& pen_;
     std::vector<double> middles_;
     std::vector<OpenTie> ties_;
     std::vector<OpenSlur> slurs_;  // per staff, kept from system to system
     double headTop_ = 0, headBottom_ = 0;  // extent of the noteheads last drawn
+    bool lastUp_ = true;                   // the way the last stem was drawn
+    double topmost_ = 1e9;
 };
 
 }  // namespace zcli

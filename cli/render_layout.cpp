@@ -12,15 +12,24 @@ namespace {
 
 const double kNameColumn = 100;   // left of the first system: the full staff names
 const double kMargin = 20;
-const double kClefWidth = 34, kClefChangeWidth = 24, kTimeWidth = 26;
+const double kClefWidth = 34, kTimeWidth = 26;
 const double kMeasurePad = 12, kRepeatWidth = 14;
-const double kAccidentalLead = 12, kGraceLead = 14;
+const double kAccidentalLead = 12, kAccidentalColumn = 9, kGraceLead = 14;
 const double kLastSystemFill = 0.7;  // a last system fuller than this is stretched too
 
 // Space after a figure that lasts `units` until the next onset; beyond four wholes the space
 // grows no further, so that an odd duration cannot push a measure off the page.
 double GapFor(long units) {
     return 16 + 22 * std::sqrt(std::min(std::max(units, 64L), 16384L) / 1024.0);
+}
+
+const double kSecondShift = 10;  // a head moved aside for a second
+
+bool HasSecond(const FigureFacts& figure) {
+    for (size_t a = 0; a < figure.notes.size(); ++a)
+        for (size_t b = a + 1; b < figure.notes.size(); ++b)
+            if (std::abs(figure.notes[a].position - figure.notes[b].position) == 1) return true;
+    return false;
 }
 
 bool AnyClefChange(const ScoreFacts& score, int m) {
@@ -53,9 +62,11 @@ MeasurePlan PlanMeasure(const ScoreFacts& score, int m) {
                     ++graces;
                     continue;
                 }
-                bool accidental = false;
-                for (int a : accidentals[f]) accidental = accidental || a != kNoAccidental;
-                double need = (accidental ? kAccidentalLead : 0) + graces * kGraceLead;
+                int shown = 0;
+                for (int a : accidentals[f]) shown += a != kNoAccidental ? 1 : 0;
+                // Accidentals of a chord stand in two columns; seconds push heads aside.
+                double need = (shown > 0 ? kAccidentalLead + (shown > 1 ? kAccidentalColumn : 0) : 0) +
+                              graces * kGraceLead + (HasSecond(figure) ? kSecondShift : 0);
                 lead[figure.onset] = std::max(lead[figure.onset], need);
                 end = std::max(end, (long)figure.onset + std::max(figure.units, 0) / 2);
                 graces = 0;

@@ -10,6 +10,8 @@
 namespace zcli {
 
 constexpr int kNoAccidental = INT_MIN;
+// The room of a clef change, which stands before the barline of the measure before it.
+constexpr double kClefChangeWidth = 24;
 
 // Per figure and note of one layer of one measure: the accidental to draw (its alteration)
 // or kNoAccidental. An alteration holds for the rest of the measure within the layer, per

@@ -36,6 +36,7 @@ const unsigned kLyricVerse = 0, kLyricSyllable = 2;
 const unsigned kExpressionDefinition = 0, kExpressionFlags = 8;
 const uint16_t kTextExpression = 0x8000;
 const unsigned kTextExpressionText = 12;
+const unsigned kShapeNumber = 0, kArticulationDefinition = 0;
 const int kMaxIncidents = 64;  // records looked for per measure or entry
 const char kChordRoots[] = "FGABCDE";  // by the low four bits of the chord symbol's reg
 const int kLastStandardClef = 7;  // clefs an earlier measure or the staff record pass on
@@ -107,20 +108,35 @@ std::string Lyric(const Document& document, uint32_t entry) {
     return syllable;
 }
 
-// The entry's text expressions of more than one character (one character is a sign of the
-// music font, which only the mapping table can name).
-std::vector<std::string> TextExpressions(const Document& document, uint32_t entry) {
-    std::vector<std::string> texts;
+// The entry's expressions: texts of more than one character as words, and one character (a
+// sign of the music font) or a shape as a sign that only the mapping table can name.
+void ReadExpressions(const Document& document, uint32_t entry, FigureFacts* figure) {
     for (int incident = 0; incident < kMaxIncidents; ++incident) {
         const Bytes* expression = EntryRecord(document, TAG_ENTRY_EXPRESSION, entry, incident);
         if (expression == nullptr) break;
-        if (!(Word(expression, kExpressionFlags) & kTextExpression)) continue;
-        const Bytes* definition = FindRecord(document, TAG_TEXT_EXPRESSION_DEF,
-                                       Word(expression, kExpressionDefinition), 0);
+        uint16_t number = Word(expression, kExpressionDefinition);
+        if (!(Word(expression, kExpressionFlags) & kTextExpression)) {
+            const Bytes* shape = FindRecord(document, TAG_SHAPE_EXPRESSION_DEF, number, 0);
+            if (shape != nullptr) figure->signs.push_back({true, (int16_t)Word(shape, kShapeNumber), ""});
+            continue;
+        }
+        const Bytes* definition = FindRecord(document, TAG_TEXT_EXPRESSION_DEF, number, 0);
         std::string text = HostText(definition, kTextExpressionText);
-        if (text.size() > 1) texts.push_back(text);
+        if (text.size() > 1)
+            figure->texts.push_back(text);
+        else if (!text.empty())
+            figure->signs.push_back({false, number, text});
     }
-    return texts;
+}
+
+std::vector<int> Articulations(const Document& document, uint32_t entry) {
+    std::vector<int> numbers;
+    for (int incident = 0; incident < kMaxIncidents; ++incident) {
+        const Bytes* articulation = EntryRecord(document, TAG_ARTICULATION, entry, incident);
+        if (articulation == nullptr) break;
+        numbers.push_back(Word(articulation, kArticulationDefinition));
+    }
+    return numbers;
 }
 
 MeasureFacts ReadMeasure(const Document& document, int m) {
@@ -219,7 +235,8 @@ FigureFacts ReadFigure(const Document& document, const uint8_t* entry, const Key
     figure.slurMark = (EntryMarks(entry) & ENTRY_MARK_SLUR) != 0;
     if (flags & ENTRY_FLAG_CHORD_SYMBOLS) figure.chordSymbol = ChordSymbol(document, number);
     if (flags & ENTRY_FLAG_LYRICS) figure.lyric = Lyric(document, number);
-    if (EntryMarks(entry) & ENTRY_MARK_EXPRESSIONS) figure.texts = TextExpressions(document, number);
+    if (EntryMarks(entry) & ENTRY_MARK_EXPRESSIONS) ReadExpressions(document, number, &figure);
+    if (flags & ENTRY_FLAG_ARTICULATIONS) figure.articulations = Articulations(document, number);
     figure.units = EntryDuration(entry);
     if (!SplitDuration(figure.units, &figure.baseUnits, &figure.dots)) figure.baseUnits = 0;
     figure.rest = !(flags & ENTRY_FLAG_NOTE);

@@ -22,6 +22,14 @@ struct NoteFacts {
     bool bracketed = false;  // the accidental is drawn in parentheses
 };
 
+// A single-character text expression or a shape expression attached to a figure: signs of
+// the music font or shapes whose meaning the mapping table gives.
+struct SignFacts {
+    bool shape = false;
+    int number = 0;    // the text expression definition, or the shape definition
+    std::string text;  // the character of a text expression
+};
+
 struct FigureFacts {
     bool rest = true;
     int units = 0;      // the host duration, dots included
@@ -37,6 +45,8 @@ struct FigureFacts {
     std::string chordSymbol; // "D7", "Am"; empty when none
     std::string lyric;       // the syllable sung on it; empty when none
     std::vector<std::string> texts;  // text expressions of more than one character
+    std::vector<SignFacts> signs;    // single-character and shape expressions
+    std::vector<int> articulations;  // articulation definition numbers
     std::vector<NoteFacts> notes;  // in the host's order
 };
 

@@ -5,7 +5,7 @@ set -euo pipefail
 
 need=()
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
-for p in build-essential cmake libxerces-c-dev nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev valgrind; do
+for p in build-essential cmake pkg-config libxerces-c-dev nlohmann-json3-dev libcli11-dev librsvg2-dev libcairo2-dev fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev valgrind; do
   have_pkg "$p" || need+=("$p")
 done
 if [ "${ZORVE_WITH_BROWSER:-0}" = 1 ]; then

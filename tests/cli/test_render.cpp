@@ -11,22 +11,13 @@
 namespace {
 
 using clitest::Count;
+using clitest::Texts;
 using clitest::Fixture;
 using clitest::Result;
 using clitest::Values;
 using clitest::Zorve;
 using testsupport::ReadFile;
 using testsupport::TempDir;
-
-std::vector<std::string> Texts(const std::string& svg, const std::string& cls) {
-    std::vector<std::string> texts;
-    const std::string marker = "class=\"" + cls + "\"";
-    for (size_t at = svg.find(marker); at != std::string::npos; at = svg.find(marker, at + 1)) {
-        size_t open = svg.find('>', at) + 1;
-        texts.push_back(svg.substr(open, svg.find('<', open) - open));
-    }
-    return texts;
-}
 
 using Strings = std::vector<std::string>;
 
@@ -106,7 +97,7 @@ TEST(ZorveRender, SystemsFillThePageWidth) {
     for (size_t i = 0; i + 1 < ends.size(); ++i) EXPECT_EQ(ends[i], "980") << "system " << i + 1;
     EXPECT_LE(std::stod(ends.back()), 980);
     EXPECT_EQ(Count(svg, "class=\"ending\""), 2);
-    EXPECT_EQ(Count(svg, "class=\"coda\""), 1);
+    EXPECT_EQ(Count(svg, "class=\"coda\""), 2);  // the coda, and the sign after "To Coda"
     EXPECT_EQ(Count(svg, "class=\"tuplet\""), 1);
 }
 
@@ -152,7 +143,7 @@ TEST(ZorveRender, RefusesAMissingOutputAndReportsAnUnwritableOne) {
     TempDir dir;
     Result r = Zorve(dir, {"render", clitest::Sample()});
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "zorve: render needs --svg OUT.svg or --html OUT.html\n");
+    EXPECT_EQ(r.err, "zorve: render needs --svg OUT.svg, --html OUT.html, --png OUT.png or --pdf OUT.pdf\n");
     r = Zorve(dir, {"render", clitest::Sample(), "--svg", dir.file("no/such/folder/out.svg")});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err.rfind("zorve: cannot write ", 0), 0u) << r.err;

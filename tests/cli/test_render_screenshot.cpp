@@ -62,11 +62,13 @@ TEST(RenderScreenshot, SamplePageRendersInChromium) {
     TempDir dir;
     Result r = Zorve(dir, {"render", clitest::Sample(), "--html", dir.file("sample.html")});
     ASSERT_EQ(r.status, 0) << r.err;
+    // A window as wide as the drawing and as high as its first A4 page.
     std::string page = ReadFile(dir.file("sample.html"));
-    size_t height = page.find("height=\"");
-    ASSERT_NE(height, std::string::npos);
-    int pageHeight = std::atoi(page.c_str() + height + 8);
-    ASSERT_GT(pageHeight, 0);
+    const std::string viewBox = "viewBox=\"0 0 1000 ";
+    size_t at = page.find(viewBox);
+    ASSERT_NE(at, std::string::npos);
+    int pageHeight = std::atoi(page.c_str() + at + viewBox.size());
+    ASSERT_EQ(pageHeight, 1414);
     testsupport::WriteFile(dir.file("blank.html"),
                            "<!DOCTYPE html><html><body style=\"margin:0;background:#fff\"></body></html>");
 

@@ -68,4 +68,15 @@ inline std::vector<std::string> Values(const std::string& svg, const std::string
     return values;
 }
 
+// The texts of the elements of class `cls`, in document order.
+inline std::vector<std::string> Texts(const std::string& svg, const std::string& cls) {
+    std::vector<std::string> texts;
+    const std::string marker = "class=\"" + cls + "\"";
+    for (size_t at = svg.find(marker); at != std::string::npos; at = svg.find(marker, at + 1)) {
+        size_t open = svg.find('>', at) + 1;
+        texts.push_back(svg.substr(open, svg.find('<', open) - open));
+    }
+    return texts;
+}
+
 }  // namespace clitest
