@@ -184,10 +184,27 @@ void DrawSystem(Pen& pen, FigureDrawer& figures, const ScoreFacts& score, const 
         DrawJumpsAndEnding(pen, score, page, m, system.last, endings[m], starts[m - system.first], line);
 }
 
+// A measure's expressions are drawn with the first figure of the top staff, where a reader
+// looks for them; a measure without one there leaves them out.
+ScoreFacts WithMeasureExpressions(const ScoreFacts& facts) {
+    ScoreFacts score = facts;
+    for (size_t m = 0; m < score.measures.size() && !score.staves.empty(); ++m) {
+        MeasureFacts& measure = score.measures[m];
+        for (FigureFacts& figure : score.staves[0].measures[m].layers[0]) {
+            if (figure.grace) continue;
+            figure.signs.insert(figure.signs.begin(), measure.signs.begin(), measure.signs.end());
+            figure.texts.insert(figure.texts.begin(), measure.texts.begin(), measure.texts.end());
+            break;
+        }
+    }
+    return score;
+}
+
 }  // namespace
 
-std::vector<std::string> RenderPages(const ScoreFacts& score, const SymbolMeanings& meanings,
+std::vector<std::string> RenderPages(const ScoreFacts& facts, const SymbolMeanings& meanings,
                                      const PageSize& size) {
+    const ScoreFacts score = WithMeasureExpressions(facts);
     PagePlan plan = PlanPage(score, kPageWidth);
     const double height = PageHeight(size);
     const double systemHeight = std::max<size_t>(score.staves.size(), 1) * kStaffDistance + kSystemGap;

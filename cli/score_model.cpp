@@ -23,7 +23,9 @@ const uint16_t kStaffHighClef = 0x8000;
 const unsigned kTextRecordBlock = 0;
 const unsigned kMeasureKey = 2, kMeasureBeats = 4, kMeasureBeatDuration = 6, kMeasureFlags = 10;
 const uint16_t kMeasureRepeatTexts = 0x0001, kMeasureEnding = 0x0002;
-const uint16_t kMeasureEndRepeat = 0x0004, kMeasureStartRepeat = 0x0008;
+const uint16_t kMeasureEndRepeat = 0x0004, kMeasureStartRepeat = 0x0008, kMeasureExpressions = 0x4000;
+const unsigned kMeasureExpressionFlags = 10;
+const uint16_t kMeasureShapeExpression = 0x2000;
 const unsigned kStaffMeasureClef = 0, kStaffMeasureFlags = 2;
 const uint16_t kStaffMeasureClefList = 0x0400;
 const unsigned kClefListClef = 0;
@@ -108,24 +110,29 @@ std::string Lyric(const Document& document, uint32_t entry) {
     return syllable;
 }
 
-// The entry's expressions: texts of more than one character as words, and one character (a
-// sign of the music font) or a shape as a sign that only the mapping table can name.
+// An expression by its definition: a text of more than one character as words, and one
+// character (a sign of the music font) or a shape as a sign that only the mapping table can
+// name.
+void AddExpression(const Document& document, uint16_t number, bool shape, std::vector<SignFacts>* signs,
+                   std::vector<std::string>* texts) {
+    if (shape) {
+        const Bytes* definition = FindRecord(document, TAG_SHAPE_EXPRESSION_DEF, number, 0);
+        if (definition != nullptr) signs->push_back({true, (int16_t)Word(definition, kShapeNumber), ""});
+        return;
+    }
+    std::string text = HostText(FindRecord(document, TAG_TEXT_EXPRESSION_DEF, number, 0), kTextExpressionText);
+    if (text.size() > 1)
+        texts->push_back(text);
+    else if (!text.empty())
+        signs->push_back({false, number, text});
+}
+
 void ReadExpressions(const Document& document, uint32_t entry, FigureFacts* figure) {
     for (int incident = 0; incident < kMaxIncidents; ++incident) {
         const Bytes* expression = EntryRecord(document, TAG_ENTRY_EXPRESSION, entry, incident);
         if (expression == nullptr) break;
-        uint16_t number = Word(expression, kExpressionDefinition);
-        if (!(Word(expression, kExpressionFlags) & kTextExpression)) {
-            const Bytes* shape = FindRecord(document, TAG_SHAPE_EXPRESSION_DEF, number, 0);
-            if (shape != nullptr) figure->signs.push_back({true, (int16_t)Word(shape, kShapeNumber), ""});
-            continue;
-        }
-        const Bytes* definition = FindRecord(document, TAG_TEXT_EXPRESSION_DEF, number, 0);
-        std::string text = HostText(definition, kTextExpressionText);
-        if (text.size() > 1)
-            figure->texts.push_back(text);
-        else if (!text.empty())
-            figure->signs.push_back({false, number, text});
+        AddExpression(document, Word(expression, kExpressionDefinition),
+                      !(Word(expression, kExpressionFlags) & kTextExpression), &figure->signs, &figure->texts);
     }
 }
 
@@ -152,6 +159,13 @@ MeasureFacts ReadMeasure(const Document& document, int m) {
     facts.startRepeat = (flags & kMeasureStartRepeat) != 0;
     facts.endRepeat = (flags & kMeasureEndRepeat) != 0;
     facts.ending = (flags & kMeasureEnding) != 0;
+    for (int incident = 0; (flags & kMeasureExpressions) && incident < kMaxIncidents; ++incident) {
+        const Bytes* expression = FindRecord(document, TAG_MEASURE_EXPRESSION, (uint16_t)m, (uint16_t)incident);
+        if (expression == nullptr) break;
+        AddExpression(document, Word(expression, kExpressionDefinition),
+                      (Word(expression, kMeasureExpressionFlags) & kMeasureShapeExpression) != 0, &facts.signs,
+                      &facts.texts);
+    }
     if (flags & kMeasureRepeatTexts) {
         for (int incident = 0; incident < kMaxIncidents; ++incident) {
             const Bytes* text = FindRecord(document, TAG_REPEAT_TEXT, (uint16_t)m, (uint16_t)incident);

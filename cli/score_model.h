@@ -72,6 +72,8 @@ struct MeasureFacts {
     bool endRepeat = false;
     bool ending = false;
     std::vector<RepeatMark> repeatMarks;
+    std::vector<SignFacts> signs;    // measure expressions: single characters and shapes
+    std::vector<std::string> texts;  // measure expressions of more than one character
 };
 
 struct StaffFacts {

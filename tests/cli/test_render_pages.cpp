@@ -141,7 +141,7 @@ TEST(RenderEngraving, BeamsJoinEighthsAndShorterWithinABeat) {
 }
 
 // The minuet with its mapping table beside it: staccato dots, accents, a tenuto, a
-// martellato and fermatas, and the dynamics p, mf and sfz by the table's names; without
+// martellato and fermatas, and the dynamics p, f (a measure's), mf and sfz by the table's names; without
 // a table the articulations show their numbers and the dynamics the font's characters.
 TEST(RenderEngraving, ArticulationsAndDynamicsAreNamedByTheMappingTable) {
     TempDir dir;
@@ -154,13 +154,13 @@ TEST(RenderEngraving, ArticulationsAndDynamicsAreNamedByTheMappingTable) {
     EXPECT_EQ(Count(svg, "data-sign=\"MARTELLATO\""), 1);
     EXPECT_EQ(Count(svg, "data-sign=\"SHORT\""), 2);  // the fermatas
     EXPECT_EQ(Count(svg, "data-sign=\"\""), 0);
-    EXPECT_EQ(Texts(svg, "dynamic"), (Strings{"p", "mf", "sfz"}));
+    EXPECT_EQ(Texts(svg, "dynamic"), (Strings{"p", "f", "mf", "sfz"}));  // f is a measure's
     r = Zorve(dir, {"render", clitest::Sample(), "--table", dir.file("none.tab"), "--svg", dir.file("bare.svg")});
     ASSERT_EQ(r.status, 0) << r.err;
     std::string bare = ReadFile(dir.file("bare.svg"));
     EXPECT_EQ(Count(bare, "data-sign=\"STACCATO\""), 0);
     EXPECT_EQ(Count(bare, "class=\"articulation\""), Count(svg, "class=\"articulation\""));
-    EXPECT_EQ(Texts(bare, "dynamic"), (Strings{"p", "F", "S"}));
+    EXPECT_EQ(Texts(bare, "dynamic"), (Strings{"p", "f", "F", "S"}));
 }
 
 // Each ending's bracket stands above every chord symbol of its system, "To Coda" reads as
