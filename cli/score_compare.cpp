@@ -5,9 +5,11 @@
 #include <string>
 
 #include "cli/record_view.h"
+#include "cli/tuplet_time.h"
 #include "host/entry_records.h"
 #include "host/le_access.h"
 #include "host/record_tags.h"
+#include "host/tuplet_record.h"
 
 namespace zcli {
 
@@ -86,6 +88,7 @@ MeasureView ReadMeasure(const Document& document, int m) {
     MeasureView view;
     int beats = (int16_t)Word(record, kMeasureBeats);
     view.beatUnits = (int16_t)Word(record, kMeasureBeatDuration);
+    view.units = beats * view.beatUnits;
     view.numerator = beats;
     view.denominator = 0;
     for (const BeatRow& row : kBeats) {
@@ -151,26 +154,63 @@ void SplitDuration(int units, FigureView* figure) {
     figure->dots = -1;
 }
 
-FigureView ReadFigure(const uint8_t* entry, const MeasureView& measure) {
+int64_t CommonDivisor(int64_t a, int64_t b) {
+    while (b != 0) {
+        int64_t r = a % b;
+        a = b;
+        b = r;
+    }
+    return a < 0 ? -a : a;
+}
+
+TupletView ReadTuplet(const Document& document, const uint8_t* entry) {
+    TupletView view;
+    TupletFacts tuplet;
+    if (!TupletAt(document, entry, &tuplet)) return view;
+    view.number = tuplet.number;
+    view.realNum = (int64_t)tuplet.refNumber * tuplet.refUnit;
+    view.realDen = (int64_t)tuplet.number * tuplet.unit;
+    int64_t divisor = CommonDivisor(view.realNum, view.realDen);
+    view.realNum /= divisor;
+    view.realDen /= divisor;
+    // Below wins over above, as the exporter reads the bits.
+    view.below = (tuplet.flags & TUPLET_FLAG_BELOW) != 0;
+    view.line = (tuplet.flags & (TUPLET_FLAG_LINE | TUPLET_FLAG_BEND)) != 0;
+    return view;
+}
+
+FigureView ReadFigure(const Document& document, const uint8_t* entry, const MeasureView& measure) {
     FigureView figure;
     uint32_t flags = EntryFlags(entry);
     SplitDuration(EntryDuration(entry), &figure);
     figure.grace = (flags & ENTRY_FLAG_GRACE) != 0;
     figure.hidden = (flags & ENTRY_FLAG_HIDDEN) != 0;
+    figure.tuplet = ReadTuplet(document, entry);
+    figure.inTuplet = (EntryMarks(entry) & ENTRY_MARK_IN_TUPLET) != 0;
+    figure.slur = (EntryMarks(entry) & ENTRY_MARK_SLUR) != 0;
     if (!(flags & ENTRY_FLAG_NOTE)) return figure;  // a rest: its position is not carried
 
     int notes = EntryReadableNotes(entry);
     figure.kind = EntryNoteCount(entry) == 1 ? FigureKind::Note : FigureKind::Chord;
     figure.stemUp = (flags & ENTRY_FLAG_STEM_UP) != 0;
     int tonic = TonicStep(measure);
+    std::vector<std::pair<PitchView, TieView>> sounding;
     for (int i = 0; i < notes; ++i) {
         const uint8_t* note = EntryNoteConst(entry, i);
         PitchView pitch;
         pitch.step = NoteDisplacement(note) + tonic;
         pitch.alter = KeyAlteration(measure, Letter(pitch.step)) + NoteAlteration(note);
-        figure.pitches.push_back(pitch);
+        TieView tie;
+        tie.start = (NoteFlags(note) & NOTE_FLAG_TIE_START) != 0;
+        tie.end = (NoteFlags(note) & NOTE_FLAG_TIE_END) != 0;
+        sounding.emplace_back(pitch, tie);
     }
-    std::sort(figure.pitches.begin(), figure.pitches.end());
+    std::stable_sort(sounding.begin(), sounding.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& note : sounding) {
+        figure.pitches.push_back(note.first);
+        figure.ties.push_back(note.second);
+    }
     return figure;
 }
 
@@ -216,8 +256,12 @@ StaffView ReadStaff(const Document& document, int16_t staffId,
         for (int layer = 1; layer <= kLayersCarried; ++layer) {
             const Bytes* frame = document.frame(staffId, m, layer);
             if (frame == nullptr) continue;
-            for (size_t at = 0; at + ENTRY_RECORD_SIZE <= frame->size(); at += ENTRY_RECORD_SIZE)
-                measure.layers[layer - 1].push_back(ReadFigure(frame->data() + at, measures[i]));
+            LayerClock clock(document);
+            for (size_t at = 0; at + ENTRY_RECORD_SIZE <= frame->size(); at += ENTRY_RECORD_SIZE) {
+                measure.layers[layer - 1].push_back(ReadFigure(document, frame->data() + at, measures[i]));
+                clock.step(frame->data() + at);
+            }
+            measure.lengths[layer - 1] = clock.now();
         }
         view.measures.push_back(measure);
     }
@@ -242,6 +286,24 @@ std::string KeyText(const MeasureView& m) {
 }
 
 std::string YesNo(bool value) { return value ? "yes" : "no"; }
+
+// "3 in the time of 2, above", "5 at 3/5 of their length, below, with a line", "none".
+std::string TupletText(const TupletView& t) {
+    if (t.number == 0) return "none";
+    int64_t real = (int64_t)t.number * t.realNum;
+    std::string text = std::to_string(t.number);
+    if (real % t.realDen == 0)
+        text += " in the time of " + std::to_string(real / t.realDen);
+    else
+        text += " at " + std::to_string(t.realNum) + "/" + std::to_string(t.realDen) + " of their length";
+    text += t.below ? ", below" : ", above";
+    if (t.line) text += ", with a line";
+    return text;
+}
+
+std::string FillText(int64_t length, int units) {
+    return std::to_string(length) + " of " + std::to_string(units) + " units";
+}
 
 std::string FigureText(const FigureView& f) {
     std::string text = DurationName(f.baseUnits, f.dots) + " " + kFigureKindNames[(int)f.kind];
@@ -278,6 +340,36 @@ void CompareMeasures(const MeasureView& a, const MeasureView& b, const std::stri
     out.check(place, "end repeat", a.endRepeat, b.endRepeat, YesNo(a.endRepeat), YesNo(b.endRepeat));
 }
 
+// Ties per note of two figures with as many notes.
+void CompareTies(const FigureView& a, const FigureView& b, const std::string& place,
+                 Differences& out) {
+    for (size_t i = 0; i < a.ties.size() && i < b.ties.size(); ++i) {
+        std::string at = place + ", note " + std::to_string(i + 1);
+        out.check(at, "tie start", a.ties[i].start, b.ties[i].start, YesNo(a.ties[i].start),
+                  YesNo(b.ties[i].start));
+        out.check(at, "tie end", a.ties[i].end, b.ties[i].end, YesNo(a.ties[i].end),
+                  YesNo(b.ties[i].end));
+    }
+}
+
+void CompareTuplets(const FigureView& a, const FigureView& b, const std::string& place,
+                    Differences& out) {
+    out.check(place, "tuplet", a.tuplet, b.tuplet, TupletText(a.tuplet), TupletText(b.tuplet));
+    out.check(place, "in tuplet", a.inTuplet, b.inTuplet, YesNo(a.inTuplet), YesNo(b.inTuplet));
+}
+
+void CompareSlurs(const FigureView& a, const FigureView& b, const std::string& place,
+                  Differences& out) {
+    out.check(place, "slur mark", a.slur, b.slur, YesNo(a.slur), YesNo(b.slur));
+}
+
+// How full the layer is, against each side's own time signature.
+void CompareFullness(int64_t lengthA, int unitsA, int64_t lengthB, int unitsB,
+                     const std::string& place, Differences& out) {
+    if (lengthA != lengthB)
+        out.add(place, "fills " + FillText(lengthA, unitsA) + " -> " + FillText(lengthB, unitsB));
+}
+
 void CompareFigures(const FigureView& a, const FigureView& b, const std::string& place,
                     Differences& out) {
     if (a.kind != b.kind) {
@@ -292,6 +384,8 @@ void CompareFigures(const FigureView& a, const FigureView& b, const std::string&
                   std::string(b.stemUp ? "up" : "down"));
     out.check(place, "grace", a.grace, b.grace, YesNo(a.grace), YesNo(b.grace));
     out.check(place, "hidden", a.hidden, b.hidden, YesNo(a.hidden), YesNo(b.hidden));
+    CompareTuplets(a, b, place, out);
+    CompareSlurs(a, b, place, out);
     if (a.pitches.size() != b.pitches.size()) {
         out.add(place, "notes " + FigureText(a) + " -> " + FigureText(b));
         return;
@@ -299,6 +393,7 @@ void CompareFigures(const FigureView& a, const FigureView& b, const std::string&
     for (size_t i = 0; i < a.pitches.size(); ++i)
         out.check(place + ", note " + std::to_string(i + 1), "pitch", a.pitches[i], b.pitches[i],
                   PitchName(a.pitches[i]), PitchName(b.pitches[i]));
+    CompareTies(a, b, place, out);
 }
 
 void CompareLayer(const std::vector<FigureView>& a, const std::vector<FigureView>& b,
@@ -342,9 +437,12 @@ std::vector<std::string> CompareScores(const ScoreView& a, const ScoreView& b) {
             const StaffMeasureView& ma = sa.measures[m];
             const StaffMeasureView& mb = sb.measures[m];
             out.check(place, "clef", ma.clef, mb.clef, ClefName(ma.clef), ClefName(mb.clef));
-            for (int layer = 0; layer < kLayersCarried; ++layer)
-                CompareLayer(ma.layers[layer], mb.layers[layer],
-                             place + ", layer " + std::to_string(layer + 1), out);
+            for (int layer = 0; layer < kLayersCarried; ++layer) {
+                std::string at = place + ", layer " + std::to_string(layer + 1);
+                CompareLayer(ma.layers[layer], mb.layers[layer], at, out);
+                CompareFullness(ma.lengths[layer], a.measures[m].units, mb.lengths[layer],
+                                b.measures[m].units, at, out);
+            }
         }
     }
     return out.lines;

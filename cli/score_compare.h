@@ -3,12 +3,18 @@
 // same thing in both: the same staves and measures, time and key signatures, barlines and
 // repeats, clefs, and in layers 1 and 2 the same figures with the same sounding pitches.
 //
+// Ties, tuplets, slurs and grace notes are compared too: the package carries them, and a
+// complete import brings them back. How full each layer of a measure is (its figures'
+// real length, tuplet notes at their real length, grace notes taking no time) is compared
+// with it, so that a tuplet or a grace note lost on the way shows as a fuller measure.
+//
 // What the view leaves out on purpose: staff names, layers 3 and 4 (never exported),
-// noteheads, ties, slurs, tuplets, attached symbols, texts and layout. Pitches are sounding
+// noteheads, attached symbols, texts and layout. Pitches are sounding
 // pitches: the note's displacement is taken from the key's tonic and its alteration is
 // added to the key signature's, so an F natural in G major is the same note whether the
 // host stores it as alteration -1 under one sharp or 0 under no key at all.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,6 +36,7 @@ struct MeasureView {
     BarlineKind barline = BarlineKind::Single;
     bool startRepeat = false;
     bool endRepeat = false;
+    int units = 4096;      // the length the time signature gives, in host units
 };
 
 // A sounding pitch: diatonic steps from middle C (C4 = 0, D4 = 1, B3 = -1) and the
@@ -45,6 +52,26 @@ struct PitchView {
 
 enum class FigureKind { Note, Chord, Rest };
 
+struct TieView {
+    bool start = false;
+    bool end = false;
+    bool operator==(const TieView& o) const { return start == o.start && end == o.end; }
+};
+
+// A tuplet starting at a figure, as the package carries it: its number of notes, how long
+// they really last against their written length (a reduced fraction), where it is placed
+// and whether it is drawn with a line. A number of 0: no tuplet starts there.
+struct TupletView {
+    int number = 0;
+    int64_t realNum = 1, realDen = 1;
+    bool below = false;
+    bool line = false;
+    bool operator==(const TupletView& o) const {
+        return number == o.number && (number == 0 || (realNum == o.realNum &&
+               realDen == o.realDen && below == o.below && line == o.line));
+    }
+};
+
 struct FigureView {
     FigureKind kind = FigureKind::Rest;
     int baseUnits = 1024;  // the undotted value in host units; the whole duration when odd
@@ -53,6 +80,10 @@ struct FigureView {
     bool grace = false;
     bool hidden = false;
     std::vector<PitchView> pitches;  // notes and chords, lowest first
+    std::vector<TieView> ties;       // the ties of those notes, in the same order
+    TupletView tuplet;
+    bool inTuplet = false;  // a later figure of a tuplet
+    bool slur = false;      // a slur starts or ends here (marks pair up in turn per staff)
 };
 
 constexpr int kLayersCarried = 2;
@@ -60,6 +91,7 @@ constexpr int kLayersCarried = 2;
 struct StaffMeasureView {
     int clef = 0;  // host clef number
     std::vector<FigureView> layers[kLayersCarried];
+    int64_t lengths[kLayersCarried] = {};  // how long each layer's figures really last
 };
 
 struct StaffView {

@@ -4,6 +4,7 @@
 
 #include "cli/record_view.h"
 #include "cli/clef_table.h"
+#include "cli/tuplet_time.h"
 #include "host/entry_records.h"
 #include "host/le_access.h"
 #include "host/record_tags.h"
@@ -30,7 +31,6 @@ const unsigned kStaffMeasureClef = 0, kStaffMeasureFlags = 2;
 const uint16_t kStaffMeasureClefList = 0x0400;
 const unsigned kClefListClef = 0;
 const unsigned kRepeatTextTarget = 4, kRepeatTextNumber = 6;
-const unsigned kTupletNumber = 0, kTupletDuration = 2, kTupletRefNumber = 4, kTupletRefDuration = 6;
 const unsigned kChordReg = 0, kChordSuffix = 4;
 const unsigned kSuffixSymbol = 0, kSuffixFlags = 10;
 const uint16_t kSuffixNumber = 0x0800;
@@ -223,24 +223,6 @@ private:
     int carried_ = 0;
 };
 
-// Real length over written length (num/den) of the tuplet starting at the entry, and the
-// written time it spans; a span of 0 when the entry starts none.
-void TupletScale(const Document& document, const uint8_t* entry, FigureFacts* figure,
-                 int* num, int* den, int* span) {
-    *num = *den = 1;
-    *span = 0;
-    if (!(EntryFlags(entry) & ENTRY_FLAG_TUPLET_START)) return;
-    const Bytes* tuplet = EntryRecord(document, TAG_TUPLET, EntryNumber(entry), 0);
-    int count = (int16_t)Word(tuplet, kTupletNumber), unit = (int16_t)Word(tuplet, kTupletDuration);
-    int refCount = (int16_t)Word(tuplet, kTupletRefNumber);
-    int refUnit = (int16_t)Word(tuplet, kTupletRefDuration);
-    if (count <= 0 || unit <= 0 || refCount <= 0 || refUnit <= 0) return;
-    figure->tupletNumber = count;
-    *num = refCount * refUnit;
-    *den = count * unit;
-    *span = count * unit;
-}
-
 FigureFacts ReadFigure(const Document& document, const uint8_t* entry, const KeyFacts& key,
                        const ClefFacts& clef) {
     FigureFacts figure;
@@ -276,20 +258,14 @@ FigureFacts ReadFigure(const Document& document, const uint8_t* entry, const Key
 std::vector<FigureFacts> ReadLayer(const Document& document, const Bytes& frame,
                                    const KeyFacts& key, const ClefFacts& clef) {
     std::vector<FigureFacts> figures;
-    long onset = 0;
-    int num = 1, den = 1, left = 0;  // the running tuplet: its scale and written time left
+    LayerClock clock(document);
     for (size_t at = 0; at + ENTRY_RECORD_SIZE <= frame.size(); at += ENTRY_RECORD_SIZE) {
         const uint8_t* entry = frame.data() + at;
         FigureFacts figure = ReadFigure(document, entry, key, clef);
+        TupletFacts tuplet;
+        if (!figure.grace && TupletAt(document, entry, &tuplet)) figure.tupletNumber = tuplet.number;
+        int64_t onset = clock.step(entry);
         figure.onset = onset < INT_MAX ? (int)onset : INT_MAX;
-        if (!figure.grace) {
-            int newNum, newDen, span;
-            TupletScale(document, entry, &figure, &newNum, &newDen, &span);
-            if (span > 0) num = newNum, den = newDen, left = span;
-            int written = figure.units > 0 ? figure.units : 0;
-            onset += left > 0 ? (long)written * num / den : written;
-            if (left > 0) left -= written;
-        }
         figures.push_back(figure);
     }
     return figures;

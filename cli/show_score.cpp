@@ -11,7 +11,8 @@ namespace {
 const char kLegend[] =
     "figures: pitch/value (1 whole, 2 half, 4 quarter, 8 eighth, ... 2M breve; a '.' per dot),\n"
     "  ^ stem up, v stem down, + joins the notes of a chord, ~ a tie to the next note,\n"
-    "  (3) starts a tuplet of three, grace: and hidden: mark grace and hidden figures\n";
+    "  (3) starts a tuplet of three, [ and ] open and close a slur,\n"
+    "  grace: and hidden: mark grace and hidden figures\n";
 
 std::string StaffLabel(const StaffFacts& staff, size_t slot) {
     if (!staff.shortName.empty()) return staff.shortName;
@@ -31,6 +32,15 @@ std::string MeasureLine(const MeasureFacts& measure, int number) {
     if (measure.ending) line += ", ending";
     for (const RepeatMark& mark : measure.repeatMarks) line += ", " + RepeatMarkText(mark);
     return line;
+}
+
+// A figure with its slur mark: the staff's marks pair up in turn, the first opening a slur
+// and the next closing it.
+std::string SlurredText(const FigureFacts& figure, bool* slurOpen) {
+    std::string text = FigureText(figure);
+    if (!figure.slurMark) return text;
+    *slurOpen = !*slurOpen;
+    return *slurOpen ? "[" + text : text + "]";
 }
 
 }  // namespace
@@ -68,6 +78,7 @@ void PrintScore(const ScoreFacts& score, FILE* out) {
                 staff.name.c_str(), staff.shortName.c_str(), staff.lines, staff.lines == 1 ? "" : "s");
     }
     fputs(kLegend, out);
+    std::vector<bool> slurOpen(score.staves.size(), false);
     for (size_t m = 0; m < score.measures.size(); ++m) {
         fprintf(out, "%s\n", MeasureLine(score.measures[m], (int)m + 1).c_str());
         for (size_t s = 0; s < score.staves.size(); ++s) {
@@ -79,7 +90,11 @@ void PrintScore(const ScoreFacts& score, FILE* out) {
                 if (measure.layers[layer].empty()) continue;
                 any = true;
                 std::string line = "  " + label + ", layer " + std::to_string(layer + 1) + ":";
-                for (const FigureFacts& figure : measure.layers[layer]) line += " " + FigureText(figure);
+                for (const FigureFacts& figure : measure.layers[layer]) {
+                    bool open = slurOpen[s];
+                    line += " " + SlurredText(figure, &open);
+                    slurOpen[s] = open;
+                }
                 fprintf(out, "%s\n", line.c_str());
             }
             if (!any) fprintf(out, "  %s: no entries\n", label.c_str());

@@ -5,15 +5,9 @@
 #include "export/horizontal_list.h"
 #include "host/entry_records.h"
 #include "host/record_tags.h"
+#include "host/tuplet_record.h"
 
 namespace {
-
-#define TUPLET_RECORD_SIZE 30
-#define TUPLET_OFF_NUMBER 0          // notes in the tuplet
-#define TUPLET_OFF_SYMBOL_DURATION 2 // their duration unit
-#define TUPLET_OFF_REF_NUMBER 4      // notes it stands for
-#define TUPLET_OFF_REF_DURATION 6    // their duration unit
-#define TUPLET_OFF_FLAGS 18
 
 #define SMART_SHAPE_DETAIL_SIZE 10
 
@@ -26,11 +20,11 @@ struct TupletFlagRow {
     int line;  // -1 unchanged, else the new tuplet line flag
 };
 const TupletFlagRow kTupletFlags[] = {
-    {0x0001, "Tuplet with number \n", -1, -1},
-    {0x0030, "Tuplet above \n", 1, -1},
-    {0x0040, "Tuplet below  \n", 0, -1},
-    {0x1000, "Tuplet with legatura  \n", -1, 1},
-    {0x2000, "Tuplet with bend \n", -1, 1},
+    {TUPLET_FLAG_NUMBER_SHOWN, "Tuplet with number \n", -1, -1},
+    {TUPLET_FLAG_ABOVE, "Tuplet above \n", 1, -1},
+    {TUPLET_FLAG_BELOW, "Tuplet below  \n", 0, -1},
+    {TUPLET_FLAG_LINE, "Tuplet with legatura  \n", -1, 1},
+    {TUPLET_FLAG_BEND, "Tuplet with bend \n", -1, 1},
 };
 
 void ApplyTupletFlags(HorizontalRecord* tuplet, uint16_t flags) {

@@ -12,6 +12,7 @@
 #include "import/document_region.h"
 #include "import/element_handlers.h"
 #include "import/import_state.h"
+#include "import/unbuilt_symbols.h"
 
 int16_t lastFigureId = 0;
 int16_t lastNoteIndex = 0;
@@ -342,6 +343,7 @@ void StartNote(ScoreReader&, const xercesc::AttributeList& attributes) {
     int duration = DurationOf(durationText.c_str(), false, DURATION_QUARTER, kNoteNaming, id);
     int glyph = GlyphOf(attributes, duration, kNoteNaming, id);
     uint32_t status = StatusOf(attributes, kNoteNaming, id);
+    CountSmallFigure(attributes);
     gChordOverflowReported = false;
     AddNote(id, duration, stemUp, height, currentClef, currentKey, status, glyph, currentMeasure,
             currentLayer);
@@ -353,6 +355,7 @@ void StartRest(ScoreReader&, const xercesc::AttributeList& attributes) {
     int16_t height = (int16_t)AttributeNumber(attributes, "HEIGHT");
     int duration = DurationOf(durationText.c_str(), true, DURATION_WHOLE, kRestNaming, id);
     uint32_t status = StatusOf(attributes, kRestNaming, id);
+    CountSmallFigure(attributes);
     gChordOverflowReported = false;
     AddRest(id, duration, height, currentMeasure, currentLayer, currentClef, currentKey, status);
 }
@@ -366,6 +369,7 @@ void StartChord(ScoreReader& reader, const xercesc::AttributeList& attributes) {
     delete reader.openChordDuration;
     reader.openChordDuration = new LatinText(std::move(durationText));
     uint32_t status = StatusOf(attributes, kChordNaming, id);
+    CountSmallFigure(attributes);
     gChordOverflowReported = false;
     AddChord(id, duration, stemUp, currentMeasure, currentLayer, status);
 }

@@ -12,6 +12,7 @@
 #include "import/latin_text.h"
 #include "import/name_index.h"
 #include "import/score_source.h"
+#include "import/unbuilt_symbols.h"
 
 // A score document declares no entities: this is room for a few, not for an expansion bomb.
 #define ENTITY_EXPANSION_LIMIT 1000
@@ -91,7 +92,7 @@ struct EndTag {
 };
 
 static const EndTag kEndTags[] = {
-    {"score", nullptr},      {"measure", nullptr},    {"layer", nullptr},
+    {"score", EndScore},     {"measure", nullptr},    {"layer", nullptr},
     {"label", EndLabel},     {"jump", EndJump},       {"note", nullptr},
     {"rest", nullptr},       {"beam", nullptr},       {"chordnote", nullptr},
     {"chord", EndChord},     {"changeclef", nullptr}, {"changekeysignature", nullptr},

@@ -14,6 +14,7 @@
 #include "import/document_region.h"
 #include "import/element_handlers.h"
 #include "import/import_state.h"
+#include "import/unbuilt_symbols.h"
 
 bool pendingStartRepeat = false;
 int16_t lastStartRepeatMeasure = 0;
@@ -112,6 +113,7 @@ void StartScore(ScoreReader&, const xercesc::AttributeList& attributes) {
     LatinText name = AttributeText(attributes, "INSTRUMENT");
     int16_t id = (int16_t)AttributeNumber(attributes, "ID");
     LatinText size = AttributeText(attributes, "TABLATURESIZE1");
+    StartUnbuiltCounts(id);
     int lines = TextNumber(size.c_str());
     if (lines == 0) lines = 5;
     if (lines == 1 || lines == 5) {

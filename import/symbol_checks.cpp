@@ -8,6 +8,7 @@
 #include "import/figure_builder.h"
 #include "import/figure_tables.h"
 #include "import/import_state.h"
+#include "import/unbuilt_symbols.h"
 
 // A list of the values an attribute may take.
 struct ValueList {
@@ -91,7 +92,6 @@ static const AttributeCheck kBracketChecks[] = {
     {"TYPE", Values(kBracketTypes), "bracket", "TYPE"}};
 
 void StartRepetition(ScoreReader&, const xercesc::AttributeList& a) { RunChecks(a, kRepetitionChecks); }
-void StartHorizontal(ScoreReader&, const xercesc::AttributeList& a) { RunChecks(a, kHorizontalChecks); }
 void StartAnnotation(ScoreReader&, const xercesc::AttributeList& a) { RunChecks(a, kAnnotationChecks); }
 void StartStrings(ScoreReader&, const xercesc::AttributeList& a) { RunChecks(a, kStringsChecks); }
 void StartMute(ScoreReader&, const xercesc::AttributeList& a) { RunChecks(a, kMuteChecks); }
@@ -103,6 +103,12 @@ void StartGlasses(ScoreReader&, const xercesc::AttributeList& a) { RunChecks(a, 
 void StartPiano(ScoreReader&, const xercesc::AttributeList& a) { RunChecks(a, kPianoChecks); }
 void StartMarker(ScoreReader&, const xercesc::AttributeList& a) { RunChecks(a, kMarkerChecks); }
 void StartBracket(ScoreReader&, const xercesc::AttributeList& a) { RunChecks(a, kBracketChecks); }
+
+// No horizontal is built; each is counted by its kind for the report at the score's end.
+void StartHorizontal(ScoreReader&, const xercesc::AttributeList& attributes) {
+    RunChecks(attributes, kHorizontalChecks);
+    CountUnbuiltHorizontal(AttributeText(attributes, "TYPE").c_str());
+}
 
 void StartText(ScoreReader& reader, const xercesc::AttributeList& attributes) {
     RunChecks(attributes, kTextChecks);

@@ -7,6 +7,7 @@
 
 #include "host/entry_records.h"
 #include "host/record_tags.h"
+#include "host/tuplet_record.h"
 
 namespace zhost {
 namespace {
@@ -62,11 +63,11 @@ const FlagName kStaffMeasureFlagNames[] = {
 const FlagNameList kStaffMeasureFlags = {kStaffMeasureFlagNames, CountOf(kStaffMeasureFlagNames)};
 
 const FlagName kTupletFlagNames[] = {
-    {"numberShown", 0x0001, "the tuplet number is shown"},
-    {"above", 0x0030, "placed above", 0x0030},
-    {"below", 0x0040, "placed below"},
-    {"line", 0x1000, "drawn with a line"},
-    {"bend", 0x2000, "drawn with a bent line"},
+    {"numberShown", TUPLET_FLAG_NUMBER_SHOWN, "the tuplet number is shown"},
+    {"above", TUPLET_FLAG_ABOVE, "placed above", TUPLET_FLAG_ABOVE},
+    {"below", TUPLET_FLAG_BELOW, "placed below"},
+    {"line", TUPLET_FLAG_LINE, "drawn with a line"},
+    {"bend", TUPLET_FLAG_BEND, "drawn with a bent line"},
 };
 const FlagNameList kTupletFlags = {kTupletFlagNames, CountOf(kTupletFlagNames)};
 
@@ -233,11 +234,11 @@ const FieldDesc kNoteheadFields[] = {
     {"glyph", NOTEHEAD_OFF_GLYPH, 2, false, "notehead glyph code in the music font", nullptr},
 };
 const FieldDesc kTupletFields[] = {
-    {"tupletNumber", 0, 2, true, "notes in the tuplet", nullptr},
-    {"tupletDuration", 2, 2, true, "duration unit of those notes", nullptr},
-    {"referenceNumber", 4, 2, true, "number of notes the tuplet stands for", nullptr},
-    {"referenceDuration", 6, 2, true, "duration unit of those", nullptr},
-    {"flags", 18, 2, false, "placement and drawing", &kTupletFlags},
+    {"tupletNumber", TUPLET_OFF_NUMBER, 2, true, "notes in the tuplet", nullptr},
+    {"tupletDuration", TUPLET_OFF_SYMBOL_DURATION, 2, true, "duration unit of those notes", nullptr},
+    {"referenceNumber", TUPLET_OFF_REF_NUMBER, 2, true, "number of notes the tuplet stands for", nullptr},
+    {"referenceDuration", TUPLET_OFF_REF_DURATION, 2, true, "duration unit of those", nullptr},
+    {"flags", TUPLET_OFF_FLAGS, 2, false, "placement and drawing", &kTupletFlags},
 };
 const FieldDesc kSmartShapeDetailFields[] = {
     {"value", 0, 2, false, "first field (only logged)", nullptr},
@@ -367,7 +368,7 @@ const RecordKind kKinds[] = {
      "Graphic assigned to one staff in one measure (only its existence is read)"},
     {"notehead", TAG_NOTEHEAD, 3, KEY(kKeyNotehead), NOTEHEAD_RECORD_SIZE, -1,
      FIELDS(kNoteheadFields), "Notehead of an entry"},
-    {"tuplet", TAG_TUPLET, 3, KEY(kKeyEntryIncident), 30, -1, FIELDS(kTupletFields),
+    {"tuplet", TAG_TUPLET, 3, KEY(kKeyEntryIncident), TUPLET_RECORD_SIZE, -1, FIELDS(kTupletFields),
      "Tuplet starting at an entry"},
     {"smartShapeDetail", TAG_SMART_SHAPE_DETAIL, 2, KEY(kKeySmartShapeDetail), 10, -1,
      FIELDS(kSmartShapeDetailFields), "Smart-shape detail of an entry"},

@@ -63,12 +63,12 @@ void EraseAll(std::string& line, const std::string& mark) {
 
 // The figures of every layer, without the marks that do not come back: the exporter writes
 // grace notes as small notes, which the importer reads as plain ones, and the importer
-// builds no ties or tuplets from the package's horizontal elements.
+// builds no ties, slurs or tuplets from the package's horizontal elements.
 std::vector<std::string> FigureLines(const std::string& shown) {
     std::vector<std::string> figures;
     for (std::string line : Lines(shown)) {
         if (line.find(", layer ") == std::string::npos) continue;
-        for (const char* mark : {"grace:", "(3)", "~"}) EraseAll(line, mark);
+        for (const char* mark : {"grace:", "(3)", "~", "[", "]"}) EraseAll(line, mark);
         figures.push_back(line.substr(line.find(", ")));  // without the staff's name
     }
     return figures;

@@ -247,3 +247,46 @@ TEST_F(ImportTest, ImportGoesOnWhenTheLogCannotBeCreated) {
     EXPECT_EQ(doc.measureCount(), 2);
     EXPECT_EQ(gReportLog, nullptr);
 }
+
+// What a part score carries that is not built is told in the report log at each score's end:
+// one line per kind of horizontal read, one for the small figures that came back plain; no
+// alert for either, and the document is the same as without them.
+TEST_F(PackageImport, HorizontalsAndSmallFiguresLeftBehindAreCountedPerStaff) {
+    const std::string horizontals =
+        "<horizontal ID=\"1\" TYPE=\"TIE\" UPDOWN=\"UP\" ><address MEASURE=\"1\" LAYER=\"1\" "
+        "FIGURE=\"1\" CHORD.OR.BEAM=\"0\" CHORD.IN.BEAM=\"0\"/><address MEASURE=\"2\" LAYER=\"1\" "
+        "FIGURE=\"1\" CHORD.OR.BEAM=\"0\" CHORD.IN.BEAM=\"0\"/></horizontal>"
+        "<horizontal ID=\"2\" TYPE=\"SLUR\" UPDOWN=\"UP\" ></horizontal>"
+        "<horizontal ID=\"3\" TYPE=\"TIE\" UPDOWN=\"UP\" ></horizontal>"
+        "<horizontal ID=\"4\" TYPE=\"TUPLE\" UPDOWN=\"DOWN\" TUPLENUMBER=\"3\" TUPLELINE=\"TRUE\">"
+        "</horizontal><horizontal ID=\"5\" TYPE=\"CRESCENDO\" UPDOWN=\"UP\" ></horizontal>";
+    const std::string small =
+        "<measure ID=\"3\"><layer NUMBER=\"1\"><note ID=\"1\" DURATION=\"D1_8\" SIZE=\"SMALL\" "
+        "HEIGHT=\"2\"/><chord ID=\"2\" DURATION=\"D1_8\" SIZE=\"SMALL\"><chordnote ID=\"1\" "
+        "HEIGHT=\"2\"/></chord><rest ID=\"3\" DURATION=\"D1_8\" SIZE=\"SMALL\" HEIGHT=\"4\"/>"
+        "<note ID=\"4\" DURATION=\"D1_8\" SIZE=\"SMALL\" STATUS=\"GRACED\" HEIGHT=\"2\"/>"
+        "<note ID=\"5\" DURATION=\"D1_8\" SIZE=\"NORMAL\" HEIGHT=\"2\"/></layer></measure>";
+    WriteFile(dir.file("1.Main.szf"), ScoreDocument(Measures(2) + horizontals, "Oboe", 1));
+    WriteFile(dir.file("2.Main.szf"), ScoreDocument(Measures(2) + small, "Horn", 4));
+    WriteFile(dir.file("3.Main.szf"), ScoreDocument(Measures(3), "Tuba", 3));
+    WriteFile(dir.file("Main.zdf"), HeaderDocument({"1.Main.szf", "2.Main.szf", "3.Main.szf"}));
+    doc = zhost::Document();
+    Import(dir.file("Main.zdf"));
+    EXPECT_EQ(Alerts(), Texts{});
+    EXPECT_EQ(ReadFile(dir.file("report.log")),
+              "Error: SLUR horizontals not built in staff 1: 1 \n"
+              "Error: TIE horizontals not built in staff 1: 2 \n"
+              "Error: TUPLE horizontals not built in staff 1: 1 \n"
+              "Error: CRESCENDO horizontals not built in staff 1: 1 \n"
+              "Error: small (grace) figures built as plain figures in staff 4: 3 \n");
+    std::string withLosses = Snapshot(doc);
+
+    WriteFile(dir.file("1.Main.szf"), ScoreDocument(Measures(2), "Oboe", 1));
+    std::string plain = small;
+    for (size_t at; (at = plain.find(" SIZE=\"SMALL\"")) != std::string::npos;) plain.erase(at, 13);
+    WriteFile(dir.file("2.Main.szf"), ScoreDocument(Measures(2) + plain, "Horn", 4));
+    doc = zhost::Document();
+    Import(dir.file("Main.zdf"));
+    EXPECT_EQ(ReadFile(dir.file("report.log")), "");
+    EXPECT_EQ(Snapshot(doc), withLosses);
+}

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/entry_records.h"
+#include "host/tuplet_record.h"
 #include "tests/support/score_builder.h"
 
 namespace roundtrip {
@@ -26,12 +27,30 @@ const uint32_t kLoggedEntryFlags[] = {ENTRY_FLAG_SPLIT_STEMS,         ENTRY_FLAG
                                       ENTRY_FLAG_STEM_TAIL,           ENTRY_FLAG_STEM_FROZEN};
 const uint32_t kLoggedNoteFlags[] = {NOTE_FLAG_ACC_PARENTHESES, NOTE_FLAG_DIVIDING_STEM,
                                      NOTE_FLAG_CROSS_STAFF};
+// Tuplets with their conventional ratio (the one a complete import restores), the values
+// their notes take, and the placements and lines the package carries.
+struct TupletKind {
+    int16_t number, refNumber;
+};
+const TupletKind kTuplets[] = {{3, 2}, {3, 2}, {5, 4}, {2, 3}, {6, 4}, {7, 4}, {4, 6}};
+const int16_t kTupletValues[] = {128, 256, 512, 1024};
+const uint16_t kTupletFlags[] = {
+    TUPLET_FLAG_NUMBER_SHOWN | TUPLET_FLAG_ABOVE, TUPLET_FLAG_NUMBER_SHOWN | TUPLET_FLAG_BELOW,
+    TUPLET_FLAG_NUMBER_SHOWN | TUPLET_FLAG_ABOVE | TUPLET_FLAG_LINE,
+    TUPLET_FLAG_NUMBER_SHOWN | TUPLET_FLAG_BELOW | TUPLET_FLAG_LINE};
+
 // Alterations, with "as the key says" more often than the others.
 const int16_t kAlterations[] = {0, 0, 0, -2, -1, 1, 2};
 
 // Displacements whose written octave stays inside the exporter's accidental memory (octave
 // index 0..6) for every clef and key used here.
 const int kLowestDisplacement = -7, kHighestDisplacement = 20;
+
+struct LayerTuplet {
+    int index;
+    int16_t number, unit, refNumber;
+    uint16_t flags;
+};
 
 template <typename T, size_t N>
 T Pick(Random& r, const T (&table)[N]) {
@@ -60,39 +79,84 @@ uint16_t MeasureFlags(Random& r) {
     return flags;
 }
 
-// One layer's figures. The pitches come from a small pool per layer, so that one pitch
-// often recurs with the same or another alteration in the measure.
-std::vector<EntrySpec> Figures(Random& r, int maxFigures) {
+// One figure: a rest, a note or a chord. The pitches come from a small pool per layer, so
+// that one pitch often recurs with the same or another alteration in the measure.
+EntrySpec Figure(Random& r, const int (&pool)[4], int16_t duration, bool plain) {
+    EntrySpec entry;
+    entry.duration = duration;
+    if (!plain && r.chance(10)) entry.flags |= ENTRY_FLAG_GRACE;
+    if (r.chance(10)) entry.flags |= ENTRY_FLAG_HIDDEN;
+    if (r.chance(10)) entry.flags |= Pick(r, kLoggedEntryFlags);
+    if (r.chance(20)) {  // a rest; its displacement is not carried
+        entry.notes.push_back(NoteSpec{(int16_t)r.between(-4, 4), 0, 0});
+        return entry;
+    }
+    entry.flags |= ENTRY_FLAG_NOTE;
+    if (r.chance(50)) entry.flags |= ENTRY_FLAG_STEM_UP;
+    // A chord's notes have distinct displacements: an accidental after a chord note goes
+    // to the last note of that displacement, so two notes on one step cannot both get theirs.
+    std::vector<int> steps;
+    int notes = r.chance(35) ? (r.chance(10) ? r.between(5, ENTRY_MAX_NOTES) : r.between(2, 4)) : 1;
+    while ((int)steps.size() < notes) {
+        int d = r.chance(60) ? pool[r.below(4)] : r.between(kLowestDisplacement, kHighestDisplacement);
+        if (std::find(steps.begin(), steps.end(), d) == steps.end()) steps.push_back(d);
+    }
+    for (int d : steps) {
+        uint32_t flags = r.chance(10) ? Pick(r, kLoggedNoteFlags) : 0;
+        entry.notes.push_back(NoteSpec{(int16_t)d, Pick(r, kAlterations), flags});
+    }
+    return entry;
+}
+
+// A figure tied to the next one: the next takes its notes, and some of them are tied. The
+// exporter pairs a tie with the next note on the same staff position, so the tied notes
+// follow at once, in the same order.
+void Tie(Random& r, EntrySpec& from, EntrySpec& to) {
+    to.notes = from.notes;
+    for (NoteSpec& note : to.notes) note.flags &= ~(NOTE_FLAG_TIE_START | NOTE_FLAG_TIE_END);
+    bool any = false;
+    for (size_t i = 0; i < from.notes.size(); ++i) {
+        if (!r.chance(60) && (any || i + 1 < from.notes.size())) continue;
+        from.notes[i].flags |= NOTE_FLAG_TIE_START;
+        to.notes[i].flags |= NOTE_FLAG_TIE_END;
+        any = true;
+    }
+}
+
+// One layer's figures, now and then with a tuplet group in them, ties between neighbours and
+// one slur; the tuplet records go into `tuplets` by entry index.
+std::vector<EntrySpec> Figures(Random& r, int maxFigures, std::vector<LayerTuplet>* tuplets) {
     int pool[4];
     for (int& p : pool) p = r.between(kLowestDisplacement, kHighestDisplacement);
     std::vector<EntrySpec> figures;
     int count = r.between(1, maxFigures);
+    int tupletAt = r.chance(30) ? r.below(count) : -1;
     for (int i = 0; i < count; ++i) {
-        EntrySpec entry;
-        entry.duration = Duration(r);
-        if (r.chance(10)) entry.flags |= ENTRY_FLAG_GRACE;
-        if (r.chance(10)) entry.flags |= ENTRY_FLAG_HIDDEN;
-        if (r.chance(10)) entry.flags |= Pick(r, kLoggedEntryFlags);
-        if (r.chance(20)) {  // a rest; its displacement is not carried
-            entry.notes.push_back(NoteSpec{(int16_t)r.between(-4, 4), 0, 0});
-            figures.push_back(entry);
+        if (i != tupletAt) {
+            figures.push_back(Figure(r, pool, Duration(r), false));
             continue;
         }
-        entry.flags |= ENTRY_FLAG_NOTE;
-        if (r.chance(50)) entry.flags |= ENTRY_FLAG_STEM_UP;
-        // A chord's notes have distinct displacements: an accidental after a chord note goes
-        // to the last note of that displacement, so two notes on one step cannot both get theirs.
-        std::vector<int> steps;
-        int notes = r.chance(35) ? (r.chance(10) ? r.between(5, ENTRY_MAX_NOTES) : r.between(2, 4)) : 1;
-        while ((int)steps.size() < notes) {
-            int d = r.chance(60) ? pool[r.below(4)] : r.between(kLowestDisplacement, kHighestDisplacement);
-            if (std::find(steps.begin(), steps.end(), d) == steps.end()) steps.push_back(d);
+        // Notes of one value, none of them grace notes, which take no time.
+        TupletKind kind = Pick(r, kTuplets);
+        int16_t value = Pick(r, kTupletValues);
+        tuplets->push_back(LayerTuplet{(int)figures.size(), kind.number, value, kind.refNumber,
+                                       Pick(r, kTupletFlags)});
+        for (int n = 0; n < kind.number; ++n) {
+            EntrySpec entry = Figure(r, pool, value, true);
+            if (n == 0) entry.flags |= ENTRY_FLAG_TUPLET_START;
+            else entry.marks |= ENTRY_MARK_IN_TUPLET;
+            figures.push_back(entry);
         }
-        for (int d : steps) {
-            uint32_t flags = r.chance(10) ? Pick(r, kLoggedNoteFlags) : 0;
-            entry.notes.push_back(NoteSpec{(int16_t)d, Pick(r, kAlterations), flags});
-        }
-        figures.push_back(entry);
+    }
+    for (size_t i = 0; i + 1 < figures.size(); ++i)
+        if ((figures[i].flags & figures[i + 1].flags & ENTRY_FLAG_NOTE) && r.chance(20))
+            Tie(r, figures[i], figures[i + 1]);
+    // Marks pair up in turn along the staff, so one slur per layer keeps them apart.
+    if (figures.size() >= 2 && r.chance(30)) {
+        int first = r.below((int)figures.size() - 1);
+        int last = r.between(first + 1, (int)figures.size() - 1);
+        figures[first].marks |= ENTRY_MARK_SLUR;
+        figures[last].marks |= ENTRY_MARK_SLUR;
     }
     return figures;
 }
@@ -150,7 +214,11 @@ void BuildRandomScore(uint64_t seed, const ScoreShape& shape, zhost::Document& d
             }
             for (int layer = 1; layer <= 2; ++layer) {
                 if (!r.chance(layer == 1 ? 75 : 30)) continue;
-                builder.SetEntries(staff, m, layer, Figures(r, shape.maxFigures));
+                std::vector<LayerTuplet> tuplets;
+                builder.SetEntries(staff, m, layer, Figures(r, shape.maxFigures, &tuplets));
+                for (const LayerTuplet& t : tuplets)
+                    builder.SetTuplet(staff, m, layer, t.index, t.number, t.unit, t.refNumber, t.unit,
+                                      t.flags);
             }
         }
     }

@@ -6,7 +6,9 @@
 // exporter's beat durations, barline kinds with start and end repeats, notes, chords and
 // rests of every note value with 0 to 3 dots, alterations -2 to +2 (often repeated on one
 // pitch within a measure, so that accidentals held in the measure are exercised), stems,
-// grace and hidden figures, and the flags the exporter only logs.
+// grace and hidden figures, the flags the exporter only logs, and within a layer of a
+// measure ties between neighbouring figures, tuplet groups with their conventional ratios
+// and a slur.
 #pragma once
 #include <cstdint>
 

@@ -1,9 +1,14 @@
 // The round trip: random documents are exported as a package, the package is imported into
-// a fresh document, and what the package carries must come back equal.
+// a fresh document, and what the package carries must come back equal. Each trip is made
+// twice: once by the plug-in alone, which leaves the package's ties, slurs, tuplets and grace
+// notes behind and says so in its report log, and once completed by the host, which brings
+// them back.
 //
 // What does not come back, by design of the two plug-ins, and how the comparison treats it:
-// - grace figures: the exporter marks them SIZE="SMALL", which the importer reads without
-//   effect (it takes grace from STATUS, which the exporter never writes) -> grace cleared;
+// - without the completion, grace figures (the exporter marks them SIZE="SMALL", which the
+//   importer reads without effect), ties, slurs and tuplets (written as horizontals, which
+//   the importer does not build): each lost kind is one report log line per staff with its
+//   count, and the measure comes back as full as its figures then are;
 // - hidden figures: the exporter only logs them -> hidden cleared;
 // - the barline kind of a measure with a repeat: a start or end repeat replaces the kind in
 //   the one barline element, and the importer gives it a single line -> kind single;
@@ -24,11 +29,13 @@
 //   exporter abandons such a measure), staves of other than 1 or 5 lines (no staff built);
 // - notes outside the octaves of the exporter's accidental memory (it clamps them, so an
 //   accidental can be judged against the wrong octave), and chord notes on one step;
-// - layers 3 and 4, ties, slurs, tuplets, texts, lyrics, chord symbols, articulations,
-//   expressions and repeat texts (not built on import), noteheads (the importer maps the
-//   shapes to other glyphs), parenthesised accidentals, staff names, layout, and the clefs
-//   of a clef list after its first (a measure's header holds one clef): the comparison
-//   does not look at them.
+// - ties, slurs and tuplets across barlines (a region's edge would cut them), overlapping
+//   slurs (the host's marks pair in turn), tuplets of other than the conventional ratio
+//   (the package carries only their number) and the grace slash;
+// - layers 3 and 4, texts, lyrics, chord symbols, articulations, expressions and repeat
+//   texts (not built on import), noteheads (the importer maps the shapes to other glyphs),
+//   parenthesised accidentals, staff names, layout, and the clefs of a clef list after its
+//   first (a measure's header holds one clef): the comparison does not look at them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -36,6 +43,7 @@
 #include <vector>
 
 #include "cli/score_compare.h"
+#include "host/entry_records.h"
 #include "host/record_tags.h"
 #include "host/selection_region.h"
 #include "platform/session.h"
@@ -51,25 +59,80 @@ using zcli::FigureKind;
 using zcli::FigureView;
 using zcli::ScoreView;
 
+// The original with what the trip loses taken out of its entries: hidden figures always;
+// without the completion also grace notes, ties, tuplets and slurs.
+zhost::Document WithoutLosses(const zhost::Document& original, bool complete) {
+    zhost::Document copy = original;
+    uint32_t entryFlags = ENTRY_FLAG_HIDDEN;
+    uint16_t marks = 0;
+    uint32_t noteFlags = 0;
+    if (!complete) {
+        entryFlags |= ENTRY_FLAG_GRACE | ENTRY_FLAG_TUPLET_START;
+        marks = ENTRY_MARK_IN_TUPLET | ENTRY_MARK_SLUR;
+        noteFlags = NOTE_FLAG_TIE_START | NOTE_FLAG_TIE_END;
+    }
+    original.forEachFrame([&](int16_t staff, int m, int layer, const zhost::Bytes& frame) {
+        zhost::Bytes entries = frame;
+        for (size_t at = 0; at + ENTRY_RECORD_SIZE <= entries.size(); at += ENTRY_RECORD_SIZE) {
+            uint8_t* entry = entries.data() + at;
+            SetEntryFlags(entry, EntryFlags(entry) & ~entryFlags);
+            SetEntryMarks(entry, (uint16_t)(EntryMarks(entry) & ~marks));
+            for (int i = 0; i < EntryReadableNotes(entry); ++i)
+                SetNoteFlags(EntryNote(entry, i), NoteFlags(EntryNote(entry, i)) & ~noteFlags);
+        }
+        copy.storeFrame(staff, m, layer, entries);
+    });
+    return copy;
+}
+
 // The view of the original with what does not come back by design taken out.
-ScoreView ExpectedAfterRoundTrip(ScoreView view) {
+ScoreView ExpectedAfterRoundTrip(const zhost::Document& original, bool complete) {
+    ScoreView view = zcli::ReadScoreView(WithoutLosses(original, complete));
     for (zcli::MeasureView& m : view.measures) {
         if (m.startRepeat || m.endRepeat) m.barline = BarlineKind::Single;
         if (m.endRepeat) m.startRepeat = false;
     }
     for (zcli::StaffView& staff : view.staves) {
         for (zcli::StaffMeasureView& m : staff.measures) {
-            for (std::vector<FigureView>& layer : m.layers)
-                for (FigureView& f : layer) f.grace = f.hidden = false;
             if (m.layers[0].empty() && m.layers[1].empty()) {
                 FigureView whole;
                 whole.kind = FigureKind::Rest;
                 whole.baseUnits = 4096;
                 m.layers[0].push_back(whole);
+                m.lengths[0] = 4096;
             }
         }
     }
     return view;
+}
+
+// The plug-in's report log for a package of `part` (the exported slots from `firstSlot`):
+// per staff, one line per kind of horizontal in it and one for its grace figures.
+std::string ExpectedReportLog(const ScoreView& part, int firstSlot) {
+    std::string log;
+    for (size_t s = 0; s < part.staves.size(); ++s) {
+        int slurMarks = 0, ties = 0, tuplets = 0, graces = 0;
+        for (const zcli::StaffMeasureView& m : part.staves[s].measures) {
+            for (const std::vector<FigureView>& layer : m.layers) {
+                for (const FigureView& f : layer) {
+                    slurMarks += f.slur;
+                    tuplets += f.tuplet.number > 0;
+                    graces += f.grace;
+                    for (const zcli::TieView& tie : f.ties) ties += tie.start;
+                }
+            }
+        }
+        std::string staff = std::to_string(firstSlot + (int)s);
+        const std::pair<const char*, int> kinds[] = {{"SLUR", slurMarks / 2}, {"TIE", ties}, {"TUPLE", tuplets}};
+        for (const auto& kind : kinds)
+            if (kind.second > 0)
+                log += std::string("Error: ") + kind.first + " horizontals not built in staff " + staff +
+                       ": " + std::to_string(kind.second) + " \n";
+        if (graces > 0)
+            log += "Error: small (grace) figures built as plain figures in staff " + staff + ": " +
+                   std::to_string(graces) + " \n";
+    }
+    return log;
 }
 
 std::string Lines(const std::vector<std::string>& lines, size_t most = 20) {
@@ -120,6 +183,7 @@ void HoldHighClefsIntoRegion(zhost::Document& doc, const SelectionRegion& region
 struct Trip {
     const SelectionRegion* region = nullptr;  // null: the whole document
     zhost::Document* target = nullptr;        // the document open before the import
+    bool complete = false;                    // the host completes the import
 };
 
 // Exports `original`, imports the package into `trip.target` and returns the differences
@@ -140,11 +204,16 @@ std::vector<std::string> RoundTrip(zhost::Document& original, const Trip& trip) 
         testsupport::RunImport(*trip.target, testsupport::UserScript::Typing(header));
     if (!read.loaded) return {"import not loaded: " + read.error};
     if (!read.alerts.empty()) return {"import alerts:\n" + AlertTexts(read)};
-    std::string log = testsupport::ReadFile(dir.file("song.zdf/report.log"));
-    if (!log.empty()) return {"import report log:\n" + log};
 
-    ScoreView expected = ExpectedAfterRoundTrip(zcli::ReadScoreView(original));
-    if (trip.region != nullptr) expected = Slice(expected, *trip.region);
+    ScoreView whole = zcli::ReadScoreView(original);
+    ScoreView expected = ExpectedAfterRoundTrip(original, trip.complete);
+    if (trip.region != nullptr) {
+        whole = Slice(whole, *trip.region);
+        expected = Slice(expected, *trip.region);
+    }
+    std::string log = testsupport::ReadFile(dir.file("song.zdf/report.log"));
+    std::string expectedLog = ExpectedReportLog(whole, trip.region ? trip.region->startSlot : 1);
+    if (log != expectedLog) return {"import report log:\n" + log + "expected:\n" + expectedLog};
     return zcli::CompareScores(expected, zcli::ReadScoreView(*trip.target));
 }
 

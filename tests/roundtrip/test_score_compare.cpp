@@ -9,6 +9,7 @@
 
 #include "cli/score_compare.h"
 #include "host/entry_records.h"
+#include "host/tuplet_record.h"
 #include "tests/support/score_builder.h"
 
 namespace {
@@ -74,19 +75,32 @@ TEST(ScoreCompare, EachDifferenceIsOneLineNamingItsPlace) {
         {"pitch", [](Edits& e) { e.layer1[0].notes[0].alteration = 1; },
          {"slot 1, measure 1, layer 1, figure 1, note 1: pitch C4 -> C#4"}},
         {"duration with dots", [](Edits& e) { e.layer1[1].duration = 3584; },
-         {"slot 1, measure 1, layer 1, figure 2: duration half -> double-dotted half"}},
+         {"slot 1, measure 1, layer 1, figure 2: duration half -> double-dotted half",
+          "slot 1, measure 1, layer 1: fills 3072 of 4096 units -> 4608 of 4096 units"}},
         {"stem", [](Edits& e) { e.layer1[0].flags |= ENTRY_FLAG_STEM_UP; },
          {"slot 1, measure 1, layer 1, figure 1: stem down -> up"}},
         {"grace and hidden", [](Edits& e) { e.layer1[1].flags |= ENTRY_FLAG_GRACE | ENTRY_FLAG_HIDDEN; },
          {"slot 1, measure 1, layer 1, figure 2: grace no -> yes",
-          "slot 1, measure 1, layer 1, figure 2: hidden no -> yes"}},
+          "slot 1, measure 1, layer 1, figure 2: hidden no -> yes",
+          "slot 1, measure 1, layer 1: fills 3072 of 4096 units -> 1024 of 4096 units"}},
         {"note becomes a rest", [](Edits& e) { e.layer1[0] = testsupport::Rest(1024); },
          {"slot 1, measure 1, layer 1, figure 1: quarter note C4 stem down -> quarter rest"}},
         {"chord loses a note", [](Edits& e) { e.staff2Layer2[0].notes.pop_back(); },
          {"slot 2, measure 2, layer 2, figure 1: quarter chord E4,G4 stem down -> quarter note E4 "
           "stem down"}},
         {"figure added", [](Edits& e) { e.layer1.push_back(testsupport::Note(512, {-3})); },
-         {"slot 1, measure 1, layer 1, figure 3: missing -> eighth note G3 stem down"}},
+         {"slot 1, measure 1, layer 1, figure 3: missing -> eighth note G3 stem down",
+          "slot 1, measure 1, layer 1: fills 3072 of 4096 units -> 3584 of 4096 units"}},
+        {"ties, by sounding pitch in a chord",
+         [](Edits& e) {
+             e.layer1[0].notes[0].flags = NOTE_FLAG_TIE_START;
+             e.staff2Layer2[0].notes[1].flags = NOTE_FLAG_TIE_END;
+             std::swap(e.staff2Layer2[0].notes[0], e.staff2Layer2[0].notes[1]);
+         },
+         {"slot 1, measure 1, layer 1, figure 1, note 1: tie start no -> yes",
+          "slot 2, measure 2, layer 2, figure 1, note 2: tie end no -> yes"}},
+        {"slur marks", [](Edits& e) { e.layer1[1].marks = ENTRY_MARK_SLUR; },
+         {"slot 1, measure 1, layer 1, figure 2: slur mark no -> yes"}},
     };
     Edits base;
     zcli::ScoreView before = View(base);
@@ -95,6 +109,44 @@ TEST(ScoreCompare, EachDifferenceIsOneLineNamingItsPlace) {
         c.edit(edits);
         EXPECT_EQ(zcli::CompareScores(before, View(edits)), c.expected) << c.name;
     }
+}
+
+// A tuplet is compared by what the package carries of it (its number, placement and line)
+// and by how long its notes really last; the measure's fullness counts them at that length.
+TEST(ScoreCompare, TupletsAndTheTimeTheyTake) {
+    struct Tuplet {
+        int16_t number, unit, refNumber, refUnit;
+        uint16_t flags;
+    };
+    auto view = [](const std::vector<Tuplet>& tuplets) {
+        zhost::Document doc;
+        ScoreBuilder builder(doc);
+        builder.AddMeasure();
+        int16_t staff = builder.AddStaff();
+        std::vector<EntrySpec> entries;
+        for (int i = 0; i < 6; ++i) entries.push_back(testsupport::Note(512, {0}));
+        if (!tuplets.empty()) {
+            entries[0].flags |= ENTRY_FLAG_TUPLET_START;
+            for (int i = 1; i < 3; ++i) entries[i].marks = ENTRY_MARK_IN_TUPLET;
+        }
+        builder.SetEntries(staff, 1, 1, entries);
+        for (const Tuplet& t : tuplets)
+            builder.SetTuplet(staff, 1, 1, 0, t.number, t.unit, t.refNumber, t.refUnit, t.flags);
+        return zcli::ReadScoreView(doc);
+    };
+    zcli::ScoreView triplet = view({{3, 512, 2, 512, TUPLET_FLAG_NUMBER_SHOWN | TUPLET_FLAG_ABOVE}});
+    EXPECT_EQ(triplet.staves[0].measures[0].lengths[0], 2560);  // 1024 + 3 x 512
+    // The same ratio given in other units, and the number shown or not, is the same tuplet.
+    EXPECT_EQ(zcli::CompareScores(triplet, view({{3, 512, 1, 1024, 0x0010}})), Lines{});
+    EXPECT_EQ(zcli::CompareScores(triplet, view({})),
+              (Lines{"slot 1, measure 1, layer 1, figure 1: tuplet 3 in the time of 2, above -> none",
+                     "slot 1, measure 1, layer 1, figure 2: in tuplet yes -> no",
+                     "slot 1, measure 1, layer 1, figure 3: in tuplet yes -> no",
+                     "slot 1, measure 1, layer 1: fills 2560 of 4096 units -> 3072 of 4096 units"}));
+    EXPECT_EQ(zcli::CompareScores(triplet, view({{3, 512, 3, 256, TUPLET_FLAG_BELOW | TUPLET_FLAG_BEND}})),
+              (Lines{"slot 1, measure 1, layer 1, figure 1: tuplet 3 in the time of 2, above -> "
+                     "3 at 1/2 of their length, below, with a line",
+                     "slot 1, measure 1, layer 1: fills 2560 of 4096 units -> 2304 of 4096 units"}));
 }
 
 // The same sounding music stored in different ways compares equal.
@@ -133,6 +185,7 @@ TEST(ScoreCompare, OddValuesAreNamedByTheirNumbers) {
               (Lines{"measure 1: time 4/4 -> 5 beats of 640 units",
                      "slot 1, measure 1: clef TREBLE -> clef 42",
                      "slot 1, measure 1, layer 1, figure 2: duration half -> 1000 units",
+                     "slot 1, measure 1, layer 1: fills 3072 of 4096 units -> 2024 of 3200 units",
                      "slot 1, measure 2: clef TREBLE -> clef 42"}));
 }
 

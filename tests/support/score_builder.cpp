@@ -3,6 +3,7 @@
 #include "host/entry_records.h"
 #include "host/le_access.h"
 #include "host/record_tags.h"
+#include "host/tuplet_record.h"
 
 namespace testsupport {
 
@@ -38,6 +39,22 @@ void ScoreBuilder::PutRecord(uint32_t tag, std::vector<uint16_t> key,
                              const std::vector<uint8_t>& data) {
     key.resize(4, 0);
     doc_.save(zhost::MakeKey(tag, key.data()), data.data(), data.size());
+}
+
+bool ScoreBuilder::SetTuplet(int16_t staffId, int measure, int layer, int index, int16_t number,
+                             int16_t unit, int16_t refNumber, int16_t refUnit, uint16_t flags) {
+    const zhost::Bytes* frame = doc_.frame(staffId, measure, layer);
+    if (frame == nullptr || index < 0 || (size_t)(index + 1) * ENTRY_RECORD_SIZE > frame->size())
+        return false;
+    uint32_t entry = EntryNumber(frame->data() + index * ENTRY_RECORD_SIZE);
+    std::vector<uint8_t> record(TUPLET_RECORD_SIZE, 0);
+    LeSetS16(record.data(), TUPLET_OFF_NUMBER, number);
+    LeSetS16(record.data(), TUPLET_OFF_SYMBOL_DURATION, unit);
+    LeSetS16(record.data(), TUPLET_OFF_REF_NUMBER, refNumber);
+    LeSetS16(record.data(), TUPLET_OFF_REF_DURATION, refUnit);
+    LeSetU16(record.data(), TUPLET_OFF_FLAGS, flags);
+    PutRecord(TAG_TUPLET, {(uint16_t)(entry & 0xFFFF), (uint16_t)(entry >> 16), 0}, record);
+    return true;
 }
 
 uint16_t ScoreBuilder::AddText(const std::string& text) {

@@ -67,6 +67,12 @@ public:
     // refuses it (no such staff, measure or layer, or too many notes).
     bool SetEntries(int16_t staffId, int measure, int layer, const std::vector<EntrySpec>& entries);
 
+    // The tuplet record of entry `index` (0-based) of a stored frame, which must carry
+    // ENTRY_FLAG_TUPLET_START: `number` notes of `unit` in the time of `refNumber` of
+    // `refUnit`. False when the frame has no such entry.
+    bool SetTuplet(int16_t staffId, int measure, int layer, int index, int16_t number,
+                   int16_t unit, int16_t refNumber, int16_t refUnit, uint16_t flags);
+
     // Any other record, by tag and key words.
     void PutRecord(uint32_t tag, std::vector<uint16_t> key, const std::vector<uint8_t>& data);
 
