@@ -26,6 +26,7 @@ struct ExportOptions {
     std::string measures;   // "A-B"; empty: every measure
     std::string positions;  // "START-END"; empty: whole measures
     std::string answer = "yes";
+    bool answerGiven = false;
     bool cancelDialog = false;
     long cancelAfter = 0;   // 0: never
 };

@@ -68,7 +68,11 @@ int RunExport(const ExportOptions& options, const CommonOptions& common) {
     zhost::Plugin plugin;
     if (!PreparePlugin(common, kExporterFile, &plugin, &error)) return Fail(2, error);
     zhost::SetCurrentDocument(&document);
-    zhost::Session& session = PrepareSession(common, plugin);
+    RunFacts facts;
+    facts.answerGiven = options.answerGiven;
+    facts.firstSlot = region.startSlot;
+    facts.lastSlot = region.endSlot;
+    zhost::Session& session = PrepareSession(common, plugin, facts);
     if (options.cancelDialog)
         session.dialogScript.push_back({zhost::DialogAction::Cancel, ""});
     else if (options.toGiven)

@@ -36,7 +36,9 @@ int RunImport(const ImportOptions& options, const CommonOptions& common) {
     zhost::Plugin plugin;
     if (!PreparePlugin(common, kImporterFile, &plugin, &error)) return Fail(2, error);
     zhost::SetCurrentDocument(&document);
-    zhost::Session& session = PrepareSession(common, plugin);
+    RunFacts facts;
+    facts.exporter = false;
+    zhost::Session& session = PrepareSession(common, plugin, facts);
     // The path, then each retyped path while the dialog stays open; then Cancel, which is
     // what an empty script does.
     session.dialogScript.push_back({zhost::DialogAction::Type, options.path});

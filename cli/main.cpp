@@ -93,8 +93,9 @@ int main(int argc, char** argv) {
                      "start position in the first measure, end position in the last one "
                      "(1024 per quarter; default: whole measures)")
         ->type_name("START-END");
-    exportCommand->add_option("--answer", exportOptions.answer, "answer to questions (default: yes)")
-        ->check(CLI::IsMember({"yes", "no"}));
+    CLI::Option* answer =
+        exportCommand->add_option("--answer", exportOptions.answer, "answer to questions (default: yes)");
+    answer->check(CLI::IsMember({"yes", "no"}));
     exportCommand->add_flag("--cancel-dialog", exportOptions.cancelDialog,
                             "press Cancel in the directory dialog")
         ->excludes(to);
@@ -145,6 +146,7 @@ int main(int argc, char** argv) {
         return zcli::Fail(2, e.what());
     }
     exportOptions.toGiven = to->count() > 0;
+    exportOptions.answerGiven = answer->count() > 0;
 
     if (menu->parsed()) return zcli::RunMenu(common);
     if (show->parsed()) return zcli::RunShow(showPath);

@@ -21,10 +21,11 @@ bool PreparePlugin(const CommonOptions& common, const char* fileName, zhost::Plu
     return zhost::LoadPlugin(PluginPath(common, fileName), plugin, error);
 }
 
-zhost::Session& PrepareSession(const CommonOptions& common, const zhost::Plugin& plugin) {
+zhost::Session& PrepareSession(const CommonOptions& common, const zhost::Plugin& plugin,
+                               const RunFacts& facts) {
     zhost::Session& session = zhost::CurrentSession();
     session.reset();
-    InstallSessionOutput(session, plugin.module, common.quiet);
+    InstallSessionOutput(session, plugin.module, common.quiet, facts);
     return session;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+#include "cli/alert_context.h"
 #include "cli/commands.h"
 #include "host/selection_region.h"
 #include "platform/document.h"
@@ -22,7 +23,8 @@ bool PreparePlugin(const CommonOptions& common, const char* fileName, zhost::Plu
                    std::string* error);
 
 // Clears the session and installs the printing hooks for the plug-in.
-zhost::Session& PrepareSession(const CommonOptions& common, const zhost::Plugin& plugin);
+zhost::Session& PrepareSession(const CommonOptions& common, const zhost::Plugin& plugin,
+                               const RunFacts& facts);
 
 // The whole document: every slot and measure, from position 0 to the end of the last measure.
 SelectionRegion WholeDocumentRegion(const zhost::Document& document);

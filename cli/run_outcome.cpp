@@ -28,8 +28,7 @@ RunOutcome ExportOutcome(const zhost::Session& session) {
     for (const zhost::AlertShown& alert : session.alerts) {
         if (alert.kind == HOST_ALERT_QUESTION && alert.id == EXPORT_QUESTION_OVERWRITE &&
             alert.answer == HOST_ANSWER_NO)
-            return {false, "the package folder exists and the question was answered no; "
-                           "nothing was written"};
+            return {false, "\"Overwrite ZDF File?\" was answered no"};
         if (alert.kind != HOST_ALERT_NOTICE) continue;
         for (const EndingAlert& ending : kExportEndingAlerts)
             if (ending.id == alert.id) return {false, ending.why};

@@ -22,9 +22,10 @@ namespace {
 // the program did.
 ProgressBar gBar(stderr, ProgressBar::Clock::now());
 
-void PrintAlert(const zhost::AlertShown& alert) {
+void PrintAlert(const zhost::AlertShown& alert, const AlertNote& note) {
     gBar.interrupt();
-    fprintf(stderr, "%s\n", zhost::Cp1252ToUtf8(alert.text).c_str());
+    fprintf(stderr, "%s%s\n", zhost::Cp1252ToUtf8(alert.text).c_str(), note.suffix.c_str());
+    if (!note.line.empty()) fprintf(stderr, "  %s\n", note.line.c_str());
 }
 
 const ResDialog* FindDialog(ModuleHandle module, int dialogId) {
@@ -81,11 +82,12 @@ bool WriteJson(const std::string& path, const nlohmann::ordered_json& value, std
 
 }  // namespace
 
-void InstallSessionOutput(zhost::Session& session, ModuleHandle module, bool quiet) {
+void InstallSessionOutput(zhost::Session& session, ModuleHandle module, bool quiet,
+                          const RunFacts& facts) {
     session.quiet = quiet;
     bool drawBar = !quiet && isatty(STDERR_FILENO);
-    session.onAlert = [quiet](const zhost::AlertShown& alert) {
-        if (!quiet) PrintAlert(alert);
+    session.onAlert = [quiet, facts](const zhost::AlertShown& alert) {
+        if (!quiet) PrintAlert(alert, NoteForAlert(alert, zhost::CurrentSession(), facts));
     };
     session.onProgress = [drawBar](long step, long total) {
         if (drawBar) gBar.step(step, total);

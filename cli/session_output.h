@@ -3,16 +3,20 @@
 // (cli/progress_bar.h), and the statistics report as a table on standard output; and the
 // files that keep the alerts and the report's numbers.
 #pragma once
+#include <functional>
 #include <string>
 
+#include "cli/alert_context.h"
 #include "platform/session.h"
 #include "resources/resource_types.h"
 
 namespace zcli {
 
 // Installs the printing hooks on the session. `module` is the running plug-in's (its
-// report dialog's labels come from there). Nothing is printed when `quiet`.
-void InstallSessionOutput(zhost::Session& session, ModuleHandle module, bool quiet);
+// report dialog's labels come from there); each alert is followed by what `facts` and the
+// session tell about it (cli/alert_context.h). Nothing is printed when `quiet`.
+void InstallSessionOutput(zhost::Session& session, ModuleHandle module, bool quiet,
+                          const RunFacts& facts);
 
 // Writes every alert, in order, as a JSON array of {"kind", "id", "text"}. False with a
 // message when the file cannot be written.

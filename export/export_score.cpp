@@ -4,6 +4,8 @@
 // from the writers declared in export_state.h, called here in their fixed order.
 #include <cstdarg>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "export/export_state.h"
 #include "format/package_texts.h"
@@ -238,6 +240,18 @@ bool AskPackageDirectory(HostContext context) {
         memcpy(run.directory + length, zorve::kHeaderExtension, extension + 1);
     }
     return true;
+}
+
+// Turns the package directory into its full path, so that the registry names the same
+// folder whichever folder the next run starts in. A path that would not fit stays as typed.
+void MakeDirectoryAbsolute() {
+    std::error_code error;
+    std::filesystem::path full = std::filesystem::absolute(run.directory, error);
+    if (error) return;
+    std::string text = full.lexically_normal().string();
+    if (text.empty() || text.size() >= sizeof(run.directory)) return;
+    memset(run.directory, 0, sizeof(run.directory));
+    memcpy(run.directory, text.c_str(), text.size());
 }
 
 // --- documents ----------------------------------------------------------------------------
@@ -531,6 +545,7 @@ int16_t ExportScore(HostContext context, SelectionRegion* first, SelectionRegion
         Alert(context, EXPORT_ALERT_PATH);
         return 0;
     }
+    MakeDirectoryAbsolute();
 
     // Step 8.
     // Both counts come from 16-bit fields, so their product can pass 32 bits.

@@ -9,12 +9,12 @@
 #include <system_error>
 
 #include "export/export_state.h"
+#include "format/package_texts.h"
 #include "host/win_facilities.h"
 #include "resources/message_ids.h"
 
 namespace {
 
-const char kTableFileName[] = "ExportZORVEXML.tab";
 const int16_t kAlertNoTableFile = EXPORT_ALERT_NO_TABLE_FILE;
 const int16_t kAlertMissingChord = EXPORT_ALERT_MISSING_CHORD;
 // A line holds at most this many characters; a longer physical line reads as several lines.
@@ -166,7 +166,7 @@ void ReadMappingTable(HostContext context, const char* directoryPrefix) {
     EmptyTables();
     char path[2 * WIN_MAX_PATH];
     int length = snprintf(path, sizeof(path), "%s%s", directoryPrefix ? directoryPrefix : "",
-                          kTableFileName);
+                          zorve::kMappingTableFileName);
     FILE* file = nullptr;
     // Only a regular file is read: a pipe of that name would block the export, and a folder
     // would read as an empty table without the missing-table notice.

@@ -7,6 +7,8 @@ namespace zorve {
 inline constexpr const char* kHeaderExtension = ".zdf";
 inline constexpr const char* kScoreExtension = ".szf";
 inline constexpr const char* kLogExtension = ".log";
+// The user's mapping table, read from the folder that holds the package.
+inline constexpr const char* kMappingTableFileName = "ExportZORVEXML.tab";
 
 // Header document: opening lines (written when the run begins).
 inline constexpr const char* kHeaderOpening =

@@ -2,6 +2,7 @@
 // standard error and the files it writes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,71 @@ TEST(ZorveCommand, PluginRunsExitWithWhatTheyDid) {
     // Declined and cancelled runs left the package as it was.
     EXPECT_EQ(ReadFile(dir.file("song.zdf/1.song.szf")), before);
     EXPECT_FALSE(testsupport::FileExists(dir.file("missing")));
+}
+
+// Each alert keeps the plug-in's text and gets a second line with the path it is about and
+// the system's reason; a question shows the answer given and where it came from.
+TEST(ZorveCommand, AlertsSayWhatTheyAreAbout) {
+    TempDir dir;
+    const std::string registry = dir.file("registry.json");
+    testsupport::WriteFile(dir.file("plain"), "a file\n");
+    testsupport::WriteFile(dir.file("text.txt"), "no score in here\n");
+    ASSERT_EQ(Zorve(dir, {"export", Sample(), "--to", dir.file("song"), "--registry", registry,
+                          "--quiet"}).status, 0);
+    struct Case {
+        std::vector<std::string> args;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {{"export", Sample(), "--to", dir.file("missing/song")},
+         "Path non correct!\n  cannot make the folder " + dir.file("missing/song.zdf") +
+             ": No such file or directory\n"},
+        {{"export", Sample(), "--to", dir.file("plain/song")},
+         "Path non correct!\n  cannot make the folder " + dir.file("plain/song.zdf") +
+             ": Not a directory\n"},
+        {{"export", Sample(), "--cancel-dialog"},
+         "Path non correct!\n  the directory dialog was cancelled\n"},
+        {{"export", Sample(), "--to", dir.file("song"), "--answer", "no"},
+         "Overwrite ZDF File? (answered no: --answer)\n  " + dir.file("song.zdf") +
+             " exists; nothing was written\n"},
+        {{"export", Sample(), "--to", dir.file("song")},
+         "Overwrite ZDF File? (answered yes: the default of --answer)\n  " +
+             dir.file("song.zdf") + " exists; its files are replaced\n"},
+        {{"export", Sample(), "--to", dir.file("song")},
+         "  no file " + dir.file("ExportZORVEXML.tab") + "\n"},
+        {{"import", dir.file("missing.zdf"), "--retype", dir.file("gone.szf"), "--save",
+          dir.file("out.json")},
+         "File not found.Please retype! \n  cannot read " + dir.file("missing.zdf") +
+             ": No such file or directory\nFile not found.Please retype! \n  cannot read " +
+             dir.file("gone.szf") + ": No such file or directory\n"},
+        {{"import", dir.file("text.txt"), "--save", dir.file("out.json")},
+         "There's no information from this file \n  " + dir.file("text.txt") +
+             " holds neither a <score> element nor <Zdfitem> items\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--registry", registry});
+        Result r = Zorve(dir, args);
+        EXPECT_NE(r.err.find(c.shown), std::string::npos) << c.shown << "\n---\n" << r.err;
+    }
+}
+
+// The registry keeps the package folder by its full path: a later run started in another
+// folder confirms the same package.
+TEST(ZorveCommand, TheSavedPackageFolderIsAbsolute) {
+    TempDir dir;
+    const std::string registry = dir.file("registry.json");
+    std::filesystem::create_directory(dir.file("first"));
+    std::filesystem::create_directory(dir.file("second"));
+    ASSERT_EQ(Zorve(dir, {"export", Sample(), "--to", "song", "--registry", registry, "--quiet"},
+                    dir.file("first")).status, 0);
+    const std::string part = dir.file("first/song.zdf/1.song.szf");
+    testsupport::WriteFile(part, "");
+    Result r = Zorve(dir, {"export", Sample(), "--registry", registry, "--quiet"},
+                     dir.file("second"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(ReadFile(part).empty());
+    EXPECT_FALSE(testsupport::FileExists(dir.file("second/song.zdf")));
 }
 
 }  // namespace

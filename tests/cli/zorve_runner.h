@@ -23,10 +23,11 @@ inline std::string Quote(const std::string& arg) {
     return quoted + "'";
 }
 
-// Runs `program` (a path) with `args`, each quoted for the shell.
+// Runs `program` (a path) with `args`, each quoted for the shell; in the folder `cwd` when
+// it is given.
 inline Result Run(const testsupport::TempDir& dir, const std::string& program,
-                  const std::vector<std::string>& args) {
-    std::string command = Quote(program);
+                  const std::vector<std::string>& args, const std::string& cwd = "") {
+    std::string command = (cwd.empty() ? "" : "cd " + Quote(cwd) + " && ") + Quote(program);
     for (const std::string& arg : args) command += " " + Quote(arg);
     command += " >" + Quote(dir.file("stdout")) + " 2>" + Quote(dir.file("stderr")) + " </dev/null";
     Result result;
@@ -37,8 +38,9 @@ inline Result Run(const testsupport::TempDir& dir, const std::string& program,
     return result;
 }
 
-inline Result Zorve(const testsupport::TempDir& dir, const std::vector<std::string>& args) {
-    return Run(dir, testsupport::BinDir() + "/zorve", args);
+inline Result Zorve(const testsupport::TempDir& dir, const std::vector<std::string>& args,
+                    const std::string& cwd = "") {
+    return Run(dir, testsupport::BinDir() + "/zorve", args, cwd);
 }
 
 inline std::string Sample() { return std::string(ZORVE_SOURCE_DIR) + "/samples/sample.json"; }
