@@ -9,7 +9,7 @@
 #include "host/entry_records.h"
 #include "host/le_access.h"
 #include "host/record_tags.h"
-#include "host/tuplet_record.h"
+#include "host/score_records.h"
 
 namespace zcli {
 

@@ -3,7 +3,7 @@
 #include "cli/record_view.h"
 #include "host/entry_records.h"
 #include "host/record_tags.h"
-#include "host/tuplet_record.h"
+#include "host/score_records.h"
 
 namespace zcli {
 

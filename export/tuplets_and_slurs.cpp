@@ -5,7 +5,7 @@
 #include "export/horizontal_list.h"
 #include "host/entry_records.h"
 #include "host/record_tags.h"
-#include "host/tuplet_record.h"
+#include "host/score_records.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "host/entry_records.h"
 #include "host/le_access.h"
 #include "host/record_tags.h"
+#include "host/score_records.h"
 #include "platform/record_keys.h"
 
 namespace zhost {
@@ -18,19 +19,6 @@ const uint16_t kLargestNumber = 0xFFFE;
 const uint16_t kLargestNewNumber = 0x7FFF;  // the largest number the host hands out
 // The services pass measure numbers as 16-bit signed values.
 const int kLargestMeasure = 0x7FFF;
-
-const size_t kMeasureRecordSize = 24;
-
-// The host's view of one staff slot: 24 bytes, the staff id at +0.
-const size_t kSlotRecordSize = 24;
-const unsigned kSlotOffStaff = 0;
-
-// Layout records the host builds.
-const size_t kPageRecordSize = 22;
-const unsigned kPageOffFirstSystem = 8;
-const size_t kSystemRecordSize = 20;
-const unsigned kSystemOffFirstMeasure = 8;
-const unsigned kSystemOffNextFirstMeasure = 10;
 
 const int kLayers = 4;
 
@@ -96,8 +84,8 @@ const Bytes* Document::find(const RecordKey& key) const {
     if (key.tag == TAG_STAFF_SLOT) {
         // Only list word 0 has slots.
         if (key.words[0] != 0 || key.words[1] >= slots_.size()) return nullptr;
-        slotView_.assign(kSlotRecordSize, 0);
-        LeSetS16(slotView_.data(), kSlotOffStaff, slots_[key.words[1]]);
+        slotView_.assign(STAFF_SLOT_RECORD_SIZE, 0);
+        LeSetS16(slotView_.data(), STAFF_SLOT_OFF_STAFF, slots_[key.words[1]]);
         return &slotView_;
     }
     return records_.find(key);
@@ -165,8 +153,8 @@ bool Document::insertRecord(const RecordKey& key, const uint8_t* data, size_t si
 // A slot record: list word 0 only; creating appends a slot, saving may also replace the staff
 // of an existing one. The data carries the staff id at +0.
 bool Document::createSlot(const RecordKey& key, const uint8_t* data, size_t size, bool replace) {
-    if (key.words[0] != 0 || !data || size < kSlotOffStaff + 2) return false;
-    int16_t staffId = LeGetS16(data, kSlotOffStaff);
+    if (key.words[0] != 0 || !data || size < STAFF_SLOT_OFF_STAFF + 2) return false;
+    int16_t staffId = LeGetS16(data, STAFF_SLOT_OFF_STAFF);
     size_t slot = key.words[1];
     if (slot == kNewNumber) slot = slots_.size();
     if (slot < slots_.size()) {
@@ -413,7 +401,7 @@ void Document::insertMeasures(int before, int count) {
         measures.insert(measures.begin() + (before - 1), (size_t)count, MeasureFrames());
     }
     // The shift freed measure numbers before .. before + count - 1; new measures are blank.
-    Bytes blank(kMeasureRecordSize, 0);
+    Bytes blank(MEASURE_RECORD_SIZE, 0);
     ApplyRecordDefaults(TAG_MEASURE, blank.data(), blank.size());
     for (int m = before; m < before + count; m++) {
         RecordKey key = KeyOf(TAG_MEASURE, (uint16_t)m, 0);
@@ -527,11 +515,11 @@ void Document::updateLayout() {
     int perPage = layout.systemsPerPage > 0 ? layout.systemsPerPage : 3;
     int systems = (measureCount_ + perSystem - 1) / perSystem;
     for (int s = 1; s <= systems; s++) {
-        Bytes bytes(kSystemRecordSize, 0);
+        Bytes bytes(STAFF_SYSTEM_RECORD_SIZE, 0);
         int first = (s - 1) * perSystem + 1;
         int next = std::min(first + perSystem, measureCount_ + 1);
-        LeSetU16(bytes.data(), kSystemOffFirstMeasure, (uint16_t)first);
-        LeSetU16(bytes.data(), kSystemOffNextFirstMeasure, (uint16_t)next);
+        LeSetU16(bytes.data(), STAFF_SYSTEM_OFF_FIRST_MEASURE, (uint16_t)first);
+        LeSetU16(bytes.data(), STAFF_SYSTEM_OFF_NEXT_FIRST_MEASURE, (uint16_t)next);
         RecordKey key = KeyOf(TAG_STAFF_SYSTEM, (uint16_t)s, 0);
         eraseRecord(key);
         records_.bytesFor(key) = std::move(bytes);
@@ -540,8 +528,8 @@ void Document::updateLayout() {
     }
     int pages = (systems + perPage - 1) / perPage;
     for (int p = 1; p <= pages; p++) {
-        Bytes bytes(kPageRecordSize, 0);
-        LeSetU16(bytes.data(), kPageOffFirstSystem, (uint16_t)((p - 1) * perPage + 1));
+        Bytes bytes(PAGE_RECORD_SIZE, 0);
+        LeSetU16(bytes.data(), PAGE_OFF_FIRST_SYSTEM, (uint16_t)((p - 1) * perPage + 1));
         RecordKey key = KeyOf(TAG_PAGE, (uint16_t)p, 0);
         eraseRecord(key);
         records_.bytesFor(key) = std::move(bytes);

@@ -9,6 +9,7 @@
 
 #include "host/le_access.h"
 #include "host/record_tags.h"
+#include "host/score_records.h"
 #include "platform/document.h"
 #include "platform/service_guard.h"
 #include "platform/session.h"
@@ -16,12 +17,6 @@
 using zhost::CurrentDocument;
 using zhost::CurrentSession;
 using zhost::VersionOk;
-
-namespace {
-
-const unsigned kMeasureOffKey = 2;  // the key word of the measure record
-
-}  // namespace
 
 extern "C" {
 
@@ -78,8 +73,8 @@ int16_t HostKeySignatureAtMeasure(int16_t measure, int16_t staffId, int16_t zero
     if (!VersionOk(version) || measure < 1) return 0;
     uint16_t key[2] = {(uint16_t)measure, 0};
     const zhost::Bytes* record = CurrentDocument().find(zhost::MakeKey(TAG_MEASURE, key));
-    if (!record || record->size() < kMeasureOffKey + 2) return 0;
-    return LeGetS16(record->data(), kMeasureOffKey);
+    if (!record || record->size() < MEASURE_OFF_KEY + 2) return 0;
+    return LeGetS16(record->data(), MEASURE_OFF_KEY);
 }
 
 void HostGetDocumentRegion(SelectionRegion* first, SelectionRegion* second,

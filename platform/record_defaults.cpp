@@ -2,6 +2,7 @@
 
 #include "host/le_access.h"
 #include "host/record_tags.h"
+#include "host/score_records.h"
 
 namespace zhost {
 namespace {
@@ -13,10 +14,10 @@ struct DefaultWord {
 };
 
 const DefaultWord kDefaults[] = {
-    {TAG_STAFF, 14, 5},          // top line count: a five-line staff
-    {TAG_MEASURE, 4, 4},         // beats
-    {TAG_MEASURE, 6, 1024},      // beat duration: quarter
-    {TAG_MEASURE, 10, 0x0010},   // flags: barline kind 1, a normal barline
+    {TAG_STAFF, STAFF_OFF_TOP_LINES, 5},     // a five-line staff
+    {TAG_MEASURE, MEASURE_OFF_BEATS, 4},
+    {TAG_MEASURE, MEASURE_OFF_BEAT_DURATION, 1024},  // a quarter
+    {TAG_MEASURE, MEASURE_OFF_FLAGS, BARLINE_NORMAL << MEASURE_BARLINE_SHIFT},
 };
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "host/entry_records.h"
-#include "host/tuplet_record.h"
+#include "host/score_records.h"
 #include "tests/support/score_builder.h"
 
 namespace roundtrip {

@@ -9,7 +9,7 @@
 
 #include "cli/score_compare.h"
 #include "host/entry_records.h"
-#include "host/tuplet_record.h"
+#include "host/score_records.h"
 #include "tests/support/score_builder.h"
 
 namespace {
