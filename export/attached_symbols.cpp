@@ -7,40 +7,12 @@
 #include "host/entry_records.h"
 #include "host/le_access.h"
 #include "host/record_tags.h"
+#include "host/score_records.h"
 
 namespace {
 
-// Entry expression {entry, incident}, 10 bytes.
-const uint32_t kEntryExpressionSize = 10;
-const unsigned kEntryExpressionOffDefinition = 0;
-const unsigned kEntryExpressionOffFlags = 8;
-const uint16_t kEntryExpressionText = 0x8000;
-
-// Text expression definition {definition, 0}: flags at +10, the text from +12 to a zero byte.
-const unsigned kTextDefOffFlags = 10;
-const unsigned kTextDefOffText = 12;
+// The longest text expression read.
 const uint32_t kTextDefTextMax = 4095;
-
-// Shape expression definition {definition, 0}, 12 bytes.
-const uint32_t kShapeDefSize = 12;
-const unsigned kShapeDefOffShape = 0;
-const unsigned kShapeDefOffValue = 4;
-const unsigned kShapeDefOffFlags = 10;
-
-// Articulation {entry, incident}, 10 bytes.
-const uint32_t kArticulationSize = 10;
-const unsigned kArticulationOffDefinition = 0;
-
-// Measure expression {measure, incident}, 12 bytes.
-const uint32_t kMeasureExpressionSize = 12;
-const unsigned kMeasureExpressionOffDefinition = 0;
-const unsigned kMeasureExpressionOffFlags = 10;
-const uint16_t kMeasureExpressionShape = 0x2000;
-const uint16_t kMeasureExpressionStaffOnly = 0x1000;
-
-// Measure record: bit 0x4000 of the flag word says the measure has expressions.
-const unsigned kMeasureOffFlags = 10;
-const uint16_t kMeasureHasExpressions = 0x4000;
 
 // Context flags of attach-from-table for an anchorage.
 const int kAnchorageContext = -1;
@@ -57,14 +29,14 @@ bool LoadTextDefinition(int16_t definition, TextDefinition* out) {
     uint32_t size = 0;
     if (!HostLoadRecord(TAG_TEXT_EXPRESSION_DEF, key, nullptr, &size, HOST_INTERFACE_VERSION))
         return false;
-    static uint8_t record[kTextDefOffText + kTextDefTextMax + 1];
+    static uint8_t record[TEXT_EXPRESSION_DEF_OFF_TEXT + kTextDefTextMax + 1];
     memset(record, 0, sizeof(record));
     uint32_t wanted = size < sizeof(record) - 1 ? size : (uint32_t)(sizeof(record) - 1);
     if (!HostLoadRecord(TAG_TEXT_EXPRESSION_DEF, key, record, &wanted, HOST_INTERFACE_VERSION))
         return false;
-    out->flags = LeGetU16(record, kTextDefOffFlags);
+    out->flags = LeGetU16(record, TEXT_EXPRESSION_DEF_OFF_FLAGS);
     // The record's last byte stays zero, so the text always ends within the buffer.
-    strcpy(out->text, (const char*)record + kTextDefOffText);
+    strcpy(out->text, (const char*)record + TEXT_EXPRESSION_DEF_OFF_TEXT);
     return true;
 }
 
@@ -76,14 +48,14 @@ struct ShapeDefinition {
 
 bool LoadShapeDefinition(int16_t definition, ShapeDefinition* out) {
     uint16_t key[2] = {(uint16_t)definition, 0};
-    uint8_t record[kShapeDefSize];
+    uint8_t record[SHAPE_EXPRESSION_DEF_RECORD_SIZE];
     memset(record, 0, sizeof(record));
     uint32_t size = sizeof(record);
     if (!HostLoadRecord(TAG_SHAPE_EXPRESSION_DEF, key, record, &size, HOST_INTERFACE_VERSION))
         return false;
-    out->shape = LeGetU16(record, kShapeDefOffShape);
-    out->value = LeGetS16(record, kShapeDefOffValue);
-    out->flags = LeGetU16(record, kShapeDefOffFlags);
+    out->shape = LeGetU16(record, SHAPE_EXPRESSION_DEF_OFF_SHAPE);
+    out->value = LeGetS16(record, SHAPE_EXPRESSION_DEF_OFF_VALUE);
+    out->flags = LeGetU16(record, SHAPE_EXPRESSION_DEF_OFF_FLAGS);
     return true;
 }
 
@@ -164,15 +136,15 @@ void WriteEntryExpressions(HostContext context, ExportStatistics* stats, const u
     uint32_t entryNumber = EntryNumber(entry);
     static TextDefinition text;
     for (uint32_t incident = 0; incident <= 0xFFFF; ++incident) {
-        uint8_t record[kEntryExpressionSize];
+        uint8_t record[ENTRY_EXPRESSION_RECORD_SIZE];
         if (!LoadEntryAttachment(TAG_ENTRY_EXPRESSION, entryNumber, incident, record,
                                  sizeof(record)))
             break;
         CountFound(stats, kRowNoteExpressions);
-        int16_t definition = LeGetS16(record, kEntryExpressionOffDefinition);
-        uint16_t flags = LeGetU16(record, kEntryExpressionOffFlags);
+        int16_t definition = LeGetS16(record, ENTRY_EXPRESSION_OFF_DEFINITION);
+        uint16_t flags = LeGetU16(record, ENTRY_EXPRESSION_OFF_FLAGS);
 
-        if (flags & kEntryExpressionText) {
+        if (flags & ENTRY_EXPRESSION_FLAG_TEXT) {
             if (!LoadTextDefinition(definition, &text)) continue;
             if (strlen(text.text) == 1) {
                 LogPrintf("Single Font Char %d --- \n", (int)definition);
@@ -203,11 +175,11 @@ void WriteArticulations(HostContext context, ExportStatistics* stats, const uint
     uint32_t entryNumber = EntryNumber(entry);
     int32_t previous = -1;
     for (uint32_t incident = 0; incident <= 0xFFFF; ++incident) {
-        uint8_t record[kArticulationSize];
+        uint8_t record[ARTICULATION_RECORD_SIZE];
         if (!LoadEntryAttachment(TAG_ARTICULATION, entryNumber, incident, record,
                                  sizeof(record)))
             break;
-        int32_t number = LeGetS16(record, kArticulationOffDefinition);
+        int32_t number = LeGetS16(record, ARTICULATION_OFF_DEFINITION);
         // The host can repeat one articulation on an entry; it is written once.
         if (number != previous) {
             if (AttachFromTable(context, kTableArticulations, number, true, restFlag, chordFlag))
@@ -220,21 +192,21 @@ void WriteArticulations(HostContext context, ExportStatistics* stats, const uint
 
 void WriteMeasureExpressions(HostContext context, ExportStatistics* stats,
                              const uint8_t* measureRecord, int16_t measure) {
-    if ((LeGetU16(measureRecord, kMeasureOffFlags) & kMeasureHasExpressions) == 0) return;
+    if ((MeasureFlags(measureRecord) & MEASURE_FLAG_EXPRESSIONS) == 0) return;
     LogText("Measure with a score expression to be moved on the first figure \n");
     for (uint32_t incident = 0; incident <= 0xFFFF; ++incident) {
         uint16_t key[2] = {(uint16_t)measure, (uint16_t)incident};
-        uint8_t record[kMeasureExpressionSize];
+        uint8_t record[MEASURE_EXPRESSION_RECORD_SIZE];
         memset(record, 0, sizeof(record));
         uint32_t size = sizeof(record);
         if (!HostLoadRecord(TAG_MEASURE_EXPRESSION, key, record, &size, HOST_INTERFACE_VERSION))
             break;
-        int16_t definition = LeGetS16(record, kMeasureExpressionOffDefinition);
-        uint16_t flags = LeGetU16(record, kMeasureExpressionOffFlags);
+        int16_t definition = LeGetS16(record, MEASURE_EXPRESSION_OFF_DEFINITION);
+        uint16_t flags = LeGetU16(record, MEASURE_EXPRESSION_OFF_FLAGS);
 
         if (flags == 0) WriteTextAnchorage(context, stats, definition, kScoreExpressionLogs);
-        if (flags & kMeasureExpressionShape) WriteShapeAnchorage(context, stats, definition);
-        if (flags & kMeasureExpressionStaffOnly) {
+        if (flags & MEASURE_EXPRESSION_FLAG_SHAPE) WriteShapeAnchorage(context, stats, definition);
+        if (flags & MEASURE_EXPRESSION_FLAG_ONE_STAFF) {
             LogPrintf("Score/Measure Expression Single Staff Only %x \n", (unsigned)flags);
             WriteTextAnchorage(context, stats, definition, kStaffOnlyExpressionLogs);
         }

@@ -5,24 +5,9 @@
 #include "format/vocabulary.h"
 #include "host/le_access.h"
 #include "host/record_tags.h"
+#include "host/score_records.h"
 
 namespace {
-
-// Measure record (24 bytes): the flag word this module reads.
-const unsigned kMeasureOffFlags = 10;
-const uint16_t kFlagRepeatTexts = 0x0001;
-const uint16_t kFlagBarEnding = 0x0002;
-const uint16_t kFlagEndRepeat = 0x0004;
-const uint16_t kFlagStartRepeat = 0x0008;
-const uint16_t kFlagsAnyRepeat = 0x000F;
-const uint16_t kFlagBreakRest = 0x2000;
-const unsigned kBarlineKindShift = 4;
-const uint16_t kBarlineKindMask = 0x000F;
-
-// Repeat-text assignment record {measure, incident}, 12 bytes.
-const uint32_t kRepeatTextSize = 12;
-const unsigned kRepeatOffTarget = 4;
-const unsigned kRepeatOffTextNumber = 6;
 
 enum RepeatPass { kPassLabels = 1, kPassJumps = 2 };
 
@@ -87,15 +72,15 @@ const BarlineKind kBarlineKinds[] = {
 
 void WriteRepeatTexts(int pass, ExportStatistics* stats, const uint8_t* measureRecord,
                       int16_t measure) {
-    if ((LeGetU16(measureRecord, kMeasureOffFlags) & kFlagRepeatTexts) == 0) return;
+    if ((MeasureFlags(measureRecord) & MEASURE_FLAG_REPEAT_TEXTS) == 0) return;
     for (uint32_t incident = 0; incident <= 0xFFFF; ++incident) {
         uint16_t key[2] = {(uint16_t)measure, (uint16_t)incident};
-        uint8_t record[kRepeatTextSize];
+        uint8_t record[REPEAT_TEXT_RECORD_SIZE];
         memset(record, 0, sizeof(record));
         uint32_t size = sizeof(record);
         if (!HostLoadRecord(TAG_REPEAT_TEXT, key, record, &size, HOST_INTERFACE_VERSION)) break;
-        int target = LeGetS16(record, kRepeatOffTarget);
-        int16_t number = LeGetS16(record, kRepeatOffTextNumber);
+        int target = LeGetS16(record, REPEAT_TEXT_OFF_TARGET);
+        int16_t number = LeGetS16(record, REPEAT_TEXT_OFF_NUMBER);
         const RepeatText* text = FindRepeatText(number);
         if (text == nullptr) {
             LogPrintf("WARNING: Unknown Repeat Text %d, target %d\n", number, target);
@@ -110,24 +95,24 @@ void WriteRepeatTexts(int pass, ExportStatistics* stats, const uint8_t* measureR
 }
 
 void WriteBarline(ExportStatistics* stats, const uint8_t* measureRecord, int16_t) {
-    uint16_t flags = LeGetU16(measureRecord, kMeasureOffFlags);
-    int kind = (flags >> kBarlineKindShift) & kBarlineKindMask;
+    uint16_t flags = MeasureFlags(measureRecord);
+    int kind = MeasureBarlineKind(flags);
     int type = kBarSingle;
     int lineType = kLineNone;
 
-    if (flags & kFlagBreakRest) LogText("Measure break rest ???? \n");
+    if (flags & MEASURE_FLAG_BREAK_REST) LogText("Measure break rest ???? \n");
 
     // A start or end repeat decides the barline alone; the end repeat wins when both are set.
-    if (flags & kFlagsAnyRepeat) {
+    if (flags & MEASURE_FLAGS_ANY_REPEAT) {
         LogText("Measure with repeat barline (generico) \n");
-        if (flags & kFlagStartRepeat) {
+        if (flags & MEASURE_FLAG_REPEAT_START) {
             LogText("Measure with barline left start refrain ||: OCCHIO \xE8 iN ritardo di una "
                     "battuta \n");
             type = kBarStartRefrain;
             CountFound(stats, kRowRepeats);
             CountSaved(stats, kRowRepeats);
         }
-        if (flags & kFlagEndRepeat) {
+        if (flags & MEASURE_FLAG_REPEAT_END) {
             LogText("Measure with barline right fine ritornello :|| \n");
             type = kBarEndRefrain;
             CountFound(stats, kRowRepeats);
@@ -151,7 +136,7 @@ void WriteBarline(ExportStatistics* stats, const uint8_t* measureRecord, int16_t
         type = kBarInvisible;
     }
 
-    if (flags & kFlagBarEnding) {
+    if (flags & MEASURE_FLAG_ENDING) {
         LogText("Measure with bar ending, this is not clear\n");
         CountFound(stats, kRowRepeats);
     }

@@ -13,6 +13,7 @@
 #include "host/le_access.h"
 #include "host/record_tags.h"
 #include "host/win_facilities.h"
+#include "host/score_records.h"
 #include "resources/message_ids.h"
 
 namespace {
@@ -24,18 +25,6 @@ namespace {
 const char kRegistryKey[] = "Software\\FinalePlugIn";
 const char kRegistryValue[] = "Export-ZORVEXML";
 
-// Host records read here, with the fields the driver uses.
-#define PAGE_RECORD_SIZE 22
-#define STAFF_RECORD_SIZE 66
-#define STAFF_OFF_FLAGS 10
-#define STAFF_OFF_TOP_LINES 14
-#define STAFF_OFF_BOTTOM_LINES 16
-#define STAFF_OFF_FULL_NAME 30
-#define STAFF_OFF_SHORT_NAME 32
-#define TEXT_SPEC_SIZE 48
-#define TEXT_SPEC_OFF_BLOCK 0
-#define MEASURE_RECORD_SIZE 24
-
 #define NAME_BUFFER_SIZE 100  // a name is at most 99 characters
 #define ENTRY_LAYERS_EXPORTED 2
 
@@ -46,10 +35,13 @@ struct StaffFlagLine {
     const char* line;
 };
 const StaffFlagLine kStaffFlagLines[] = {
-    {0x4000, "Flat Beams\n"},         {0x2000, "Do Percussion\n"},
-    {0x0400, "Neg Rehearsal Mark\n"}, {0x0200, "Tablature notes\n"},
-    {0x0100, "Blank Measure\n"},      {0x0080, "Do shape notes\n"},
-    {0x0040, "Hide repeat top dot\n"},
+    {STAFF_FLAG_FLAT_BEAMS, "Flat Beams\n"},
+    {STAFF_FLAG_PERCUSSION, "Do Percussion\n"},
+    {STAFF_FLAG_NEG_REHEARSAL_MARK, "Neg Rehearsal Mark\n"},
+    {STAFF_FLAG_TABLATURE, "Tablature notes\n"},
+    {STAFF_FLAG_BLANK_MEASURE, "Blank Measure\n"},
+    {STAFF_FLAG_SHAPE_NOTES, "Do shape notes\n"},
+    {STAFF_FLAG_HIDE_REPEAT_TOP_DOT, "Hide repeat top dot\n"},
 };
 
 struct StaffName {
@@ -89,7 +81,7 @@ struct RunState {
     FILE* header;
     bool headerFailed;
     uint8_t staffRecord[STAFF_RECORD_SIZE];
-    uint8_t textSpec[TEXT_SPEC_SIZE];
+    uint8_t textSpec[TEXT_SPEC_RECORD_SIZE];
     uint8_t measureRecord[MEASURE_RECORD_SIZE];
     char nameText[NAME_BUFFER_SIZE];
     int16_t lineCount;
@@ -345,7 +337,7 @@ void WriteScoreElement(int16_t slot, int16_t staffId) {
     uint16_t key[2] = {(uint16_t)staffId, 0};
     uint32_t size = sizeof(run.staffRecord);
     HostLoadRecord(TAG_STAFF, key, run.staffRecord, &size, HOST_INTERFACE_VERSION);
-    uint16_t flags = LeGetU16(run.staffRecord, STAFF_OFF_FLAGS);
+    uint16_t flags = StaffFlags(run.staffRecord);
     for (const StaffFlagLine& row : kStaffFlagLines) {
         if (flags & row.bit) {
             LogText(row.line);
@@ -353,8 +345,8 @@ void WriteScoreElement(int16_t slot, int16_t staffId) {
         }
     }
 
-    int16_t top = LeGetS16(run.staffRecord, STAFF_OFF_TOP_LINES);
-    int16_t bottom = LeGetS16(run.staffRecord, STAFF_OFF_BOTTOM_LINES);
+    int16_t top = StaffTopLines(run.staffRecord);
+    int16_t bottom = StaffBottomLines(run.staffRecord);
     run.lineCount = top != 0 ? top : bottom;
     LogPrintf("Staff with %d lines\n", run.lineCount);
     LogPrintf("BotLines %d, TopLines %d \n", bottom, top);

@@ -6,22 +6,9 @@
 #include "format/vocabulary.h"
 #include "host/le_access.h"
 #include "host/record_tags.h"
+#include "host/score_records.h"
 
 namespace {
-
-#define STAFF_MEASURE_SIZE 12
-#define STAFF_MEASURE_OFF_CLEF 0
-#define STAFF_MEASURE_OFF_FLAGS 2
-#define STAFF_MEASURE_CLEF_LIST 0x0400u
-#define CLEF_LIST_SIZE 12
-#define CLEF_LIST_OFF_CLEF 0
-#define STAFF_RECORD_SIZE 66
-#define STAFF_OFF_CLEFS 12
-#define STAFF_OFF_CLEF_FLAGS 20
-#define STAFF_CLEF_HIGH_BYTE 0x8000u
-#define MEASURE_OFF_BEATS 4
-#define MEASURE_OFF_BEAT_DURATION 6
-#define CLEF_LIST_MAX_ENTRIES 0xFFFF  // entry indexes are one key word
 
 struct ClefRow {
     int16_t number;
@@ -90,12 +77,12 @@ LookBackCache lookBack = {false, 0, 0, false, 0};
 
 bool LoadStaffMeasure(int16_t staffId, int16_t measure, uint8_t* record) {
     uint16_t key[3] = {(uint16_t)staffId, (uint16_t)measure, 0};
-    uint32_t size = STAFF_MEASURE_SIZE;
+    uint32_t size = STAFF_MEASURE_RECORD_SIZE;
     return HostLoadRecord(TAG_STAFF_MEASURE, key, record, &size, HOST_INTERFACE_VERSION) != 0;
 }
 
 bool LoadClefListEntry(uint16_t list, uint16_t index, int16_t* clef) {
-    uint8_t record[CLEF_LIST_SIZE] = {0};
+    uint8_t record[CLEF_LIST_RECORD_SIZE] = {0};
     uint16_t key[3] = {list, index, 0};
     uint32_t size = sizeof(record);
     if (!HostLoadRecord(TAG_CLEF_LIST, key, record, &size, HOST_INTERFACE_VERSION)) return false;
@@ -107,17 +94,11 @@ bool LoadClefListEntry(uint16_t list, uint16_t index, int16_t* clef) {
 // list's number, and the clef that opens the measure is the list's first entry; false
 // when that entry is missing.
 bool ClefOfStaffMeasure(const uint8_t* record, int16_t* clef) {
-    int16_t first = LeGetS16(record, STAFF_MEASURE_OFF_CLEF);
-    if (LeGetU16(record, STAFF_MEASURE_OFF_FLAGS) & STAFF_MEASURE_CLEF_LIST)
+    int16_t first = StaffMeasureClef(record);
+    if (StaffMeasureHasClefList(record))
         return LoadClefListEntry((uint16_t)first, 0, clef);
     *clef = first;
     return true;
-}
-
-int16_t StaffClefByte(const uint8_t* staffRecord) {
-    uint16_t clefs = LeGetU16(staffRecord, STAFF_OFF_CLEFS);
-    if (LeGetU16(staffRecord, STAFF_OFF_CLEF_FLAGS) & STAFF_CLEF_HIGH_BYTE) return clefs >> 8;
-    return clefs & 0xFF;
 }
 
 bool IsPlainClef(int16_t clef) { return clef >= 0 && clef <= 7; }
@@ -137,7 +118,7 @@ void LookBack(int16_t staffId, int16_t measure, bool* found, int16_t* clef) {
         return;
     }
     *found = false;
-    uint8_t record[STAFF_MEASURE_SIZE];
+    uint8_t record[STAFF_MEASURE_RECORD_SIZE];
     for (int m = measure - 1; m >= 1; --m) {
         if (!LoadStaffMeasure(staffId, (int16_t)m, record)) continue;
         *found = true;
@@ -148,7 +129,7 @@ void LookBack(int16_t staffId, int16_t measure, bool* found, int16_t* clef) {
 
 // The clef lookup, remembering what it found for the next measure of the same staff.
 void LookUpClefCached(int16_t staffId, int16_t measure) {
-    uint8_t record[STAFF_MEASURE_SIZE];
+    uint8_t record[STAFF_MEASURE_RECORD_SIZE];
     bool found = false;
     int16_t clef = 0;
     if (LoadStaffMeasure(staffId, measure, record)) {
@@ -165,7 +146,7 @@ void LookUpClefCached(int16_t staffId, int16_t measure) {
             uint16_t key[2] = {(uint16_t)staffId, 1};
             uint32_t size = sizeof(staff);
             if (HostLoadRecord(TAG_STAFF, key, staff, &size, HOST_INTERFACE_VERSION)) {
-                int16_t staffClef = StaffClefByte(staff);
+                int16_t staffClef = (int16_t)StaffClef(staff);
                 if (IsPlainClef(staffClef)) gExport.measureClef = staffClef;
             }
         }
@@ -263,8 +244,8 @@ void WriteMeasureHeader(ExportStatistics* stats, int16_t staffId, int16_t measur
     WriteClef(gExport.measureClef);
     WriteKeySignature(staffId, measure);
     ScoreText("</header>");
-    WriteTimeSignature(LeGetS16(measureRecord, MEASURE_OFF_BEATS),
-                       LeGetS16(measureRecord, MEASURE_OFF_BEAT_DURATION));
+    WriteTimeSignature(MeasureBeats(measureRecord),
+                       MeasureBeatDuration(measureRecord));
     CountFound(stats, kRowTimeSigChanges);
     CountSaved(stats, kRowTimeSigChanges);
     if (firstMeasureOfRegion) LogText("First Measure of the staff\n");
@@ -272,11 +253,11 @@ void WriteMeasureHeader(ExportStatistics* stats, int16_t staffId, int16_t measur
 
 void TrackClefChange(ClefTracker* tracker, ExportStatistics* stats, int16_t staffId,
                      int16_t measure, const uint8_t* staffRecord) {
-    int16_t clef = StaffClefByte(staffRecord);
-    uint8_t record[STAFF_MEASURE_SIZE];
+    int16_t clef = (int16_t)StaffClef(staffRecord);
+    uint8_t record[STAFF_MEASURE_RECORD_SIZE];
     if (LoadStaffMeasure(staffId, measure, record)) {
-        clef = LeGetS16(record, STAFF_MEASURE_OFF_CLEF);
-        if (LeGetU16(record, STAFF_MEASURE_OFF_FLAGS) & STAFF_MEASURE_CLEF_LIST) {
+        clef = StaffMeasureClef(record);
+        if (StaffMeasureHasClefList(record)) {
             // Every clef of the list is compared with the one before it.
             uint16_t list = (uint16_t)clef;
             int16_t listClef = 0;

@@ -5,22 +5,12 @@
 #include "export/export_state.h"
 #include "host/le_access.h"
 #include "host/record_tags.h"
+#include "host/score_records.h"
 
 namespace {
 
-// Page record {page, 0}, 22 bytes: the first staff system of the page at +8.
-const uint32_t kPageSize = 22;
-const unsigned kPageOffFirstSystem = 8;
-// Staff-system record {system, 0}, 20 bytes: its first measure and the next system's.
-const uint32_t kSystemSize = 20;
-const unsigned kSystemOffFirstMeasure = 8;
-const unsigned kSystemOffNextFirstMeasure = 10;
 // Page and system numbers are searched below this.
 const int32_t kNumberLimit = 0xFFFE;
-
-// Measure record: bit 0x2000 of the word at +8 says the measure has smart shapes.
-const unsigned kMeasureOffShapeFlags = 8;
-const uint16_t kMeasureHasSmartShapes = 0x2000;
 
 bool LoadLayoutRecord(uint32_t tag, int32_t number, uint8_t* record, uint32_t size) {
     uint16_t key[2] = {(uint16_t)number, 0};
@@ -29,7 +19,7 @@ bool LoadLayoutRecord(uint32_t tag, int32_t number, uint8_t* record, uint32_t si
 }
 
 bool SystemExists(int32_t system) {
-    uint8_t record[kSystemSize];
+    uint8_t record[STAFF_SYSTEM_RECORD_SIZE];
     return LoadLayoutRecord(TAG_STAFF_SYSTEM, system, record, sizeof(record));
 }
 
@@ -37,10 +27,10 @@ bool SystemExists(int32_t system) {
 // False when the layout has no such system; the locator then stays as it was.
 bool FindSystem(PageSystemLocator* locator, int16_t measure) {
     for (int32_t system = locator->system + 1; system < kNumberLimit; ++system) {
-        uint8_t record[kSystemSize];
+        uint8_t record[STAFF_SYSTEM_RECORD_SIZE];
         if (!LoadLayoutRecord(TAG_STAFF_SYSTEM, system, record, sizeof(record))) return false;
-        int32_t first = LeGetU16(record, kSystemOffFirstMeasure);
-        int32_t next = LeGetU16(record, kSystemOffNextFirstMeasure);
+        int32_t first = LeGetU16(record, STAFF_SYSTEM_OFF_FIRST_MEASURE);
+        int32_t next = LeGetU16(record, STAFF_SYSTEM_OFF_NEXT_FIRST_MEASURE);
         if (first <= measure && measure < next) {
             locator->system = system;
             locator->systemFirstMeasure = first;
@@ -59,7 +49,7 @@ void FindPage(PageSystemLocator* locator) {
     int32_t firstSystem = system;
     int32_t nextFirstSystem = system;
     for (int32_t candidate = locator->page + 1; candidate < kNumberLimit; ++candidate) {
-        uint8_t record[kPageSize];
+        uint8_t record[PAGE_RECORD_SIZE];
         if (!LoadLayoutRecord(TAG_PAGE, candidate, record, sizeof(record))) {
             // The last page runs up to the last system of the layout.
             int32_t after = system + 1;
@@ -67,7 +57,7 @@ void FindPage(PageSystemLocator* locator) {
             nextFirstSystem = after;
             break;
         }
-        int32_t pageFirst = LeGetU16(record, kPageOffFirstSystem);
+        int32_t pageFirst = LeGetU16(record, PAGE_OFF_FIRST_SYSTEM);
         if (pageFirst > system) {
             nextFirstSystem = pageFirst;
             break;
@@ -88,7 +78,7 @@ bool Locate(PageSystemLocator* locator, int16_t measure) {
         measure < locator->nextSystemFirstMeasure)
         return true;
     if (locator->page == 0) {
-        uint8_t record[kPageSize];
+        uint8_t record[PAGE_RECORD_SIZE];
         if (!LoadLayoutRecord(TAG_PAGE, 1, record, sizeof(record)))
             HostLayoutUpdate(1, 0, HOST_INTERFACE_VERSION);
     }
@@ -124,7 +114,7 @@ int16_t PlaceMeasure(ExportStatistics* stats, int16_t measure, const uint8_t* me
     int16_t system = SystemOf(&state.locator, measure);
     if (system == 0) return 0;
     state.lastSystem = system;
-    if (LeGetU16(measureRecord, kMeasureOffShapeFlags) & kMeasureHasSmartShapes)
+    if (MeasureShapeFlags(measureRecord) & MEASURE_SHAPE_FLAG_SMART_SHAPES)
         CountSmartShapes(&gExport.smartShapes, stats, measure);
     return 1;
 }

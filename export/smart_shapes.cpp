@@ -4,12 +4,9 @@
 #include "export/export_state.h"
 #include "host/le_access.h"
 #include "host/record_tags.h"
+#include "host/score_records.h"
 
 namespace {
-
-#define SMART_SHAPE_MEASURE_SIZE 12
-#define SMART_SHAPE_OFF_NUMBER 0  // 16-bit shape number
-#define SMART_SHAPE_OFF_CENTER 2  // 16-bit "center" value
 
 bool TrackerHolds(const SmartShapeTracker* tracker, uint16_t shape) {
     int count = tracker->count;
@@ -27,12 +24,12 @@ void CountSmartShapes(SmartShapeTracker* tracker, ExportStatistics* stats, int16
     uint16_t key[2] = {(uint16_t)measure, 0};
     for (uint32_t incident = 0; incident <= 0xFFFF; ++incident) {
         key[1] = (uint16_t)incident;
-        uint8_t record[SMART_SHAPE_MEASURE_SIZE] = {0};
+        uint8_t record[SMART_SHAPE_MEASURE_RECORD_SIZE] = {0};
         uint32_t size = sizeof(record);
         if (!HostLoadRecord(TAG_SMART_SHAPE_MEASURE, key, record, &size, HOST_INTERFACE_VERSION))
             break;
-        uint16_t shape = LeGetU16(record, SMART_SHAPE_OFF_NUMBER);
-        uint16_t center = LeGetU16(record, SMART_SHAPE_OFF_CENTER);
+        uint16_t shape = LeGetU16(record, SMART_SHAPE_MEASURE_OFF_SHAPE);
+        uint16_t center = LeGetU16(record, SMART_SHAPE_MEASURE_OFF_CENTER);
 
         shapes[count++] = shape;
         if (center != 0)

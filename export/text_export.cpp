@@ -6,52 +6,9 @@
 #include "host/entry_records.h"
 #include "host/le_access.h"
 #include "host/record_tags.h"
+#include "host/score_records.h"
 
 namespace {
-
-// Chord symbol {entry, incident}, 20 bytes.
-const uint32_t kChordSize = 20;
-const unsigned kChordOffReg = 0;
-const unsigned kChordOffAltBass = 2;
-const unsigned kChordOffSuffix = 4;
-const unsigned kChordOffPosAdd = 6;
-const unsigned kChordOffLineAdd = 8;
-const uint16_t kChordRootMask = 0x000F;
-
-// Chord suffix element {suffix, element index}, 12 bytes.
-const uint32_t kSuffixSize = 12;
-const unsigned kSuffixOffSymbol = 0;
-const unsigned kSuffixOffEfx = 8;
-const unsigned kSuffixOffFlags = 10;
-const uint16_t kSuffixIsNumber = 0x0800;
-
-// Lyric assignment {entry, incident}, 10 bytes; chorus and section assignments likewise.
-const uint32_t kLyricSize = 10;
-const unsigned kLyricOffVerse = 0;
-const unsigned kLyricOffSyllable = 2;
-
-// Measure text assignment {staff, measure, incident}, 10 bytes.
-const uint32_t kMeasureTextSize = 10;
-const unsigned kMeasureTextOffSpec = 0;
-const unsigned kMeasureOffFlags = 10;
-const uint16_t kMeasureHasTexts = 0x0100;
-
-// Page text {page, incident}, 24 bytes; page graphic {page, incident}, 34 bytes.
-const uint32_t kPageTextSize = 24;
-const unsigned kPageTextOffSpec = 0;
-const unsigned kPageTextOffFirstPage = 6;
-const unsigned kPageTextOffSecondPage = 8;
-const unsigned kPageTextOffFlags = 10;
-const uint16_t kPageTextChoiceMask = 0x0003;
-const uint32_t kPageGraphicSize = 34;
-const unsigned kPageGraphicOffFlags = 14;
-const unsigned kPageGraphicOffFirstPage = 18;
-const unsigned kPageGraphicOffSecondPage = 20;
-const uint16_t kPageGraphicChoiceMask = 0x000F;
-
-// Text spec {spec, 0}, 48 bytes: the text block number at +0.
-const uint32_t kTextSpecSize = 48;
-const unsigned kTextSpecOffBlock = 0;
 
 // Texts are read into one buffer of 4096 bytes: at most 4095 characters and the NUL.
 const uint32_t kTextBufferSize = 4096;
@@ -70,10 +27,10 @@ struct SuffixPrefix {
     const char* logText;
 };
 const SuffixPrefix kSuffixPrefixes[] = {
-    {0x0080, "Fretboard/chord: prefix with flat, b \n"},
-    {0x0040, "Fretboard/chord: prefix with sharp, #\n"},
-    {0x0020, "Fretboard/chord: prefix with PLUS, + \n"},
-    {0x0010, "Fretboard/chord: prefix with MINUS, -\n"},
+    {CHORD_SUFFIX_FLAG_FLAT, "Fretboard/chord: prefix with flat, b \n"},
+    {CHORD_SUFFIX_FLAG_SHARP, "Fretboard/chord: prefix with sharp, #\n"},
+    {CHORD_SUFFIX_FLAG_PLUS, "Fretboard/chord: prefix with PLUS, + \n"},
+    {CHORD_SUFFIX_FLAG_MINUS, "Fretboard/chord: prefix with MINUS, -\n"},
 };
 
 // Which pages a page text or page graphic stands on: the choice value and the pages it
@@ -155,17 +112,17 @@ void AppendCut(char* name, size_t size, const char* tail) {
 void AppendSuffix(uint16_t suffix, char* name, size_t nameSize) {
     for (uint32_t index = 0; index <= 0xFFFF; ++index) {
         uint16_t key[2] = {suffix, (uint16_t)index};
-        uint8_t record[kSuffixSize];
+        uint8_t record[CHORD_SUFFIX_RECORD_SIZE];
         if (!LoadRecord(TAG_CHORD_SUFFIX, key, record, sizeof(record))) break;
-        int16_t symbol = LeGetS16(record, kSuffixOffSymbol);
-        uint16_t efx = LeGetU16(record, kSuffixOffEfx);
-        uint16_t flags = LeGetU16(record, kSuffixOffFlags);
+        int16_t symbol = LeGetS16(record, CHORD_SUFFIX_OFF_SYMBOL);
+        uint16_t efx = LeGetU16(record, CHORD_SUFFIX_OFF_EFX);
+        uint16_t flags = LeGetU16(record, CHORD_SUFFIX_OFF_FLAGS);
         LogPrintf("Fretboard/chord definition, symbol %d, efx %x, flag %x \n", (int)symbol,
                   (unsigned)efx, (unsigned)flags);
         for (const SuffixPrefix& prefix : kSuffixPrefixes)
             if (flags & prefix.flag) LogText(prefix.logText);
         char piece[8];
-        if (flags & kSuffixIsNumber) {
+        if (flags & CHORD_SUFFIX_FLAG_NUMBER) {
             LogText("Fretboard/chord: suffix is number \n");
             snprintf(piece, sizeof(piece), "%d", (int)symbol);
         } else {
@@ -180,9 +137,9 @@ void AppendSuffix(uint16_t suffix, char* name, size_t nameSize) {
 // `sizeLog`; returns the block number.
 int16_t LoadSpecText(int16_t spec, const char* sizeLog) {
     uint16_t specKey[2] = {(uint16_t)spec, 0};
-    uint8_t specRecord[kTextSpecSize];
+    uint8_t specRecord[TEXT_SPEC_RECORD_SIZE];
     LoadRecord(TAG_TEXT_SPEC, specKey, specRecord, sizeof(specRecord));
-    int16_t block = LeGetS16(specRecord, kTextSpecOffBlock);
+    int16_t block = LeGetS16(specRecord, TEXT_SPEC_OFF_BLOCK);
     uint16_t blockKey[2] = {(uint16_t)block, 0};
     LogPrintf(sizeLog, (int)TextRecordSize(TAG_TEXT_BLOCK, blockKey));
     LoadText(TAG_TEXT_BLOCK, blockKey);
@@ -197,15 +154,15 @@ void WriteChordSymbols(HostContext context, ExportStatistics* stats, const uint8
         uint16_t key[3];
         KeyPutEntryNumber(key, EntryNumber(entry));
         key[2] = (uint16_t)incident;
-        uint8_t record[kChordSize];
+        uint8_t record[CHORD_SYMBOL_RECORD_SIZE];
         if (!LoadRecord(TAG_CHORD_SYMBOL, key, record, sizeof(record))) break;
-        uint16_t reg = LeGetU16(record, kChordOffReg);
+        uint16_t reg = LeGetU16(record, CHORD_SYMBOL_OFF_REG);
         LogPrintf("Fretboard/chord: reg %x, altbass %x, posadd %d, lineadd %d\n", (unsigned)reg,
-                  (unsigned)LeGetU16(record, kChordOffAltBass),
-                  (int)LeGetS16(record, kChordOffPosAdd), (int)LeGetS16(record, kChordOffLineAdd));
+                  (unsigned)LeGetU16(record, CHORD_SYMBOL_OFF_ALT_BASS),
+                  (int)LeGetS16(record, CHORD_SYMBOL_OFF_POS_ADD), (int)LeGetS16(record, CHORD_SYMBOL_OFF_LINE_ADD));
 
         char name[kChordNameSize];
-        unsigned root = reg & kChordRootMask;
+        unsigned root = reg & CHORD_SYMBOL_ROOT_MASK;
         if (root < sizeof(kRootLetters)) {
             name[0] = kRootLetters[root];
         } else {
@@ -215,7 +172,7 @@ void WriteChordSymbols(HostContext context, ExportStatistics* stats, const uint8
         name[1] = '\0';
         CountFound(stats, kRowChordSymbols);
 
-        AppendSuffix(LeGetU16(record, kChordOffSuffix), name, sizeof(name));
+        AppendSuffix(LeGetU16(record, CHORD_SYMBOL_OFF_SUFFIX), name, sizeof(name));
         LogPrintf("Fretboard/Chord string %s\n", name);
         LookUpChord(context, stats, name, true);
     }
@@ -229,11 +186,11 @@ void CountLyrics(ExportStatistics* stats, const uint8_t* entry) {
 
     for (uint32_t incident = 0; incident <= 0xFFFF; ++incident) {
         key[2] = (uint16_t)incident;
-        uint8_t record[kLyricSize];
+        uint8_t record[LYRIC_RECORD_SIZE];
         if (!LoadRecord(TAG_LYRIC, key, record, sizeof(record))) break;
         CountFound(stats, kRowLyrics);
-        int16_t verse = LeGetS16(record, kLyricOffVerse);
-        int16_t syllable = LeGetS16(record, kLyricOffSyllable);
+        int16_t verse = LeGetS16(record, LYRIC_OFF_VERSE);
+        int16_t syllable = LeGetS16(record, LYRIC_OFF_SYLLABLE);
 
         uint16_t verseKey[2] = {(uint16_t)verse, 0};
         LoadText(TAG_VERSE_TEXT, verseKey);
@@ -266,13 +223,13 @@ void CountLyrics(ExportStatistics* stats, const uint8_t* entry) {
 void CountMeasureTexts(ExportStatistics* stats, int16_t measure, int16_t staffId,
                        const uint8_t* measureRecord) {
     uint16_t key[3] = {(uint16_t)staffId, (uint16_t)measure, 0};
-    if (LeGetU16(measureRecord, kMeasureOffFlags) & kMeasureHasTexts) {
+    if (MeasureFlags(measureRecord) & MEASURE_FLAG_TEXTS) {
         for (uint32_t incident = 0; incident <= 0xFFFF; ++incident) {
             key[2] = (uint16_t)incident;
-            uint8_t record[kMeasureTextSize];
+            uint8_t record[MEASURE_TEXT_RECORD_SIZE];
             if (!LoadRecord(TAG_MEASURE_TEXT, key, record, sizeof(record))) break;
             CountFound(stats, kRowMeasureText);
-            int16_t block = LoadSpecText(LeGetS16(record, kMeasureTextOffSpec),
+            int16_t block = LoadSpecText(LeGetS16(record, MEASURE_TEXT_OFF_SPEC),
                                          "Text on Measure, bufsize %d \n");
             LogPrintf("Measure Text %d on Measure %d: %s\n", (int)block, (int)measure, gText);
         }
@@ -287,14 +244,14 @@ void CountMeasureTexts(ExportStatistics* stats, int16_t measure, int16_t staffId
 void CountPageTexts(ExportStatistics* stats, int16_t page) {
     for (uint32_t incident = 0; incident <= 0xFFFF; ++incident) {
         uint16_t key[2] = {(uint16_t)page, (uint16_t)incident};
-        uint8_t record[kPageTextSize];
+        uint8_t record[PAGE_TEXT_RECORD_SIZE];
         if (!LoadRecord(TAG_PAGE_TEXT, key, record, sizeof(record))) break;
-        int16_t block = LoadSpecText(LeGetS16(record, kPageTextOffSpec),
+        int16_t block = LoadSpecText(LeGetS16(record, PAGE_TEXT_OFF_SPEC),
                                      "Text on Page, bufsize %d \n");
         LogPrintf("Text %d on page %d: %s\n", (int)block, (int)page, gText);
-        if (StandsOnPage(page, LeGetS16(record, kPageTextOffFirstPage),
-                         LeGetS16(record, kPageTextOffSecondPage),
-                         LeGetU16(record, kPageTextOffFlags) & kPageTextChoiceMask,
+        if (StandsOnPage(page, LeGetS16(record, PAGE_TEXT_OFF_FIRST_PAGE),
+                         LeGetS16(record, PAGE_TEXT_OFF_LAST_PAGE),
+                         LeGetU16(record, PAGE_TEXT_OFF_FLAGS) & PAGE_TEXT_CHOICE_MASK,
                          kPageTextChoices))
             CountFound(stats, kRowPageText);
     }
@@ -306,11 +263,11 @@ void CountPageTexts(ExportStatistics* stats, int16_t page) {
     // Graphics kept under page 0 stand on every page their page fields and choice select.
     for (uint32_t incident = 0; incident <= 0xFFFF; ++incident) {
         uint16_t key[2] = {0, (uint16_t)incident};
-        uint8_t record[kPageGraphicSize];
+        uint8_t record[PAGE_GRAPHIC_RECORD_SIZE];
         if (!LoadRecord(TAG_PAGE_GRAPHIC, key, record, sizeof(record))) break;
-        if (StandsOnPage(page, LeGetS16(record, kPageGraphicOffFirstPage),
-                         LeGetS16(record, kPageGraphicOffSecondPage),
-                         LeGetU16(record, kPageGraphicOffFlags) & kPageGraphicChoiceMask,
+        if (StandsOnPage(page, LeGetS16(record, PAGE_GRAPHIC_OFF_FIRST_PAGE),
+                         LeGetS16(record, PAGE_GRAPHIC_OFF_LAST_PAGE),
+                         LeGetU16(record, PAGE_GRAPHIC_OFF_FLAGS) & PAGE_GRAPHIC_CHOICE_MASK,
                          kPageGraphicChoices)) {
             LogText("Graphic on Page \n");
             CountFound(stats, kRowPageGraphics);

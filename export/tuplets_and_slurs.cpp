@@ -9,8 +9,6 @@
 
 namespace {
 
-#define SMART_SHAPE_DETAIL_SIZE 10
-
 // What each tuplet flag does, checked in this order, so a below bit wins over an above bit.
 // Without a record (no memory left) the lines are still logged.
 struct TupletFlagRow {
@@ -73,12 +71,12 @@ void ContinueTuplet(const uint8_t*) {
 
 void SlurStep(const uint8_t* entry) {
     uint16_t key[2] = {(uint16_t)(EntryNumber(entry) & 0xFFFF), 0};
-    uint8_t detail[SMART_SHAPE_DETAIL_SIZE] = {0};
+    uint8_t detail[SMART_SHAPE_DETAIL_RECORD_SIZE] = {0};
     uint32_t size = sizeof(detail);
     // A missing detail record logs 0: only its first word reaches the log anyway.
     if (!HostLoadRecord(TAG_SMART_SHAPE_DETAIL, key, detail, &size, HOST_INTERFACE_VERSION))
-        LeSetU16(detail, 0, 0);
-    uint16_t first = LeGetU16(detail, 0);
+        LeSetU16(detail, SMART_SHAPE_DETAIL_OFF_VALUE, 0);
+    uint16_t first = LeGetU16(detail, SMART_SHAPE_DETAIL_OFF_VALUE);
     LogPrintf("Smart Details %d, %x\n", (int)first, (unsigned)first);
     LogText("Slur connesso alla nota \n");
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "host/record_tags.h"
+#include "host/score_records.h"
 #include "tests/export/test_figures_fixture.h"
 
 using figuretest::LayerFixture;
@@ -131,18 +132,11 @@ TEST_F(Horizontals, ClearingStartsTheNextStaffEmpty) {
     EXPECT_EQ(Written(), Horizontal(1, "SLUR", Address(1, 1), Address(1, 2)));
 }
 
-namespace {
-
-#define TUPLET_SIZE 30
-#define TUPLET_FLAGS 18
-
-}  // namespace
-
 // A triplet: the tuplet record on the first entry, the continuation mark on the others.
 TEST_F(Horizontals, TripletFromFirstToLastMarkedEntry) {
     uint8_t* first = AddEntry(512, ENTRY_FLAG_NOTE | ENTRY_FLAG_TUPLET_START, {{0, 0, 0}});
-    PutForEntry(TAG_TUPLET, EntryNumber(first), 0, TUPLET_SIZE,
-                {{0, 3}, {2, 512}, {4, 2}, {6, 512}, {TUPLET_FLAGS, 0x0001}});
+    PutForEntry(TAG_TUPLET, EntryNumber(first), 0, TUPLET_RECORD_SIZE,
+                {{0, 3}, {2, 512}, {4, 2}, {6, 512}, {TUPLET_OFF_FLAGS, 0x0001}});
     AddEntry(512, ENTRY_FLAG_NOTE, {{1, 0, 0}}, ENTRY_MARK_IN_TUPLET);
     AddEntry(512, ENTRY_FLAG_NOTE, {{2, 0, 0}}, ENTRY_MARK_IN_TUPLET);
     AddNote(512, 3);
@@ -162,8 +156,8 @@ TEST_F(Horizontals, TripletFromFirstToLastMarkedEntry) {
 // only it is extended and written. Below wins over above; a line or bend draws a line.
 TEST_F(Horizontals, TwoTupletRecordsOnOneEntry) {
     uint8_t* first = AddEntry(512, ENTRY_FLAG_NOTE | ENTRY_FLAG_TUPLET_START, {{0, 0, 0}});
-    PutForEntry(TAG_TUPLET, EntryNumber(first), 0, TUPLET_SIZE, {{0, 3}, {TUPLET_FLAGS, 0x2000}});
-    PutForEntry(TAG_TUPLET, EntryNumber(first), 1, TUPLET_SIZE, {{0, 5}, {TUPLET_FLAGS, 0x1070}});
+    PutForEntry(TAG_TUPLET, EntryNumber(first), 0, TUPLET_RECORD_SIZE, {{0, 3}, {TUPLET_OFF_FLAGS, 0x2000}});
+    PutForEntry(TAG_TUPLET, EntryNumber(first), 1, TUPLET_RECORD_SIZE, {{0, 5}, {TUPLET_OFF_FLAGS, 0x1070}});
     AddEntry(512, ENTRY_FLAG_NOTE, {{1, 0, 0}}, ENTRY_MARK_IN_TUPLET);
     Write();
     EXPECT_EQ(Written(),
