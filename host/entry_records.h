@@ -1,5 +1,6 @@
 // Layout of the host's entry record, note record and notehead record, with every flag
-// bit that either plug-in reads or sets. All access goes through host/le_access.h.
+// bit that either plug-in reads or sets. All access goes through host/le_access.h; the
+// other records are laid out in host/score_records.h.
 #pragma once
 #include <stdint.h>
 #include "host/le_access.h"
@@ -57,8 +58,7 @@
 #define NOTE_FLAG_TIE_START 0x40000000u
 #define NOTE_FLAG_IMPORTED 0x80000000u
 
-// --- notehead record (tag NOTEHEAD_TAG, key {entry number low, high, note index}) ------------
-#define NOTEHEAD_TAG 0x6564434Eu
+// --- notehead record (tag TAG_NOTEHEAD, key {entry number low, high, note index}) ------------
 #define NOTEHEAD_RECORD_SIZE 10
 #define NOTEHEAD_OFF_NOTE_ID 0
 #define NOTEHEAD_OFF_WORD2 2   // 100 when written by the importer

@@ -2,10 +2,10 @@
 // staff, through the record services.
 #include <cstdint>
 #include "host/record_tags.h"
+#include "host/score_records.h"
 #include "import/import_state.h"
 
 #define V HOST_INTERFACE_VERSION
-#define REPEAT_DETAIL_RECORD_SIZE 28
 
 static bool RecordExists(uint32_t tag, const uint16_t* key) {
     uint32_t size = 0;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "host/entry_records.h"
+#include "host/record_tags.h"
 #include "import/accidental_memory.h"
 #include "import/clef_key_tables.h"
 #include "import/document_region.h"
@@ -121,7 +122,7 @@ static void WriteNotehead(int16_t measure, int16_t layer, int glyph) {
         LeSetU16(record, NOTEHEAD_OFF_WORD4, 0);
         LeSetU16(record, NOTEHEAD_OFF_WORD6, 0);
         LeSetU16(record, NOTEHEAD_OFF_GLYPH, (uint16_t)glyph);
-        HostSaveRecord(NOTEHEAD_TAG, key, record, sizeof record, HOST_INTERFACE_VERSION);
+        HostSaveRecord(TAG_NOTEHEAD, key, record, sizeof record, HOST_INTERFACE_VERSION);
     }
     SaveAndRelease(frame);
 }

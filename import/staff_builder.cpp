@@ -9,6 +9,7 @@
 #include "format/vocabulary.h"
 #include "host/le_access.h"
 #include "host/record_tags.h"
+#include "host/score_records.h"
 #include "import/accidental_memory.h"
 #include "import/clef_key_tables.h"
 #include "import/document_region.h"
@@ -48,10 +49,10 @@ bool CreateStaff(int16_t staffNumber, int lines) {
     }
     uint8_t staff[STAFF_RECORD_SIZE];
     LoadRecord(TAG_STAFF, key, staff, sizeof staff);
-    LeSetS16(staff, STAFF_OFF_NUMBER, staffNumber);
-    uint16_t flags = (uint16_t)(LeGetU16(staff, STAFF_OFF_FLAGS) | STAFF_FLAG_IMPORTED);
+    LeSetS16(staff, STAFF_OFF_SCORE_ID, staffNumber);
+    uint16_t flags = (uint16_t)(StaffFlags(staff) | STAFF_FLAG_BLANK_MEASURE);
     if (lines == 1) {
-        LeSetS16(staff, STAFF_OFF_TOP_OFFSET, -48);
+        LeSetS16(staff, STAFF_OFF_WORD0, -48);
         LeSetS16(staff, STAFF_OFF_WORD6, 7);
         flags |= STAFF_FLAGS_ONE_LINE;
         LeSetS16(staff, STAFF_OFF_TOP_LINES, 1);
@@ -91,11 +92,11 @@ void SetInstrumentName(const char* name) {
     }
 
     uint16_t textSpecKey[2] = {textNumber, 0};
-    if (HostCreateRecord(TAG_TEXT_SPEC, textSpecKey, nullptr, TEXT_SPEC_SIZE,
+    if (HostCreateRecord(TAG_TEXT_SPEC, textSpecKey, nullptr, TEXT_SPEC_RECORD_SIZE,
                          HOST_INTERFACE_VERSION)) {
-        uint8_t textSpec[TEXT_SPEC_SIZE];
+        uint8_t textSpec[TEXT_SPEC_RECORD_SIZE];
         LoadRecord(TAG_TEXT_SPEC, textSpecKey, textSpec, sizeof textSpec);
-        LeSetU16(textSpec, TEXT_SPEC_OFF_NUMBER, textNumber);
+        LeSetU16(textSpec, TEXT_SPEC_OFF_BLOCK, textNumber);
         SaveRecord(TAG_TEXT_SPEC, textSpecKey, textSpec, sizeof textSpec);
     } else {
         ReportInstrumentNameFailure(name);
@@ -104,7 +105,7 @@ void SetInstrumentName(const char* name) {
     uint16_t staffKey[2] = {(uint16_t)StaffOfLastSlot(region), 0};
     uint8_t staff[STAFF_RECORD_SIZE];
     if (LoadRecord(TAG_STAFF, staffKey, staff, sizeof staff)) {
-        LeSetU16(staff, STAFF_OFF_NAME_TEXT, textNumber);
+        LeSetU16(staff, STAFF_OFF_FULL_NAME, textNumber);
         SaveRecord(TAG_STAFF, staffKey, staff, sizeof staff);
     }
 }
@@ -174,24 +175,24 @@ void CreateBackwardRepeat(int16_t startMeasure, int16_t endMeasure) {
     // Only the first end of a repeat in an import run gets the record.
     if (repeatRecordMade) return;
     uint16_t key[2] = {(uint16_t)endMeasure, 0};
-    if (HostCreateRecord(TAG_BACKWARD_REPEAT, key, nullptr, BACKWARD_REPEAT_SIZE,
+    if (HostCreateRecord(TAG_BACKWARD_REPEAT, key, nullptr, BACKWARD_REPEAT_RECORD_SIZE,
                          HOST_INTERFACE_VERSION)) {
         // All zero but the fields the host needs.
-        uint8_t repeat[BACKWARD_REPEAT_SIZE];
+        uint8_t repeat[BACKWARD_REPEAT_RECORD_SIZE];
         std::memset(repeat, 0, sizeof repeat);
         LeSetS16(repeat, BACKWARD_REPEAT_OFF_WORD2, 2);
         LeSetS16(repeat, BACKWARD_REPEAT_OFF_START, startMeasure);
-        LeSetU16(repeat, BACKWARD_REPEAT_OFF_FLAGS, BACKWARD_REPEAT_FLAGS);
+        LeSetU16(repeat, BACKWARD_REPEAT_OFF_FLAGS, BACKWARD_REPEAT_FLAGS_IMPORTED);
         SaveRecord(TAG_BACKWARD_REPEAT, key, repeat, sizeof repeat);
     } else {
         ShowAlertText("An error occured during create repeat struct ");
         ReportLog("Fatal Error: i can't build repeat record for measure %d \n", endMeasure);
     }
-    uint8_t detail[REPEAT_DETAIL_SIZE];
+    uint8_t detail[REPEAT_DETAIL_RECORD_SIZE];
     if (LoadRecord(TAG_REPEAT_DETAIL, key, detail, sizeof detail)) {
         LeSetS16(detail, REPEAT_DETAIL_OFF_WORD2, 0);
         LeSetU16(detail, REPEAT_DETAIL_OFF_FLAGS,
-                 (uint16_t)(LeGetU16(detail, REPEAT_DETAIL_OFF_FLAGS) | REPEAT_DETAIL_FLAGS));
+                 (uint16_t)(LeGetU16(detail, REPEAT_DETAIL_OFF_FLAGS) | REPEAT_DETAIL_FLAGS_IMPORTED));
         LeSetS16(detail, REPEAT_DETAIL_OFF_WORD24, 1);
         LeSetS16(detail, REPEAT_DETAIL_OFF_WORD26, 1);
         SaveRecord(TAG_REPEAT_DETAIL, key, detail, sizeof detail);
@@ -203,9 +204,10 @@ void SetBarline(int kind, uint16_t flags, int16_t m) {
     uint16_t key[2] = {(uint16_t)m, 0};
     uint8_t measure[MEASURE_RECORD_SIZE];
     if (LoadRecord(TAG_MEASURE, key, measure, sizeof measure)) {
-        uint16_t word = LeGetU16(measure, MEASURE_OFF_FLAGS);
-        word = (uint16_t)((word & 0xFF00u) | ((kind & 0x0F) << 4) | (flags & 0x00FFu));
-        LeSetU16(measure, MEASURE_OFF_FLAGS, word);
+        uint16_t word = MeasureFlags(measure);
+        word = (uint16_t)((word & 0xFF00u) | ((kind & MEASURE_BARLINE_MASK) << MEASURE_BARLINE_SHIFT) |
+                          (flags & 0x00FFu));
+        SetMeasureFlags(measure, word);
         SaveRecord(TAG_MEASURE, key, measure, sizeof measure);
     }
     if (flags & MEASURE_FLAG_REPEAT_START) lastStartRepeatMeasure = m;
@@ -215,22 +217,22 @@ void SetBarline(int kind, uint16_t flags, int16_t m) {
 struct BarlineRow {
     const char* type;
     const char* lineType;  // null: any line type
-    BarlineKind kind;
+    int kind;              // BARLINE_...
     uint16_t flags;        // repeat flags the type adds
     bool startsNextRepeat; // the next barline also starts a repeat
 };
 // First matching row wins, so SINGLE's line types come before plain SINGLE.
 static const BarlineRow kBarlines[] = {
-    {"SINGLE", "SOLID", kBarKindThick, 0, false},
-    {"SINGLE", "DOT", kBarKindDashed, 0, false},
-    {"SINGLE", "DASH", kBarKindDashed, 0, false},
-    {"SINGLE", nullptr, kBarKindNormal, 0, false},
-    {"END", nullptr, kBarKindFinal, 0, false},
-    {"DOUBLE", nullptr, kBarKindDouble, 0, false},
-    {"START_REFRAIN", nullptr, kBarKindNormal, MEASURE_FLAG_REPEAT_START, false},
-    {"END_REFRAIN", nullptr, kBarKindNormal, MEASURE_FLAG_REPEAT_END, false},
-    {"START_END_REFRAIN", nullptr, kBarKindNormal, MEASURE_FLAG_REPEAT_END, true},
-    {"INVISIBLE", nullptr, kBarKindInvisible, 0, false},
+    {"SINGLE", "SOLID", BARLINE_THICK, 0, false},
+    {"SINGLE", "DOT", BARLINE_DASHED, 0, false},
+    {"SINGLE", "DASH", BARLINE_DASHED, 0, false},
+    {"SINGLE", nullptr, BARLINE_NORMAL, 0, false},
+    {"END", nullptr, BARLINE_FINAL, 0, false},
+    {"DOUBLE", nullptr, BARLINE_DOUBLE, 0, false},
+    {"START_REFRAIN", nullptr, BARLINE_NORMAL, MEASURE_FLAG_REPEAT_START, false},
+    {"END_REFRAIN", nullptr, BARLINE_NORMAL, MEASURE_FLAG_REPEAT_END, false},
+    {"START_END_REFRAIN", nullptr, BARLINE_NORMAL, MEASURE_FLAG_REPEAT_END, true},
+    {"INVISIBLE", nullptr, BARLINE_INVISIBLE, 0, false},
 };
 
 static const BarlineRow* FindBarline(const char* type, const char* lineType) {
@@ -253,7 +255,7 @@ void StartBarline(ScoreReader&, const xercesc::AttributeList& attributes) {
     int16_t m = currentMeasure;
     const BarlineRow* row = FindBarline(type.c_str(), lineType.c_str());
     if (row == nullptr) {
-        SetBarline(kBarKindNormal, flags, m);
+        SetBarline(BARLINE_NORMAL, flags, m);
         ReportNotImplemented("barline", "TYPE", type.c_str());
         ReportLog("Error: unknown barline type for measure %d \n", m);
         return;

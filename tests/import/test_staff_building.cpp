@@ -45,11 +45,11 @@ TEST_F(StaffBuildingTest, LineCountGivesFiveOrOneLineStaffOrNone) {
         }
         zhost::Bytes staff = Record(TAG_STAFF, {(uint16_t)fresh.slots()[0], 0});
         ASSERT_EQ(staff.size(), 66u);
-        EXPECT_EQ(Word(staff, STAFF_OFF_NUMBER), 3);
+        EXPECT_EQ(Word(staff, STAFF_OFF_SCORE_ID), 3);
         EXPECT_EQ(Word(staff, STAFF_OFF_FLAGS), c.flags);
         EXPECT_EQ(Word(staff, STAFF_OFF_TOP_LINES), c.topLines);
         if (c.topLines == 1) {
-            EXPECT_EQ(Word(staff, STAFF_OFF_TOP_OFFSET), -48);
+            EXPECT_EQ(Word(staff, STAFF_OFF_WORD0), -48);
             EXPECT_EQ(Word(staff, STAFF_OFF_WORD6), 7);
             EXPECT_EQ(Word(staff, STAFF_OFF_BOTTOM_LINES), 4);
             EXPECT_EQ(Word(staff, STAFF_OFF_WORD18), 48);
@@ -63,7 +63,7 @@ TEST_F(StaffBuildingTest, LineCountGivesFiveOrOneLineStaffOrNone) {
 TEST_F(StaffBuildingTest, InstrumentNameGoesIntoATextBlockThatTheStaffNames) {
     Start(StartScore, {{"ID", "1"}, {"INSTRUMENT", "Oboe"}});
     int16_t staff = CurrentStaffId();
-    int16_t text = Word(Record(TAG_STAFF, {(uint16_t)staff, 0}), STAFF_OFF_NAME_TEXT);
+    int16_t text = Word(Record(TAG_STAFF, {(uint16_t)staff, 0}), STAFF_OFF_FULL_NAME);
     ASSERT_NE(text, 0);
     zhost::Bytes block = Record(TAG_TEXT_BLOCK, {(uint16_t)text, 0});
     ASSERT_EQ(block.size(), 100u);
@@ -76,7 +76,7 @@ TEST_F(StaffBuildingTest, InstrumentNameGoesIntoATextBlockThatTheStaffNames) {
 TEST_F(StaffBuildingTest, LongInstrumentNameIsCutToTheTextBlock) {
     std::string name(80, 'n');
     Start(StartScore, {{"ID", "1"}, {"INSTRUMENT", name.c_str()}});
-    int16_t text = Word(Record(TAG_STAFF, {(uint16_t)CurrentStaffId(), 0}), STAFF_OFF_NAME_TEXT);
+    int16_t text = Word(Record(TAG_STAFF, {(uint16_t)CurrentStaffId(), 0}), STAFF_OFF_FULL_NAME);
     zhost::Bytes block = Record(TAG_TEXT_BLOCK, {(uint16_t)text, 0});
     ASSERT_EQ(block.size(), 100u);
     EXPECT_EQ(block[99], 0);
@@ -160,7 +160,7 @@ TEST_F(StaffBuildingTest, OnlyTheFirstRepeatEndOfARunGetsTheBackwardRepeatRecord
     Start(StartScore, {{"ID", "1"}});
     for (int m = 1; m <= 12; ++m) Start(StartMeasure);
     // The host keeps a repeat detail record per measure; the first end of a repeat marks it.
-    uint8_t detail[REPEAT_DETAIL_SIZE] = {};
+    uint8_t detail[REPEAT_DETAIL_RECORD_SIZE] = {};
     LeSetU16(detail, 2, 9);
     uint16_t key6[4] = {6, 0, 0, 0};
     doc.save(zhost::MakeKey(TAG_REPEAT_DETAIL, key6), detail, sizeof detail);
@@ -197,7 +197,7 @@ TEST_F(StaffBuildingTest, OnlyTheFirstRepeatEndOfARunGetsTheBackwardRepeatRecord
 TEST_F(StaffBuildingTest, RepeatRecordThatCannotBeCreatedIsReportedAndNotTriedAgain) {
     Start(StartScore, {{"ID", "1"}});
     for (int m = 1; m <= 3; ++m) Start(StartMeasure);
-    uint8_t existing[BACKWARD_REPEAT_SIZE] = {};
+    uint8_t existing[BACKWARD_REPEAT_RECORD_SIZE] = {};
     uint16_t key[4] = {2, 0, 0, 0};
     doc.save(zhost::MakeKey(TAG_BACKWARD_REPEAT, key), existing, sizeof existing);
     currentMeasure = 2;

@@ -12,6 +12,7 @@
 #include "host/entry_records.h"
 #include "host/le_access.h"
 #include "host/record_tags.h"
+#include "host/score_records.h"
 #include "import/element_handlers.h"
 #include "import/import_state.h"
 #include "platform/document.h"

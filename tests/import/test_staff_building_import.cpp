@@ -87,7 +87,7 @@ TEST_F(BuildImportTest, PartsOfThreeAndFiveMeasuresShareTheMeasures) {
     EXPECT_EQ(EntryPosition(second[1].data()), 1024);
     ASSERT_EQ(EntryNoteCount(second[1].data()), 2);
     uint32_t chord = EntryNumber(second[1].data());
-    zhost::Bytes head = Record(NOTEHEAD_TAG, {(uint16_t)(chord & 0xFFFF), (uint16_t)(chord >> 16), 0});
+    zhost::Bytes head = Record(TAG_NOTEHEAD, {(uint16_t)(chord & 0xFFFF), (uint16_t)(chord >> 16), 0});
     ASSERT_EQ(head.size(), 10u);
     EXPECT_EQ(LeGetU16(head.data(), NOTEHEAD_OFF_GLYPH), 0xE1);
     EXPECT_EQ(Entries(1, 3).size(), 1u);
