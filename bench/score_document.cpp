@@ -6,31 +6,11 @@
 #include "host/entry_records.h"
 #include "host/le_access.h"
 #include "host/record_tags.h"
+#include "host/score_records.h"
 
 namespace zbench {
 
 namespace {
-
-// Record sizes and the offsets of the fields written here.
-const unsigned kStaffSize = 66, kStaffOffTopLines = 14, kStaffOffFullName = 30,
-               kStaffOffShortName = 32;
-const unsigned kTextSpecSize = 48;
-const unsigned kMeasureSize = 24, kMeasureOffKey = 2, kMeasureOffBeats = 4,
-               kMeasureOffBeatDuration = 6, kMeasureOffFlags = 10;
-const uint16_t kMeasureStartRepeat = 0x0008, kMeasureEndRepeat = 0x0004,
-               kMeasureBarlineNormal = 0x0010, kMeasureBarlineFinal = 0x0050,
-               kMeasureExpressions = 0x4000;
-const unsigned kStaffMeasureSize = 12;
-const unsigned kTupletSize = 30, kTupletOffFlags = 18;
-const uint16_t kTupletNumberShown = 0x0001;
-const unsigned kAttachmentSize = 10;
-const unsigned kExpressionOffFlags = 8;
-const uint16_t kTextExpression = 0x8000;
-const unsigned kTextDefHead = 12;
-const unsigned kChordSize = 20, kChordOffSuffix = 4;
-const unsigned kSuffixSize = 12, kSuffixOffFlags = 10;
-const uint16_t kSuffixNumber = 0x0800;
-const unsigned kMeasureExpressionSize = 12;
 
 const char kNamePrefix[] = "^font(Times New Roman,8192)^size(12)^efx(plain)";
 const char kVersePrefix[] = "^fontTxt(Times,4096)^size(12)^nfx(0)";
@@ -50,7 +30,7 @@ struct SuffixElement {
     uint16_t flags;
 };
 const SuffixElement kSuffixElements[] = {
-    {1, 0, 'm', 0}, {2, 0, 'm', 0}, {2, 1, 7, kSuffixNumber},
+    {1, 0, 'm', 0}, {2, 0, 'm', 0}, {2, 1, 7, CHORD_SUFFIX_FLAG_NUMBER},
 };
 
 class DocumentWriter {
@@ -72,8 +52,8 @@ public:
     }
     uint16_t AddText(const std::string& text) {
         uint16_t number = nextText_++;
-        uint8_t spec[kTextSpecSize] = {0};
-        LeSetU16(spec, 0, number);
+        uint8_t spec[TEXT_SPEC_RECORD_SIZE] = {0};
+        LeSetU16(spec, TEXT_SPEC_OFF_BLOCK, number);
         Put(TAG_TEXT_SPEC, number, 0, 0, spec, sizeof spec);
         Put(TAG_TEXT_BLOCK, number, 0, 0, (const uint8_t*)text.data(), text.size());
         return number;
@@ -87,12 +67,12 @@ private:
 
 void AddDefinitions(DocumentWriter& w) {
     for (int i = 0; i < kPlanTextDefinitionCount; ++i)
-        w.PutText(TAG_TEXT_EXPRESSION_DEF, kPlanTextDefinitions[i].number, kTextDefHead,
+        w.PutText(TAG_TEXT_EXPRESSION_DEF, kPlanTextDefinitions[i].number, TEXT_EXPRESSION_DEF_OFF_TEXT,
                   kPlanTextDefinitions[i].text);
     for (const SuffixElement& e : kSuffixElements) {
-        uint8_t record[kSuffixSize] = {0};
-        LeSetS16(record, 0, e.symbol);
-        LeSetU16(record, kSuffixOffFlags, e.flags);
+        uint8_t record[CHORD_SUFFIX_RECORD_SIZE] = {0};
+        LeSetS16(record, CHORD_SUFFIX_OFF_SYMBOL, e.symbol);
+        LeSetU16(record, CHORD_SUFFIX_OFF_FLAGS, e.flags);
         w.Put(TAG_CHORD_SUFFIX, e.suffix, e.index, 0, record, sizeof record);
     }
     for (int verse = 1; verse <= PLAN_VERSES; ++verse)
@@ -102,35 +82,35 @@ void AddDefinitions(DocumentWriter& w) {
 void AddStaff(DocumentWriter& w, int staff) {
     const Instrument& instrument = kInstruments[(staff - 1) % (sizeof(kInstruments) / sizeof(kInstruments[0]))];
     std::string number = " " + std::to_string(staff);
-    uint8_t record[kStaffSize] = {0};
-    LeSetS16(record, kStaffOffTopLines, 5);
-    LeSetU16(record, kStaffOffFullName, w.AddText(kNamePrefix + std::string(instrument.fullName) + number));
-    LeSetU16(record, kStaffOffShortName, w.AddText(kNamePrefix + std::string(instrument.shortName) + number));
+    uint8_t record[STAFF_RECORD_SIZE] = {0};
+    LeSetS16(record, STAFF_OFF_TOP_LINES, 5);
+    LeSetU16(record, STAFF_OFF_FULL_NAME, w.AddText(kNamePrefix + std::string(instrument.fullName) + number));
+    LeSetU16(record, STAFF_OFF_SHORT_NAME, w.AddText(kNamePrefix + std::string(instrument.shortName) + number));
     w.Put(TAG_STAFF, (uint16_t)staff, 0, 0, record, sizeof record);  // appends the slot
     w.Put(TAG_STAFF, (uint16_t)staff, 1, 0, record, sizeof record);
 }
 
 void AddMeasure(DocumentWriter& w, int measure, const PlannedMeasure& m) {
-    uint8_t record[kMeasureSize] = {0};
-    LeSetS16(record, kMeasureOffKey, (int16_t)(uint8_t)m.keyCount);  // mode 0: major
-    LeSetS16(record, kMeasureOffBeats, m.beats);
-    LeSetS16(record, kMeasureOffBeatDuration, m.beatDuration);
-    uint16_t flags = m.finalBarline ? kMeasureBarlineFinal : kMeasureBarlineNormal;
-    if (m.startRepeat) flags |= kMeasureStartRepeat;
-    if (m.endRepeat) flags |= kMeasureEndRepeat;
+    uint8_t record[MEASURE_RECORD_SIZE] = {0};
+    LeSetS16(record, MEASURE_OFF_KEY, (int16_t)(uint8_t)m.keyCount);  // mode 0: major
+    LeSetS16(record, MEASURE_OFF_BEATS, m.beats);
+    LeSetS16(record, MEASURE_OFF_BEAT_DURATION, m.beatDuration);
+    uint16_t flags = (uint16_t)((m.finalBarline ? BARLINE_FINAL : BARLINE_NORMAL) << MEASURE_BARLINE_SHIFT);
+    if (m.startRepeat) flags |= MEASURE_FLAG_REPEAT_START;
+    if (m.endRepeat) flags |= MEASURE_FLAG_REPEAT_END;
     if (m.expression != 0) {
-        flags |= kMeasureExpressions;
-        uint8_t expression[kMeasureExpressionSize] = {0};
-        LeSetU16(expression, 0, m.expression);
+        flags |= MEASURE_FLAG_EXPRESSIONS;
+        uint8_t expression[MEASURE_EXPRESSION_RECORD_SIZE] = {0};
+        LeSetU16(expression, MEASURE_EXPRESSION_OFF_DEFINITION, m.expression);
         w.Put(TAG_MEASURE_EXPRESSION, (uint16_t)measure, 0, 0, expression, sizeof expression);
     }
-    LeSetU16(record, kMeasureOffFlags, flags);
+    LeSetU16(record, MEASURE_OFF_FLAGS, flags);
     w.Put(TAG_MEASURE, (uint16_t)measure, 0, 0, record, sizeof record);
 }
 
 void AddClef(DocumentWriter& w, int staff, int measure, int16_t clef) {
-    uint8_t record[kStaffMeasureSize] = {0};
-    LeSetS16(record, 0, clef);
+    uint8_t record[STAFF_MEASURE_RECORD_SIZE] = {0};
+    LeSetS16(record, STAFF_MEASURE_OFF_CLEF, clef);
     w.Put(TAG_STAFF_MEASURE, (uint16_t)staff, (uint16_t)measure, 0, record, sizeof record);
 }
 
@@ -166,41 +146,41 @@ void EncodeFigure(const PlannedFigure& f, uint8_t* entry) {
 // The records attached to one stored entry, now that the host has numbered it.
 void AddAttachments(DocumentWriter& w, const PlannedFigure& f, uint32_t entry) {
     if (f.tuplet == kTupletFirst) {
-        uint8_t tuplet[kTupletSize] = {0};
-        LeSetS16(tuplet, 0, 3);
-        LeSetS16(tuplet, 2, 512);
-        LeSetS16(tuplet, 4, 2);
-        LeSetS16(tuplet, 6, 512);
-        LeSetU16(tuplet, kTupletOffFlags, kTupletNumberShown);
+        uint8_t tuplet[TUPLET_RECORD_SIZE] = {0};
+        LeSetS16(tuplet, TUPLET_OFF_NUMBER, 3);
+        LeSetS16(tuplet, TUPLET_OFF_SYMBOL_DURATION, 512);
+        LeSetS16(tuplet, TUPLET_OFF_REF_NUMBER, 2);
+        LeSetS16(tuplet, TUPLET_OFF_REF_DURATION, 512);
+        LeSetU16(tuplet, TUPLET_OFF_FLAGS, TUPLET_FLAG_NUMBER_SHOWN);
         w.PutAttachment(TAG_TUPLET, entry, tuplet, sizeof tuplet);
     }
     if (f.articulation != 0) {
-        uint8_t record[kAttachmentSize] = {0};
-        LeSetU16(record, 0, f.articulation);
+        uint8_t record[ARTICULATION_RECORD_SIZE] = {0};
+        LeSetU16(record, ARTICULATION_OFF_DEFINITION, f.articulation);
         w.PutAttachment(TAG_ARTICULATION, entry, record, sizeof record);
     }
     if (f.expression != 0) {
-        uint8_t record[kAttachmentSize] = {0};
-        LeSetU16(record, 0, f.expression);
-        LeSetU16(record, kExpressionOffFlags, kTextExpression);
+        uint8_t record[ENTRY_EXPRESSION_RECORD_SIZE] = {0};
+        LeSetU16(record, ENTRY_EXPRESSION_OFF_DEFINITION, f.expression);
+        LeSetU16(record, ENTRY_EXPRESSION_OFF_FLAGS, ENTRY_EXPRESSION_FLAG_TEXT);
         w.PutAttachment(TAG_ENTRY_EXPRESSION, entry, record, sizeof record);
     }
     if (f.chordSymbol >= 0) {
         const PlanChord& chord = kPlanChords[f.chordSymbol];
-        uint8_t record[kChordSize] = {0};
-        LeSetU16(record, 0, chord.root);
-        LeSetU16(record, kChordOffSuffix, chord.suffix);
+        uint8_t record[CHORD_SYMBOL_RECORD_SIZE] = {0};
+        LeSetU16(record, CHORD_SYMBOL_OFF_REG, chord.root);
+        LeSetU16(record, CHORD_SYMBOL_OFF_SUFFIX, chord.suffix);
         w.PutAttachment(TAG_CHORD_SYMBOL, entry, record, sizeof record);
     }
     if (f.lyricVerse != 0) {
-        uint8_t record[kAttachmentSize] = {0};
-        LeSetS16(record, 0, f.lyricVerse);
-        LeSetS16(record, 2, f.lyricSyllable);
+        uint8_t record[LYRIC_RECORD_SIZE] = {0};
+        LeSetS16(record, LYRIC_OFF_VERSE, f.lyricVerse);
+        LeSetS16(record, LYRIC_OFF_SYLLABLE, f.lyricSyllable);
         w.PutAttachment(TAG_LYRIC, entry, record, sizeof record);
     }
     if (f.slur) {
-        uint8_t record[kAttachmentSize] = {0};
-        LeSetU16(record, 0, 7);
+        uint8_t record[SMART_SHAPE_DETAIL_RECORD_SIZE] = {0};
+        LeSetU16(record, SMART_SHAPE_DETAIL_OFF_VALUE, 7);
         w.Put(TAG_SMART_SHAPE_DETAIL, (uint16_t)(entry & 0xFFFF), 0, 0, record, sizeof record);
     }
 }

@@ -18,15 +18,6 @@ namespace {
 using zhost::Bytes;
 using zhost::Document;
 
-// Record fields read here (the host's offsets).
-const unsigned kStaffTopLines = 14, kStaffBottomLines = 16, kStaffClefs = 12,
-               kStaffClefFlags = 20;
-const uint16_t kStaffHighClef = 0x8000;
-const unsigned kMeasureKey = 2, kMeasureBeats = 4, kMeasureBeatDuration = 6, kMeasureFlags = 10;
-const uint16_t kMeasureEndRepeat = 0x0004, kMeasureStartRepeat = 0x0008;
-const unsigned kStaffMeasureClef = 0, kStaffMeasureFlags = 2, kClefListClef = 0;
-const uint16_t kStaffMeasureClefList = 0x0400;  // the clef word is the number of a clef list
-
 // --- tables ---------------------------------------------------------------------------------
 
 struct ClefRow {
@@ -86,8 +77,8 @@ const char* const kFigureKindNames[] = {"note", "chord", "rest"};
 MeasureView ReadMeasure(const Document& document, int m) {
     const Bytes* record = FindRecord(document, TAG_MEASURE, (uint16_t)m, 0);
     MeasureView view;
-    int beats = (int16_t)Word(record, kMeasureBeats);
-    view.beatUnits = (int16_t)Word(record, kMeasureBeatDuration);
+    int beats = (int16_t)Word(record, MEASURE_OFF_BEATS);
+    view.beatUnits = (int16_t)Word(record, MEASURE_OFF_BEAT_DURATION);
     view.units = beats * view.beatUnits;
     view.numerator = beats;
     view.denominator = 0;
@@ -101,7 +92,7 @@ MeasureView ReadMeasure(const Document& document, int m) {
     if (view.denominator == 0 && view.beatUnits > 0 && view.beatUnits <= 4096 &&
         4096 % view.beatUnits == 0)
         view.denominator = 4096 / view.beatUnits;
-    uint16_t key = Word(record, kMeasureKey);
+    uint16_t key = Word(record, MEASURE_OFF_KEY);
     view.keyRaw = key;
     view.keyMode = key <= 0x3FFF ? key >> 8 : 2;
     view.keyCount = (int8_t)(key & 0xFF);
@@ -109,11 +100,11 @@ MeasureView ReadMeasure(const Document& document, int m) {
         view.keyMode = 2;
         view.keyCount = 0;
     }
-    uint16_t flags = Word(record, kMeasureFlags);
+    uint16_t flags = Word(record, MEASURE_OFF_FLAGS);
     int kind = (flags >> 4) & 0xF;
     view.barline = kind <= 5 ? (BarlineKind)kind : BarlineKind::Single;
-    view.startRepeat = (flags & kMeasureStartRepeat) != 0;
-    view.endRepeat = (flags & kMeasureEndRepeat) != 0;
+    view.startRepeat = (flags & MEASURE_FLAG_REPEAT_START) != 0;
+    view.endRepeat = (flags & MEASURE_FLAG_REPEAT_END) != 0;
     return view;
 }
 
@@ -217,14 +208,14 @@ FigureView ReadFigure(const Document& document, const uint8_t* entry, const Meas
 // The clef a measure's own clef record gives: its clef word, or the first clef of the clef
 // list it names (the clef the measure begins with); false when that list is missing.
 bool OwnClef(const Document& document, const Bytes* own, int* clef) {
-    uint16_t word = Word(own, kStaffMeasureClef);
-    if (!(Word(own, kStaffMeasureFlags) & kStaffMeasureClefList)) {
+    uint16_t word = Word(own, STAFF_MEASURE_OFF_CLEF);
+    if (!(Word(own, STAFF_MEASURE_OFF_FLAGS) & STAFF_MEASURE_FLAG_CLEF_LIST)) {
         *clef = (int16_t)word;
         return true;
     }
     const Bytes* first = FindRecord(document, TAG_CLEF_LIST, word, 0, 0);
     if (first == nullptr) return false;
-    *clef = (int16_t)Word(first, kClefListClef);
+    *clef = (int16_t)Word(first, CLEF_LIST_OFF_CLEF);
     return true;
 }
 
@@ -232,16 +223,16 @@ bool OwnClef(const Document& document, const Bytes* own, int* clef) {
 int StaffClef(const Document& document, int16_t staffId) {
     const Bytes* staff = FindRecord(document, TAG_STAFF, (uint16_t)staffId, 1);
     if (staff == nullptr) return -1;
-    uint16_t clefs = Word(staff, kStaffClefs);
-    return (Word(staff, kStaffClefFlags) & kStaffHighClef) ? clefs >> 8 : clefs & 0xFF;
+    uint16_t clefs = Word(staff, STAFF_OFF_CLEFS);
+    return (Word(staff, STAFF_OFF_CLEF_FLAGS) & STAFF_CLEF_HIGH_BYTE) ? clefs >> 8 : clefs & 0xFF;
 }
 
 StaffView ReadStaff(const Document& document, int16_t staffId,
                     const std::vector<MeasureView>& measures) {
     StaffView view;
     const Bytes* staff = FindRecord(document, TAG_STAFF, (uint16_t)staffId, 0);
-    int top = (int16_t)Word(staff, kStaffTopLines);
-    int lines = top != 0 ? top : (int16_t)Word(staff, kStaffBottomLines);
+    int top = (int16_t)Word(staff, STAFF_OFF_TOP_LINES);
+    int lines = top != 0 ? top : (int16_t)Word(staff, STAFF_OFF_BOTTOM_LINES);
     view.lines = lines != 0 ? lines : 5;  // no line count at all is read as five lines
 
     // A measure without its own clef record keeps the clef of the measure before it.

@@ -8,6 +8,7 @@
 #include "host/entry_records.h"
 #include "host/le_access.h"
 #include "host/record_tags.h"
+#include "host/score_records.h"
 #include "platform/cp1252.h"
 
 namespace zcli {
@@ -17,28 +18,6 @@ namespace {
 using zhost::Bytes;
 using zhost::Document;
 
-// Record fields read here (the host's offsets).
-const unsigned kStaffClefs = 12, kStaffTopLines = 14, kStaffBottomLines = 16;
-const unsigned kStaffClefFlags = 20, kStaffFullName = 30, kStaffShortName = 32;
-const uint16_t kStaffHighClef = 0x8000;
-const unsigned kTextRecordBlock = 0;
-const unsigned kMeasureKey = 2, kMeasureBeats = 4, kMeasureBeatDuration = 6, kMeasureFlags = 10;
-const uint16_t kMeasureRepeatTexts = 0x0001, kMeasureEnding = 0x0002;
-const uint16_t kMeasureEndRepeat = 0x0004, kMeasureStartRepeat = 0x0008, kMeasureExpressions = 0x4000;
-const unsigned kMeasureExpressionFlags = 10;
-const uint16_t kMeasureShapeExpression = 0x2000;
-const unsigned kStaffMeasureClef = 0, kStaffMeasureFlags = 2;
-const uint16_t kStaffMeasureClefList = 0x0400;
-const unsigned kClefListClef = 0;
-const unsigned kRepeatTextTarget = 4, kRepeatTextNumber = 6;
-const unsigned kChordReg = 0, kChordSuffix = 4;
-const unsigned kSuffixSymbol = 0, kSuffixFlags = 10;
-const uint16_t kSuffixNumber = 0x0800;
-const unsigned kLyricVerse = 0, kLyricSyllable = 2;
-const unsigned kExpressionDefinition = 0, kExpressionFlags = 8;
-const uint16_t kTextExpression = 0x8000;
-const unsigned kTextExpressionText = 12;
-const unsigned kShapeNumber = 0, kArticulationDefinition = 0;
 const int kMaxIncidents = 64;  // records looked for per measure or entry
 const char kChordRoots[] = "FGABCDE";  // by the low four bits of the chord symbol's reg
 const int kLastStandardClef = 7;  // clefs an earlier measure or the staff record pass on
@@ -64,7 +43,7 @@ std::string NameText(const Document& document, uint16_t textNumber) {
     if (textNumber == 0) return std::string();
     const Bytes* text = FindRecord(document, TAG_TEXT_SPEC, textNumber, 0);
     if (text == nullptr) return std::string();
-    return HostText(FindRecord(document, TAG_TEXT_BLOCK, Word(text, kTextRecordBlock), 0), 0);
+    return HostText(FindRecord(document, TAG_TEXT_BLOCK, Word(text, TEXT_SPEC_OFF_BLOCK), 0), 0);
 }
 
 // A record attached to an entry: key {entry low, entry high, incident}.
@@ -76,14 +55,14 @@ const Bytes* EntryRecord(const Document& document, uint32_t tag, uint32_t entry,
 std::string ChordSymbol(const Document& document, uint32_t entry) {
     const Bytes* chord = EntryRecord(document, TAG_CHORD_SYMBOL, entry, 0);
     if (chord == nullptr) return std::string();
-    int root = Word(chord, kChordReg) & 0xF;
+    int root = Word(chord, CHORD_SYMBOL_OFF_REG) & 0xF;
     std::string name(1, root < 7 ? kChordRoots[root] : '?');
-    uint16_t suffix = Word(chord, kChordSuffix);
+    uint16_t suffix = Word(chord, CHORD_SYMBOL_OFF_SUFFIX);
     for (int element = 0; element < kMaxIncidents; ++element) {
         const Bytes* part = FindRecord(document, TAG_CHORD_SUFFIX, suffix, (uint16_t)element);
         if (part == nullptr) break;
-        int symbol = (int16_t)Word(part, kSuffixSymbol);
-        if (Word(part, kSuffixFlags) & kSuffixNumber)
+        int symbol = (int16_t)Word(part, CHORD_SUFFIX_OFF_SYMBOL);
+        if (Word(part, CHORD_SUFFIX_OFF_FLAGS) & CHORD_SUFFIX_FLAG_NUMBER)
             name += std::to_string(symbol);
         else
             name += symbol >= 0x20 && symbol < 0x7F ? (char)symbol : '?';
@@ -96,8 +75,8 @@ std::string ChordSymbol(const Document& document, uint32_t entry) {
 std::string Lyric(const Document& document, uint32_t entry) {
     const Bytes* lyric = EntryRecord(document, TAG_LYRIC, entry, 0);
     if (lyric == nullptr) return std::string();
-    std::string verse = HostText(FindRecord(document, TAG_VERSE_TEXT, Word(lyric, kLyricVerse), 0), 0);
-    int wanted = (int16_t)Word(lyric, kLyricSyllable);
+    std::string verse = HostText(FindRecord(document, TAG_VERSE_TEXT, Word(lyric, LYRIC_OFF_VERSE), 0), 0);
+    int wanted = (int16_t)Word(lyric, LYRIC_OFF_SYLLABLE);
     int field = 1;
     std::string syllable;
     for (char c : verse) {
@@ -117,10 +96,10 @@ void AddExpression(const Document& document, uint16_t number, bool shape, std::v
                    std::vector<std::string>* texts) {
     if (shape) {
         const Bytes* definition = FindRecord(document, TAG_SHAPE_EXPRESSION_DEF, number, 0);
-        if (definition != nullptr) signs->push_back({true, (int16_t)Word(definition, kShapeNumber), ""});
+        if (definition != nullptr) signs->push_back({true, (int16_t)Word(definition, SHAPE_EXPRESSION_DEF_OFF_SHAPE), ""});
         return;
     }
-    std::string text = HostText(FindRecord(document, TAG_TEXT_EXPRESSION_DEF, number, 0), kTextExpressionText);
+    std::string text = HostText(FindRecord(document, TAG_TEXT_EXPRESSION_DEF, number, 0), TEXT_EXPRESSION_DEF_OFF_TEXT);
     if (text.size() > 1)
         texts->push_back(text);
     else if (!text.empty())
@@ -131,8 +110,8 @@ void ReadExpressions(const Document& document, uint32_t entry, FigureFacts* figu
     for (int incident = 0; incident < kMaxIncidents; ++incident) {
         const Bytes* expression = EntryRecord(document, TAG_ENTRY_EXPRESSION, entry, incident);
         if (expression == nullptr) break;
-        AddExpression(document, Word(expression, kExpressionDefinition),
-                      !(Word(expression, kExpressionFlags) & kTextExpression), &figure->signs, &figure->texts);
+        AddExpression(document, Word(expression, ENTRY_EXPRESSION_OFF_DEFINITION),
+                      !(Word(expression, ENTRY_EXPRESSION_OFF_FLAGS) & ENTRY_EXPRESSION_FLAG_TEXT), &figure->signs, &figure->texts);
     }
 }
 
@@ -141,7 +120,7 @@ std::vector<int> Articulations(const Document& document, uint32_t entry) {
     for (int incident = 0; incident < kMaxIncidents; ++incident) {
         const Bytes* articulation = EntryRecord(document, TAG_ARTICULATION, entry, incident);
         if (articulation == nullptr) break;
-        numbers.push_back(Word(articulation, kArticulationDefinition));
+        numbers.push_back(Word(articulation, ARTICULATION_OFF_DEFINITION));
     }
     return numbers;
 }
@@ -149,29 +128,29 @@ std::vector<int> Articulations(const Document& document, uint32_t entry) {
 MeasureFacts ReadMeasure(const Document& document, int m) {
     MeasureFacts facts;
     const Bytes* record = FindRecord(document, TAG_MEASURE, (uint16_t)m, 0);
-    facts.beats = (int16_t)Word(record, kMeasureBeats);
-    facts.beatDuration = (int16_t)Word(record, kMeasureBeatDuration);
+    facts.beats = (int16_t)Word(record, MEASURE_OFF_BEATS);
+    facts.beatDuration = (int16_t)Word(record, MEASURE_OFF_BEAT_DURATION);
     facts.timeKnown = TimeSignature(facts.beats, facts.beatDuration, &facts.numerator,
                                     &facts.denominator);
-    facts.key = ReadKey(Word(record, kMeasureKey));
-    uint16_t flags = Word(record, kMeasureFlags);
+    facts.key = ReadKey(Word(record, MEASURE_OFF_KEY));
+    uint16_t flags = Word(record, MEASURE_OFF_FLAGS);
     facts.barline = (flags >> 4) & 0xF;
-    facts.startRepeat = (flags & kMeasureStartRepeat) != 0;
-    facts.endRepeat = (flags & kMeasureEndRepeat) != 0;
-    facts.ending = (flags & kMeasureEnding) != 0;
-    for (int incident = 0; (flags & kMeasureExpressions) && incident < kMaxIncidents; ++incident) {
+    facts.startRepeat = (flags & MEASURE_FLAG_REPEAT_START) != 0;
+    facts.endRepeat = (flags & MEASURE_FLAG_REPEAT_END) != 0;
+    facts.ending = (flags & MEASURE_FLAG_ENDING) != 0;
+    for (int incident = 0; (flags & MEASURE_FLAG_EXPRESSIONS) && incident < kMaxIncidents; ++incident) {
         const Bytes* expression = FindRecord(document, TAG_MEASURE_EXPRESSION, (uint16_t)m, (uint16_t)incident);
         if (expression == nullptr) break;
-        AddExpression(document, Word(expression, kExpressionDefinition),
-                      (Word(expression, kMeasureExpressionFlags) & kMeasureShapeExpression) != 0, &facts.signs,
+        AddExpression(document, Word(expression, ENTRY_EXPRESSION_OFF_DEFINITION),
+                      (Word(expression, MEASURE_EXPRESSION_OFF_FLAGS) & MEASURE_EXPRESSION_FLAG_SHAPE) != 0, &facts.signs,
                       &facts.texts);
     }
-    if (flags & kMeasureRepeatTexts) {
+    if (flags & MEASURE_FLAG_REPEAT_TEXTS) {
         for (int incident = 0; incident < kMaxIncidents; ++incident) {
             const Bytes* text = FindRecord(document, TAG_REPEAT_TEXT, (uint16_t)m, (uint16_t)incident);
             if (text == nullptr) break;
             facts.repeatMarks.push_back(
-                {(int16_t)Word(text, kRepeatTextNumber), (int16_t)Word(text, kRepeatTextTarget)});
+                {(int16_t)Word(text, REPEAT_TEXT_OFF_NUMBER), (int16_t)Word(text, REPEAT_TEXT_OFF_TARGET)});
         }
     }
     return facts;
@@ -181,8 +160,8 @@ MeasureFacts ReadMeasure(const Document& document, int m) {
 int StaffRecordClef(const Document& document, int16_t staffId) {
     const Bytes* staff = FindRecord(document, TAG_STAFF, (uint16_t)staffId, 1);
     if (staff == nullptr) return -1;
-    uint16_t clefs = Word(staff, kStaffClefs);
-    int clef = (Word(staff, kStaffClefFlags) & kStaffHighClef) ? clefs >> 8 : clefs & 0xFF;
+    uint16_t clefs = Word(staff, STAFF_OFF_CLEFS);
+    int clef = (Word(staff, STAFF_OFF_CLEF_FLAGS) & STAFF_CLEF_HIGH_BYTE) ? clefs >> 8 : clefs & 0xFF;
     return clef <= kLastStandardClef ? clef : -1;
 }
 
@@ -198,10 +177,10 @@ public:
     int next(int m) {
         const Bytes* record = FindRecord(document_, TAG_STAFF_MEASURE, (uint16_t)staffId_, (uint16_t)m);
         if (record != nullptr) {
-            int clef = (int16_t)Word(record, kStaffMeasureClef);
-            if (Word(record, kStaffMeasureFlags) & kStaffMeasureClefList) {
+            int clef = (int16_t)Word(record, STAFF_MEASURE_OFF_CLEF);
+            if (Word(record, STAFF_MEASURE_OFF_FLAGS) & STAFF_MEASURE_FLAG_CLEF_LIST) {
                 const Bytes* first = FindRecord(document_, TAG_CLEF_LIST, (uint16_t)clef, 0);
-                clef = first != nullptr ? (int16_t)Word(first, kClefListClef) : carried_;
+                clef = first != nullptr ? (int16_t)Word(first, CLEF_LIST_OFF_CLEF) : carried_;
             }
             haveEarlier_ = true;
             earlier_ = clef;
@@ -280,10 +259,10 @@ ScoreFacts ReadScoreFacts(const Document& document) {
         StaffFacts staff;
         staff.id = staffId;
         const Bytes* record = FindRecord(document, TAG_STAFF, (uint16_t)staffId, 0);
-        int top = (int16_t)Word(record, kStaffTopLines);
-        staff.lines = top != 0 ? top : (int16_t)Word(record, kStaffBottomLines);
-        staff.name = NameText(document, Word(record, kStaffFullName));
-        staff.shortName = NameText(document, Word(record, kStaffShortName));
+        int top = (int16_t)Word(record, STAFF_OFF_TOP_LINES);
+        staff.lines = top != 0 ? top : (int16_t)Word(record, STAFF_OFF_BOTTOM_LINES);
+        staff.name = NameText(document, Word(record, STAFF_OFF_FULL_NAME));
+        staff.shortName = NameText(document, Word(record, STAFF_OFF_SHORT_NAME));
         ClefWalk clefs(document, staffId);
         for (int m = 1; m <= document.measureCount(); ++m) {
             StaffMeasureFacts measure;

@@ -8,16 +8,6 @@
 namespace testsupport {
 
 namespace {
-// Offsets of the fields the exporter reads.
-const unsigned kStaffSize = 66, kStaffOffFlags = 10, kStaffOffClefs = 12, kStaffOffTopLines = 14,
-               kStaffOffBottomLines = 16, kStaffOffClefFlags = 20, kStaffOffFullName = 30,
-               kStaffOffShortName = 32;
-const uint16_t kStaffHighClef = 0x8000;
-const unsigned kTextSpecSize = 48;
-const unsigned kMeasureSize = 24, kMeasureOffKey = 2, kMeasureOffBeats = 4,
-               kMeasureOffBeatDuration = 6, kMeasureOffShapeFlags = 8, kMeasureOffFlags = 10;
-const unsigned kStaffMeasureSize = 12, kClefListSize = 12;
-const uint16_t kStaffMeasureClefList = 0x0400;
 }  // namespace
 
 EntrySpec Note(int16_t duration, std::vector<int16_t> displacements, uint32_t flags) {
@@ -59,8 +49,8 @@ bool ScoreBuilder::SetTuplet(int16_t staffId, int measure, int layer, int index,
 
 uint16_t ScoreBuilder::AddText(const std::string& text) {
     uint16_t number = nextText_++;
-    std::vector<uint8_t> textRecord(kTextSpecSize, 0);
-    LeSetU16(textRecord.data(), 0, number);  // the text record points at the block of its number
+    std::vector<uint8_t> textRecord(TEXT_SPEC_RECORD_SIZE, 0);
+    LeSetU16(textRecord.data(), TEXT_SPEC_OFF_BLOCK, number);  // the text record points at the block of its number
     PutRecord(TAG_TEXT_SPEC, {number, 0}, textRecord);
     PutRecord(TAG_TEXT_BLOCK, {number, 0}, std::vector<uint8_t>(text.begin(), text.end()));
     return number;
@@ -68,14 +58,14 @@ uint16_t ScoreBuilder::AddText(const std::string& text) {
 
 int16_t ScoreBuilder::AddStaff(const StaffSpec& spec) {
     int16_t id = nextStaff_++;
-    std::vector<uint8_t> staff(kStaffSize, 0);
-    LeSetU16(staff.data(), kStaffOffFlags, spec.flags);
-    LeSetU16(staff.data(), kStaffOffClefs, spec.clefs);
-    LeSetS16(staff.data(), kStaffOffTopLines, spec.topLines);
-    LeSetS16(staff.data(), kStaffOffBottomLines, spec.bottomLines);
-    LeSetU16(staff.data(), kStaffOffClefFlags, spec.highClef ? kStaffHighClef : 0);
-    LeSetU16(staff.data(), kStaffOffFullName, AddText(spec.fullName));
-    LeSetU16(staff.data(), kStaffOffShortName, AddText(spec.shortName));
+    std::vector<uint8_t> staff(STAFF_RECORD_SIZE, 0);
+    LeSetU16(staff.data(), STAFF_OFF_FLAGS, spec.flags);
+    LeSetU16(staff.data(), STAFF_OFF_CLEFS, spec.clefs);
+    LeSetS16(staff.data(), STAFF_OFF_TOP_LINES, spec.topLines);
+    LeSetS16(staff.data(), STAFF_OFF_BOTTOM_LINES, spec.bottomLines);
+    LeSetU16(staff.data(), STAFF_OFF_CLEF_FLAGS, spec.highClef ? STAFF_CLEF_HIGH_BYTE : 0);
+    LeSetU16(staff.data(), STAFF_OFF_FULL_NAME, AddText(spec.fullName));
+    LeSetU16(staff.data(), STAFF_OFF_SHORT_NAME, AddText(spec.shortName));
     PutRecord(TAG_STAFF, {(uint16_t)id, 0}, staff);  // appends the slot
     PutRecord(TAG_STAFF, {(uint16_t)id, 1}, staff);  // the record of the clef lookup
     return id;
@@ -83,12 +73,12 @@ int16_t ScoreBuilder::AddStaff(const StaffSpec& spec) {
 
 int ScoreBuilder::AddMeasure(const MeasureSpec& spec) {
     int number = doc_.measureCount() + 1;
-    std::vector<uint8_t> measure(kMeasureSize, 0);
-    LeSetS16(measure.data(), kMeasureOffKey, spec.key);
-    LeSetS16(measure.data(), kMeasureOffBeats, spec.beats);
-    LeSetS16(measure.data(), kMeasureOffBeatDuration, spec.beatDuration);
-    LeSetU16(measure.data(), kMeasureOffShapeFlags, spec.shapeFlags);
-    LeSetU16(measure.data(), kMeasureOffFlags, spec.flags);
+    std::vector<uint8_t> measure(MEASURE_RECORD_SIZE, 0);
+    LeSetS16(measure.data(), MEASURE_OFF_KEY, spec.key);
+    LeSetS16(measure.data(), MEASURE_OFF_BEATS, spec.beats);
+    LeSetS16(measure.data(), MEASURE_OFF_BEAT_DURATION, spec.beatDuration);
+    LeSetU16(measure.data(), MEASURE_OFF_SHAPE_FLAGS, spec.shapeFlags);
+    LeSetU16(measure.data(), MEASURE_OFF_FLAGS, spec.flags);
     PutRecord(TAG_MEASURE, {(uint16_t)number, 0}, measure);
     return number;
 }
@@ -98,16 +88,16 @@ void ScoreBuilder::AddMeasures(int count, const MeasureSpec& spec) {
 }
 
 void ScoreBuilder::SetMeasureClef(int16_t staffId, int measure, int16_t clef, bool clefList) {
-    std::vector<uint8_t> record(kStaffMeasureSize, 0);
-    LeSetS16(record.data(), 0, clef);
-    LeSetU16(record.data(), 2, clefList ? kStaffMeasureClefList : 0);
+    std::vector<uint8_t> record(STAFF_MEASURE_RECORD_SIZE, 0);
+    LeSetS16(record.data(), STAFF_MEASURE_OFF_CLEF, clef);
+    LeSetU16(record.data(), STAFF_MEASURE_OFF_FLAGS, clefList ? STAFF_MEASURE_FLAG_CLEF_LIST : 0);
     PutRecord(TAG_STAFF_MEASURE, {(uint16_t)staffId, (uint16_t)measure, 0}, record);
 }
 
 void ScoreBuilder::SetClefList(uint16_t list, const std::vector<int16_t>& clefs) {
     for (size_t i = 0; i < clefs.size(); ++i) {
-        std::vector<uint8_t> record(kClefListSize, 0);
-        LeSetS16(record.data(), 0, clefs[i]);
+        std::vector<uint8_t> record(CLEF_LIST_RECORD_SIZE, 0);
+        LeSetS16(record.data(), CLEF_LIST_OFF_CLEF, clefs[i]);
         PutRecord(TAG_CLEF_LIST, {list, (uint16_t)i, 0}, record);
     }
 }
