@@ -14,16 +14,18 @@ namespace zcli {
 namespace {
 
 // Reads a "A-B" option into [*first, *last] within [low, high]; an empty option keeps the
-// defaults. False with a message naming the option.
+// defaults. An ordered range (staves, measures) may be one number: "2" is "2-2". False with
+// a message naming the option.
 bool ReadRange(const char* option, const std::string& text, int64_t low, int64_t high,
                bool ordered, int64_t* first, int64_t* last, std::string* error) {
     if (text.empty()) return true;
     int64_t a = 0, b = 0;
-    bool ok = ParseRange(text, REGION_POSITION_END, &a, &b) && a >= low && b <= high &&
+    bool ok = ParseRange(text, REGION_POSITION_END, &a, &b, ordered) && a >= low && b <= high &&
               (!ordered || a <= b);
     if (!ok) {
-        *error = std::string(option) + " " + text + ": expected A-B with " + std::to_string(low) +
-                 " <= A" + (ordered ? " <= B" : ", B") + " <= " + std::to_string(high);
+        *error = std::string(option) + " " + text + ": expected " + (ordered ? "A or " : "") +
+                 "A-B with " + std::to_string(low) + " <= A" + (ordered ? " <= B" : ", B") +
+                 " <= " + std::to_string(high);
         return false;
     }
     *first = a;

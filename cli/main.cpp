@@ -1,6 +1,8 @@
 // zorve: plays the music-notation host for the two plug-ins. It loads a document file,
 // loads a plug-in, calls its entry points as the host does, answers its dialogs from the
 // options, shows its alerts, progress and report, and saves the document.
+#include <stdio.h>
+
 #include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
@@ -8,28 +10,60 @@
 
 namespace {
 
-void AddCommonOptions(CLI::App& app, zcli::CommonOptions& common) {
-    app.add_option("--registry", common.registry, "registry file for this run (sets ZORVE_REGISTRY)")
-        ->type_name("FILE");
-    app.add_option("--alerts", common.alerts, "write every alert as a JSON array to FILE")
-        ->type_name("FILE");
-    app.add_option("--report", common.report,
-                   "write the statistics report's numbers as a JSON object to FILE")
-        ->type_name("FILE");
-    app.add_option("--plugins", common.plugins, "folder of the plug-ins (default: beside zorve)")
-        ->type_name("DIR");
-    app.add_flag("--quiet", common.quiet, "print no alerts, progress or report");
+// The options of the commands that run a plug-in; each command takes the ones it uses.
+enum PluginOption {
+    kRegistry = 1,
+    kAlerts = 2,
+    kReport = 4,
+    kPlugins = 8,
+    kQuiet = 16,
+};
+
+void AddPluginOptions(CLI::App& app, zcli::CommonOptions& common, int which) {
+    if (which & kRegistry)
+        app.add_option("--registry", common.registry,
+                       "the registry file of this run, where the last package folder is kept "
+                       "(default: ~/.config/zorve/registry.json)")
+            ->type_name("FILE");
+    if (which & kAlerts)
+        app.add_option("--alerts", common.alerts, "write every alert as a JSON array to FILE")
+            ->type_name("FILE");
+    if (which & kReport)
+        app.add_option("--report", common.report,
+                       "write the statistics report's numbers as a JSON object to FILE")
+            ->type_name("FILE");
+    if (which & kPlugins)
+        app.add_option("--plugins", common.plugins,
+                       "the folder of the plug-ins (default: where zorve is installed)")
+            ->type_name("DIR");
+    if (which & kQuiet) app.add_flag("--quiet", common.quiet, "print no alerts, progress or report");
+}
+
+// The command named on the command line, when it is one of `app`'s; else null.
+const CLI::App* NamedCommand(CLI::App& app, int argc, char** argv) {
+    if (argc < 2) return nullptr;
+    for (const CLI::App* command : app.get_subcommands([](CLI::App*) { return true; }))
+        if (command->get_name() == argv[1]) return command;
+    return nullptr;
 }
 
 // The exit statuses of the commands that run a plug-in.
-const char kPluginRunStatuses[] =
+const char kExportStatuses[] =
     "Exit status:\n"
-    "  0  the command did its work (an import that skipped some documents with alerts too)\n"
-    "  1  --save, --alerts or --report could not be written\n"
+    "  0  the package was written\n"
+    "  1  --alerts or --report could not be written\n"
     "  2  unusable options, a refused document file, or a plug-in that cannot be loaded\n"
-    "  3  the plug-in ended its run without doing the work: an alert that ends the run,\n"
-    "     Cancel in a dialog or in the progress display, an import that read no score\n"
-    "     document (its --save file is then left as it was); 3 wins over 1";
+    "  3  the exporter ended its run without writing the package: an alert that ends the\n"
+    "     run, \"Overwrite ZDF File?\" answered no, --cancel-dialog, --cancel-after;\n"
+    "     3 wins over 1";
+const char kImportStatuses[] =
+    "Exit status:\n"
+    "  0  the package was imported and saved (also when some of its part scores were\n"
+    "     skipped with an alert)\n"
+    "  1  --save or --alerts could not be written\n"
+    "  2  unusable options, a refused document file, or a plug-in that cannot be loaded\n"
+    "  3  nothing was imported: no path given could be read, or it held no score;\n"
+    "     OUT.json is then left as it was; 3 wins over 1";
 
 }  // namespace
 
@@ -37,6 +71,7 @@ int main(int argc, char** argv) {
     CLI::App app{"zorve: runs the ZORVE XML export and import plug-ins on a host document file"};
     app.name("zorve");
     app.require_subcommand(1);
+    app.set_version_flag("--version", "zorve " ZORVE_VERSION);
     zcli::CommonOptions common;
 
     CLI::App* menu = app.add_subcommand("menu", "print the menu entries of both plug-ins");
@@ -82,33 +117,45 @@ int main(int argc, char** argv) {
     exportCommand->add_option("DOC.json", exportOptions.document, "the document file")->required();
     CLI::Option* to = exportCommand->add_option(
         "--to", exportOptions.to,
-        "typed into the directory dialog (default: confirm the prefilled last directory)");
+        "the package to write: PATH.zdf/ when PATH has no extension (default: the last "
+        "package, from the registry)");
     to->type_name("PATH");
-    exportCommand->add_option("--staves", exportOptions.staves, "staff slots A to B (default: all)")
-        ->type_name("A-B");
-    exportCommand->add_option("--measures", exportOptions.measures, "measures A to B (default: all)")
-        ->type_name("A-B");
+    exportCommand->add_option("--staves", exportOptions.staves,
+                              "staff slot A, or slots A to B (default: all)")
+        ->type_name("A[-B]");
+    exportCommand->add_option("--measures", exportOptions.measures,
+                              "measure A, or measures A to B (default: all)")
+        ->type_name("A[-B]");
     exportCommand
         ->add_option("--positions", exportOptions.positions,
                      "start position in the first measure, end position in the last one "
                      "(1024 per quarter; default: whole measures)")
         ->type_name("START-END");
     CLI::Option* answer =
-        exportCommand->add_option("--answer", exportOptions.answer, "answer to questions (default: yes)");
+        exportCommand->add_option("--answer", exportOptions.answer,
+                              "the answer to \"Overwrite ZDF File?\" when the package exists "
+                              "(default: yes)");
     answer->check(CLI::IsMember({"yes", "no"}));
     exportCommand->add_flag("--cancel-dialog", exportOptions.cancelDialog,
-                            "press Cancel in the directory dialog")
+                            "press Cancel where the package path is asked for")
         ->excludes(to);
     exportCommand->add_option("--cancel-after", exportOptions.cancelAfter,
-                              "cancel the progress display at its N-th step")
+                              "cancel at the N-th step of the progress display (one per staff "
+                              "and measure)")
         ->type_name("N")
         ->check(CLI::Range(1L, 2147483647L));
 
     zcli::ImportOptions importOptions;
     CLI::App* importCommand =
         app.add_subcommand("import", "import a ZORVE XML package or score document");
-    importCommand->add_option("PATH", importOptions.path, "typed into the import dialog")->required();
-    importCommand->add_option("--save", importOptions.save, "where the document is written afterwards")
+    importCommand
+        ->add_option("PATH", importOptions.path,
+                     "the package to import: its header document (PACKAGE.zdf/PACKAGE.zdf), or "
+                     "one score document (.szf)")
+        ->required();
+    importCommand->add_option("--save", importOptions.save,
+                              "where the imported document is written (not written when nothing "
+                              "was imported)")
         ->type_name("OUT.json")
         ->required();
     importCommand->add_option("--doc", importOptions.startDocument,
@@ -116,34 +163,40 @@ int main(int argc, char** argv) {
         ->type_name("START.json");
     importCommand
         ->add_option("--retype", importOptions.retype,
-                     "typed in turn while the dialog stays open (repeatable); then Cancel")
+                     "another path to try when PATH cannot be read (repeatable, tried in turn)")
         ->type_name("PATH")
         ->allow_extra_args(false);
     importCommand->add_flag("--raw", importOptions.raw, "save every record and entry in raw form");
 
-    for (CLI::App* command : {menu, show, render, kinds, exportCommand, importCommand})
-        AddCommonOptions(*command, common);
-    exportCommand->footer(kPluginRunStatuses);
-    importCommand->footer(kPluginRunStatuses);
+    AddPluginOptions(*menu, common, kPlugins);
+    AddPluginOptions(*exportCommand, common, kRegistry | kAlerts | kReport | kPlugins | kQuiet);
+    AddPluginOptions(*importCommand, common, kAlerts | kPlugins | kQuiet);
+    exportCommand->footer(kExportStatuses);
+    importCommand->footer(kImportStatuses);
+    app.footer("Each command has --help.");
     diff->footer("Exit status: 0 the documents are the same, 1 they differ, 2 a document "
                  "cannot be read");
 
+    // A bare `zorve` is a request for the usage.
+    if (argc < 2) {
+        fputs(app.help().c_str(), stdout);
+        return 0;
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {
         return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        if (argc > 1 && argv[1][0] != '-') {
-            bool known = false;
-            for (const CLI::App* command : app.get_subcommands([](CLI::App*) { return true; }))
-                known = known || command->get_name() == argv[1];
-            if (!known)
-                return zcli::Fail(2, std::string("unknown command ") + argv[1] +
-                                         " (commands: export, import, show, render, diff, menu, kinds)");
-        }
-        return zcli::Fail(2, e.what());
+        const CLI::App* command = NamedCommand(app, argc, argv);
+        if (command == nullptr && argv[1][0] != '-')
+            return zcli::Fail(2, std::string("unknown command ") + argv[1] +
+                                     "; zorve --help lists the commands");
+        std::string help = command ? "zorve " + command->get_name() + " --help" : "zorve --help";
+        return zcli::Fail(2, std::string(e.what()) + "; " + help + " lists the options");
     }
     exportOptions.toGiven = to->count() > 0;
     exportOptions.answerGiven = answer->count() > 0;

@@ -20,9 +20,14 @@ bool ReadNumber(const std::string& text, size_t* at, int64_t maxValue, int64_t* 
 
 }  // namespace
 
-bool ParseRange(const std::string& text, int64_t maxValue, int64_t* first, int64_t* last) {
+bool ParseRange(const std::string& text, int64_t maxValue, int64_t* first, int64_t* last,
+                bool single) {
     size_t at = 0;
     if (!ReadNumber(text, &at, maxValue, first)) return false;
+    if (single && at == text.size()) {
+        *last = *first;
+        return true;
+    }
     if (at >= text.size() || text[at] != '-') return false;
     ++at;
     if (!ReadNumber(text, &at, maxValue, last)) return false;

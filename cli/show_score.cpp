@@ -71,7 +71,9 @@ std::string FigureText(const FigureFacts& figure) {
 }
 
 void PrintScore(const ScoreFacts& score, FILE* out) {
-    fprintf(out, "%zu staves, %zu measures\n", score.staves.size(), score.measures.size());
+    size_t staves = score.staves.size(), measures = score.measures.size();
+    fprintf(out, "%zu %s, %zu measure%s\n", staves, staves == 1 ? "staff" : "staves", measures,
+            measures == 1 ? "" : "s");
     for (size_t s = 0; s < score.staves.size(); ++s) {
         const StaffFacts& staff = score.staves[s];
         fprintf(out, "  slot %zu: staff %d, \"%s\" (\"%s\"), %d line%s\n", s + 1, staff.id,

@@ -23,7 +23,7 @@ echo "package: $(cd "$out/minuet.zdf" && ls | tr '\n' ' ')"
 echo
 echo "== import of $out/minuet.zdf/minuet.zdf"
 "$zorve" import "$out/minuet.zdf/minuet.zdf" --save "$out/imported.json" \
-  --registry "$out/registry.json" --alerts "$out/import-alerts.json"
+  --alerts "$out/import-alerts.json"
 echo
 echo "== what came back"
 "$zorve" show "$out/imported.json" | sed -n '1,3p'

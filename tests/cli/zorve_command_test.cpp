@@ -32,17 +32,56 @@ TEST(ZorveCommand, MenuPrintsTheThreeTextsOfEachPlugin) {
               "  name:        ImportZorveXml\n");
 }
 
-TEST(ZorveCommand, HelpOfEachCommandListsItsOptions) {
+TEST(ZorveCommand, HelpOfEachCommandListsTheOptionsItUses) {
     TempDir dir;
-    Result r = Zorve(dir, {"export", "--help"});
+    struct Case {
+        std::string command;
+        std::vector<std::string> listed, notListed;
+    };
+    const std::vector<Case> cases = {
+        {"export",
+         {"--to", "--staves", "--measures", "--positions", "--answer", "--cancel-dialog",
+          "--cancel-after", "--alerts", "--report", "--registry", "--plugins", "--quiet",
+          "Exit status:"},
+         {}},
+        {"import",
+         {"the package to import", "--retype", "--save", "--alerts", "--plugins", "--quiet",
+          "Exit status:"},
+         {"dialog", "--report", "--registry"}},
+        {"show", {"DOC.json"}, {"--alerts", "--plugins", "--quiet", "--registry"}},
+        {"menu", {"--plugins"}, {"--alerts", "--quiet", "--registry", "--report"}},
+    };
+    for (const Case& c : cases) {
+        Result r = Zorve(dir, {c.command, "--help"});
+        EXPECT_EQ(r.status, 0) << c.command;
+        for (const std::string& text : c.listed)
+            EXPECT_NE(r.out.find(text), std::string::npos) << c.command << ": " << text;
+        for (const std::string& text : c.notListed)
+            EXPECT_EQ(r.out.find(text), std::string::npos) << c.command << ": " << text;
+    }
+    // A bare zorve shows the usage; --version the version.
+    Result r = Zorve(dir, {});
     EXPECT_EQ(r.status, 0);
-    for (const char* option : {"--to", "--staves", "--measures", "--positions", "--answer",
-                               "--cancel-dialog", "--cancel-after", "--alerts", "--report",
-                               "--registry", "--plugins", "--quiet"})
-        EXPECT_NE(r.out.find(option), std::string::npos) << option;
-    r = Zorve(dir, {"import", "--help"});
+    EXPECT_NE(r.out.find("Usage: zorve"), std::string::npos) << r.out;
+    r = Zorve(dir, {"--version"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find("--retype"), std::string::npos);
+    EXPECT_EQ(r.out.rfind("zorve ", 0), 0u) << r.out;
+    // An unknown option points to the command's help.
+    r = Zorve(dir, {"export", Sample(), "--bogus"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("zorve export --help"), std::string::npos) << r.err;
+}
+
+// One number is a range of one: --measures 2 is measure 2.
+TEST(ZorveCommand, ASingleNumberIsOneStaffOrMeasure) {
+    TempDir dir;
+    Result r = Zorve(dir, {"export", Sample(), "--to", dir.file("one"), "--staves", "2",
+                           "--measures", "2", "--registry", dir.file("registry.json"),
+                           "--report", dir.file("report.json"), "--quiet"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(testsupport::ListFiles(dir.file("one.zdf")),
+              (std::vector<std::string>{"2.one.log", "2.one.szf", "one.szf", "one.zdf"}));
+    EXPECT_NE(ReadFile(dir.file("report.json")).find("\"3\": 1,"), std::string::npos);
 }
 
 // Each of these is refused before any plug-in runs: exit 2 and one line on standard error.
@@ -54,13 +93,12 @@ TEST(ZorveCommand, UnusableOptionsAndRefusedDocumentsExitTwoWithOneLine) {
                            "\"records\": [{\"kind\": \"nonsense\"}]}");
     const std::string out = dir.file("out.json");
     const std::vector<std::vector<std::string>> cases = {
-        {},
         {"bogus"},
         {"export"},
         {"export", Sample(), "--staves", "2-1"},
         {"export", Sample(), "--staves", "1-3"},
         {"export", Sample(), "--measures", "0-2"},
-        {"export", Sample(), "--measures", "1"},
+        {"export", Sample(), "--measures", "1-2-3"},
         {"export", Sample(), "--positions", "-1-5"},
         {"export", Sample(), "--measures", "2-2", "--positions", "900-100"},
         {"export", Sample(), "--answer", "maybe"},
@@ -170,7 +208,8 @@ TEST(ZorveCommand, PluginRunsExitWithWhatTheyDid) {
         for (const auto& a : c.args) shown += a + " ";
         testsupport::WriteFile(dir.file("kept.json"), "left as it was\n");
         std::vector<std::string> args = c.args;
-        args.insert(args.end(), {"--registry", registry, "--quiet"});
+        if (args[0] == "export") args.insert(args.end(), {"--registry", registry});
+        args.push_back("--quiet");
         Result r = Zorve(dir, args);
         EXPECT_EQ(r.status, c.status) << shown << r.err;
         if (c.status != 0) {
@@ -224,7 +263,7 @@ TEST(ZorveCommand, AlertsSayWhatTheyAreAbout) {
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = c.args;
-        args.insert(args.end(), {"--registry", registry});
+        if (args[0] == "export") args.insert(args.end(), {"--registry", registry});
         Result r = Zorve(dir, args);
         EXPECT_NE(r.err.find(c.shown), std::string::npos) << c.shown << "\n---\n" << r.err;
     }
