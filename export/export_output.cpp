@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include "export/export_state.h"
 #include "export/plain_format.h"
+#include "export/text_encoding.h"
 
 // The part score and the staff log are written through buffers of their own: the exporter
 // emits a few bytes at a time, and one large write per buffer costs far less than a stdio
@@ -101,12 +102,6 @@ void LogPrintf(const char* format, ...) {
     va_end(args);
 }
 
-// Windows-1252 bytes 0x80..0x9F as Unicode code points (0 where the code page has none).
-static const uint16_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
 void ScoreEscapedText(const char* hostText) {
     if (hostText == nullptr) return;
     OutputBuffer* out = Target(&scoreOut, gExport.score);
@@ -136,18 +131,7 @@ void ScoreEscapedText(const char* hostText) {
             buffer[used++] = (c < 0x20 && c != '\t' && c != '\n' && c != '\r') ? '?' : (char)c;
             continue;
         }
-        unsigned code = c;
-        if (c < 0xA0) code = kCp1252High[c - 0x80];
-        if (code == 0) {
-            buffer[used++] = '?';
-        } else if (code < 0x800) {
-            buffer[used++] = (char)(0xC0 | (code >> 6));
-            buffer[used++] = (char)(0x80 | (code & 0x3F));
-        } else {
-            buffer[used++] = (char)(0xE0 | (code >> 12));
-            buffer[used++] = (char)(0x80 | ((code >> 6) & 0x3F));
-            buffer[used++] = (char)(0x80 | (code & 0x3F));
-        }
+        used += (size_t)Cp1252CharToUtf8((unsigned char)c, buffer + used);
     }
 }
 

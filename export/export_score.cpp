@@ -26,7 +26,6 @@ const char kRegistryKey[] = "Software\\FinalePlugIn";
 const char kRegistryValue[] = "Export-ZORVEXML";
 
 #define NAME_BUFFER_SIZE 100  // a name is at most 99 characters
-#define ENTRY_LAYERS_EXPORTED 2
 
 // The staff flags that are worth a log line; only the first one set (in this order) is
 // logged.
@@ -119,21 +118,6 @@ bool ComposePath(char* path, const char* format, ...) {
     return n >= 0 && n < WIN_MAX_PATH;
 }
 
-// A file of the package: the directory (at most 259 characters), a separator, the slot, the
-// package name (part of the directory's text) and an extension always fit.
-#define PACKAGE_FILE_PATH_SIZE (2 * WIN_MAX_PATH + 32)
-
-FILE* OpenPackageFile(const char* format, ...) __attribute__((format(printf, 1, 2)));
-FILE* OpenPackageFile(const char* format, ...) {
-    char path[PACKAGE_FILE_PATH_SIZE];
-    va_list args;
-    va_start(args, format);
-    int n = vsnprintf(path, sizeof(path), format, args);
-    va_end(args);
-    if (n < 0 || n >= (int)sizeof(path)) return nullptr;
-    return fopen(path, "w+");
-}
-
 void EndProgress() {
     if (!run.progressRunning) return;
     HostProgressEnd(run.progress, run.stop, HOST_INTERFACE_VERSION);
@@ -141,7 +125,8 @@ void EndProgress() {
 }
 
 // Ends a run through alert `id`: every open file is closed and the progress display ended
-// first, so nothing is left open behind the alert.
+// first, so nothing is left open behind the alert. What the run wrote goes; the previous
+// package stays as it was.
 void AbortRun(HostContext context, int16_t id) {
     CloseChecked(gExport.score);
     CloseChecked(gExport.log);
@@ -150,6 +135,7 @@ void AbortRun(HostContext context, int16_t id) {
     gExport.log = nullptr;
     run.header = nullptr;
     ClearHorizontals();
+    DiscardPackageFolder();
     EndProgress();
     Alert(context, id);
 }
@@ -249,8 +235,7 @@ void MakeDirectoryAbsolute() {
 // --- documents ----------------------------------------------------------------------------
 
 bool WriteMainScore() {
-    FILE* file = OpenPackageFile("%s" WIN_PATH_SEPARATOR_STR "%s%s", run.directory, run.name,
-                                 zorve::kScoreExtension);
+    FILE* file = CreatePackageFile("%s%s", run.name, zorve::kScoreExtension);
     if (file == nullptr) return false;
     bool ok = true;
     const char* parts[] = {zorve::kXmlDeclaration, zorve::kMainRootOpen,
@@ -260,8 +245,7 @@ bool WriteMainScore() {
 }
 
 bool OpenHeader() {
-    run.header = OpenPackageFile("%s" WIN_PATH_SEPARATOR_STR "%s%s", run.directory, run.name,
-                                 zorve::kHeaderExtension);
+    run.header = CreatePackageFile("%s%s", run.name, zorve::kHeaderExtension);
     if (run.header == nullptr) return false;
     run.headerFailed = false;
     HeaderText(zorve::kHeaderOpening);
@@ -308,17 +292,20 @@ namespace {
 
 // --- staff steps ------------------------------------------------------------------------
 
-// Reads one of the staff's names into run.nameText (staff step 7).
+// Reads one of the staff's names into run.nameText (staff step 7). A name whose text spec
+// the host does not have leaves the buffer as it is: empty for the full name, the full name
+// for the short name.
 void ReadStaffName(const StaffName& which) {
     uint16_t key[2] = {LeGetU16(run.staffRecord, which.textNumberOffset), 0};
     uint32_t size = sizeof(run.textSpec);
-    HostLoadRecord(TAG_TEXT_SPEC, key, run.textSpec, &size, HOST_INTERFACE_VERSION);
+    bool specFound = HostLoadRecord(TAG_TEXT_SPEC, key, run.textSpec, &size, HOST_INTERFACE_VERSION) != 0;
     uint16_t block = LeGetU16(run.textSpec, TEXT_SPEC_OFF_BLOCK);
     LogPrintf(which.idLine, block);
 
     uint16_t blockKey[2] = {block, 0};
     uint32_t blockSize = 0;
-    if (HostLoadRecord(TAG_TEXT_BLOCK, blockKey, nullptr, &blockSize, HOST_INTERFACE_VERSION)) {
+    if (specFound &&
+        HostLoadRecord(TAG_TEXT_BLOCK, blockKey, nullptr, &blockSize, HOST_INTERFACE_VERSION)) {
         char text[NAME_BUFFER_SIZE];
         uint32_t wanted = blockSize < NAME_BUFFER_SIZE - 1 ? blockSize : NAME_BUFFER_SIZE - 1;
         uint32_t got = wanted;
@@ -336,7 +323,7 @@ void ReadStaffName(const StaffName& which) {
 void WriteScoreElement(int16_t slot, int16_t staffId) {
     uint16_t key[2] = {(uint16_t)staffId, 0};
     uint32_t size = sizeof(run.staffRecord);
-    HostLoadRecord(TAG_STAFF, key, run.staffRecord, &size, HOST_INTERFACE_VERSION);
+    bool staffFound = HostLoadRecord(TAG_STAFF, key, run.staffRecord, &size, HOST_INTERFACE_VERSION) != 0;
     uint16_t flags = StaffFlags(run.staffRecord);
     for (const StaffFlagLine& row : kStaffFlagLines) {
         if (flags & row.bit) {
@@ -351,7 +338,12 @@ void WriteScoreElement(int16_t slot, int16_t staffId) {
     LogPrintf("Staff with %d lines\n", run.lineCount);
     LogPrintf("BotLines %d, TopLines %d \n", bottom, top);
 
-    for (const StaffName& which : kStaffNames) ReadStaffName(which);
+    // The names are the staff's own: nothing of the previous staff's names stays, and a
+    // staff without its record or its name records gets an empty name.
+    run.nameText[0] = '\0';
+    memset(run.textSpec, 0, sizeof(run.textSpec));
+    if (staffFound)
+        for (const StaffName& which : kStaffNames) ReadStaffName(which);
 
     // The instrument name is printable ASCII; XML's special characters are escaped by
     // ScoreEscapedText so that the part score stays well-formed.
@@ -454,14 +446,12 @@ bool ExportStaff(HostContext context, int16_t slot) {
     CountSaved(&run.stats, kRowStaffSystems);
 
     ResetOutputFailures();
-    gExport.log = OpenPackageFile("%s" WIN_PATH_SEPARATOR_STR "%d.%s%s", run.directory, slot,
-                                  run.name, zorve::kLogExtension);
+    gExport.log = CreatePackageFile("%d.%s%s", slot, run.name, zorve::kLogExtension);
     if (gExport.log == nullptr) {
         AbortRun(context, EXPORT_ALERT_LOG_FILE);
         return false;
     }
-    gExport.score = OpenPackageFile("%s" WIN_PATH_SEPARATOR_STR "%d.%s%s", run.directory, slot,
-                                    run.name, zorve::kScoreExtension);
+    gExport.score = CreatePackageFile("%d.%s%s", slot, run.name, zorve::kScoreExtension);
     if (gExport.score == nullptr) {
         AbortRun(context, EXPORT_ALERT_PART_SCORE_FILE);
         return false;
@@ -474,6 +464,7 @@ bool ExportStaff(HostContext context, int16_t slot) {
 
     int16_t staffId = HostStaffSlotToStaffId(slot, run.region.regionContext, HOST_INTERFACE_VERSION);
     WriteScoreElement(slot, staffId);
+    PairSlursBeforeRegion(run.region.regionContext, slot, run.region.startMeasure);
 
     for (int m = run.region.startMeasure; m <= run.region.endMeasure && !run.stop; ++m)
         if (!ExportMeasure(context, slot, staffId, (int16_t)m)) break;
@@ -528,12 +519,15 @@ int16_t ExportScore(HostContext context, SelectionRegion* first, SelectionRegion
         Alert(context, EXPORT_ALERT_PATH);
         return 0;
     }
-    int32_t created = WinCreateDirectory(run.directory);
-    if (created == WIN_DIR_EXISTS) {
+    // The package is written beside the package directory and takes its place at the end;
+    // an existing package is asked about first, as it will be replaced.
+    int place = FindPackagePlace(run.directory);
+    if (place == kPackageExists) {
         if (HostAlert(context, HOST_ALERT_QUESTION, EXPORT_QUESTION_OVERWRITE, nullptr,
                       HOST_INTERFACE_VERSION) == HOST_ANSWER_NO)
             return 0;
-    } else if (created != WIN_DIR_CREATED) {
+    }
+    if (place == kPackageBlocked || !BeginPackageFolder()) {
         Alert(context, EXPORT_ALERT_PATH);
         return 0;
     }
@@ -575,6 +569,13 @@ int16_t ExportScore(HostContext context, SelectionRegion* first, SelectionRegion
         return 0;
     }
     EndProgress();
+
+    // Everything is written: the package takes the previous one's place. A cancelled run
+    // keeps what it wrote, so its package goes in place too.
+    if (!PlacePackageFolder()) {
+        Alert(context, EXPORT_ALERT_PACKAGE_PLACE);
+        return 0;
+    }
 
     // Steps 14 and 15: a cancelled run shows no report but keeps its directory.
     if (!run.stop) {

@@ -49,6 +49,9 @@ struct HorizontalList {
     HorizontalRecord* pendingTie;
     HorizontalRecord* currentTuplet;
     HorizontalRecord* openSlur;
+    // A slur whose first mark is outside the region is open: the next mark ends it, and
+    // neither is written.
+    bool slurOpenOutside;
 };
 
 #define SMART_SHAPE_TRACK_MAX 100
@@ -92,6 +95,9 @@ struct ClefTracker {
     int16_t initialized;
     int16_t lastClef;
 };
+
+// The host's layers 1 and 2 are exported; layers 3 and 4 never are.
+#define ENTRY_LAYERS_EXPORTED 2
 
 // --- the shared state ------------------------------------------------------------------------
 struct ExportState {
@@ -137,6 +143,26 @@ bool LogOutputFailed();
 // before a staff's files are opened.
 void ResetOutputFailures();
 
+// --- the package folder (package_folder.cpp) ----------------------------------------------
+// A run writes into a fresh folder beside the package directory, which takes the previous
+// package's place only at the end: a run that is killed or ends with an alert leaves the
+// previous package whole.
+enum PackagePlace { kPackageNew, kPackageExists, kPackageBlocked };
+// What stands at the package directory's path: nothing, a folder (or a link to one), or
+// anything else, which the package cannot replace. Remembers the place for the calls below.
+int FindPackagePlace(const char* packageDirectory);
+// Creates the fresh folder beside the package directory.
+bool BeginPackageFolder();
+// Creates a new file of the package in the fresh folder, its name formatted from our own
+// format; never through a link. Null when it cannot be made, or when a folder of the
+// previous package has that name.
+FILE* CreatePackageFile(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Carries the previous package's other entries over and puts the fresh folder in its place;
+// false when that could not be done, and the previous package is then as it was.
+bool PlacePackageFolder();
+// Removes the fresh folder and what the run wrote into it.
+void DiscardPackageFolder();
+
 // --- export driver (export_score.cpp) ----------------------------------------------------------
 int16_t ExportScore(HostContext context, SelectionRegion* first, SelectionRegion* second);
 // Removes leading host format commands: the text after the count-th ")" becomes the text.
@@ -173,6 +199,11 @@ void TieBookkeeping(int32_t measure, int32_t layer, int32_t figure, int32_t chor
 void StartTuplets(const uint8_t* entry, ExportStatistics* stats);
 void ContinueTuplet(const uint8_t* entry);
 void SlurStep(const uint8_t* entry);
+// Slur marks are paired in turn from the staff's first measure: the marks before the region
+// and those of entries the region leaves out open and close slurs that are not written, so
+// that the marks inside the region pair as they do in the whole staff.
+void PairSlursBeforeRegion(int16_t regionContext, int16_t slot, int16_t firstMeasure);
+void SkipSlurMark();
 void WriteHorizontals(ExportStatistics* stats);
 void ClearHorizontals();
 void CountSmartShapes(SmartShapeTracker* tracker, ExportStatistics* stats, int16_t measure);

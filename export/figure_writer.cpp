@@ -180,7 +180,10 @@ void WriteFigures(HostContext context, ExportStatistics* stats, HostEntryFrame* 
         // Every entry leaves a line break in the log, also the ones outside the region.
         LogText("\n");
         int32_t position = EntryPosition(entry);
-        if (position < lowerBound || position > upperBound) continue;
+        if (position < lowerBound || position > upperBound) {
+            if (EntryMarks(entry) & ENTRY_MARK_SLUR) SkipSlurMark();
+            continue;
+        }
         WriteEntry(context, stats, entry);
     }
 }

@@ -9,6 +9,8 @@
 #include <system_error>
 
 #include "export/export_state.h"
+#include "export/fragment_check.h"
+#include "export/text_encoding.h"
 #include "format/package_texts.h"
 #include "host/win_facilities.h"
 #include "resources/message_ids.h"
@@ -80,11 +82,36 @@ const char* SkipBlanks(const char* p) {
     return p;
 }
 
-// A template is a fragment of the score document: cut short it would leave an element
-// open and the part score broken, so a line whose template does not fit an entry is ignored
-// like any other malformed line (the number then counts as missing).
-bool TemplateFits(const char* templateText) {
-    return strlen(templateText) < MAPPING_TEMPLATE_SIZE;
+// A template as it is written: "%s" becomes the direction word, "%%" one "%", and any other
+// "%" stands as it is. The template is never a printf format. An entry's template always
+// fits `out` (each "%s" grows by two characters at most).
+#define FILLED_TEMPLATE_SIZE (2 * MAPPING_TEMPLATE_SIZE + 8)
+void FillTemplate(const char* templateText, const char* word, char* out) {
+    size_t used = 0;
+    size_t wordLength = strlen(word);
+    for (const char* p = templateText; *p != '\0' && used + wordLength < FILLED_TEMPLATE_SIZE; ++p) {
+        if (p[0] == '%' && p[1] == 's') {
+            memcpy(out + used, word, wordLength);
+            used += wordLength;
+            ++p;
+        } else if (p[0] == '%' && p[1] == '%') {
+            out[used++] = '%';
+            ++p;
+        } else {
+            out[used++] = *p;
+        }
+    }
+    out[used] = '\0';
+}
+
+// A template is a fragment of the score document. One that does not fit an entry would be
+// cut and leave an element open; one that is not well-formed would break the part score.
+// Such a line is ignored like any other malformed line (the number then counts as missing).
+bool UsableTemplate(const char* templateText) {
+    if (strlen(templateText) >= MAPPING_TEMPLATE_SIZE) return false;
+    char filled[FILLED_TEMPLATE_SIZE];
+    FillTemplate(templateText, "UP", filled);
+    return IsWellFormedFragment(filled);
 }
 
 // "number template": the number in C notation (sign, decimal, 0x hex, leading-0 octal), then
@@ -94,7 +121,7 @@ void ReadNumberLine(int table, const char* line) {
     long number = strtol(line, &end, 0);
     if (end == line) return;
     const char* templateText = SkipBlanks(end);
-    if (*templateText == '\0' || !TemplateFits(templateText)) return;
+    if (*templateText == '\0' || !UsableTemplate(templateText)) return;
     if (number < 0 || number >= MAPPING_TABLE_ENTRIES) return;
     MappingEntry& entry = gMappingTables.entries[table][number];
     entry.number = (int32_t)number;
@@ -109,7 +136,7 @@ void ReadChordLine(int* chordCount, const char* line) {
     while (*nameEnd != '\0' && !isspace((unsigned char)*nameEnd)) ++nameEnd;
     if (nameEnd == name) return;
     const char* templateText = SkipBlanks(nameEnd);
-    if (*templateText == '\0' || !TemplateFits(templateText)) return;
+    if (*templateText == '\0' || !UsableTemplate(templateText)) return;
     if (*chordCount >= MAPPING_TABLE_ENTRIES - 1) return;
     *chordCount += 1;
     MappingEntry& entry = gMappingTables.entries[kTableChords][*chordCount];
@@ -131,31 +158,10 @@ void ReadLine(int* section, int* chordCount, const char* line) {
         ReadNumberLine(*section, line);
 }
 
-// Writes a template to the part score: "%s" becomes the direction word, "%%" one "%", and
-// any other "%" stands as it is. The template is never a printf format.
 void WriteTemplate(const char* templateText, const char* word) {
-    char out[2 * MAPPING_TEMPLATE_SIZE + 8];
-    size_t used = 0;
-    size_t wordLength = strlen(word);
-    for (const char* p = templateText; *p != '\0'; ++p) {
-        if (used + wordLength + 2 > sizeof(out)) {
-            out[used] = '\0';
-            ScoreText(out);
-            used = 0;
-        }
-        if (p[0] == '%' && p[1] == 's') {
-            memcpy(out + used, word, wordLength);
-            used += wordLength;
-            ++p;
-        } else if (p[0] == '%' && p[1] == '%') {
-            out[used++] = '%';
-            ++p;
-        } else {
-            out[used++] = *p;
-        }
-    }
-    out[used] = '\0';
-    ScoreText(out);
+    char filled[FILLED_TEMPLATE_SIZE];
+    FillTemplate(templateText, word, filled);
+    ScoreText(filled);
 }
 
 const char* DirectionWord(bool up) { return up ? "UP" : "DOWN"; }
@@ -180,12 +186,21 @@ void ReadMappingTable(HostContext context, const char* directoryPrefix) {
     int section = kTableArticulations;
     int chordCount = 0;
     char line[kLineLength + 1];
+    // Each Windows-1252 character becomes at most three bytes of UTF-8.
+    char converted[3 * kLineLength + 1];
     while (fgets(line, sizeof(line), file) != nullptr) {
         // The line break is no part of a field; a table saved with CR LF reads the same.
         size_t n = strlen(line);
         if (n > 0 && line[n - 1] == '\n') line[--n] = '\0';
         if (n > 0 && line[n - 1] == '\r') line[--n] = '\0';
-        ReadLine(&section, &chordCount, line);
+        // The documents are UTF-8; a table saved by an editor in the Windows code page is
+        // read in it.
+        if (IsUtf8(line)) {
+            ReadLine(&section, &chordCount, line);
+        } else {
+            Cp1252ToUtf8(line, converted, sizeof(converted));
+            ReadLine(&section, &chordCount, converted);
+        }
     }
     fclose(file);
     gMappingTables.loaded = 1;

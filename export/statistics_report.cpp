@@ -52,6 +52,12 @@ int16_t ReportProc(HostDialog dialog, uint32_t message, uintptr_t wParam, intptr
 }  // namespace
 
 void ComputeTotals(ExportStatistics* stats) {
+    // A symbol that was saved was found: a row whose writers count found and saved in
+    // different places (slurs are saved on every staff, smart shapes found on the first
+    // only) never shows fewer found than saved.
+    for (int r = 0; r < STAT_ROWS; ++r)
+        if (stats->counters[r] < stats->counters[STAT_ROWS + r])
+            stats->counters[r] = stats->counters[STAT_ROWS + r];
     int64_t found = 0;
     int64_t saved = 0;
     for (int r = 0; r < STAT_ROWS; ++r) {

@@ -1,6 +1,7 @@
 // The per-entry tuplet and slur steps. A tuplet starts at the entry that carries its tuplet
 // record and ends at the last entry marked as inside it; slurs are paired strictly in turn,
-// the first marked entry opening and the next one closing.
+// the first marked entry opening and the next one closing, counted from the staff's first
+// measure whatever the region.
 #include "export/export_state.h"
 #include "export/horizontal_list.h"
 #include "host/entry_records.h"
@@ -81,10 +82,34 @@ void SlurStep(const uint8_t* entry) {
     LogText("Slur connesso alla nota \n");
 
     HorizontalList& list = gExport.horizontals;
-    if (list.openSlur == nullptr) {
+    if (list.slurOpenOutside) {
+        list.slurOpenOutside = false;  // begun before the region: not written
+    } else if (list.openSlur == nullptr) {
         list.openSlur = StartHorizontal(kHorizontalSlur, CurrentFigureAddress());
     } else {
         EndHorizontal(list.openSlur, CurrentFigureAddress());
         list.openSlur = nullptr;
+    }
+}
+
+void SkipSlurMark() {
+    HorizontalList& list = gExport.horizontals;
+    // An open slur that ends outside the region stays unclosed, so it is never written.
+    if (list.openSlur != nullptr)
+        list.openSlur = nullptr;
+    else
+        list.slurOpenOutside = !list.slurOpenOutside;
+}
+
+void PairSlursBeforeRegion(int16_t regionContext, int16_t slot, int16_t firstMeasure) {
+    for (int m = 1; m < firstMeasure; ++m) {
+        for (int k = 0; k < ENTRY_LAYERS_EXPORTED; ++k) {
+            HostEntryFrame* frame = HostLoadEntryFrame(regionContext, slot, (int16_t)m, (int16_t)k,
+                                                       1, HOST_INTERFACE_VERSION);
+            if (frame == nullptr) continue;
+            for (int i = 0; frame->entries != nullptr && i < frame->count; ++i)
+                if (EntryMarks(FrameEntry(frame->entries, i)) & ENTRY_MARK_SLUR) SkipSlurMark();
+            HostReleaseEntryFrame(frame, HOST_INTERFACE_VERSION);
+        }
     }
 }

@@ -1,8 +1,10 @@
 // The few operating-system facilities the plug-ins use besides the host services: string
-// resources, the per-user registry, path splitting and directory creation. The stand-in
-// platform implements them; the plug-ins compose paths with WIN_PATH_SEPARATOR.
+// resources, the per-user registry, path splitting, directory creation and the folder
+// operations that put a package in place. The stand-in platform implements them; the
+// plug-ins compose paths with WIN_PATH_SEPARATOR.
 #pragma once
 #include <stdint.h>
+#include <stdio.h>
 #include "resources/resource_types.h"
 
 #define WIN_PATH_SEPARATOR '/'
@@ -49,6 +51,47 @@ void WinSplitPath(const char* path, char* drive, int32_t driveSize, char* dir, i
 
 // Creates one directory level: WIN_DIR_CREATED, WIN_DIR_EXISTS or WIN_DIR_FAILED.
 int32_t WinCreateDirectory(const char* path);
+
+// --- Writing a folder beside the one it replaces -------------------------------------------
+// A package is written into a fresh folder and put in place of the previous one at the end,
+// so that the previous package stays whole until then. None of these follows a link inside
+// the folders it works on. They return 1 on success and 0 on failure unless said otherwise.
+
+// What is at a path, the last name not followed when it is a link.
+#define WIN_ENTRY_NONE 0
+#define WIN_ENTRY_FILE 1
+#define WIN_ENTRY_FOLDER 2
+#define WIN_ENTRY_LINK 3
+#define WIN_ENTRY_OTHER 4  // a pipe, a device, a socket
+int32_t WinEntryKind(const char* path);
+
+// The path with every link in it followed, into `resolved` (size includes the NUL); 0 when
+// the path does not exist or its resolved form does not fit.
+int32_t WinResolvePath(const char* path, char* resolved, int32_t resolvedSize);
+
+// Creates a new, empty folder in the folder that holds `path`, named after `path` and unique
+// to this process and call; its path goes to `folder` (size includes the NUL).
+int32_t WinCreateFolderBeside(const char* path, char* folder, int32_t folderSize);
+
+// Creates `path` as a new regular file open for reading and writing ("w+"): null when
+// anything, a link included, already has that name.
+FILE* WinCreateNewFile(const char* path);
+
+// Carries into folder `to` every entry of folder `from` whose name `to` does not have:
+// files, and links as links, become further names of the same data where the file system
+// allows it and copies elsewhere; folders are carried with what they hold. `to` also takes
+// `from`'s permissions. Nothing in `from` changes. 1 also when `from` does not exist.
+int32_t WinCarryOverEntries(const char* from, const char* to);
+
+// Puts folder `fresh` at `target`. What was at `target` is then at `fresh`'s name; when
+// `target` did not exist, nothing is. On Linux the two change places in one step; where the
+// file system cannot do that, and on Windows, there is a moment between two renames when
+// nothing is at `target`.
+int32_t WinReplaceFolder(const char* fresh, const char* target);
+
+// Removes the folder and everything in it; a link in it is removed, never followed. Anything
+// else than a folder at `path` is left alone (0). 1 also when nothing is at `path`.
+int32_t WinRemoveFolderTree(const char* path);
 
 #ifdef __cplusplus
 }

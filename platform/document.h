@@ -31,6 +31,9 @@ struct LayoutSettings {
 
 class Document {
 public:
+    // A frame's entry count is a signed 16-bit number: the host hands out no larger frame.
+    static const int kMostFrameEntries = 0x7FFF;
+
     Document();
 
     // --- records (constant-time lookups) ---

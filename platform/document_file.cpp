@@ -280,6 +280,13 @@ bool ReadFrameItem(const Json& object, size_t i, std::vector<FrameToStore>& fram
         *problem = FramePlace(frame) + ": \"entries\" must be an array";
         return false;
     }
+    // The host could not hand such a frame to a plug-in, which would then see none of it.
+    if (entries.size() > (size_t)Document::kMostFrameEntries) {
+        *problem = FramePlace(frame) + ": " + std::to_string(entries.size()) +
+                   " entries, more than the " + std::to_string(Document::kMostFrameEntries) +
+                   " a frame holds";
+        return false;
+    }
     frame.entries.assign(entries.size() * ENTRY_RECORD_SIZE, 0);
     for (size_t k = 0; k < entries.size(); ++k) {
         std::string why;

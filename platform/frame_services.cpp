@@ -14,7 +14,7 @@ namespace {
 
 const uint32_t kFrameMarker = 0x46524D45;  // set while the copy is live
 const int kLayers = 4;
-const int kMaxEntries = 0x7FFF;            // the count is a 16-bit signed number
+const int kMaxEntries = zhost::Document::kMostFrameEntries;
 
 // The copy handed to a plug-in: the public frame first, then the host's bookkeeping.
 struct HostFrameCopy {

@@ -8,7 +8,7 @@
 
 namespace {
 
-// Menu texts (1 to 3) and alert texts (4 to 14), byte for byte as the user reads them.
+// Menu texts (1 to 3) and alert texts (4 to 15), byte for byte as the user reads them.
 const ResString kStrings[] = {
     {EXPORT_STRING_MENU_COMMAND, "Export in ZORVE XML...1.6"},
     {EXPORT_STRING_MENU_DESCRIPTION, "ZORVE XML"},
@@ -35,6 +35,7 @@ const ResString kStrings[] = {
     {EXPORT_ALERT_MISSING_CHORD, "Missing Entry in ExportZORVEXML table\n"
          "See the <part number><filename>.LOG file for details !!\n"
          "Chord/fretboard to be Completed"},
+    {EXPORT_ALERT_PACKAGE_PLACE, "ZDF Package could not replace the previous one! The previous package is kept."},
 };
 
 // The directory dialog: the typed text is the package directory.

@@ -2,7 +2,7 @@
 // command that shows them: the exporter's string ids and the importer's literal alert texts.
 #pragma once
 
-// The exporter's string table: menu texts 1 to 3, alerts 4 to 14.
+// The exporter's string table: menu texts 1 to 3, alerts 4 to 15.
 #define EXPORT_STRING_MENU_COMMAND 1
 #define EXPORT_STRING_MENU_DESCRIPTION 2
 #define EXPORT_STRING_MENU_NAME 3
@@ -17,6 +17,7 @@
 #define EXPORT_ALERT_MISSING_SINGLE_CHAR 12
 #define EXPORT_ALERT_MISSING_SHAPE 13
 #define EXPORT_ALERT_MISSING_CHORD 14
+#define EXPORT_ALERT_PACKAGE_PLACE 15     // the new package could not replace the previous one
 
 // The importer shows literal texts.
 #define IMPORT_TEXT_NOT_FOUND "File not found.Please retype! "

@@ -397,6 +397,29 @@ TEST(DocumentFile, MeasureBeyondWhatTheHostHoldsIsRefused) {
     EXPECT_EQ(doc.measureCount(), 0);
 }
 
+// A frame's entry count is 16-bit signed: the host would hand a larger frame to no plug-in,
+// which would then export a whole rest in its place.
+TEST(DocumentFile, FrameBeyondWhatTheHostHandsOutIsRefused) {
+    for (int count : {32767, 32768}) {
+        SCOPED_TRACE(count);
+        std::string entries = "{}";
+        for (int k = 1; k < count; ++k) entries += ", {}";
+        Document doc;
+        zhost::LoadResult result = zhost::LoadDocumentText(
+            DocWith("", R"({"staff": 1, "measure": 2, "layer": 1, "entries": [)" + entries + "]}"), doc);
+        if (count == 32767) {
+            EXPECT_TRUE(result.ok) << result.message;
+            continue;
+        }
+        EXPECT_FALSE(result.ok);
+        EXPECT_NE(result.message.find("frames[0] (staff 1, measure 2, layer 1): 32768 entries, more than the "
+                                      "32767 a frame holds"),
+                  std::string::npos)
+            << result.message;
+        EXPECT_EQ(doc.measureCount(), 0);
+    }
+}
+
 TEST(DocumentFile, UnreadableFileIsReportedWithItsPath) {
     Document doc;
     zhost::LoadResult result = zhost::LoadDocumentFile("/nonexistent/doc.json", doc);
