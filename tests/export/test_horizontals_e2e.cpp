@@ -1,6 +1,8 @@
 // Whole exports of ties, slurs, tuplets and smart shapes: horizontals written before the
 // end of each part score, numbered per part score, and nothing carried from one staff to
 // the next.
+#include <regex>
+
 #include "tests/export/test_figures_package.h"
 
 using figuretest::Figure;
@@ -83,4 +85,62 @@ TEST_F(HorizontalPackage, SmartShapeOverThreeMeasures) {
     Export(1, 7);
     ExpectParts("horizontals_smart_shape", 1);
     EXPECT_EQ(ReportNumber(44), 1);  // smart shapes found
+}
+
+namespace {
+
+// The slurs of a part score as "measure.figure-measure.figure", in the order written.
+std::vector<std::string> SlursOf(const std::string& part) {
+    std::vector<std::string> slurs;
+    const std::regex slur("TYPE=\"SLUR\"[^>]*><address MEASURE=\"(\\d+)\" LAYER=\"\\d+\" FIGURE=\"(\\d+)\"[^>]*/>"
+                          "<address MEASURE=\"(\\d+)\" LAYER=\"\\d+\" FIGURE=\"(\\d+)\"");
+    for (std::sregex_iterator it(part.begin(), part.end(), slur), end; it != end; ++it)
+        slurs.push_back((*it)[1].str() + "." + (*it)[2].str() + "-" + (*it)[3].str() + "." + (*it)[4].str());
+    return slurs;
+}
+
+}  // namespace
+
+// Slurs from measure 1 to 2 and from 3 to 4 (a mark on the first note of each measure). The
+// marks pair from the staff's first measure whatever the region: a region that begins or
+// ends inside a slur leaves that slur out instead of pairing the marks anew, also when the
+// region begins after a marked note of its first measure. A slur counts as found when it is
+// saved, so the report never shows more saved than found.
+TEST_F(HorizontalPackage, SlursPairFromTheStaffsFirstMeasureWhateverTheRegion) {
+    score.AddStaff({"Flute", "Fl."});
+    score.AddMeasures(4);
+    for (int m = 1; m <= 4; ++m)
+        ASSERT_TRUE(score.SetEntries(1, m, 1, {Figure(2048, {{0, 0, 0}}, 0, ENTRY_MARK_SLUR), Note(2048, {1})}));
+    struct Case {
+        int16_t startMeasure;
+        int32_t startPosition;
+        int16_t endMeasure;
+        std::vector<std::string> slurs;
+    };
+    const Case kCases[] = {
+        {1, 0, 4, {"1.1-2.1", "3.1-4.1"}},
+        {2, 0, 3, {}},
+        {2, 0, 4, {"3.1-4.1"}},
+        {1, 0, 3, {"1.1-2.1"}},
+        {1, 2048, 4, {"3.1-4.1"}},  // the first note, which opens the first slur, is left out
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.startMeasure) + "@" + std::to_string(c.startPosition) + " to " +
+                     std::to_string(c.endMeasure));
+        zhost::CurrentSession().reset();
+        zhost::CurrentSession().quiet = true;
+        SelectionRegion region{};
+        region.startSlot = 1;
+        region.endSlot = 1;
+        region.startMeasure = c.startMeasure;
+        region.startPosition = c.startPosition;
+        region.endMeasure = c.endMeasure;
+        region.endPosition = REGION_POSITION_END;
+        zhost::CurrentSession().dialogScript.push_back({zhost::DialogAction::Type, dir.file("song")});
+        ExportScore(context, &region, nullptr);
+        EXPECT_EQ(SlursOf(testsupport::ReadFile(dir.file("song.zdf/1.song.szf"))), c.slurs);
+        EXPECT_EQ(ReportNumber(144), (int32_t)c.slurs.size());  // smart shapes saved
+        EXPECT_EQ(ReportNumber(44), (int32_t)c.slurs.size());   // and found
+        EXPECT_EQ(ReportNumber(47), 100);                       // percentage of saved
+    }
 }

@@ -43,6 +43,12 @@ const ReaderCase kReaderCases[] = {
     {"comment line", "articulations\n# 9 <no/>\n", kTableArticulations, 9, nullptr},
     {"chords: empty line between", "chords\nC <c/>\n\nG <g/>\n", kTableChords, 2, "<g/>"},
     {"chords: name alone is no chord", "chords\nC\nG <g/>\n", kTableChords, 1, "<g/>"},
+    {"UTF-8 line as it is", "articulations\n3 <text>Caf\xC3\xA9</text>\n", kTableArticulations, 3,
+     "<text>Caf\xC3\xA9</text>"},
+    {"Windows-1252 line in UTF-8", "articulations\n3 <text>Caf\xE9 \x80 \x81</text>\n", kTableArticulations,
+     3, "<text>Caf\xC3\xA9 \xE2\x82\xAC ?</text>"},
+    {"Windows-1252 chord line", "chords\nDo\xB0 <fretboard NAME=\"Do\xB0\"/>\n", kTableChords, 1,
+     "<fretboard NAME=\"Do\xC2\xB0\"/>"},
 };
 
 TEST_F(MappingTableTest, ReaderParsesNumberAndChordLines) {
@@ -55,6 +61,49 @@ TEST_F(MappingTableTest, ReaderParsesNumberAndChordLines) {
                   std::string(c.expected ? c.expected : "(empty)"));
     }
     EXPECT_TRUE(Alerts().empty());
+}
+
+// Every part score must parse, so a template that is not a well-formed fragment of one is
+// ignored like any malformed line; its number then counts as missing.
+TEST_F(MappingTableTest, TemplatesThatAreNotWellFormedAreIgnored) {
+    struct Case {
+        const char* templateText;
+        bool kept;
+    };
+    const Case kCases[] = {
+        {"<fermata UPDOWN=\"%s\"/>", true},
+        {"<%s/>", true},
+        {"plain text", true},
+        {"<a>x</a><b c='1' d=\"2\"/>", true},
+        {"<!-- note --><a/>", true},
+        {"<![CDATA[<x> & ]]>", true},
+        {"&amp;&lt;&gt;&quot;&apos;&#233;&#xE9;", true},
+        {"<a xml:lang=\"it\" v=\"50%%\"/>", true},
+        {"<a>", false},
+        {"</a>", false},
+        {"<a><b></a></b>", false},
+        {"<a b=c/>", false},
+        {"<a b=\"1\"c=\"2\"/>", false},
+        {"<a b=\"1\" b=\"2\"/>", false},
+        {"<a b=\"<\"/>", false},
+        {"a & b", false},
+        {"<a>&nbsp;</a>", false},
+        {"&#0;", false},
+        {"\x01<a/>", false},
+        {"<a/>]]>", false},
+        {"<!-- a -- b -->", false},
+        {"<!DOCTYPE a>", false},
+        {"<?pi?>", false},
+        {"<ns:a/>", false},
+        {"<1a/>", false},
+        {"<a \xC3\xA9=\"1\"/>", false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.templateText);
+        ReadTable(std::string("articulations\n1 ") + c.templateText + "\n");
+        const char* got = Template(kTableArticulations, 1);
+        EXPECT_EQ(got != nullptr, c.kept);
+    }
 }
 
 TEST_F(MappingTableTest, ReaderBoundsLinesTemplatesNumbersAndChordNames) {

@@ -1,9 +1,12 @@
 // What disks and users do to an export: a package directory that cannot be made, a disk
-// that fills up at any byte, a plain file where the package directory should be, and a
-// cancel at any progress step. A run either finishes with its report and complete files,
-// or ends with an alert and no report; it never reports success over a cut file.
+// that fills up at any byte, a plain file where the package directory should be, a cancel at
+// any progress step, links and pipes in the previous package, a run killed half-way and two
+// runs into one package at once. A run either finishes with its report and complete files,
+// or ends with an alert and no report; it never reports success over a cut file, and until
+// it has written everything the previous package stays as it was.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -31,10 +34,10 @@ const int kAlertPath = 4;
 const int kQuestionOverwrite = 9;
 
 // Two staves of three measures with a few figures: six progress steps.
-void SmallScore(zhost::Document& doc) {
+void SmallScore(zhost::Document& doc, const char* first = "Fl.", const char* second = "Ob.") {
     testsupport::ScoreBuilder score(doc);
-    score.AddStaff({"Flute", "Fl."});
-    score.AddStaff({"Oboe", "Ob."});
+    score.AddStaff({first, first});
+    score.AddStaff({second, second});
     score.AddMeasures(3);
     for (int16_t staff = 1; staff <= 2; ++staff)
         for (int m = 1; m <= 3; ++m)
@@ -153,6 +156,7 @@ TEST(ExportFaults, DamagedSavedDirectoryIsRefusedOrUsedAsItStands) {
 // and which is ended after half a minute if it hangs.
 struct LimitedRun {
     bool exited = false;
+    int signal = 0;  // the signal that ended the child, if one did
     std::vector<int> alerts;
     int reports = -1;
 };
@@ -182,6 +186,7 @@ LimitedRun ExportInChild(zhost::Document& doc, const testsupport::UserScript& sc
     close(fds[0]);
     int status = 0;
     waitpid(child, &status, 0);
+    if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
     result.exited = WIFEXITED(status) && WEXITSTATUS(status) == 0 && got == (ssize_t)sizeof answer;
     if (!result.exited) return result;
     result.reports = answer[0];
@@ -189,8 +194,9 @@ LimitedRun ExportInChild(zhost::Document& doc, const testsupport::UserScript& sc
     return result;
 }
 
-// The disk fills at every point of the package in turn: each run either ends with the
-// alert of the file it could not complete and no report, or (with room enough) reports and
+// The disk fills at every point of the package in turn, once for a new package and once over
+// a previous one: each run either ends with the alert of the file it could not complete, no
+// report, and the previous package (or none) as it was, or (with room enough) reports and
 // leaves exactly the files of a run without a limit.
 TEST(ExportFaults, FullDiskAtAnyByteEndsWithAnAlertOrCompleteFiles) {
     zhost::Document doc;
@@ -202,27 +208,44 @@ TEST(ExportFaults, FullDiskAtAnyByteEndsWithAnAlertOrCompleteFiles) {
     uintmax_t largest = 0;
     for (const std::string& name : names)
         largest = std::max<uintmax_t>(largest, std::filesystem::file_size(package + "/" + name));
+    // The previous package: one staff, so that the run writes every name it holds.
+    zhost::Document previousDoc;
+    testsupport::ScoreBuilder previousScore(previousDoc);
+    previousScore.AddStaff({"Harp", "Hp."});
+    previousScore.AddMeasure();
 
     const std::vector<int> kFileAlerts = {5, 6, 7, 8};
     std::set<int> seen;
-    for (rlim_t limit = 0; limit <= largest + 64; limit += 61) {
-        SCOPED_TRACE("limit " + std::to_string(limit));
-        testsupport::TempDir dir;
-        LimitedRun run = ExportInChild(doc, Typing(dir, dir.file("song")), limit);
-        ASSERT_TRUE(run.exited);
-        std::string written = dir.file("song.zdf");
-        if (run.reports == 1) {
-            EXPECT_TRUE(run.alerts.empty());
-            ASSERT_EQ(testsupport::ListFiles(written), names);
-            for (const std::string& name : names)
-                EXPECT_EQ(ReadFile(written + "/" + name), ReadFile(package + "/" + name)) << name;
-            EXPECT_EQ(faulttest::SavedDirectory(dir.file("registry.json")), written);
-        } else {
-            EXPECT_EQ(run.reports, 0);
-            ASSERT_EQ(run.alerts.size(), 1u);
-            seen.insert(run.alerts[0]);
-            EXPECT_NE(std::find(kFileAlerts.begin(), kFileAlerts.end(), run.alerts[0]), kFileAlerts.end())
-                << run.alerts[0];
+    for (bool previous : {false, true}) {
+        for (rlim_t limit = 0; limit <= largest + 64; limit += 61) {
+            SCOPED_TRACE((previous ? "over a package, limit " : "limit ") + std::to_string(limit));
+            testsupport::TempDir dir;
+            std::string written = dir.file("song.zdf");
+            testsupport::UserScript script = Typing(dir, dir.file("song"));
+            if (previous) {
+                ASSERT_EQ(testsupport::RunExport(previousDoc, nullptr, script).reports.size(), 1u);
+            }
+            std::map<std::string, std::string> before = faulttest::Snapshot(written);
+            std::vector<std::string> folder = testsupport::ListFiles(dir.path());
+            LimitedRun run = ExportInChild(doc, script, limit);
+            ASSERT_TRUE(run.exited);
+            std::vector<int> asked = previous ? std::vector<int>{kQuestionOverwrite} : std::vector<int>{};
+            if (run.reports == 1) {
+                EXPECT_EQ(run.alerts, asked);
+                ASSERT_EQ(testsupport::ListFiles(written), names);
+                for (const std::string& name : names)
+                    EXPECT_EQ(ReadFile(written + "/" + name), ReadFile(package + "/" + name)) << name;
+                EXPECT_EQ(faulttest::SavedDirectory(dir.file("registry.json")), written);
+            } else {
+                EXPECT_EQ(run.reports, 0);
+                ASSERT_EQ(run.alerts.size(), asked.size() + 1);
+                int alert = run.alerts.back();
+                seen.insert(alert);
+                EXPECT_NE(std::find(kFileAlerts.begin(), kFileAlerts.end(), alert), kFileAlerts.end()) << alert;
+                // Nothing of the run stays: the previous package (or none) and no folder beside it.
+                EXPECT_EQ(faulttest::Snapshot(written), before);
+                EXPECT_EQ(testsupport::ListFiles(dir.path()), folder);
+            }
         }
     }
     // The limit has met the main score first and a part score later (in this score a part
@@ -283,6 +306,178 @@ TEST(ExportFaults, CancelAtEveryProgressStepLeavesCompleteDocuments) {
             EXPECT_EQ(CountOf(part, "</measure>"), measures) << "part " << s;
         }
         EXPECT_EQ(faulttest::SavedDirectory(dir.file("registry.json")), package);
+    }
+}
+
+// The previous package as a hostile tester and a careful user may leave it: files of the
+// package that are links to a file outside it or a pipe, the importer's report log, the
+// user's own folder and link, and permissions of their own. The re-export writes its files
+// as new files inside the package only, never through a link or into a pipe, and keeps
+// everything it does not write as it was.
+TEST(ExportFaults, ReExportWritesOnlyInsideThePackageAndKeepsWhatItDoesNotWrite) {
+    zhost::Document doc;
+    SmallScore(doc);
+    testsupport::TempDir dir;
+    std::string package = dir.file("song.zdf");
+    ASSERT_EQ(testsupport::RunExport(doc, nullptr, Typing(dir, dir.file("song"))).reports.size(), 1u);
+    std::map<std::string, std::string> written = faulttest::Snapshot(package);
+
+    testsupport::WriteFile(dir.file("outside.txt"), "outside");
+    for (const char* name : {"1.song.log", "2.song.szf"}) {
+        std::filesystem::remove(package + "/" + name);
+        std::filesystem::create_symlink(dir.file("outside.txt"), package + "/" + name);
+    }
+    std::filesystem::remove(package + "/2.song.log");
+    ASSERT_EQ(mkfifo((package + "/2.song.log").c_str(), 0600), 0);
+    testsupport::WriteFile(package + "/report.log", "Error: kept\n");
+    std::filesystem::create_directory(package + "/notes");
+    testsupport::WriteFile(package + "/notes/todo.txt", "mine");
+    std::filesystem::create_symlink("../outside.txt", package + "/shortcut");
+    ASSERT_EQ(chmod(package.c_str(), 0750), 0);
+
+    LimitedRun run = ExportInChild(doc, Typing(dir, dir.file("song")));  // a pipe must not hold it up
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.alerts, (std::vector<int>{kQuestionOverwrite}));
+    EXPECT_EQ(run.reports, 1);
+    EXPECT_EQ(ReadFile(dir.file("outside.txt")), "outside");
+
+    std::map<std::string, std::string> expected = written;
+    expected["report.log"] = "Error: kept\n";
+    expected["notes"] = "folder";
+    expected["notes/todo.txt"] = "mine";
+    expected["shortcut"] = "link to ../outside.txt";
+    EXPECT_EQ(faulttest::Snapshot(package), expected);
+    faulttest::ExpectWellFormedPackage(package);
+    struct stat info;
+    ASSERT_EQ(stat(package.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0750u);
+    EXPECT_EQ(testsupport::ListFiles(dir.path()),
+              (std::vector<std::string>{"ExportZORVEXML.tab", "outside.txt", "registry.json", "song.zdf"}));
+}
+
+// A re-export killed at any progress step, with its part scores and logs half-written, leaves
+// the previous package exactly as it was. What the killed run wrote stays in a hidden folder
+// beside the package; the next export goes ahead as usual.
+TEST(ExportFaults, ReExportKilledAtAnyStepLeavesThePreviousPackage) {
+    zhost::Document previousDoc, doc;
+    SmallScore(previousDoc, "Hp.", "Vc.");
+    SmallScore(doc);
+    const int kSteps = 6;
+    for (int step = 1; step <= kSteps; ++step) {
+        SCOPED_TRACE("killed at step " + std::to_string(step));
+        testsupport::TempDir dir;
+        std::string package = dir.file("song.zdf");
+        ASSERT_EQ(testsupport::RunExport(previousDoc, nullptr, Typing(dir, dir.file("song"))).reports.size(), 1u);
+        std::map<std::string, std::string> before = faulttest::Snapshot(package);
+
+        testsupport::UserScript script = Typing(dir, dir.file("song"));
+        script.atProgressStep = [step](long at) {
+            if (at == step) raise(SIGKILL);
+        };
+        LimitedRun killed = ExportInChild(doc, script);
+        ASSERT_EQ(killed.signal, SIGKILL);
+        EXPECT_EQ(faulttest::Snapshot(package), before);
+        faulttest::ExpectWellFormedPackage(package);
+        std::vector<std::string> left = testsupport::ListFiles(dir.path());
+        EXPECT_EQ(std::count_if(left.begin(), left.end(), [](const std::string& n) { return n[0] == '.'; }), 1);
+
+        testsupport::PluginRun again = testsupport::RunExport(doc, nullptr, Typing(dir, dir.file("song")));
+        EXPECT_EQ(again.reports.size(), 1u);
+        EXPECT_NE(ReadFile(package + "/1.song.szf").find("INSTRUMENT=\"Fl.\""), std::string::npos);
+    }
+}
+
+// An export in a child process that stops at its first progress step, with its package
+// begun, until the test lets it go on.
+struct HeldExport {
+    pid_t pid = -1;
+    int go = -1;  // a byte written here lets the child go on
+};
+
+HeldExport StartHeldExport(zhost::Document& doc, const testsupport::UserScript& base) {
+    HeldExport held;
+    int up[2], down[2];
+    if (pipe(up) != 0) return held;
+    if (pipe(down) != 0) return held;
+    held.pid = fork();
+    if (held.pid == 0) {
+        close(up[0]);
+        close(down[1]);
+        alarm(30);
+        testsupport::UserScript script = base;
+        script.atProgressStep = [&](long step) {
+            char c = 1;
+            if (step != 1 || write(up[1], &c, 1) != 1 || read(down[0], &c, 1) != 1) return;
+        };
+        testsupport::PluginRun run = testsupport::RunExport(doc, nullptr, script);
+        _exit(run.loaded && run.reports.size() == 1 ? 0 : 1);
+    }
+    close(up[1]);
+    close(down[0]);
+    char c = 0;
+    if (held.pid < 0 || read(up[0], &c, 1) != 1) held.pid = -1;
+    close(up[0]);
+    held.go = down[1];
+    return held;
+}
+
+void LetGo(HeldExport& held) {
+    char c = 1;
+    EXPECT_EQ(write(held.go, &c, 1), 1);
+    close(held.go);
+}
+
+// True when the child reported success.
+bool Finished(const HeldExport& held) {
+    int status = 0;
+    return held.pid > 0 && waitpid(held.pid, &status, 0) == held.pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+// Two exports of different scores into one package, both under way at once: each succeeds
+// and the package is whole, all of it from the one that finished last; when they finish
+// together, all of it from one of them.
+TEST(ExportFaults, TwoExportsIntoOnePackageAtOnceLeaveOneWholePackage) {
+    zhost::Document docs[2];
+    SmallScore(docs[0], "Fl.", "Ob.");
+    SmallScore(docs[1], "Vn.", "Va.");
+    std::map<std::string, std::string> whole[2];
+    for (int i = 0; i < 2; ++i) {
+        testsupport::TempDir dir;
+        ASSERT_EQ(testsupport::RunExport(docs[i], nullptr, Typing(dir, dir.file("song"))).reports.size(), 1u);
+        whole[i] = faulttest::Snapshot(dir.file("song.zdf"));
+    }
+    ASSERT_NE(whole[0], whole[1]);
+
+    enum Order { kFirstThenSecond, kSecondThenFirst, kTogether };
+    for (Order order : {kFirstThenSecond, kSecondThenFirst, kTogether, kTogether, kTogether}) {
+        SCOPED_TRACE("order " + std::to_string(order));
+        testsupport::TempDir dir;
+        std::string package = dir.file("song.zdf");
+        HeldExport runs[2] = {StartHeldExport(docs[0], Typing(dir, dir.file("song"))),
+                              StartHeldExport(docs[1], Typing(dir, dir.file("song")))};
+        ASSERT_GT(runs[0].pid, 0);
+        ASSERT_GT(runs[1].pid, 0);
+        int last = order == kSecondThenFirst ? 0 : 1;
+        if (order == kTogether) {
+            LetGo(runs[0]);
+            LetGo(runs[1]);
+            EXPECT_TRUE(Finished(runs[0]));
+            EXPECT_TRUE(Finished(runs[1]));
+        } else {
+            LetGo(runs[1 - last]);
+            EXPECT_TRUE(Finished(runs[1 - last]));
+            LetGo(runs[last]);
+            EXPECT_TRUE(Finished(runs[last]));
+        }
+        std::map<std::string, std::string> result = faulttest::Snapshot(package);
+        if (order == kTogether)
+            EXPECT_TRUE(result == whole[0] || result == whole[1]);
+        else
+            EXPECT_EQ(result, whole[last]);
+        faulttest::ExpectWellFormedPackage(package);
+        EXPECT_EQ(testsupport::ListFiles(dir.path()),
+                  (std::vector<std::string>{"ExportZORVEXML.tab", "registry.json", "song.zdf"}));
     }
 }
 

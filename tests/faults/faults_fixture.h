@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,10 @@ inline uintmax_t FolderBytes(const std::string& folder) {
         if (item.is_regular_file()) total += item.file_size();
     return total;
 }
+
+// What a folder holds, by relative name, links not followed: a file's content, "link to
+// TARGET", "folder" or "other". Two equal snapshots mean nothing in the folder changed.
+std::map<std::string, std::string> Snapshot(const std::string& folder);
 
 // The last package directory the exporter saved in the registry file `registry`; empty when
 // it saved none.

@@ -221,6 +221,34 @@ void RecordsOfOneByte(Hostile& h) {
     for (const zhost::RecordKey& key : keys) h.doc.save(key, &oneByte, 1);
 }
 
+// The second staff's names have no text spec records: it must not take the first staff's.
+void StaffWithoutNameRecords(Hostile& h) {
+    h.score.AddStaff({"Flute", "Fl."});
+    h.score.AddStaff({"Oboe", "Ob."});
+    h.score.AddMeasure();
+    for (uint16_t text : {3, 4})  // the second staff's full and short name
+        h.doc.remove(zhost::MakeKey(TAG_TEXT_SPEC, std::vector<uint16_t>{text, 0, 0, 0}.data()));
+}
+
+// A mapping table saved in Windows-1252, with lines of binary junk, templates that are
+// well-formed in every way the format allows and templates that are not; articulations 1 to
+// 6 are used on notes.
+void TableInWindows1252AndBinary(Hostile& h) {
+    std::string junk;
+    for (int c = 1; c <= 256; ++c)
+        if (c != '\n') junk += (char)(c & 0xFF);  // every byte, the NUL last
+    h.table = "articulations\n1 <text UPDOWN=\"%s\">Caf\xE9 \x80</text>\n" + junk + "\n2 " + junk + "\n" +
+              "3 <a><![CDATA[<&>]]><!-- c --><b xml:lang='it'>&amp;&#xE9;</b></a>\n" +
+              "4 <a><b></a></b>\n5 <a>\x01</a>\n6 <a v=\"x\xFF\"/>\n";
+    h.score.AddStaff({"Flute", "Fl."});
+    h.score.AddMeasure();
+    std::vector<testsupport::EntrySpec> notes;
+    for (int i = 0; i < 6; ++i) notes.push_back(testsupport::Note(512, {0}, ENTRY_FLAG_ARTICULATIONS));
+    h.score.SetEntries(1, 1, 1, notes);
+    for (int i = 0; i < 6; ++i)
+        h.PutForEntry(TAG_ARTICULATION, EntryNumber(h.Entry(1, 1, 1, i)), 0, Record(10, {{0, (uint16_t)(i + 1)}}));
+}
+
 void EdgeNumbers(Hostile& h) {
     h.score.AddStaff({"Flute", "Fl."});
     h.score.AddMeasures(0x7FFF);
@@ -302,6 +330,21 @@ const HostileCase kCases[] = {
     {"region from measure 2 back to 1", RegionBackwards, 1,
      [](const Package& p) { EXPECT_EQ(CountOf(p.part, "<measure "), 0); }},
     {"region from slot -3 and measure -2", RegionBelowOne, 1, nullptr},
+    {"staff without name records", StaffWithoutNameRecords, 2,
+     [](const Package& p) {
+         EXPECT_NE(p.part.find("INSTRUMENT=\"\" >"), std::string::npos);
+         EXPECT_EQ(p.log.find("Fl"), std::string::npos) << p.log;
+     }},
+    {"mapping table in Windows-1252 and binary", TableInWindows1252AndBinary, 1,
+     [](const Package& p) {
+         EXPECT_NE(p.part.find("<text UPDOWN=\"UP\">Caf\xC3\xA9 \xE2\x82\xAC</text>"), std::string::npos);
+         EXPECT_NE(p.part.find("<b xml:lang='it'>&amp;&#xE9;</b>"), std::string::npos);
+         EXPECT_NE(p.part.find("<a v=\"x\xC3\xBF\"/>"), std::string::npos);
+         for (int number : {2, 4, 5})
+             EXPECT_NE(p.log.find("WARNING: Articulation number " + std::to_string(number) + " not defined"),
+                       std::string::npos)
+                 << number;
+     }},
 };
 
 TEST(HostileDocuments, ExportEndsWithSmallWellFormedFilesThatImportAgain) {

@@ -1,8 +1,11 @@
-// String resources, the registry file, path splitting and directory creation.
+// String resources, the registry file, path splitting, directory creation and the folder
+// operations that put a package in place.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "host/win_facilities.h"
@@ -130,6 +133,115 @@ TEST(WinCreateDirectory, CreatesOneLevel) {
     testsupport::WriteFile(dir.file("plain"), "x");
     EXPECT_EQ(WinCreateDirectory(dir.file("plain").c_str()), WIN_DIR_FAILED);
     EXPECT_EQ(WinCreateDirectory(nullptr), WIN_DIR_FAILED);
+}
+
+namespace fs = std::filesystem;
+
+// Fresh folders are new, hidden names beside the path, one per call.
+TEST(WinFolders, FreshFolderBesideIsNewEachTime) {
+    testsupport::TempDir dir;
+    char first[300], second[300];
+    ASSERT_EQ(WinCreateFolderBeside(dir.file("song.zdf/").c_str(), first, sizeof first), 1);
+    ASSERT_EQ(WinCreateFolderBeside(dir.file("song.zdf").c_str(), second, sizeof second), 1);
+    EXPECT_NE(std::string(first), std::string(second));
+    for (const char* made : {first, second}) {
+        EXPECT_EQ(fs::path(made).parent_path(), fs::path(dir.path()));
+        EXPECT_EQ(fs::path(made).filename().string().rfind(".song.zdf.", 0), 0u) << made;
+        EXPECT_EQ(WinEntryKind(made), WIN_ENTRY_FOLDER);
+    }
+    char small[8];
+    EXPECT_EQ(WinCreateFolderBeside(dir.file("song.zdf").c_str(), small, sizeof small), 0);
+    EXPECT_EQ(WinCreateFolderBeside(dir.file("missing/song.zdf").c_str(), first, sizeof first), 0);
+    EXPECT_EQ(testsupport::ListFiles(dir.path()).size(), 2u);  // nothing left by the failures
+}
+
+// A new file is never one that exists, nor a link of any kind; what a link points to stays.
+TEST(WinFolders, NewFileIsNeverOpenedThroughALink) {
+    testsupport::TempDir dir;
+    testsupport::WriteFile(dir.file("target"), "kept");
+    fs::create_symlink(dir.file("target"), dir.file("link"));
+    fs::create_symlink(dir.file("nowhere"), dir.file("dangling"));
+    for (const char* name : {"target", "link", "dangling"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(WinCreateNewFile(dir.file(name).c_str()), nullptr);
+    }
+    EXPECT_EQ(testsupport::ReadFile(dir.file("target")), "kept");
+    EXPECT_FALSE(fs::exists(dir.file("nowhere")));
+    FILE* file = WinCreateNewFile(dir.file("new").c_str());
+    ASSERT_NE(file, nullptr);
+    fputs("written", file);
+    fclose(file);
+    EXPECT_EQ(testsupport::ReadFile(dir.file("new")), "written");
+}
+
+// Carried over: what the new folder lacks, links as links (never followed into), folders with
+// what they hold, and the folder's permissions; what the new folder has stays its own.
+TEST(WinFolders, CarryOverTakesWhatTheNewFolderLacks) {
+    testsupport::TempDir dir;
+    std::string from = dir.file("old"), to = dir.file("new");
+    fs::create_directories(from + "/notes/deeper");
+    fs::create_directories(to);
+    fs::create_directories(dir.file("outside"));
+    testsupport::WriteFile(dir.file("outside/file"), "outside");
+    testsupport::WriteFile(from + "/report.log", "old log");
+    testsupport::WriteFile(from + "/1.song.szf", "old part");
+    testsupport::WriteFile(from + "/notes/deeper/todo", "mine");
+    fs::create_symlink(dir.file("outside"), from + "/away");
+    testsupport::WriteFile(to + "/1.song.szf", "new part");
+    chmod(from.c_str(), 0750);
+
+    ASSERT_EQ(WinCarryOverEntries(from.c_str(), to.c_str()), 1);
+    EXPECT_EQ(testsupport::ReadFile(to + "/report.log"), "old log");
+    EXPECT_EQ(testsupport::ReadFile(to + "/1.song.szf"), "new part");
+    EXPECT_EQ(testsupport::ReadFile(to + "/notes/deeper/todo"), "mine");
+    EXPECT_EQ(WinEntryKind((to + "/away").c_str()), WIN_ENTRY_LINK);
+    EXPECT_EQ(fs::read_symlink(to + "/away"), fs::path(dir.file("outside")));
+    EXPECT_EQ(testsupport::ListFiles(dir.file("outside")), std::vector<std::string>{"file"});
+    EXPECT_EQ(testsupport::ReadFile(from + "/1.song.szf"), "old part");  // the old folder as it was
+    struct stat info;
+    ASSERT_EQ(stat(to.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0750u);
+    EXPECT_EQ(WinCarryOverEntries(dir.file("missing").c_str(), to.c_str()), 1);
+}
+
+// The fresh folder takes the target's place; what was there is then at the fresh name.
+TEST(WinFolders, ReplaceExchangesOrMovesIntoPlace) {
+    testsupport::TempDir dir;
+    std::string fresh = dir.file(".fresh"), target = dir.file("song.zdf");
+    fs::create_directories(fresh);
+    testsupport::WriteFile(fresh + "/a", "new");
+    ASSERT_EQ(WinReplaceFolder(fresh.c_str(), target.c_str()), 1);  // nothing at the target
+    EXPECT_EQ(testsupport::ReadFile(target + "/a"), "new");
+    EXPECT_EQ(WinEntryKind(fresh.c_str()), WIN_ENTRY_NONE);
+
+    fs::create_directories(fresh);
+    testsupport::WriteFile(fresh + "/a", "newer");
+    ASSERT_EQ(WinReplaceFolder(fresh.c_str(), target.c_str()), 1);
+    EXPECT_EQ(testsupport::ReadFile(target + "/a"), "newer");
+    EXPECT_EQ(testsupport::ReadFile(fresh + "/a"), "new");
+    EXPECT_EQ(WinReplaceFolder(dir.file("missing").c_str(), target.c_str()), 0);
+    EXPECT_EQ(testsupport::ReadFile(target + "/a"), "newer");
+}
+
+// Removing a folder removes links in it, never what they point to; anything but a folder at
+// the path is left alone.
+TEST(WinFolders, RemoveTreeNeverFollowsALink) {
+    testsupport::TempDir dir;
+    std::string tree = dir.file("tree");
+    fs::create_directories(tree + "/a/b");
+    fs::create_directories(dir.file("outside"));
+    testsupport::WriteFile(dir.file("outside/file"), "outside");
+    testsupport::WriteFile(tree + "/a/b/file", "x");
+    fs::create_symlink(dir.file("outside"), tree + "/a/away");
+    fs::create_symlink(dir.file("outside/file"), tree + "/file-link");
+    ASSERT_EQ(WinRemoveFolderTree(tree.c_str()), 1);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(tree)));
+    EXPECT_EQ(testsupport::ReadFile(dir.file("outside/file")), "outside");
+    EXPECT_EQ(WinRemoveFolderTree(tree.c_str()), 1);  // nothing there
+    EXPECT_EQ(WinRemoveFolderTree(dir.file("outside/file").c_str()), 0);
+    fs::create_symlink(dir.file("outside"), dir.file("link"));
+    EXPECT_EQ(WinRemoveFolderTree(dir.file("link").c_str()), 0);
+    EXPECT_EQ(testsupport::ReadFile(dir.file("outside/file")), "outside");
 }
 
 }  // namespace

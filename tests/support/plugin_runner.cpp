@@ -30,6 +30,10 @@ PluginRun Run(const char* fileName, zhost::Document& document, SelectionRegion* 
     session.dialogScript.assign(script.dialogs.begin(), script.dialogs.end());
     session.questionAnswer = script.answer;
     session.cancelAtStep = script.cancelAtStep;
+    if (script.atProgressStep) {
+        std::function<void(long)> atStep = script.atProgressStep;
+        session.onProgress = [atStep](long step, long) { atStep(step); };
+    }
 
     zhost::SetCurrentDocument(&document);
     run.result = zhost::InvokePlugin(plugin, first, second);

@@ -13,6 +13,7 @@
 // shares a registry file in a temporary folder of that process, so tests never see each
 // other's (or the user's) last export directory, while consecutive runs in one test do.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct UserScript {
     int answer = HOST_ANSWER_YES;  // to every question
     long cancelAtStep = 0;         // cancel the progress display at this step; 0 never
     std::string registry;          // registry file for the run; empty: the process's own
+    // Called at each progress step with its number, before the step is answered: a test
+    // holds the run there or ends the process in the middle of it.
+    std::function<void(long step)> atProgressStep;
 
     // Types `text` into the first dialog and presses OK.
     static UserScript Typing(const std::string& text);
