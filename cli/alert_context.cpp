@@ -107,7 +107,8 @@ AlertNote OverwriteNote(const Package& p, const RunFacts& facts, int answer) {
     std::string suffix = std::string(" (answered ") + (yes ? "yes" : "no") + ": " +
                          (facts.answerGiven ? "--answer" : "the default of --answer") + ")";
     return {suffix, p.folder + " exists; " +
-                        (yes ? "its files are replaced" : "nothing was written")};
+                        (yes ? "it is replaced when the export ends; files the export does not write are kept"
+                             : "nothing was written")};
 }
 
 AlertNote FileNote(const std::string& file) {
@@ -135,6 +136,8 @@ AlertNote ExporterNote(int id, const zhost::Session& session, const RunFacts& fa
         return FileNote(p.folder + "/" + p.name + zorve::kScoreExtension);
     case EXPORT_ALERT_PART_SCORE_FILE: return StaffFileNote(p, facts, zorve::kScoreExtension);
     case EXPORT_ALERT_LOG_FILE: return StaffFileNote(p, facts, zorve::kLogExtension);
+    case EXPORT_ALERT_PACKAGE_PLACE:
+        return {"", "the package written beside " + p.folder + " could not take its place"};
     case EXPORT_ALERT_NO_TABLE_FILE:
         return {"", "no file " + Absolute(p.parent + zorve::kMappingTableFileName)};
     case EXPORT_ALERT_MISSING_ARTICULATION:

@@ -249,7 +249,8 @@ TEST(ZorveCommand, AlertsSayWhatTheyAreAbout) {
              " exists; nothing was written\n"},
         {{"export", Sample(), "--to", dir.file("song")},
          "Overwrite ZDF File? (answered yes: the default of --answer)\n  " +
-             dir.file("song.zdf") + " exists; its files are replaced\n"},
+             dir.file("song.zdf") +
+             " exists; it is replaced when the export ends; files the export does not write are kept\n"},
         {{"export", Sample(), "--to", dir.file("song")},
          "  no file " + dir.file("ExportZORVEXML.tab") + "\n"},
         {{"import", dir.file("missing.zdf"), "--retype", dir.file("gone.szf"), "--save",
