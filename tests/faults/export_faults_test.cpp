@@ -481,4 +481,29 @@ TEST(ExportFaults, TwoExportsIntoOnePackageAtOnceLeaveOneWholePackage) {
     }
 }
 
+// When the new package cannot take the previous one's place (here: the user's folder in it
+// is nested deeper than the exporter carries over), the run ends with alert 15, the previous
+// package stays as it was and nothing of the run is left beside it.
+TEST(ExportFaults, PackageThatCannotReplaceThePreviousOneLeavesIt) {
+    zhost::Document doc;
+    SmallScore(doc);
+    testsupport::TempDir dir;
+    std::string package = dir.file("song.zdf");
+    ASSERT_EQ(testsupport::RunExport(doc, nullptr, Typing(dir, dir.file("song"))).reports.size(), 1u);
+    std::string deep = package;
+    for (int level = 0; level < 70; ++level) deep += "/d";
+    std::filesystem::create_directories(deep);
+    testsupport::WriteFile(package + "/1.song.szf", "the previous part");
+    std::map<std::string, std::string> before = faulttest::Snapshot(package);
+    std::vector<std::string> folder = testsupport::ListFiles(dir.path());
+
+    testsupport::PluginRun run = testsupport::RunExport(doc, nullptr, Typing(dir, dir.file("song")));
+    EXPECT_EQ(AlertIds(run), (std::vector<int>{kQuestionOverwrite, 15}));
+    EXPECT_EQ(run.alerts.back().text,
+              "ZDF Package could not replace the previous one! The previous package is kept.");
+    EXPECT_TRUE(run.reports.empty());
+    EXPECT_EQ(faulttest::Snapshot(package), before);
+    EXPECT_EQ(testsupport::ListFiles(dir.path()), folder);
+}
+
 }  // namespace
