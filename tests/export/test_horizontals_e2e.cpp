@@ -1,8 +1,6 @@
 // Whole exports of ties, slurs, tuplets and smart shapes: horizontals written before the
 // end of each part score, numbered per part score, and nothing carried from one staff to
 // the next.
-#include <regex>
-
 #include "tests/export/test_figures_package.h"
 
 using figuretest::Figure;
@@ -89,13 +87,23 @@ TEST_F(HorizontalPackage, SmartShapeOverThreeMeasures) {
 
 namespace {
 
+// The value of the next attribute `name` from `*from` on; `*from` moves past it.
+std::string NextValue(const std::string& text, const std::string& name, size_t* from) {
+    size_t at = text.find(name + "=\"", *from);
+    if (at == std::string::npos) return "";
+    at += name.size() + 2;
+    *from = text.find('"', at);
+    return text.substr(at, *from - at);
+}
+
 // The slurs of a part score as "measure.figure-measure.figure", in the order written.
 std::vector<std::string> SlursOf(const std::string& part) {
     std::vector<std::string> slurs;
-    const std::regex slur("TYPE=\"SLUR\"[^>]*><address MEASURE=\"(\\d+)\" LAYER=\"\\d+\" FIGURE=\"(\\d+)\"[^>]*/>"
-                          "<address MEASURE=\"(\\d+)\" LAYER=\"\\d+\" FIGURE=\"(\\d+)\"");
-    for (std::sregex_iterator it(part.begin(), part.end(), slur), end; it != end; ++it)
-        slurs.push_back((*it)[1].str() + "." + (*it)[2].str() + "-" + (*it)[3].str() + "." + (*it)[4].str());
+    for (size_t at = part.find("TYPE=\"SLUR\""); at != std::string::npos; at = part.find("TYPE=\"SLUR\"", at)) {
+        std::string ends[4];
+        for (int i = 0; i < 4; ++i) ends[i] = NextValue(part, i % 2 == 0 ? "MEASURE" : "FIGURE", &at);
+        slurs.push_back(ends[0] + "." + ends[1] + "-" + ends[2] + "." + ends[3]);
+    }
     return slurs;
 }
 
