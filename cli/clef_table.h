@@ -7,8 +7,7 @@ namespace zcli {
 enum class ClefSign { G, F, C, Percussion, Tab, None };
 
 struct ClefFacts {
-    int number;          // host clef number
-    const char* name;    // "treble", "bass", "tenor", ...
+    int number;          // host clef number; its name is zhost::ClefName's
     int positionOffset;  // staff position = steps from middle C + positionOffset - 2
     ClefSign sign;
     int signLine;        // staff position of the line the sign marks (0 = bottom line)
@@ -19,6 +18,9 @@ struct ClefFacts {
 
 // The clef of a host clef number; a number the host does not know reads as treble.
 const ClefFacts& FindClef(int number);
+
+// "treble", "bass", "tenor", ... (the document file's names for the clef numbers).
+const char* ClefFactsName(const ClefFacts& clef);
 
 // Staff position (0 = bottom line, one per line and space) of a pitch step from middle C.
 int StaffPosition(const ClefFacts& clef, int step);

@@ -8,6 +8,7 @@
 #include "cli/document_io.h"
 #include "cli/render_raster.h"
 #include "cli/render_svg.h"
+#include "cli/score_checks.h"
 #include "cli/score_model.h"
 
 namespace zcli {
@@ -51,8 +52,12 @@ int RunRender(const RenderOptions& options) {
     zhost::Document document;
     std::string error;
     if (!LoadDocument(options.document, &document, &error)) return Fail(2, error);
+    const ScoreFacts score = ReadScoreFacts(document);
+    // The page is drawn as the document stands; what a reader would call a mistake is said.
+    for (const ScoreProblem& problem : FindScoreProblems(score))
+        fprintf(stderr, "zorve: measure %d: %s\n", problem.measure, problem.text.c_str());
     std::vector<std::string> pages =
-        RenderPages(ReadScoreFacts(document), ReadSymbolMeanings(TablePath(options)), *size);
+        RenderPages(score, ReadSymbolMeanings(TablePath(options)), *size);
     if (!options.svg.empty() && !WriteText(options.svg, StackPages(pages, *size), &error))
         return Fail(1, error);
     if (!options.html.empty() &&

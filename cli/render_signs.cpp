@@ -89,7 +89,7 @@ void DrawTime(Pen& pen, const MeasureFacts& measure, double x, double middleY) {
 
 void DrawClefOn(Pen& pen, int clefNumber, double x, double middleY, double scale) {
     const ClefFacts& clef = FindClef(clefNumber);
-    pen.out += std::string("<g class=\"clef\" data-clef=\"") + clef.name + "\">";
+    pen.out += std::string("<g class=\"clef\" data-clef=\"") + ClefFactsName(clef) + "\">";
     DrawClef(pen.out, clef.sign, clef.octave, x, PositionY(middleY, clef.signLine), scale);
     pen.out += "</g>";
 }

@@ -235,7 +235,7 @@ FigureFacts ReadFigure(const Document& document, const uint8_t* entry, const Key
 }
 
 std::vector<FigureFacts> ReadLayer(const Document& document, const Bytes& frame,
-                                   const KeyFacts& key, const ClefFacts& clef) {
+                                   const KeyFacts& key, const ClefFacts& clef, int64_t* length) {
     std::vector<FigureFacts> figures;
     LayerClock clock(document);
     for (size_t at = 0; at + ENTRY_RECORD_SIZE <= frame.size(); at += ENTRY_RECORD_SIZE) {
@@ -247,6 +247,7 @@ std::vector<FigureFacts> ReadLayer(const Document& document, const Bytes& frame,
         figure.onset = onset < INT_MAX ? (int)onset : INT_MAX;
         figures.push_back(figure);
     }
+    *length = clock.now();
     return figures;
 }
 
@@ -272,7 +273,8 @@ ScoreFacts ReadScoreFacts(const Document& document) {
             for (int layer = 1; layer <= kScoreLayers; ++layer) {
                 const Bytes* frame = document.frame(staffId, m, layer);
                 if (frame != nullptr)
-                    measure.layers[layer - 1] = ReadLayer(document, *frame, key, clefFacts);
+                    measure.layers[layer - 1] =
+                        ReadLayer(document, *frame, key, clefFacts, &measure.lengths[layer - 1]);
             }
             staff.measures.push_back(measure);
         }

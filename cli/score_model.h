@@ -53,6 +53,7 @@ struct FigureFacts {
 struct StaffMeasureFacts {
     int clef = 0;
     std::vector<FigureFacts> layers[kScoreLayers];
+    int64_t lengths[kScoreLayers] = {};  // how long each layer's figures last, tuplets at their real length
 };
 
 struct RepeatMark {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cli/clef_table.h"
+#include "cli/score_checks.h"
 
 namespace zcli {
 
@@ -12,7 +13,8 @@ const char kLegend[] =
     "figures: pitch/value (1 whole, 2 half, 4 quarter, 8 eighth, ... 2M breve; a '.' per dot),\n"
     "  ^ stem up, v stem down, + joins the notes of a chord, ~ a tie to the next note,\n"
     "  (3) starts a tuplet of three, [ and ] open and close a slur,\n"
-    "  grace: and hidden: mark grace and hidden figures\n";
+    "  grace: and hidden: mark grace and hidden figures,\n"
+    "  ! a key neither major nor minor, a layer over- or under-full, a tie without an end\n";
 
 std::string StaffLabel(const StaffFacts& staff, size_t slot) {
     if (!staff.shortName.empty()) return staff.shortName;
@@ -81,12 +83,16 @@ void PrintScore(const ScoreFacts& score, FILE* out) {
     }
     fputs(kLegend, out);
     std::vector<bool> slurOpen(score.staves.size(), false);
+    const std::vector<ScoreProblem> problems = FindScoreProblems(score);
+    size_t nextProblem = 0;
     for (size_t m = 0; m < score.measures.size(); ++m) {
         fprintf(out, "%s\n", MeasureLine(score.measures[m], (int)m + 1).c_str());
+        for (; nextProblem < problems.size() && problems[nextProblem].measure == (int)m + 1; ++nextProblem)
+            fprintf(out, "  ! %s\n", problems[nextProblem].text.c_str());
         for (size_t s = 0; s < score.staves.size(); ++s) {
             const StaffFacts& staff = score.staves[s];
             const StaffMeasureFacts& measure = staff.measures[m];
-            std::string label = StaffLabel(staff, s) + ", " + FindClef(measure.clef).name;
+            std::string label = StaffLabel(staff, s) + ", " + ClefFactsName(FindClef(measure.clef));
             bool any = false;
             for (int layer = 0; layer < kScoreLayers; ++layer) {
                 if (measure.layers[layer].empty()) continue;

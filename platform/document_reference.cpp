@@ -7,6 +7,7 @@
 #include "platform/document_file.h"
 #include "platform/record_codec.h"
 #include "platform/record_kinds.h"
+#include "platform/value_names.h"
 
 namespace zhost {
 namespace {
@@ -53,7 +54,8 @@ all of its bytes:
 A record in **named form** gives its kind (below), its key fields and its named fields:
 
 ```
-{ "kind": "measure", "measure": 1, "keySignature": 0, "beats": 4, "beatDuration": 1024, "flags": 16 }
+{ "kind": "measure", "measure": 1, "keySignature": "G major", "beats": 3, "beatDuration": "quarter",
+  "flags": ["barlineNormal"] }
 ```
 
 - Key fields name the key words from the first one on; a 32-bit key field (an entry number)
@@ -75,6 +77,29 @@ out, flags are written as their names (with the bits no name covers as a number 
 of the list), a record whose key or size its kind cannot state is written in raw form, and a
 record with bytes that no field names and that are not zero gets a `hex` base. Saving in raw form writes every record and entry as bytes, so that files can be
 compared byte for byte. Loading a saved file gives the same document again.
+
+## Clefs: the staff's and each measure's
+
+A staff has a clef of its own, in its staff record: `clefs` holds two clef numbers and
+`clefFlags` says which of them is the staff's (the low byte unless `highClef`). A
+`perStaffMeasure` record gives the clef of one measure. A measure without one is drawn and
+exported in the clef of the nearest measure before it that has one, but the exporter counts
+clef changes against the staff's own clef for such a measure: a left hand that starts in the
+bass clef on a staff whose record says treble (0, the default) reads as a clef change at
+every measure without a record of its own. So give the staff its usual clef, and a
+`perStaffMeasure` record to every measure whose clef differs from it:
+
+```
+{ "kind": "staff", "staff": 2, "topLines": 5, "clefs": "bass" },
+{ "kind": "perStaffMeasure", "staff": 2, "measure": 1, "clef": "bass" },
+{ "kind": "perStaffMeasure", "staff": 2, "measure": 11, "clef": "tenor" },
+{ "kind": "perStaffMeasure", "staff": 2, "measure": 12, "clef": "tenor" },
+{ "kind": "perStaffMeasure", "staff": 2, "measure": 13, "clef": "bass" }
+```
+
+Measures 2 to 10 and 14 on are in the bass clef, 11 and 12 in the tenor clef, and the
+exporter counts two clef changes, at 11 and at 13. The staff record with `"variant": 1` is
+where the exporter looks for the clef when no measure up to the current one has a record.
 
 ## Text
 
@@ -124,8 +149,11 @@ void AppendFieldTable(std::string& out, const FieldList& fields) {
     out += "| field | offset | width | meaning |\n|---|---|---|---|\n";
     for (size_t i = 0; i < fields.count; ++i) {
         const FieldDesc& field = fields.items[i];
+        std::string meaning = field.meaning;
+        if (field.namedForm)
+            meaning += std::string("; or the ") + field.namedForm->what + " by name (see Named values)";
         out += "| `" + std::string(field.name) + "` | " + std::to_string(field.offset) + " | " +
-               WidthText(field) + " | " + field.meaning + " |\n";
+               WidthText(field) + " | " + meaning + " |\n";
     }
     for (size_t i = 0; i < fields.count; ++i) {
         const FieldDesc& field = fields.items[i];
@@ -171,8 +199,35 @@ void AppendKind(std::string& out, const RecordKind& kind) {
 
 }  // namespace
 
+// The names each named form takes, once for every field that uses it.
+void AppendNamedValues(std::string& out) {
+    out += "\n## Named values\n\n"
+           "A coded field takes a name beside its number; saving writes the number, so a saved "
+           "file looks as it did before.\n";
+    const struct {
+        const char* title;
+        const NamedForm* form;
+        const char* fields;
+    } kForms[] = {
+        {"Keys", &kKeyNames, "`keySignature` of a measure"},
+        {"Clefs", &kClefNames,
+         "`clef` of a perStaffMeasure and of a clefListEntry, `clefs` of a staff (a name sets its "
+         "low byte)"},
+        {"Repeat texts", &kRepeatTextNames, "`repeatText` of a repeatText record"},
+        {"Durations", &kDurationNames,
+         "`duration` of an entry, `beatDuration` of a measure, `tupletDuration` and "
+         "`referenceDuration` of a tuplet"},
+    };
+    for (const auto& form : kForms)
+        out += std::string("\n### ") + form.title + "\n\nFor " + form.fields + ". " +
+               form.form->reference();
+    out += "\nBarline kinds are bits of a measure's `flags` and have names there: `\"flags\": "
+           "[\"barlineDouble\", \"endRepeat\"]`.\n";
+}
+
 std::string DocumentFormatReference() {
     std::string out = kIntroduction;
+    AppendNamedValues(out);
     out += "\n## Entry fields\n\nThe entry record (" + std::to_string(ENTRY_RECORD_SIZE) +
            " bytes):\n\n";
     AppendFieldTable(out, EntryFieldList());

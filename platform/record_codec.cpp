@@ -10,6 +10,7 @@
 #include "host/le_access.h"
 #include "platform/cp1252.h"
 #include "platform/record_bytes.h"
+#include "platform/value_names.h"
 
 namespace zhost {
 namespace {
@@ -122,10 +123,34 @@ bool ReadRanged(const Json& value, int width, bool isSigned, What what, int64_t*
     return true;
 }
 
-// A field's value: an integer, or for a field with flag names a list of names and numbers
-// whose bits are combined.
+bool IsHexText(const Json& value) {
+    if (!value.is_string()) return false;
+    const std::string& text = value.get_ref<const std::string&>();
+    return text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+}
+
+// A value of a field with a named form: one of its names, or a number it takes.
+bool ReadNamedValue(const Json& value, const FieldDesc& field, int64_t* out, std::string* problem) {
+    const NamedForm& form = *field.namedForm;
+    auto what = [&field] { return "field " + Quoted(field.name); };
+    if ((value.is_string() && !IsHexText(value)) || value.is_object()) {
+        if (form.read(value, out)) return true;
+        *problem = what() + ": " + ShowValue(value) + " is not a " + form.what +
+                   " (the reference lists the names)";
+        return false;
+    }
+    if (!ReadRanged(value, field.width, field.isSigned, what, out, problem)) return false;
+    std::string refused = form.refuseNumber(*out);
+    if (refused.empty()) return true;
+    *problem = what() + ": " + refused;
+    return false;
+}
+
+// A field's value: an integer, a name of its named form, or for a field with flag names a
+// list of names and numbers whose bits are combined.
 bool ReadFieldValue(const Json& value, const FieldDesc& field, int64_t* out, std::string* problem) {
     auto what = [&field] { return "field " + Quoted(field.name); };
+    if (field.namedForm) return ReadNamedValue(value, field, out, problem);
     if (!value.is_array() || !field.flagNames) {
         return ReadRanged(value, field.width, field.isSigned, what, out, problem);
     }

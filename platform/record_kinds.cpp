@@ -8,6 +8,7 @@
 #include "host/entry_records.h"
 #include "host/record_tags.h"
 #include "host/score_records.h"
+#include "platform/value_names.h"
 
 namespace zhost {
 namespace {
@@ -191,7 +192,8 @@ constexpr FieldDesc kStaffFields[] = {
     {"word0", STAFF_OFF_WORD0, 2, true, "-48 on a one-line staff built by the importer", nullptr},
     {"word6", STAFF_OFF_WORD6, 2, true, "7 on a one-line staff built by the importer", nullptr},
     {"flags", STAFF_OFF_FLAGS, 2, false, "staff flags", &kStaffFlags},
-    {"clefs", STAFF_OFF_CLEFS, 2, false, "two clef numbers: low byte and high byte", nullptr},
+    {"clefs", STAFF_OFF_CLEFS, 2, false, "two clef numbers: low byte and high byte (a name: the low byte)",
+     nullptr, false, &kClefNames},
     {"topLines", STAFF_OFF_TOP_LINES, 2, true, "top line count (0: take the bottom line count)", nullptr},
     {"bottomLines", STAFF_OFF_BOTTOM_LINES, 2, true, "bottom line count", nullptr},
     {"word18", STAFF_OFF_WORD18, 2, true, "48 on a one-line staff built by the importer", nullptr},
@@ -209,22 +211,24 @@ constexpr FieldDesc kTextSpecFields[] = {
 constexpr FieldDesc kMeasureFields[] = {
     {"keySignature", MEASURE_OFF_KEY, 2, true,
      "key: high byte 0 major, 1 minor; low byte the signed count of sharps (+) or flats (-)",
-     nullptr},
+     nullptr, false, &kKeyNames},
     {"beats", MEASURE_OFF_BEATS, 2, true, "beats per measure", nullptr},
-    {"beatDuration", MEASURE_OFF_BEAT_DURATION, 2, true, "beat duration, 1024 per quarter note", nullptr},
+    {"beatDuration", MEASURE_OFF_BEAT_DURATION, 2, true, "beat duration, 1024 per quarter note", nullptr,
+     false, &kDurationNames},
     {"shapeFlags", MEASURE_OFF_SHAPE_FLAGS, 2, false, "smart-shape flags", &kMeasureShapeFlags},
     {"flags", MEASURE_OFF_FLAGS, 2, false, "repeat and text flags; bits 4 to 7 the barline kind", &kMeasureFlags},
 };
 constexpr FieldDesc kStaffMeasureFields[] = {
-    {"clef", STAFF_MEASURE_OFF_CLEF, 2, true, "host clef number (or clef list number with `clefList`)", nullptr},
+    {"clef", STAFF_MEASURE_OFF_CLEF, 2, true, "host clef number (or clef list number with `clefList`)", nullptr,
+     false, &kClefNames},
     {"flags", STAFF_MEASURE_OFF_FLAGS, 2, false, "flags", &kStaffMeasureFlags},
 };
 constexpr FieldDesc kClefListFields[] = {
-    {"clef", CLEF_LIST_OFF_CLEF, 2, true, "host clef number", nullptr},
+    {"clef", CLEF_LIST_OFF_CLEF, 2, true, "host clef number", nullptr, false, &kClefNames},
 };
 constexpr FieldDesc kRepeatTextFields[] = {
     {"target", REPEAT_TEXT_OFF_TARGET, 2, true, "target measure, or the number shown in the text", nullptr},
-    {"repeatText", REPEAT_TEXT_OFF_NUMBER, 2, true, "repeat text number", nullptr},
+    {"repeatText", REPEAT_TEXT_OFF_NUMBER, 2, true, "repeat text number", nullptr, false, &kRepeatTextNames},
 };
 constexpr FieldDesc kNoteheadFields[] = {
     {"noteId", NOTEHEAD_OFF_NOTE_ID, 2, false, "note ID", nullptr},
@@ -235,9 +239,11 @@ constexpr FieldDesc kNoteheadFields[] = {
 };
 constexpr FieldDesc kTupletFields[] = {
     {"tupletNumber", TUPLET_OFF_NUMBER, 2, true, "notes in the tuplet", nullptr},
-    {"tupletDuration", TUPLET_OFF_SYMBOL_DURATION, 2, true, "duration unit of those notes", nullptr},
+    {"tupletDuration", TUPLET_OFF_SYMBOL_DURATION, 2, true, "duration unit of those notes", nullptr, false,
+     &kDurationNames},
     {"referenceNumber", TUPLET_OFF_REF_NUMBER, 2, true, "number of notes the tuplet stands for", nullptr},
-    {"referenceDuration", TUPLET_OFF_REF_DURATION, 2, true, "duration unit of those", nullptr},
+    {"referenceDuration", TUPLET_OFF_REF_DURATION, 2, true, "duration unit of those", nullptr, false,
+     &kDurationNames},
     {"flags", TUPLET_OFF_FLAGS, 2, false, "placement and drawing", &kTupletFlags},
 };
 constexpr FieldDesc kSmartShapeDetailFields[] = {
@@ -316,7 +322,7 @@ constexpr FieldDesc kEntryFields[] = {
     {"number", ENTRY_OFF_NUMBER, 4, false, "entry number (0 or absent: the host assigns one)",
      nullptr, true},
     {"duration", ENTRY_OFF_DURATION, 2, true, "duration, 1024 per quarter note, dots included",
-     nullptr, true},
+     nullptr, true, &kDurationNames},
     {"flags", ENTRY_OFF_FLAGS, 4, false, "entry flags", &kEntryFlags},
     {"marks", ENTRY_OFF_MARKS, 2, false, "entry marks", &kEntryMarks},
 };

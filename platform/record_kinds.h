@@ -24,6 +24,8 @@ struct FlagNameList {
     size_t count;
 };
 
+struct NamedForm;  // platform/value_names.h
+
 // One named field of a record: `width` bytes at `offset`, little-endian.
 struct FieldDesc {
     const char* name;
@@ -33,6 +35,7 @@ struct FieldDesc {
     const char* meaning;
     const FlagNameList* flagNames;  // names for the bits of the value; null when none
     bool shownWhenZero = false;     // saved even when 0 (a value every reader looks for)
+    const NamedForm* namedForm = nullptr;  // names the field takes beside numbers; null: none
 };
 
 struct FieldList {

@@ -11,6 +11,7 @@
 #include "platform/json_line.h"
 #include "platform/record_bytes.h"
 #include "platform/record_codec.h"
+#include "platform/value_names.h"
 
 namespace zhost {
 namespace {
@@ -75,8 +76,16 @@ bool NamedFormFits(const RecordKind& kind, const RecordKey& key, const Bytes& by
     for (size_t i = 0; i < kind.keyFieldCount; ++i) named += kind.keyFields[i].words;
     for (int w = named; w < key.length; ++w)
         if (key.words[w] != 0) return false;
-    if (kind.size != 0) return bytes.size() == kind.size;
-    return bytes.size() <= kMaxRecordSize;
+    if (kind.size != 0 && bytes.size() != kind.size) return false;
+    if (bytes.size() > kMaxRecordSize) return false;
+    // A value the named form refuses (a negative key) is kept by writing the bytes as they are.
+    for (size_t i = 0; i < kind.fields.count; ++i) {
+        const FieldDesc& field = kind.fields.items[i];
+        if (field.namedForm && FieldEnd(field) <= bytes.size() &&
+            !field.namedForm->refuseNumber(GetField(bytes.data(), field)).empty())
+            return false;
+    }
+    return true;
 }
 
 void AppendRaw(std::string& out, const RecordKey& key, const Bytes& bytes) {

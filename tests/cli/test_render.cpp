@@ -27,7 +27,12 @@ protected:
         Result r = Zorve(dir, {"render", Fixture("render_cases.json"), "--svg", dir.file("cases.svg"),
                                "--html", dir.file("cases.html")});
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.out + r.err, "");
+        EXPECT_EQ(r.out, "");
+        // The cases hold a tie to another pitch and an over-full measure on purpose: render
+        // draws them and says so.
+        EXPECT_EQ(r.err,
+                  "zorve: measure 1: Vln., layer 1: the tie from F#4 has no end: the next note is not F#4\n"
+                  "zorve: measure 3: Cello, layer 1: over-full: 18556 of 3072 units\n");
         svg = ReadFile(dir.file("cases.svg"));
     }
     TempDir dir;

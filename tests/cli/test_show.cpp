@@ -67,7 +67,7 @@ void EraseAll(std::string& line, const std::string& mark) {
 std::vector<std::string> FigureLines(const std::string& shown) {
     std::vector<std::string> figures;
     for (std::string line : Lines(shown)) {
-        if (line.find(", layer ") == std::string::npos) continue;
+        if (line.find(", layer ") == std::string::npos || line.rfind("  ! ", 0) == 0) continue;
         for (const char* mark : {"grace:", "(3)", "~", "[", "]"}) EraseAll(line, mark);
         figures.push_back(line.substr(line.find(", ")));  // without the staff's name
     }
@@ -126,6 +126,48 @@ TEST(ZorveShow, SampleShowsAndRendersTheSameNotesAfterExportAndImport) {
     EXPECT_EQ(DrawnFigures(after), DrawnFigures(before));
     EXPECT_EQ(clitest::Values(after, "accidental", "data-alter"),
               clitest::Values(before, "accidental", "data-alter"));
+}
+
+// A document written by hand with named values: show points out what a reader would call a
+// mistake, and the clefs written as the reference advises count no false clef change.
+TEST(ZorveShow, FlagsOddKeysFullnessAndOpenTies) {
+    TempDir dir;
+    const std::string doc = dir.file("hand.json");
+    testsupport::WriteFile(doc, R"({"format": "zorve-host-document", "version": 1,
+ "records": [
+  {"kind": "staff", "staff": 1, "topLines": 5, "clefs": "bass"},
+  {"kind": "measure", "measure": 1, "keySignature": "F major", "beats": 3, "beatDuration": "quarter"},
+  {"kind": "measure", "measure": 2, "keySignature": 512, "beats": 3, "beatDuration": "quarter"},
+  {"kind": "measure", "measure": 3, "keySignature": "D minor", "beats": 3, "beatDuration": "quarter"},
+  {"kind": "perStaffMeasure", "staff": 1, "measure": 1, "clef": "bass"},
+  {"kind": "perStaffMeasure", "staff": 1, "measure": 2, "clef": "tenor"},
+  {"kind": "perStaffMeasure", "staff": 1, "measure": 3, "clef": "bass"}],
+ "frames": [
+  {"staff": 1, "measure": 1, "layer": 1, "entries": [
+    {"duration": "half.", "flags": ["note"], "notes": [{"displacement": 0, "flags": ["tieStart"]}]}]},
+  {"staff": 1, "measure": 2, "layer": 1, "entries": [
+    {"duration": "half", "flags": ["note"], "notes": [{"displacement": 1}]}]},
+  {"staff": 1, "measure": 3, "layer": 1, "entries": [
+    {"duration": "half.", "flags": ["note"], "notes": [{"displacement": 0}]},
+    {"duration": "eighth", "flags": ["note"], "notes": [{"displacement": 0}]}]}]})");
+    Result r = Zorve(dir, {"show", doc});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> flagged;
+    for (const std::string& line : Lines(r.out))
+        if (line.rfind("  ! ", 0) == 0 && line.find("a key neither") == std::string::npos)
+            flagged.push_back(line);
+    EXPECT_EQ(flagged, (std::vector<std::string>{
+                           "  ! slot 1, layer 1: the tie from F4 has no end: the next note is not F4",
+                           "  ! the key 0x0200 is neither major nor minor",
+                           "  ! slot 1, layer 1: under-full: 2048 of 3072 units",
+                           "  ! slot 1, layer 1: over-full: 3584 of 3072 units"}))
+        << r.out;
+
+    r = Zorve(dir, {"export", doc, "--to", dir.file("hand"), "--registry", dir.file("registry.json"),
+                    "--report", dir.file("report.json"), "--quiet"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(testsupport::ReadFile(dir.file("report.json")).find("\"16\": 2,"), std::string::npos)
+        << testsupport::ReadFile(dir.file("report.json"));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "host/entry_records.h"
 #include "host/record_tags.h"
+#include "host/score_records.h"
 #include "platform/cp1252.h"
 #include "platform/document.h"
 #include "platform/document_file.h"
@@ -90,8 +91,10 @@ Bytes SampleBytes(const RecordKind& kind, bool unnamedByte, bool* setUnnamed) {
     }
     for (size_t i = 0; i < kind.fields.count; ++i) {
         const zhost::FieldDesc& field = kind.fields.items[i];
+        // A field with names refuses some numbers (a negative key): it gets one it takes.
+        const uint16_t high = field.namedForm ? 0x0100 : 0x8000;
         if (field.width == 4) LeSetU32(bytes.data(), field.offset, 0x80000000u + uint32_t(i));
-        else LeSetU16(bytes.data(), field.offset, uint16_t(0x8000u + i));
+        else LeSetU16(bytes.data(), field.offset, uint16_t(high + i));
         for (int b = 0; b < field.width; ++b) named[field.offset + b] = true;
     }
     if (unnamedByte) {
@@ -300,6 +303,63 @@ TEST(DocumentFile, TextIsWindows1252InTheHost) {
     EXPECT_NE(zhost::SaveDocumentText(doc, false).find("\"text\": \"Gl\xC3\xB3-ri-a \xE2\x82\xAC ?\""), std::string::npos);
 }
 
+// --- named values -----------------------------------------------------------------------------
+
+// Each coded field takes its named form beside the number; saving writes the number.
+TEST(DocumentFile, NamedValuesStandForTheirCodes) {
+    struct Case { std::string record; const char* field; int64_t value; };
+    const Case cases[] = {
+        {R"({"kind": "measure", "measure": 3, "keySignature": "F major"})", "keySignature", 0x00FF},
+        {R"({"kind": "measure", "measure": 3, "keySignature": "d minor"})", "keySignature", 0x01FF},
+        {R"({"kind": "measure", "measure": 3, "keySignature": "B\u266d major"})", "keySignature", 0x00FE},
+        {R"({"kind": "measure", "measure": 3, "keySignature": "F# minor"})", "keySignature", 0x0103},
+        {R"({"kind": "measure", "measure": 3, "keySignature": {"fifths": -1, "mode": "minor"}})",
+         "keySignature", 0x01FF},
+        {R"({"kind": "measure", "measure": 3, "keySignature": 255})", "keySignature", 0x00FF},
+        {R"({"kind": "measure", "measure": 3, "beatDuration": "quarter."})", "beatDuration", 1536},
+        {R"({"kind": "measure", "measure": 3, "beatDuration": "half"})", "beatDuration", 2048},
+        {R"({"kind": "perStaffMeasure", "staff": 1, "measure": 1, "clef": "bass"})", "clef", 3},
+        {R"({"kind": "perStaffMeasure", "staff": 1, "measure": 1, "clef": "Tenor"})", "clef", 2},
+        {R"({"kind": "clefListEntry", "list": 1, "index": 0, "clef": "alto"})", "clef", 1},
+        {R"({"kind": "repeatText", "measure": 1, "repeatText": "D.S. al Coda"})", "repeatText", 4},
+        {R"({"kind": "repeatText", "measure": 1, "repeatText": "segno"})", "repeatText", 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        Document doc = LoadOrFail(DocWith(c.record));
+        bool found = false;
+        // Only the record of the case gives the field: the base document's fields are 0.
+        for (const auto& record : RecordsOf(zhost::SaveDocumentText(doc, false)))
+            if (record.contains(c.field)) {
+                EXPECT_EQ(record[c.field], c.value) << record.dump();
+                found = true;
+            }
+        EXPECT_TRUE(found);
+    }
+    // Entry durations, with dots.
+    Document doc = LoadOrFail(DocWith("", R"({"staff": 1, "measure": 1, "layer": 1, "entries": [
+        {"duration": "eighth."}, {"duration": "quarter.."}, {"duration": "16th"}]})"));
+    std::vector<int> durations;
+    for (int i = 0; i < 3; ++i) durations.push_back(LeGetS16(EntryBytes(doc, 1, 1, 1, i).data(), ENTRY_OFF_DURATION));
+    EXPECT_EQ(durations, (std::vector<int>{768, 1792, 256}));
+}
+
+// A raw measure record keeps a key that is neither major nor minor: saved in named form it
+// stays raw, and loads again as it was.
+TEST(DocumentFile, RawRecordsKeepAnyKey) {
+    const std::string hex = "0000ffff" + std::string(40, '0');
+    Document doc = LoadOrFail(R"({"format": "zorve-host-document", "version": 1, "slots": [1], "records": [
+      {"kind": "staff", "staff": 1}, {"tag": "0x534F4D53", "key": [1, 0], "hex": ")" + hex + R"("}]})");
+    const std::string saved = zhost::SaveDocumentText(doc, false);
+    Document again = LoadOrFail(saved);
+    RecordKey key;
+    key.tag = TAG_MEASURE;
+    key.length = 2;
+    key.words[0] = 1;
+    ASSERT_NE(again.find(key), nullptr) << saved;
+    EXPECT_EQ(LeGetU16(again.find(key)->data(), MEASURE_OFF_KEY), 0xFFFF);
+}
+
 // --- refused files --------------------------------------------------------------------------
 
 TEST(DocumentFile, MistakesAreRefusedNamingThePlace) {
@@ -326,6 +386,15 @@ TEST(DocumentFile, MistakesAreRefusedNamingThePlace) {
          "field \"flags\": -1 is out of range for a 16-bit unsigned field"},
         {"not an integer", DocWith(R"({"kind": "measure", "measure": 3, "beats": 4.5})"),
          "field \"beats\": 4.5 is not an integer"},
+        {"negative key", DocWith(R"({"kind": "measure", "measure": 3, "keySignature": -1})"),
+         "field \"keySignature\": -1 is not a key: as a 16-bit word it is 0xFFFF, neither major "
+         "nor minor; 1 flat in major is \"keySignature\": \"F major\" (the word 0x00FF)"},
+        {"unknown key name", DocWith(R"({"kind": "measure", "measure": 3, "keySignature": "H major"})"),
+         "field \"keySignature\": \"H major\" is not a key"},
+        {"unknown clef name", DocWith(R"({"kind": "perStaffMeasure", "staff": 1, "measure": 1, "clef": "violin"})"),
+         "field \"clef\": \"violin\" is not a clef"},
+        {"four dots", DocWith("", R"({"staff": 1, "measure": 1, "layer": 1, "entries": [{"duration": "quarter...."}]})"),
+         "field \"duration\": \"quarter....\" is not a duration"},
         {"unknown flag name", DocWith(R"({"kind": "measure", "measure": 3, "flags": ["startRepeat", "strtRepeat"]})"),
          "field \"flags\": \"strtRepeat\" is not a name of a bit of this field"},
         {"missing key field", DocWith(R"({"kind": "perStaffMeasure", "staff": 1, "clef": 3})"),
