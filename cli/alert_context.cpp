@@ -11,7 +11,8 @@
 #include "format/package_texts.h"
 #include "host/host_services.h"
 #include "host/win_facilities.h"
-#include "resources/message_ids.h"
+#include "resources/export_resource_ids.h"
+#include "resources/import_resource_ids.h"
 
 namespace zcli {
 

@@ -1,7 +1,5 @@
 #include "cli/plugin_run.h"
 
-#include <stdlib.h>
-
 #include "cli/session_output.h"
 
 namespace zcli {
@@ -17,7 +15,7 @@ std::string PluginPath(const CommonOptions& common, const char* fileName) {
 
 bool PreparePlugin(const CommonOptions& common, const char* fileName, zhost::Plugin* plugin,
                    std::string* error) {
-    if (!common.registry.empty()) setenv("ZORVE_REGISTRY", common.registry.c_str(), 1);
+    if (!common.registry.empty()) zhost::UseRegistry(common.registry);
     return zhost::LoadPlugin(PluginPath(common, fileName), plugin, error);
 }
 

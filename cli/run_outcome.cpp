@@ -1,7 +1,8 @@
 #include "cli/run_outcome.h"
 
 #include "host/host_services.h"
-#include "resources/message_ids.h"
+#include "resources/export_resource_ids.h"
+#include "resources/import_resource_ids.h"
 
 namespace zcli {
 

@@ -1,7 +1,6 @@
 #include "cli/session_output.h"
 
 #include <stdio.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -13,6 +12,7 @@
 
 #include "cli/progress_bar.h"
 #include "platform/cp1252.h"
+#include "platform/system.h"
 
 namespace zcli {
 
@@ -28,38 +28,32 @@ void PrintAlert(const zhost::AlertShown& alert, const AlertNote& note) {
     if (!note.line.empty()) fprintf(stderr, "  %s\n", note.line.c_str());
 }
 
-const ResDialog* FindDialog(ModuleHandle module, int dialogId) {
-    if (module == nullptr) return nullptr;
-    for (int32_t i = 0; i < module->dialogCount; ++i)
-        if (module->dialogs[i].id == dialogId) return &module->dialogs[i];
-    return nullptr;
-}
-
 // The report dialog as a table: its labels and number fields, line by line as they stand
 // in the dialog (items at the same height share a line, left to right).
 void PrintReport(const zhost::ReportShown& report, ModuleHandle module) {
-    const ResDialog* dialog = FindDialog(module, report.dialogId);
+    zhost::DialogTemplate dialog;
     printf("%s\n", zhost::Cp1252ToUtf8(report.title).c_str());
-    if (dialog == nullptr) {
+    if (!zhost::LoadDialogTemplate(module, (int16_t)report.dialogId, &dialog)) {
         printf("%s\n", zhost::Cp1252ToUtf8(report.text).c_str());
         return;
     }
-    std::vector<const ResDialogItem*> items;
-    for (int16_t i = 0; i < dialog->itemCount; ++i)
-        if (dialog->items[i].kind == RES_ITEM_STATIC) items.push_back(&dialog->items[i]);
-    std::stable_sort(items.begin(), items.end(), [](const ResDialogItem* a, const ResDialogItem* b) {
+    using Item = zhost::DialogTemplateItem;
+    std::vector<const Item*> items;
+    for (const Item& item : dialog.items)
+        if (item.kind == RES_ITEM_STATIC) items.push_back(&item);
+    std::stable_sort(items.begin(), items.end(), [](const Item* a, const Item* b) {
         return a->y != b->y ? a->y < b->y : a->x < b->x;
     });
     std::string line;
     char cell[64];
     for (size_t i = 0; i < items.size(); ++i) {
-        const ResDialogItem* item = items[i];
+        const Item* item = items[i];
         auto number = report.numbers.find(item->id);
         if (item->id >= 0 && number != report.numbers.end())
             snprintf(cell, sizeof cell, " %6ld", (long)number->second);
         else
             snprintf(cell, sizeof cell, "%s%-22.40s", line.empty() ? "  " : "   ",
-                     item->text ? item->text : "");
+                     item->text.c_str());
         line += cell;
         if (i + 1 == items.size() || items[i + 1]->y != item->y) {
             line.erase(line.find_last_not_of(' ') + 1);
@@ -85,7 +79,7 @@ bool WriteJson(const std::string& path, const nlohmann::ordered_json& value, std
 void InstallSessionOutput(zhost::Session& session, ModuleHandle module, bool quiet,
                           const RunFacts& facts) {
     session.quiet = quiet;
-    bool drawBar = !quiet && isatty(STDERR_FILENO);
+    bool drawBar = !quiet && zhost::IsTerminal(stderr);
     session.onAlert = [quiet, facts](const zhost::AlertShown& alert) {
         if (!quiet) PrintAlert(alert, NoteForAlert(alert, zhost::CurrentSession(), facts));
     };

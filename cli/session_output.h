@@ -8,7 +8,7 @@
 
 #include "cli/alert_context.h"
 #include "platform/session.h"
-#include "resources/resource_types.h"
+#include "host/plugin_module.h"
 
 namespace zcli {
 

@@ -2,7 +2,7 @@
 // texts, and the command itself, which is the export driver.
 #include "export/export_state.h"
 #include "host/plugin_entry.h"
-#include "resources/message_ids.h"
+#include "resources/export_resource_ids.h"
 
 namespace {
 

@@ -14,13 +14,9 @@
 #include "host/record_tags.h"
 #include "host/win_facilities.h"
 #include "host/score_records.h"
-#include "resources/message_ids.h"
+#include "resources/export_resource_ids.h"
 
 namespace {
-
-// Dialogs and alerts (ids of the exporter's string table).
-#define DIRECTORY_DIALOG_ID 20129
-#define DIRECTORY_ITEM_EDIT 3
 
 const char kRegistryKey[] = "Software\\FinalePlugIn";
 const char kRegistryValue[] = "Export-ZORVEXML";
@@ -171,7 +167,7 @@ int16_t DirectoryDialogProc(HostDialog dialog, uint32_t message, uintptr_t wPara
                             void* userData) {
     DirectoryDialogData* data = (DirectoryDialogData*)userData;
     if (message == HOST_MSG_INITDIALOG) {
-        HostSetDialogItemText(dialog, DIRECTORY_ITEM_EDIT, data->buffer, HOST_INTERFACE_VERSION);
+        HostSetDialogItemText(dialog, EXPORT_ITEM_DIRECTORY_EDIT, data->buffer, HOST_INTERFACE_VERSION);
         return 1;
     }
     if (message != HOST_MSG_COMMAND) return 0;
@@ -180,7 +176,7 @@ int16_t DirectoryDialogProc(HostDialog dialog, uint32_t message, uintptr_t wPara
         // One byte more than the buffer: a text that fills it has no room for its NUL.
         char typed[WIN_MAX_PATH + 1];
         typed[0] = '\0';
-        HostGetDialogItemText(dialog, DIRECTORY_ITEM_EDIT, typed, sizeof(typed),
+        HostGetDialogItemText(dialog, EXPORT_ITEM_DIRECTORY_EDIT, typed, sizeof(typed),
                               HOST_INTERFACE_VERSION);
         typed[WIN_MAX_PATH] = '\0';
         data->tooLong = strlen(typed) >= WIN_MAX_PATH;
@@ -201,7 +197,7 @@ int16_t DirectoryDialogProc(HostDialog dialog, uint32_t message, uintptr_t wPara
 // False when the run must end with alert 4.
 bool AskPackageDirectory(HostContext context) {
     DirectoryDialogData data = {run.directory, false, false};
-    HostRunModalDialog(DIRECTORY_DIALOG_ID, DirectoryDialogProc, context, 0, &data,
+    HostRunModalDialog(EXPORT_DIALOG_DIRECTORY, DirectoryDialogProc, context, 0, &data,
                        HOST_INTERFACE_VERSION);
     if (!data.confirmed || data.tooLong) return false;
 

@@ -13,7 +13,7 @@
 #include "export/text_encoding.h"
 #include "format/package_texts.h"
 #include "host/win_facilities.h"
-#include "resources/message_ids.h"
+#include "resources/export_resource_ids.h"
 
 namespace {
 

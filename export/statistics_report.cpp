@@ -2,24 +2,23 @@
 // the percentage saved, and the report dialog that shows every counter.
 #include <cmath>
 #include "export/export_state.h"
-
-#define REPORT_DIALOG_ID 20128
+#include "resources/export_resource_ids.h"
 
 namespace {
 
-// Which dialog item shows which counter. Rows 0 to 19 sit in items 3 to 22 (found) and 103
-// to 122 (saved); rows 20 and 21 were added later and got items 43/44 and 143/144.
+// Which dialog item shows which counter. Rows 20 and 21 were added later and got items of
+// their own after the totals.
 struct ReportItem {
     int16_t firstItem;
     int16_t firstCounter;
     int16_t count;
 };
 const ReportItem kReportItems[] = {
-    {3, 0, 20},                              // found, rows 0..19
-    {43, 20, 2},                             // found, rows 20 and 21
-    {103, STAT_ROWS, 20},                    // saved, rows 0..19
-    {143, STAT_ROWS + 20, 2},                // saved, rows 20 and 21
-    {45, STAT_TOTAL, 3},                     // total, saved total, percentage
+    {EXPORT_ITEM_REPORT_FOUND_FIRST, 0, 20},                              // found, rows 0..19
+    {EXPORT_ITEM_REPORT_FOUND_LATE, 20, 2},                               // found, rows 20 and 21
+    {EXPORT_ITEM_REPORT_SAVED + EXPORT_ITEM_REPORT_FOUND_FIRST, STAT_ROWS, 20},   // saved, rows 0..19
+    {EXPORT_ITEM_REPORT_SAVED + EXPORT_ITEM_REPORT_FOUND_LATE, STAT_ROWS + 20, 2},  // saved, rows 20 and 21
+    {EXPORT_ITEM_REPORT_TOTAL, STAT_TOTAL, 3},                            // total, saved, percentage
 };
 
 int32_t ClampToInt32(int64_t value) {
@@ -77,5 +76,5 @@ void ComputeTotals(ExportStatistics* stats) {
 }
 
 void ShowStatisticsReport(HostContext context, ExportStatistics* stats) {
-    HostRunModalDialog(REPORT_DIALOG_ID, ReportProc, context, 0, stats, HOST_INTERFACE_VERSION);
+    HostRunModalDialog(EXPORT_DIALOG_REPORT, ReportProc, context, 0, stats, HOST_INTERFACE_VERSION);
 }

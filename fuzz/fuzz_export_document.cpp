@@ -17,6 +17,7 @@
 #include "platform/document_file.h"
 #include "platform/host_context.h"
 #include "platform/session.h"
+#include "resources/resource_types.h"
 
 extern "C" const ResourceTable PluginResources;
 
@@ -65,7 +66,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     atexit(RemoveFolder);
     std::ofstream(gFolder + "/ExportZORVEXML.tab") << kTable;
     setenv("ZORVE_REGISTRY", (gFolder + "/registry.json").c_str(), 1);
-    gContext = zhost::MakeHostContext(&PluginResources);
+    gContext = zhost::MakeHostContext((ModuleHandle)&PluginResources);
     return 0;
 }
 

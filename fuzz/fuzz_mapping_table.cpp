@@ -15,6 +15,7 @@
 #include "platform/document.h"
 #include "platform/host_context.h"
 #include "platform/session.h"
+#include "resources/resource_types.h"
 
 extern "C" const ResourceTable PluginResources;
 
@@ -77,7 +78,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (mkdtemp(pattern.data()) == nullptr) abort();
     gFolder = pattern + "/";
     atexit(RemoveFolder);
-    gContext = zhost::MakeHostContext(&PluginResources);
+    gContext = zhost::MakeHostContext((ModuleHandle)&PluginResources);
     zhost::SetCurrentDocument(&gDocument);
     return 0;
 }

@@ -5,15 +5,11 @@
 #pragma once
 #include <stdint.h>
 #include <stdio.h>
-#include "resources/resource_types.h"
+#include "host/plugin_module.h"
 
 #define WIN_PATH_SEPARATOR '/'
 #define WIN_PATH_SEPARATOR_STR "/"
 #define WIN_MAX_PATH 260
-
-// Library entry function reasons.
-#define WIN_DLL_PROCESS_ATTACH 1
-#define WIN_DLL_PROCESS_DETACH 0
 
 // Registry results.
 #define WIN_ERROR_SUCCESS 0

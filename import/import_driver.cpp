@@ -7,11 +7,9 @@
 #include "import/header_scanner.h"
 #include "import/import_state.h"
 #include "import/xml_library.h"
-#include "resources/message_ids.h"
+#include "resources/import_resource_ids.h"
 
 #define V HOST_INTERFACE_VERSION
-#define IMPORT_DIALOG_ID 20100
-#define IMPORT_EDIT_ITEM 20101
 #define REPORT_LOG_NAME "report.log"
 
 char gChosenPath[IMPORT_PATH_SIZE];
@@ -108,10 +106,10 @@ static void ImportHeaderDocument(const SelectionRegion* region) {
 
 // The import steps on OK. The dialog stays open only when the typed path cannot be read.
 static void ImportChosenFile(HostDialog dialog) {
-    HostGetDialogItemText(dialog, IMPORT_EDIT_ITEM, gChosenPath, IMPORT_PATH_SIZE, V);
+    HostGetDialogItemText(dialog, IMPORT_ITEM_PATH, gChosenPath, IMPORT_PATH_SIZE, V);
     if (!CanRead(gChosenPath)) {
         ShowAlertText(IMPORT_TEXT_NOT_FOUND);
-        HostFocusDialogItem(dialog, IMPORT_EDIT_ITEM, V);
+        HostFocusDialogItem(dialog, IMPORT_ITEM_PATH, V);
         return;
     }
     HostEndDialog(dialog, V);
@@ -152,5 +150,5 @@ int16_t ImportDialogProc(HostDialog dialog, uint32_t message, uintptr_t wParam, 
 
 void ShowImportDialog(HostContext context, int16_t menuIndex) {
     if (menuIndex > 0) return;
-    HostRunModalDialog(IMPORT_DIALOG_ID, ImportDialogProc, context, 0, nullptr, V);
+    HostRunModalDialog(IMPORT_DIALOG_FILE, ImportDialogProc, context, 0, nullptr, V);
 }

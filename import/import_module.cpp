@@ -5,9 +5,6 @@
 
 #include "host/win_facilities.h"
 #include "import/import_state.h"
-#include "resources/resource_types.h"
-
-extern "C" const ResourceTable PluginResources;
 
 namespace {
 
@@ -15,21 +12,13 @@ const char kInvalidResource[] = "importzorvexml: invalid resource id";
 
 ModuleHandle gModule = nullptr;
 
-// The library entry function: the module handle arrives with the process attach; every
-// reason is accepted.
-int32_t ImporterLibraryEntry(ModuleHandle module, uint32_t reason, void* /*reserved*/) {
+}  // namespace
+
+// The module handle arrives with the process attach; every reason is accepted.
+int32_t PluginLibraryEntry(ModuleHandle module, uint32_t reason, void* /*reserved*/) {
     if (reason == WIN_DLL_PROCESS_ATTACH) gModule = module;
     return 1;
 }
-
-// Plays the system loader's part: when the library is loaded into a process, its entry
-// function is called with the process attach and the module handle, which on this platform
-// is the address of the library's resource table.
-__attribute__((constructor)) void AttachToProcess() {
-    ImporterLibraryEntry(&PluginResources, WIN_DLL_PROCESS_ATTACH, nullptr);
-}
-
-}  // namespace
 
 bool LoadPluginString(uint32_t id, char* buffer, int size) {
     if (buffer == nullptr || size <= 0) return false;

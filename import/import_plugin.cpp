@@ -3,6 +3,7 @@
 #include "host/le_access.h"
 #include "host/plugin_entry.h"
 #include "import/import_state.h"
+#include "resources/import_resource_ids.h"
 
 namespace {
 
@@ -12,9 +13,9 @@ struct MenuField {
     uint32_t stringId;
 };
 const MenuField kMenuFields[] = {
-    {MENU_OFF_COMMAND, 20000},
-    {MENU_OFF_DESCRIPTION, 20001},
-    {MENU_OFF_NAME, 20002},
+    {MENU_OFF_COMMAND, IMPORT_STRING_MENU_COMMAND},
+    {MENU_OFF_DESCRIPTION, IMPORT_STRING_MENU_DESCRIPTION},
+    {MENU_OFF_NAME, IMPORT_STRING_MENU_NAME},
 };
 
 }  // namespace

@@ -2,6 +2,8 @@
 // the initialisation message, and then the scripted user of the session acts on it until the
 // procedure ends the dialog. A dialog without an edit item is a report: it is recorded as
 // readable text with the numbers the plug-in put into it and closed with its default button.
+// The template is read from the plug-in's resources each time, and the item services refuse
+// an item id that it does not hold: they change nothing and record nothing.
 #include <cstring>
 #include <map>
 #include <string>
@@ -12,6 +14,7 @@
 #include "platform/host_context.h"
 #include "platform/service_guard.h"
 #include "platform/session.h"
+#include "platform/system.h"
 
 using zhost::VersionOk;
 
@@ -24,7 +27,7 @@ struct DialogItemState {
 };
 
 struct HostDialogRecord {
-    const ResDialog* layout;
+    zhost::DialogTemplate layout;
     std::vector<DialogItemState> items;
     std::map<int, int32_t> numbers;  // every number set, by item id
     bool ended;
@@ -42,14 +45,6 @@ std::unordered_set<HostDialog>& LiveDialogs() {
 
 HostDialog FindLive(HostDialog dialog) {
     return dialog && LiveDialogs().count(dialog) ? dialog : nullptr;
-}
-
-const ResDialog* FindTemplate(ModuleHandle module, int16_t dialogId) {
-    if (!module || !module->dialogs) return nullptr;
-    for (int32_t i = 0; i < module->dialogCount; i++) {
-        if (module->dialogs[i].id == dialogId) return &module->dialogs[i];
-    }
-    return nullptr;
 }
 
 DialogItemState* FindItem(HostDialog dialog, int16_t item) {
@@ -86,8 +81,8 @@ std::string ReadableText(const HostDialogRecord& dialog) {
 
 void RecordReport(const HostDialogRecord& dialog) {
     zhost::ReportShown report;
-    report.dialogId = dialog.layout->id;
-    report.title = dialog.layout->title ? dialog.layout->title : "";
+    report.dialogId = dialog.layout.id;
+    report.title = dialog.layout.title;
     report.numbers = dialog.numbers;
     report.text = ReadableText(dialog);
     zhost::Session& session = zhost::CurrentSession();
@@ -144,16 +139,12 @@ int16_t HostRunModalDialog(int16_t dialogId, HostDialogProc proc, HostContext co
                            int16_t flag, void* userData, uint32_t version) {
     (void)flag;
     if (!VersionOk(version) || !proc) return 0;
-    const ResDialog* layout = FindTemplate(zhost::ContextModule(context), dialogId);
-    if (!layout) return 0;
-
     HostDialogRecord record;
-    record.layout = layout;
+    if (!zhost::LoadDialogTemplate(zhost::ContextModule(context), dialogId, &record.layout))
+        return 0;
     record.ended = false;
-    for (int16_t i = 0; layout->items && i < layout->itemCount; i++) {
-        const ResDialogItem& item = layout->items[i];
-        record.items.push_back({item.id, item.kind, item.text ? item.text : "", false, 0});
-    }
+    for (const zhost::DialogTemplateItem& item : record.layout.items)
+        record.items.push_back({item.id, item.kind, item.text, false, 0});
     HostDialog dialog = &record;
     LiveDialogs().insert(dialog);
     zhost::CurrentSession().dialogsRun.push_back(dialogId);
@@ -201,9 +192,9 @@ void HostSetDialogItemNumber(HostDialog dialog, int16_t item, int16_t zero, int3
                              uint32_t version) {
     (void)zero;
     if (!VersionOk(version) || !FindLive(dialog)) return;
-    dialog->numbers[item] = value;
     DialogItemState* state = FindItem(dialog, item);
     if (!state) return;
+    dialog->numbers[item] = value;
     state->text = std::to_string(value);
     state->hasNumber = true;
     state->number = value;

@@ -2,7 +2,7 @@
 // dialog services find the calling plug-in's strings and dialog templates through it.
 #pragma once
 #include "host/host_services.h"
-#include "resources/resource_types.h"
+#include "host/plugin_module.h"
 
 struct HostContextRecord {
     ModuleHandle module;

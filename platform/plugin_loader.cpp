@@ -1,17 +1,16 @@
 #include "platform/plugin_loader.h"
 
-#include <dlfcn.h>
 #include <stdio.h>
 #include <string.h>
-#include <unistd.h>
 
 #include "platform/host_context.h"
+#include "platform/system.h"
 
 namespace zhost {
 
 namespace {
 
-// One entry point or the resource table: its exported name and where its address goes.
+// One entry point: its exported name and where its address goes.
 struct SymbolSlot {
     const char* name;
     void** address;
@@ -29,14 +28,12 @@ std::string MenuField(const uint8_t* block, unsigned offset) {
 bool LoadPlugin(const std::string& path, Plugin* plugin, std::string* error) {
     Plugin loaded;
     loaded.path = path;
-    // RTLD_LOCAL: both plug-ins export the same names; each must keep its own.
-    loaded.library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::string why;
+    loaded.library = OpenLibrary(path, &why);
     if (loaded.library == nullptr) {
-        const char* why = dlerror();
-        *error = "cannot load plug-in " + path + ": " + (why ? why : "unknown error");
+        *error = "cannot load plug-in " + path + ": " + why;
         return false;
     }
-    void* resources = nullptr;
     const SymbolSlot slots[] = {
         {"FinaleExtensionVersion", (void**)&loaded.version},
         {"FinaleExtensionInit", (void**)&loaded.init},
@@ -44,16 +41,19 @@ bool LoadPlugin(const std::string& path, Plugin* plugin, std::string* error) {
         {"FinaleExtensionGetMenuStatus", (void**)&loaded.menuStatus},
         {"FinaleExtensionInvoke", (void**)&loaded.invoke},
         {"FinaleExtensionTerminate", (void**)&loaded.terminate},
-        {PLUGIN_RESOURCES_SYMBOL, &resources},
     };
     for (const SymbolSlot& slot : slots) {
-        *slot.address = dlsym(loaded.library, slot.name);
+        *slot.address = LibrarySymbol(loaded.library, slot.name);
         if (*slot.address == nullptr) {
             *error = "plug-in " + path + " has no " + slot.name;
             return false;
         }
     }
-    loaded.module = (ModuleHandle)resources;
+    loaded.module = LibraryModule(loaded.library);
+    if (loaded.module == nullptr) {
+        *error = "plug-in " + path + " has no resources";
+        return false;
+    }
 
     uint32_t version = loaded.version(0);
     if (version != PLUGIN_INTERFACE_VERSION) {
@@ -86,15 +86,6 @@ int16_t InvokePlugin(const Plugin& plugin, SelectionRegion* first, SelectionRegi
     int16_t result = plugin.invoke(context, 0, first, second);
     FreeHostContext(context);
     return result;
-}
-
-std::string ProgramDirectory() {
-    char buffer[4096];
-    ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0) return std::string();
-    std::string path(buffer, (size_t)n);
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
 }  // namespace zhost

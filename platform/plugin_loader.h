@@ -1,13 +1,13 @@
-// Loads a plug-in library (.fxt) and calls it as the host does: the library is opened with
-// dlopen, which attaches it to the process (its entry function takes the module handle
-// then), its six entry points and its resource table are resolved by name, and the host's
+// Loads a plug-in library (.fxt) and calls it as the host does: the library is opened, which
+// attaches it to the process (its entry function takes the module handle then), its six
+// entry points are resolved by name, its module handle is taken, and the host's
 // opening calls are made. Libraries stay loaded for the life of the process, as a host keeps
 // its plug-ins until it exits.
 #pragma once
 #include <string>
 
 #include "host/plugin_entry.h"
-#include "resources/resource_types.h"
+#include "platform/system.h"
 
 namespace zhost {
 
@@ -20,7 +20,7 @@ struct PluginMenuEntry {
 struct Plugin {
     std::string path;
     void* library = nullptr;
-    ModuleHandle module = nullptr;  // the address of the library's resource table
+    ModuleHandle module = nullptr;  // through which the library's resources are read
     PluginVersionFn version = nullptr;
     PluginInitFn init = nullptr;
     PluginEnumerateFn enumerate = nullptr;
@@ -39,9 +39,5 @@ bool LoadPlugin(const std::string& path, Plugin* plugin, std::string* error);
 // index 0, a host context for the plug-in's module, and the two region pointers. Returns
 // the entry point's result.
 int16_t InvokePlugin(const Plugin& plugin, SelectionRegion* first, SelectionRegion* second);
-
-// The folder that holds the running program (where the plug-ins are installed beside it);
-// empty when it cannot be found.
-std::string ProgramDirectory();
 
 }  // namespace zhost

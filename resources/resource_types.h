@@ -1,7 +1,8 @@
-// The resources of one plug-in library: its string table, dialog templates and version
-// description. Each library defines one ResourceTable and exports it under the name
-// PLUGIN_RESOURCES_SYMBOL; its address is the library's module handle, through which the
-// string loading and the host's dialog and alert services find the resources.
+// The resources of one plug-in library, as the Linux build carries them: its string table,
+// dialog templates and version description, generated from the library's resource script.
+// Each library defines one ResourceTable and exports it under the name
+// PLUGIN_RESOURCES_SYMBOL; its address is the library's module handle there, through which
+// the string loading and the host's dialog and alert services find the resources.
 #pragma once
 #include <stdint.h>
 
@@ -44,6 +45,3 @@ typedef struct ResourceTable {
     const char* fileDescription;   // version resource
     const char* fileVersion;
 } ResourceTable;
-
-// The module handle of a plug-in library.
-typedef const ResourceTable* ModuleHandle;

@@ -21,6 +21,7 @@
 #include "platform/document.h"
 #include "platform/host_context.h"
 #include "platform/session.h"
+#include "resources/resource_types.h"
 #include "tests/support/score_builder.h"
 #include "tests/support/test_support.h"
 
@@ -40,7 +41,7 @@ protected:
         setenv("ZORVE_REGISTRY", dir.file("registry.json").c_str(), 1);
         // An empty mapping table beside the package keeps its notice out of the run.
         testsupport::WriteFile(dir.file("ExportZORVEXML.tab"), "");
-        context = zhost::MakeHostContext(&PluginResources);
+        context = zhost::MakeHostContext((ModuleHandle)&PluginResources);
     }
     void TearDown() override {
         zhost::FreeHostContext(context);

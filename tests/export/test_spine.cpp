@@ -27,6 +27,7 @@
 #include "platform/document.h"
 #include "platform/host_context.h"
 #include "platform/session.h"
+#include "resources/resource_types.h"
 #include "tests/support/score_builder.h"
 #include "tests/support/test_support.h"
 
@@ -76,7 +77,7 @@ protected:
         setenv("ZORVE_REGISTRY", registry.c_str(), 1);
         // An empty mapping table beside the package keeps its notice out of the alerts.
         testsupport::WriteFile(dir.file("ExportZORVEXML.tab"), "");
-        context = zhost::MakeHostContext(&PluginResources);
+        context = zhost::MakeHostContext((ModuleHandle)&PluginResources);
     }
     void TearDown() override {
         zhost::FreeHostContext(context);

@@ -18,6 +18,7 @@
 #include "platform/document.h"
 #include "platform/host_context.h"
 #include "platform/session.h"
+#include "resources/resource_types.h"
 #include "tests/support/test_support.h"
 
 extern "C" const ResourceTable PluginResources;
@@ -65,7 +66,7 @@ protected:
         zhost::SetCurrentDocument(&doc);
         zhost::CurrentSession().reset();
         zhost::CurrentSession().quiet = true;
-        context = zhost::MakeHostContext(&PluginResources);
+        context = zhost::MakeHostContext((ModuleHandle)&PluginResources);
         gExport = ExportState{};
         memset(&gMappingTables, 0, sizeof(gMappingTables));
         Restart();

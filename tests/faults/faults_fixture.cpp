@@ -1,9 +1,9 @@
 #include "tests/faults/faults_fixture.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "host/win_facilities.h"
+#include "platform/system.h"
 
 namespace faulttest {
 
@@ -28,7 +28,7 @@ std::map<std::string, std::string> Snapshot(const std::string& folder) {
 }
 
 std::string SavedDirectory(const std::string& registry) {
-    setenv("ZORVE_REGISTRY", registry.c_str(), 1);
+    zhost::UseRegistry(registry);
     WinRegKey key = nullptr;
     if (WinRegOpenKey("Software\\FinalePlugIn", 0, &key) != WIN_ERROR_SUCCESS) return "";
     char value[WIN_MAX_PATH + 1] = {0};

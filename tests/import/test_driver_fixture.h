@@ -94,7 +94,7 @@ protected:
         session.dialogScript.clear();
         for (const std::string& text : typed)
             session.dialogScript.push_back({zhost::DialogAction::Type, text});
-        HostContext context = MakeHostContext(&PluginResources);
+        HostContext context = MakeHostContext((ModuleHandle)&PluginResources);
         ShowImportDialog(context, 0);
         FreeHostContext(context);
     }

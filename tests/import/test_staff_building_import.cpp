@@ -36,7 +36,7 @@ protected:
                                    testsupport::ReadFile(testsupport::TestDataDir() +
                                                          "/import/fixtures/" + folder + "/" + name));
         zhost::CurrentSession().dialogScript.push_back({zhost::DialogAction::Type, dir.file(files[0])});
-        HostContext context = MakeHostContext(&PluginResources);
+        HostContext context = MakeHostContext((ModuleHandle)&PluginResources);
         ShowImportDialog(context, 0);
         FreeHostContext(context);
     }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/host_context.h"
+#include "resources/resource_types.h"
 #include "tests/platform/host_fixture.h"
 
 namespace {
@@ -84,7 +85,7 @@ class DialogTest : public HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        context = MakeHostContext(&kResources);
+        context = MakeHostContext((ModuleHandle)&kResources);
     }
     void TearDown() override {
         FreeHostContext(context);

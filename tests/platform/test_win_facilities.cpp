@@ -9,6 +9,7 @@
 #include <string>
 
 #include "host/win_facilities.h"
+#include "resources/resource_types.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -17,19 +18,19 @@ TEST(WinLoadString, CopiesCutsAndReportsMissingStrings) {
     const ResString strings[] = {{1, "Export in ZORVE XML...1.6"}, {2, ""}};
     const ResourceTable table = {strings, 2, nullptr, 0, "", ""};
     char buffer[8];
-    EXPECT_EQ(WinLoadString(&table, 1, buffer, sizeof buffer), 7);
+    EXPECT_EQ(WinLoadString((ModuleHandle)&table, 1, buffer, sizeof buffer), 7);
     EXPECT_STREQ(buffer, "Export ");
-    EXPECT_EQ(WinLoadString(&table, 2, buffer, sizeof buffer), 0);
+    EXPECT_EQ(WinLoadString((ModuleHandle)&table, 2, buffer, sizeof buffer), 0);
     EXPECT_STREQ(buffer, "");
     strcpy(buffer, "junk");
-    EXPECT_EQ(WinLoadString(&table, 3, buffer, sizeof buffer), 0);
+    EXPECT_EQ(WinLoadString((ModuleHandle)&table, 3, buffer, sizeof buffer), 0);
     EXPECT_STREQ(buffer, "");
     strcpy(buffer, "junk");
     EXPECT_EQ(WinLoadString(nullptr, 1, buffer, sizeof buffer), 0);
     EXPECT_STREQ(buffer, "");
-    EXPECT_EQ(WinLoadString(&table, 1, buffer, 0), 0);
+    EXPECT_EQ(WinLoadString((ModuleHandle)&table, 1, buffer, 0), 0);
     EXPECT_STREQ(buffer, "");
-    EXPECT_EQ(WinLoadString(&table, 1, nullptr, 8), 0);
+    EXPECT_EQ(WinLoadString((ModuleHandle)&table, 1, nullptr, 8), 0);
 }
 
 class RegistryTest : public ::testing::Test {

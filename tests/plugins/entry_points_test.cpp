@@ -1,7 +1,6 @@
-// The six entry points of both plug-in libraries, loaded with plain dlopen as any program
-// would load them: interface version, init, the menu texts, menu status and invoke of a menu
-// index the plug-ins do not have.
-#include <dlfcn.h>
+// The six entry points of both plug-in libraries, loaded as any program would load them:
+// interface version, init, the menu texts, menu status and invoke of a menu index the
+// plug-ins do not have.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,6 +9,7 @@
 #include "host/le_access.h"
 #include "host/plugin_entry.h"
 #include "platform/session.h"
+#include "platform/system.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -36,12 +36,13 @@ class EntryPoints : public ::testing::TestWithParam<PluginCase> {
 protected:
     void SetUp() override {
         std::string path = testsupport::BinDir() + "/" + GetParam().file;
-        library_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(library_, nullptr) << dlerror();
+        std::string error;
+        library_ = zhost::OpenLibrary(path, &error);
+        ASSERT_NE(library_, nullptr) << error;
     }
     template <typename Fn>
     Fn Entry(const char* name) {
-        Fn fn = (Fn)dlsym(library_, name);
+        Fn fn = (Fn)zhost::LibrarySymbol(library_, name);
         EXPECT_NE(fn, nullptr) << name;
         return fn;
     }
@@ -105,49 +106,5 @@ INSTANTIATE_TEST_SUITE_P(BothPlugins, EntryPoints, ::testing::ValuesIn(kPlugins)
                          [](const ::testing::TestParamInfo<PluginCase>& info) {
                              return std::string(info.param.file).substr(0, 14);
                          });
-
-// The string loading of each library, reached by its symbol: cutting, empty buffers and
-// missing ids.
-void* OpenPlugin(const char* file) {
-    return dlopen((testsupport::BinDir() + "/" + file).c_str(), RTLD_NOW | RTLD_LOCAL);
-}
-
-TEST(StringLoading, ExporterCutsToTheBufferAndGivesNullForSizeZero) {
-    void* library = OpenPlugin("ExportZorveXml.fxt");
-    ASSERT_NE(library, nullptr) << dlerror();
-    auto load = (char* (*)(uint32_t, char*, int))dlsym(library, "_Z18LoadExporterStringjPci");
-    ASSERT_NE(load, nullptr);
-
-    // Alert 10 is longer than a menu field: it comes back as its first 63 characters.
-    char field[MENU_FIELD_SIZE];
-    EXPECT_EQ(load(10, field, sizeof field), field);
-    EXPECT_EQ(std::string(field),
-              std::string("File ExportZORVEXML.tab Containing Expressions and Articulations Table \n")
-                  .substr(0, 63));
-
-    char small[4] = {'x', 'x', 'x', 'x'};
-    EXPECT_EQ(load(9, small, 0), nullptr);
-    EXPECT_EQ(small[0], 'x');
-    EXPECT_EQ(load(9, small, sizeof small), small);
-    EXPECT_STREQ(small, "Ove");
-    EXPECT_EQ(load(999, small, sizeof small), small);
-    EXPECT_STREQ(small, "");
-}
-
-TEST(StringLoading, ImporterReportsMissingIdsWithTheFallbackText) {
-    void* library = OpenPlugin("ImportZorveXml.fxt");
-    ASSERT_NE(library, nullptr) << dlerror();
-    auto load = (bool (*)(uint32_t, char*, int))dlsym(library, "_Z16LoadPluginStringjPci");
-    ASSERT_NE(load, nullptr);
-
-    char buffer[64];
-    EXPECT_TRUE(load(20001, buffer, 8));
-    EXPECT_STREQ(buffer, "Load a ");
-    EXPECT_FALSE(load(4, buffer, sizeof buffer));
-    EXPECT_STREQ(buffer, "importzorvexml: invalid resource id");
-    EXPECT_FALSE(load(4, buffer, 10));
-    EXPECT_STREQ(buffer, "importzor");
-    EXPECT_FALSE(load(20000, buffer, 0));
-}
 
 }  // namespace

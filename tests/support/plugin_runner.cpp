@@ -1,8 +1,7 @@
 #include "tests/support/plugin_runner.h"
 
-#include <stdlib.h>
-
 #include "platform/plugin_loader.h"
+#include "platform/system.h"
 #include "tests/support/test_support.h"
 
 namespace testsupport {
@@ -19,7 +18,7 @@ PluginRun Run(const char* fileName, zhost::Document& document, SelectionRegion* 
               SelectionRegion* second, const UserScript& script) {
     PluginRun run;
     std::string registry = script.registry.empty() ? ProcessRegistry() : script.registry;
-    setenv("ZORVE_REGISTRY", registry.c_str(), 1);
+    zhost::UseRegistry(registry);
 
     zhost::Plugin plugin;
     if (!zhost::LoadPlugin(BinDir() + "/" + fileName, &plugin, &run.error)) return run;

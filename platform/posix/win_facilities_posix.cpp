@@ -1,6 +1,7 @@
 // String resources, path splitting and directory creation, as the plug-ins use them from the
-// operating system.
+// operating system. A module's strings are the string table of its resource table.
 #include "host/win_facilities.h"
+#include "resources/resource_types.h"
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -29,9 +30,10 @@ extern "C" {
 int32_t WinLoadString(ModuleHandle module, uint32_t id, char* buffer, int32_t bufferSize) {
     if (!buffer || bufferSize < 1) return 0;
     buffer[0] = '\0';
-    if (!module || !module->strings) return 0;
-    for (int32_t i = 0; i < module->stringCount; i++) {
-        const ResString& entry = module->strings[i];
+    const ResourceTable* table = (const ResourceTable*)module;
+    if (!table || !table->strings) return 0;
+    for (int32_t i = 0; i < table->stringCount; i++) {
+        const ResString& entry = table->strings[i];
         if (entry.id != id || !entry.text) continue;
         size_t length = strlen(entry.text);
         CopyPart(entry.text, length, buffer, bufferSize);
