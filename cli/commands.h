@@ -37,6 +37,7 @@ struct ImportOptions {
     std::string startDocument;  // empty: a new document
     std::vector<std::string> retype;
     bool raw = false;
+    bool complete = false;  // the host restores what the package carries and the importer left
 };
 
 struct RenderOptions {

@@ -1,11 +1,14 @@
 // `zorve import`: opens the start document (or a new one), runs the importer's menu command
 // with the typed paths scripted from the options, and saves the document.
+#include <stdio.h>
 #include <sys/stat.h>
 
 #include "cli/commands.h"
 #include "cli/document_io.h"
 #include "cli/new_document.h"
 #include "cli/plugin_run.h"
+#include "platform/import_completion.h"
+#include "platform/imported_documents.h"
 #include "cli/run_outcome.h"
 
 namespace zcli {
@@ -19,6 +22,34 @@ bool SaveFolderExists(const std::string& path) {
     std::string folder = slash == 0 ? "/" : path.substr(0, slash);
     struct stat info;
     return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The path the importer read: the first typed one that is a readable file (the dialog stays
+// open for the others); empty when there is none.
+std::string ChosenPath(const ImportOptions& options) {
+    if (zhost::IsReadableFile(options.path)) return options.path;
+    for (const std::string& path : options.retype)
+        if (zhost::IsReadableFile(path)) return path;
+    return std::string();
+}
+
+std::string Counted(int count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// Restores on the imported document what the package carries and the importer left behind;
+// each problem is one line on standard error, and a summary follows unless --quiet.
+void CompleteImportRun(const ImportOptions& options, bool quiet, zhost::Document& document) {
+    std::string chosen = ChosenPath(options);
+    if (chosen.empty()) return;
+    zhost::CompletionCounts counts = zhost::CompleteImport(
+        document, zhost::ImportedScoreDocuments(chosen),
+        [](const std::string& line) { fprintf(stderr, "zorve: complete: %s\n", line.c_str()); });
+    if (quiet) return;
+    fprintf(stderr, "zorve: complete: restored %s, %s, %s and %s\n",
+            Counted(counts.ties, "tie", "ties").c_str(), Counted(counts.tuplets, "tuplet", "tuplets").c_str(),
+            Counted(counts.slurs, "slur", "slurs").c_str(),
+            Counted(counts.graces, "grace note", "grace notes").c_str());
 }
 
 }  // namespace
@@ -48,6 +79,7 @@ int RunImport(const ImportOptions& options, const CommonOptions& common) {
     SelectionRegion whole = WholeDocumentRegion(document);
     zhost::InvokePlugin(plugin, &whole, &whole);
     RunOutcome outcome = ImportOutcome(session, document);
+    if (outcome.done && options.complete) CompleteImportRun(options, common.quiet, document);
     int status = FinishRun(common, session);
     zhost::SetCurrentDocument(nullptr);
     // An import that read nothing leaves an earlier --save file as it was.

@@ -167,6 +167,9 @@ int main(int argc, char** argv) {
         ->type_name("PATH")
         ->allow_extra_args(false);
     importCommand->add_flag("--raw", importOptions.raw, "save every record and entry in raw form");
+    importCommand->add_flag("--complete", importOptions.complete,
+                            "after the import, restore the package's ties, tuplets, slurs and grace "
+                            "notes, which the importer does not build");
 
     AddPluginOptions(*menu, common, kPlugins);
     AddPluginOptions(*exportCommand, common, kRegistry | kAlerts | kReport | kPlugins | kQuiet);

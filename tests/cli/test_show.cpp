@@ -64,11 +64,12 @@ void EraseAll(std::string& line, const std::string& mark) {
 // The figures of every layer, without the marks that do not come back: the exporter writes
 // grace notes as small notes, which the importer reads as plain ones, and the importer
 // builds no ties, slurs or tuplets from the package's horizontal elements.
-std::vector<std::string> FigureLines(const std::string& shown) {
+std::vector<std::string> FigureLines(const std::string& shown,
+                                     std::vector<std::string> dropped = {"grace:", "(3)", "~", "[", "]"}) {
     std::vector<std::string> figures;
     for (std::string line : Lines(shown)) {
         if (line.find(", layer ") == std::string::npos || line.rfind("  ! ", 0) == 0) continue;
-        for (const char* mark : {"grace:", "(3)", "~", "[", "]"}) EraseAll(line, mark);
+        for (const std::string& mark : dropped) EraseAll(line, mark);
         figures.push_back(line.substr(line.find(", ")));  // without the staff's name
     }
     return figures;
@@ -168,6 +169,37 @@ TEST(ZorveShow, FlagsOddKeysFullnessAndOpenTies) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(testsupport::ReadFile(dir.file("report.json")).find("\"16\": 2,"), std::string::npos)
         << testsupport::ReadFile(dir.file("report.json"));
+}
+
+// Completed by the host, the trip keeps the sample's ties, triplet, slurs and grace note
+// too: show prints every figure as it was, and diff finds nothing.
+TEST(ZorveShow, SampleComesBackWholeWithTheCompletedImport) {
+    TempDir dir;
+    testsupport::WriteFile(dir.file("ExportZORVEXML.tab"),
+                           testsupport::ReadFile(std::string(ZORVE_SOURCE_DIR) +
+                                                 "/samples/ExportZORVEXML.tab"));
+    Result r = Zorve(dir, {"export", clitest::Sample(), "--to", dir.file("minuet"), "--registry",
+                           dir.file("registry.json"), "--quiet"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = Zorve(dir, {"import", dir.file("minuet.zdf/minuet.zdf"), "--save", dir.file("back.json"),
+                    "--complete"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("zorve: complete: restored 1 tie, 1 tuplet, 3 slurs and 1 grace note\n"),
+              std::string::npos) << r.err;
+    // The importer's own report is the same as without the completion.
+    EXPECT_EQ(testsupport::ReadFile(dir.file("minuet.zdf/report.log")),
+              "Error: SLUR horizontals not built in staff 1: 3 \n"
+              "Error: TUPLE horizontals not built in staff 1: 1 \n"
+              "Error: small (grace) figures built as plain figures in staff 1: 1 \n"
+              "Error: TIE horizontals not built in staff 2: 1 \n");
+
+    Result original = Zorve(dir, {"show", clitest::Sample()});
+    Result back = Zorve(dir, {"show", dir.file("back.json")});
+    ASSERT_EQ(back.status, 0) << back.err;
+    EXPECT_EQ(FigureLines(back.out, {}), FigureLines(original.out, {}));
+    r = Zorve(dir, {"diff", clitest::Sample(), dir.file("back.json")});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "");
 }
 
 }  // namespace

@@ -46,6 +46,8 @@
 #include "host/entry_records.h"
 #include "host/record_tags.h"
 #include "host/selection_region.h"
+#include "platform/import_completion.h"
+#include "platform/imported_documents.h"
 #include "platform/session.h"
 #include "tests/roundtrip/random_score.h"
 #include "tests/support/plugin_runner.h"
@@ -183,7 +185,7 @@ void HoldHighClefsIntoRegion(zhost::Document& doc, const SelectionRegion& region
 struct Trip {
     const SelectionRegion* region = nullptr;  // null: the whole document
     zhost::Document* target = nullptr;        // the document open before the import
-    bool complete = false;                    // the host completes the import
+    bool complete = true;                     // the host completes the import
 };
 
 // Exports `original`, imports the package into `trip.target` and returns the differences
@@ -204,6 +206,12 @@ std::vector<std::string> RoundTrip(zhost::Document& original, const Trip& trip) 
         testsupport::RunImport(*trip.target, testsupport::UserScript::Typing(header));
     if (!read.loaded) return {"import not loaded: " + read.error};
     if (!read.alerts.empty()) return {"import alerts:\n" + AlertTexts(read)};
+    if (trip.complete) {
+        std::vector<std::string> problems;
+        zhost::CompleteImport(*trip.target, zhost::ImportedScoreDocuments(header),
+                              [&](const std::string& line) { problems.push_back(line); });
+        if (!problems.empty()) return {"completion problems:\n" + Lines(problems)};
+    }
 
     ScoreView whole = zcli::ReadScoreView(original);
     ScoreView expected = ExpectedAfterRoundTrip(original, trip.complete);
@@ -248,10 +256,16 @@ TEST(RoundTrip, RandomDocumentsComeBackAsTheyWereExported) {
             trip.region = &region;
             HoldHighClefsIntoRegion(original, region);
         }
-        std::vector<std::string> differences = RoundTrip(original, trip);
+        // The plug-in alone, then completed by the host.
+        std::vector<std::string> differences;
+        for (bool complete : {false, true}) {
+            trip.complete = complete;
+            differences = RoundTrip(original, trip);
+            if (!differences.empty()) break;
+        }
         if (!differences.empty()) {
             ++failures;
-            ADD_FAILURE() << "seed " << seed << " (replay with ZORVE_ROUNDTRIP_SEED=" << seed
+            ADD_FAILURE() << "seed " << seed << (trip.complete ? ", completed" : ", not completed") << " (replay with ZORVE_ROUNDTRIP_SEED=" << seed
                           << "), slots " << region.startSlot << "-" << region.endSlot
                           << ", measures " << region.startMeasure << "-" << region.endMeasure
                           << (seed % 4 == 0 ? ", imported over another document" : "")
@@ -275,8 +289,8 @@ TEST(RoundTrip, AnImportedDocumentGoesThroughAgainUnchanged) {
     for (uint64_t seed = 1; seed <= count && failures < 3; ++seed) {
         zhost::Document original, once, twice;
         roundtrip::BuildRandomScore(seed, shape, original);
-        std::vector<std::string> differences = RoundTrip(original, Trip{nullptr, &once});
-        if (differences.empty()) differences = RoundTrip(once, Trip{nullptr, &twice});
+        std::vector<std::string> differences = RoundTrip(original, Trip{nullptr, &once, true});
+        if (differences.empty()) differences = RoundTrip(once, Trip{nullptr, &twice, true});
         if (!differences.empty()) {
             ++failures;
             ADD_FAILURE() << "seed " << seed << ": the second trip differs, once -> twice:\n"

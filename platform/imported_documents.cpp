@@ -1,0 +1,91 @@
+#include "platform/imported_documents.h"
+
+#include <fstream>
+#include <iterator>
+#include <sys/stat.h>
+
+namespace zhost {
+
+namespace {
+
+// The importer's capacities.
+const size_t kMaxDocuments = 255;
+const size_t kMaxValue = 255;       // a Filename value while scanning
+const size_t kMaxEntryPath = 254;   // directory and name of one listed document
+const size_t kMaxDirectory = 254;
+
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// Walks the tags of `text`: after each "<" the name runs to the first ">" or blank, which is
+// consumed. `onTag(name, after)` gets the name and the place after it.
+template <typename OnTag>
+void ForEachTag(const std::string& text, OnTag onTag) {
+    size_t at = 0;
+    while ((at = text.find('<', at)) != std::string::npos) {
+        size_t start = at + 1;
+        size_t end = text.find_first_of("> ", start);
+        if (end == std::string::npos) end = text.size();
+        at = end < text.size() ? end + 1 : end;
+        onTag(text.substr(start, end - start), at);
+    }
+}
+
+size_t CountTags(const std::string& text, const std::string& name) {
+    size_t count = 0;
+    ForEachTag(text, [&](const std::string& tag, size_t) { count += tag == name; });
+    return count;
+}
+
+// The chosen path up to and including its last separator; empty without one, or when its only
+// separator is its first character.
+std::string DirectoryOf(const std::string& path) {
+    size_t last = path.find_last_of("/\\");
+    if (last == std::string::npos || last == 0) return std::string();
+    return path.substr(0, std::min(last + 1, kMaxDirectory));
+}
+
+bool IsBareFileName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (char c : name)
+        if (IsSeparator(c) || c == ':') return false;
+    return true;
+}
+
+}  // namespace
+
+bool IsReadableFile(const std::string& path) {
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    std::ifstream file(path, std::ios::binary);
+    return (bool)file;
+}
+
+std::vector<std::string> ImportedScoreDocuments(const std::string& chosenPath) {
+    if (!IsReadableFile(chosenPath)) return {};
+    std::string text = ReadAll(chosenPath);
+    if (CountTags(text, "score") > 0) return {chosenPath};
+    if (CountTags(text, "Zdfitem") == 0) return {};
+
+    std::string directory = DirectoryOf(chosenPath);
+    std::vector<std::string> listed;
+    ForEachTag(text, [&](const std::string& tag, size_t after) {
+        if (tag != "Filename") return;
+        size_t end = text.find('<', after);
+        std::string value = text.substr(after, (end == std::string::npos ? text.size() : end) - after);
+        if (value.empty() || value[0] < '0' || value[0] > '9') return;
+        if (value.size() > kMaxValue || directory.size() + value.size() > kMaxEntryPath) return;
+        if (!IsBareFileName(value) || listed.size() >= kMaxDocuments) return;
+        listed.push_back(directory + value);
+    });
+    std::vector<std::string> read;
+    for (const std::string& path : listed)
+        if (IsReadableFile(path)) read.push_back(path);
+    return read;
+}
+
+}  // namespace zhost
