@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds, and runs the main job on the bundled sample, Petzold's Minuet in G
 # (samples/sample.json): exports it as a ZORVE XML package, printing the exporter's
-# statistics report, imports the package into a new document, and tells what came back.
+# statistics report, imports the package into a new document (completed by the host, which
+# restores the ties, slurs, tuplets and grace notes the importer leaves behind), and tells
+# what came back.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -22,8 +24,10 @@ echo "== export to $out/minuet.zdf"
 echo "package: $(cd "$out/minuet.zdf" && ls | tr '\n' ' ')"
 echo
 echo "== import of $out/minuet.zdf/minuet.zdf"
-"$zorve" import "$out/minuet.zdf/minuet.zdf" --save "$out/imported.json" \
+"$zorve" import "$out/minuet.zdf/minuet.zdf" --save "$out/imported.json" --complete \
   --alerts "$out/import-alerts.json"
+echo "-- the importer's report.log:"
+cat "$out/minuet.zdf/report.log"
 echo
 echo "== what came back"
 "$zorve" show "$out/imported.json" | sed -n '1,3p'
