@@ -40,8 +40,10 @@ public:
 
     uint8_t* entry(const BuiltFigure& figure) {
         Bytes* entries = frame(figure.frame);
-        if (entries == nullptr) return nullptr;
-        return entries->data() + (size_t)figure.entryIndex * ENTRY_RECORD_SIZE;
+        size_t at = (size_t)figure.entryIndex * ENTRY_RECORD_SIZE;
+        if (entries == nullptr || figure.entryIndex < 0 || at + ENTRY_RECORD_SIZE > entries->size())
+            return nullptr;
+        return entries->data() + at;
     }
     int16_t staffOf(int slot) const { return document_.staffOfSlot(slot); }
     void store() {
@@ -81,9 +83,10 @@ public:
         for (const PartDocument& part : scores_.documents) {
             for (const PartScore& score : part.scores) {
                 file_ = FileName(part.path);
+                indexFigures(score);
                 restoreGraces(score);
                 std::vector<Slur> slurs;
-                for (const HorizontalRead& h : score.horizontals) restore(score, h, &slurs);
+                for (const HorizontalRead& h : score.horizontals) restore(h, &slurs);
                 restoreSlurs(slurs);
             }
         }
@@ -127,19 +130,12 @@ private:
         }
     }
 
-    // The figure an address names in `score`: null, after a report, when none was built or
-    // more than one has that address.
-    const BuiltFigure* find(const PartScore& score, const HorizontalRead& h, const Address& a,
-                            const char* which) {
-        const BuiltFigure* found = nullptr;
-        int matches = 0;
-        for (int index : score.figures) {
-            const BuiltFigure& figure = scores_.figures[index];
-            if (figure.measureId == a.measure && figure.layer == a.layer && figure.figureId == a.figure) {
-                found = &figure;
-                ++matches;
-            }
-        }
+    // The figure an address names in the score being restored: null, after a report, when
+    // none was built or more than one has that address.
+    const BuiltFigure* find(const HorizontalRead& h, const Address& a, const char* which) {
+        auto named = figureIndex_.find(std::make_tuple(a.measure, a.layer, a.figure));
+        size_t matches = named == figureIndex_.end() ? 0 : named->second.size();
+        const BuiltFigure* found = matches > 0 ? &scores_.figures[named->second.front()] : nullptr;
         std::string at = std::string(which) + " address (" + AddressText(a) + ")";
         if (matches == 0 || unknownFrames_.count(found->frame)) {
             problem(name(h) + ": the " + at + " names no figure built; not restored");
@@ -150,6 +146,15 @@ private:
             return nullptr;
         }
         return found;
+    }
+
+    // The figures of one score by their address: measure ID, layer, figure ID.
+    void indexFigures(const PartScore& score) {
+        figureIndex_.clear();
+        for (int index : score.figures) {
+            const BuiltFigure& f = scores_.figures[index];
+            figureIndex_[std::make_tuple(f.measureId, f.layer, f.figureId)].push_back(index);
+        }
     }
 
     void restoreGraces(const PartScore& score) {
@@ -168,15 +173,15 @@ private:
         }
     }
 
-    void restore(const PartScore& score, const HorizontalRead& h, std::vector<Slur>* slurs) {
+    void restore(const HorizontalRead& h, std::vector<Slur>* slurs) {
         bool tie = h.type == "TIE", slur = h.type == "SLUR", tuplet = h.type == "TUPLE";
         if (!tie && !slur && !tuplet) return;  // the host has no place for the others here
         if (h.addresses.size() < 2) {
             problem(name(h) + ": it has no end address; not restored");
             return;
         }
-        const BuiltFigure* start = find(score, h, h.addresses[0], "start");
-        const BuiltFigure* end = start ? find(score, h, h.addresses[1], "end") : nullptr;
+        const BuiltFigure* start = find(h, h.addresses[0], "start");
+        const BuiltFigure* end = start ? find(h, h.addresses[1], "end") : nullptr;
         if (end == nullptr) return;
         if (tuplet) {
             restoreTuplet(h, *start, *end);
@@ -334,6 +339,7 @@ private:
     Frames frames_;
     std::string file_;
     std::set<FrameKey> unknownFrames_;
+    std::map<std::tuple<int, int, int>, std::vector<int>> figureIndex_;
     std::set<std::pair<FrameKey, int>> tupletEntries_;
     std::map<uint32_t, Bytes> tupletRecords_;  // by entry number
 };
