@@ -51,12 +51,27 @@ struct RenderOptions {
     std::string table;  // the mapping table; empty: the one beside the document, if any
 };
 
+struct FromMusicXmlOptions {
+    std::string input;  // .musicxml, .xml or .mxl
+    std::string save;   // the document file; the mapping table goes beside it
+    std::string lost;   // where the lost report goes as JSON; empty: nowhere
+    bool raw = false;
+    bool quiet = false;
+};
+
+struct ToMusicXmlOptions {
+    std::string document;
+    std::string out;  // .musicxml, .xml or .mxl
+};
+
 int RunMenu(const CommonOptions& common);
 int RunShow(const std::string& documentPath);
 int RunKinds();
 int RunRender(const RenderOptions& options);
 int RunExport(const ExportOptions& options, const CommonOptions& common);
 int RunImport(const ImportOptions& options, const CommonOptions& common);
+int RunFromMusicXml(const FromMusicXmlOptions& options);
+int RunToMusicXml(const ToMusicXmlOptions& options);
 
 // Prints "zorve: <message>" as one line on standard error and returns `status`.
 int Fail(int status, const std::string& message);

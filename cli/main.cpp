@@ -171,11 +171,35 @@ int main(int argc, char** argv) {
                             "after the import, restore the package's ties, tuplets, slurs and grace "
                             "notes, which the importer does not build");
 
+    zcli::FromMusicXmlOptions fromOptions;
+    CLI::App* fromMusicXml = app.add_subcommand(
+        "from-musicxml", "read a MusicXML score (.musicxml, .xml, .mxl) into a document file");
+    fromMusicXml->add_option("IN", fromOptions.input, "the MusicXML score")->required();
+    fromMusicXml->add_option("--save", fromOptions.save,
+                             "the document file to write (the mapping table goes beside it)")
+        ->type_name("DOC.json")
+        ->required();
+    fromMusicXml->add_option("--lost", fromOptions.lost, "write what could not be carried as JSON to FILE")
+        ->type_name("FILE");
+    fromMusicXml->add_flag("--raw", fromOptions.raw, "save every record and entry in raw form");
+    fromMusicXml->add_flag("--quiet", fromOptions.quiet, "do not list what could not be carried");
+
+    zcli::ToMusicXmlOptions toOptions;
+    CLI::App* toMusicXml =
+        app.add_subcommand("to-musicxml", "write a document file as MusicXML 3.1 (.musicxml or .mxl)");
+    toMusicXml->add_option("DOC.json", toOptions.document, "the document file")->required();
+    toMusicXml->add_option("--out", toOptions.out, "the MusicXML file to write; .mxl is compressed")
+        ->type_name("OUT.musicxml")
+        ->required();
+
     AddPluginOptions(*menu, common, kPlugins);
     AddPluginOptions(*exportCommand, common, kRegistry | kAlerts | kReport | kPlugins | kQuiet);
     AddPluginOptions(*importCommand, common, kAlerts | kPlugins | kQuiet);
     exportCommand->footer(kExportStatuses);
     importCommand->footer(kImportStatuses);
+    fromMusicXml->footer("Exit status: 0 the document was written (what could not be carried is listed), "
+                         "1 an output cannot be written, 2 the score is refused and nothing is written");
+    toMusicXml->footer("Exit status: 0 written, 1 the file cannot be written, 2 the document is refused");
     app.footer("Each command has --help.");
     diff->footer("Exit status: 0 the documents are the same, 1 they differ, 2 a document "
                  "cannot be read");
@@ -211,5 +235,7 @@ int main(int argc, char** argv) {
     if (diff->parsed()) return zcli::RunDiff(diffA, diffB);
     if (exportCommand->parsed()) return zcli::RunExport(exportOptions, common);
     if (importCommand->parsed()) return zcli::RunImport(importOptions, common);
+    if (fromMusicXml->parsed()) return zcli::RunFromMusicXml(fromOptions);
+    if (toMusicXml->parsed()) return zcli::RunToMusicXml(toOptions);
     return zcli::Fail(2, "no command given");
 }

@@ -86,6 +86,7 @@
 // --- clef list entry (12 bytes) --------------------------------------------------------------
 #define CLEF_LIST_RECORD_SIZE 12
 #define CLEF_LIST_OFF_CLEF 0
+#define CLEF_LIST_OFF_POSITION 2  // where the clef takes effect: host units into the measure
 #define CLEF_LIST_MAX_ENTRIES 0xFFFF  // entry indexes are one key word
 
 // --- repeat text (12 bytes), backward repeat (24 bytes), repeat detail (28 bytes) ------------

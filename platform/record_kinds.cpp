@@ -225,6 +225,8 @@ constexpr FieldDesc kStaffMeasureFields[] = {
 };
 constexpr FieldDesc kClefListFields[] = {
     {"clef", CLEF_LIST_OFF_CLEF, 2, true, "host clef number", nullptr, false, &kClefNames},
+    {"position", CLEF_LIST_OFF_POSITION, 2, true,
+     "where the clef takes effect: host units from the start of the measure", nullptr},
 };
 constexpr FieldDesc kRepeatTextFields[] = {
     {"target", REPEAT_TEXT_OFF_TARGET, 2, true, "target measure, or the number shown in the text", nullptr},

@@ -1,0 +1,273 @@
+#include "musicxml/musicxml_file.h"
+
+#include <zip.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <unistd.h>
+
+namespace zmusicxml {
+
+namespace {
+
+const char kContainerPath[] = "META-INF/container.xml";
+const char kMimeType[] = "application/vnd.recordare.musicxml";
+
+struct ZipCloser {
+    void operator()(zip_t* zip) const { zip_discard(zip); }
+};
+using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
+
+bool IsZip(const char* data, size_t size) { return size >= 4 && memcmp(data, "PK\x03\x04", 4) == 0; }
+
+// One member of the archive, unpacked up to the limit. The size the archive states is not
+// trusted: reading stops as soon as more than the limit comes out.
+bool ReadMember(zip_t* zip, const char* name, size_t limit, std::string* out, std::string* error) {
+    zip_int64_t index = zip_name_locate(zip, name, 0);
+    if (index < 0) {
+        *error = std::string("the compressed file has no ") + name;
+        return false;
+    }
+    zip_file_t* file = zip_fopen_index(zip, (zip_uint64_t)index, 0);
+    if (file == nullptr) {
+        *error = std::string("the compressed file is damaged: ") + zip_strerror(zip);
+        return false;
+    }
+    out->clear();
+    char buffer[1 << 16];
+    bool ok = true;
+    for (;;) {
+        zip_int64_t got = zip_fread(file, buffer, sizeof buffer);
+        if (got < 0) {
+            *error = std::string("the compressed file is damaged: ") + zip_file_strerror(file);
+            ok = false;
+            break;
+        }
+        if (got == 0) break;
+        if (out->size() + (size_t)got > limit) {
+            *error = std::string(name) + " unpacks to more than " + std::to_string(limit >> 20) +
+                     " MB, which is refused";
+            ok = false;
+            break;
+        }
+        out->append(buffer, (size_t)got);
+    }
+    zip_fclose(file);
+    return ok;
+}
+
+// The root file the container names: its first rootfile of MusicXML (or without a type).
+std::string RootFileName(const std::string& container) {
+    pugi::xml_document doc;
+    if (!doc.load_buffer(container.data(), container.size())) return std::string();
+    for (pugi::xml_node root : doc.child("container").child("rootfiles").children("rootfile")) {
+        std::string type = root.attribute("media-type").value();
+        if (type.empty() || type == "application/vnd.recordare.musicxml+xml")
+            return root.attribute("full-path").value();
+    }
+    return std::string();
+}
+
+bool Unpack(const char* data, size_t size, const ReadLimits& limits, std::string* xml,
+            std::string* error) {
+    zip_error_t zerr;
+    zip_error_init(&zerr);
+    zip_source_t* source = zip_source_buffer_create(data, size, 0, &zerr);
+    if (source == nullptr) {
+        *error = "the compressed file cannot be read";
+        return false;
+    }
+    ZipHandle zip(zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &zerr));
+    if (!zip) {
+        zip_source_free(source);
+        *error = std::string("the compressed file is damaged: ") + zip_error_strerror(&zerr);
+        zip_error_fini(&zerr);
+        return false;
+    }
+    zip_error_fini(&zerr);
+    std::string container;
+    if (!ReadMember(zip.get(), kContainerPath, limits.xmlBytes, &container, error)) return false;
+    std::string root = RootFileName(container);
+    if (root.empty()) {
+        *error = std::string("the compressed file's ") + kContainerPath + " names no MusicXML root file";
+        return false;
+    }
+    return ReadMember(zip.get(), root.c_str(), limits.xmlBytes, xml, error);
+}
+
+// Nesting deeper than the limit is refused before any reader walks the tree.
+bool WithinDepth(const pugi::xml_document& doc, int limit) {
+    struct Walker : pugi::xml_tree_walker {
+        int limit;
+        bool deep = false;
+        bool for_each(pugi::xml_node&) override {
+            if (depth() >= limit) {
+                deep = true;
+                return false;
+            }
+            return true;
+        }
+    } walker;
+    walker.limit = limit;
+    const_cast<pugi::xml_document&>(doc).traverse(walker);
+    return !walker.deep;
+}
+
+bool ParseXml(const char* data, size_t size, const ReadLimits& limits, pugi::xml_document* doc,
+              std::string* error) {
+    // pugixml keeps a DOCTYPE as it stands and expands no entity but the predefined ones,
+    // so nothing outside the file is ever opened.
+    pugi::xml_parse_result result = doc->load_buffer(data, size, pugi::parse_default);
+    if (!result) {
+        *error = std::string("not a MusicXML file: ") + result.description() + " at byte " +
+                 std::to_string(result.offset);
+        return false;
+    }
+    if (!WithinDepth(*doc, limits.depth)) {
+        *error = "elements are nested deeper than " + std::to_string(limits.depth) +
+                 " levels, which is refused";
+        return false;
+    }
+    std::string root = doc->document_element().name();
+    if (root == "score-timewise") {
+        *error = "a timewise MusicXML score is not read; save it as partwise MusicXML";
+        return false;
+    }
+    if (root != "score-partwise") {
+        *error = "not a MusicXML score: its root element is <" + root + ">";
+        return false;
+    }
+    return true;
+}
+
+bool WriteAll(const std::string& path, const std::string& data, std::string* error) {
+    FILE* out = fopen(path.c_str(), "wbx");
+    if (out == nullptr) {
+        *error = "cannot write " + path + ": " + strerror(errno);
+        return false;
+    }
+    bool ok = fwrite(data.data(), 1, data.size(), out) == data.size();
+    ok = fclose(out) == 0 && ok;
+    if (!ok) *error = "cannot write " + path + ": " + strerror(errno);
+    return ok;
+}
+
+bool Zip(const std::string& path, const std::string& xml, const std::string& rootName,
+         std::string* error) {
+    int zerr = 0;
+    ZipHandle zip(zip_open(path.c_str(), ZIP_CREATE | ZIP_EXCL, &zerr));
+    if (!zip) {
+        *error = "cannot write " + path;
+        return false;
+    }
+    std::string container =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<container>\n  <rootfiles>\n"
+        "    <rootfile full-path=\"" + rootName +
+        "\" media-type=\"application/vnd.recordare.musicxml+xml\"/>\n  </rootfiles>\n</container>\n";
+    // The mimetype comes first and stored, so that a reader can tell the file by its start.
+    const std::pair<std::string, const std::string*> members[] = {
+        {"mimetype", nullptr}, {kContainerPath, &container}, {rootName, &xml}};
+    const std::string mime = kMimeType;
+    for (const auto& member : members) {
+        const std::string& text = member.second ? *member.second : mime;
+        zip_source_t* source = zip_source_buffer(zip.get(), text.data(), text.size(), 0);
+        zip_int64_t index = source ? zip_file_add(zip.get(), member.first.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0) {
+            if (source) zip_source_free(source);
+            *error = "cannot write " + path + ": " + zip_strerror(zip.get());
+            return false;
+        }
+        if (member.second == nullptr) zip_set_file_compression(zip.get(), (zip_uint64_t)index, ZIP_CM_STORE, 0);
+    }
+    if (zip_close(zip.get()) != 0) {
+        *error = "cannot write " + path + ": " + zip_strerror(zip.get());
+        return false;
+    }
+    zip.release();
+    return true;
+}
+
+std::string BaseName(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    size_t dot = name.find_last_of('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+}  // namespace
+
+bool EndsWith(const std::string& text, const std::string& suffix) {
+    if (text.size() < suffix.size()) return false;
+    for (size_t i = 0; i < suffix.size(); ++i)
+        if (tolower((unsigned char)text[text.size() - suffix.size() + i]) != tolower((unsigned char)suffix[i]))
+            return false;
+    return true;
+}
+
+bool ParseMusicXml(const char* data, size_t size, const ReadLimits& limits, pugi::xml_document* doc,
+                   std::string* error) {
+    if (!IsZip(data, size)) return ParseXml(data, size, limits, doc, error);
+    std::string xml;
+    if (!Unpack(data, size, limits, &xml, error)) return false;
+    return ParseXml(xml.data(), xml.size(), limits, doc, error);
+}
+
+bool LoadMusicXml(const std::string& path, const ReadLimits& limits, pugi::xml_document* doc,
+                  std::string* error) {
+    FILE* in = fopen(path.c_str(), "rb");
+    if (in == nullptr) {
+        *error = "cannot read " + path + ": " + strerror(errno);
+        return false;
+    }
+    std::string data;
+    char buffer[1 << 16];
+    size_t got;
+    bool tooBig = false;
+    while ((got = fread(buffer, 1, sizeof buffer, in)) > 0) {
+        if (data.size() + got > limits.fileBytes) {
+            tooBig = true;
+            break;
+        }
+        data.append(buffer, got);
+    }
+    bool failed = ferror(in) != 0;
+    fclose(in);
+    if (tooBig) {
+        *error = path + " is larger than " + std::to_string(limits.fileBytes >> 20) + " MB, which is refused";
+        return false;
+    }
+    if (failed) {
+        *error = "cannot read " + path;
+        return false;
+    }
+    if (!ParseMusicXml(data.data(), data.size(), limits, doc, error)) {
+        *error = path + ": " + *error;
+        return false;
+    }
+    return true;
+}
+
+bool SaveMusicXml(const std::string& path, const pugi::xml_document& doc, std::string* error) {
+    struct StringWriter : pugi::xml_writer {
+        std::string text;
+        void write(const void* data, size_t size) override { text.append((const char*)data, size); }
+    } writer;
+    doc.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
+    std::string temporary = path + ".partial";
+    unlink(temporary.c_str());
+    bool ok = EndsWith(path, ".mxl") ? Zip(temporary, writer.text, BaseName(path) + ".musicxml", error)
+                                     : WriteAll(temporary, writer.text, error);
+    if (ok && rename(temporary.c_str(), path.c_str()) != 0) {
+        *error = "cannot write " + path + ": " + strerror(errno);
+        ok = false;
+    }
+    if (!ok) unlink(temporary.c_str());
+    return ok;
+}
+
+}  // namespace zmusicxml

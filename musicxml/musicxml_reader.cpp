@@ -1,0 +1,1084 @@
+#include "musicxml/musicxml_reader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "host/entry_records.h"
+#include "musicxml/musicxml_tables.h"
+#include "musicxml/rational.h"
+#include "platform/cp1252.h"
+
+namespace zmusicxml {
+
+namespace {
+
+const size_t kMaxVerseBytes = 3800;  // the exporter reads a verse's first 4095 bytes
+const int kMaxLayerEntries = 4096;   // entries in one layer of one measure
+const int64_t kMaxGapUnits = 16 * 4096;
+const int kMaxChordNotes = ENTRY_MAX_NOTES;
+
+// Where an entry lies: host staff, measure and layer (all 0-based) and its place in the layer.
+struct EntryRef {
+    int staff = -1, measure = 0, layer = 0, index = 0;
+    bool valid() const { return staff >= 0; }
+    bool operator<(const EntryRef& o) const {
+        return std::tie(measure, layer, index) < std::tie(o.measure, o.layer, o.index);
+    }
+    bool operator==(const EntryRef& o) const {
+        return staff == o.staff && measure == o.measure && layer == o.layer && index == o.index;
+    }
+};
+
+struct Slur {
+    EntryRef start, stop;
+};
+
+// The running state of one layer within the measure being read.
+struct LayerWork {
+    Rational end;                  // where the layer's last entry ends
+    std::vector<Rational> onsets;  // of the layer's entries, in order
+    bool tupletOpen = false;
+    int64_t tupletLeft = 0;        // written units the open tuplet still spans
+};
+
+struct PendingMark {
+    Rational time;
+    pugi::xml_node node;
+};
+
+std::string Trimmed(const std::string& text) {
+    size_t a = text.find_first_not_of(" \t\r\n"), b = text.find_last_not_of(" \t\r\n");
+    return a == std::string::npos ? std::string() : text.substr(a, b - a + 1);
+}
+
+// "3+2" reads as 5; a number that is not one reads as 0.
+int SumOfBeats(const std::string& text) {
+    int sum = 0;
+    size_t at = 0;
+    while (at < text.size()) {
+        char* end = nullptr;
+        long part = strtol(text.c_str() + at, &end, 10);
+        if (end == text.c_str() + at) return 0;
+        if (part < 0 || part > 32767) return 0;
+        sum += (int)part;
+        if (sum > 32767) return 0;
+        at = (size_t)(end - text.c_str());
+        while (at < text.size() && (text[at] == '+' || text[at] == ' ')) ++at;
+    }
+    return sum;
+}
+
+// The voice labels of a staff in layer order: numbers by value, other labels after them.
+bool VoiceBefore(const std::string& a, const std::string& b) {
+    char* ea = nullptr;
+    char* eb = nullptr;
+    long na = strtol(a.c_str(), &ea, 10), nb = strtol(b.c_str(), &eb, 10);
+    bool numA = !a.empty() && *ea == '\0', numB = !b.empty() && *eb == '\0';
+    if (numA != numB) return numA;
+    if (numA && na != nb) return na < nb;
+    return a < b;
+}
+
+class Reader;
+
+class PartReader {
+public:
+    PartReader(Reader& reader, pugi::xml_node part, int partIndex, int firstStaff, int staves);
+    bool read();
+
+private:
+    void mapVoices();
+    bool measure(pugi::xml_node measure, int mi);
+    bool attributes(pugi::xml_node node, int mi);
+    bool note(pugi::xml_node node, int mi);
+    void barline(pugi::xml_node node, int mi);
+    void direction(const PendingMark& mark, int mi);
+    void harmony(const PendingMark& mark, int mi);
+    void finishClefs(int mi);
+    void finishSlurs();
+    bool duration(pugi::xml_node node, Rational* out, int mi);
+    int hostStaffOf(pugi::xml_node node, int mi);
+    void fillGap(int staff, int layer, int mi, const Rational& to);
+    HostEntry* entry(const EntryRef& ref);
+    // The entry a direction at `time` on a staff hangs on; invalid when the staff has none.
+    EntryRef entryAt(int staff, int mi, const Rational& time, bool orLast);
+    void pitch(pugi::xml_node node, int mi, HostNote* note);
+    void notations(pugi::xml_node node, int mi, const EntryRef& ref, HostEntry* e, HostNote* n);
+    void lyrics(pugi::xml_node node, int mi, const EntryRef& ref, HostEntry* e);
+    void tuplet(pugi::xml_node node, int mi, LayerWork& work, HostEntry* e, int base);
+
+    Reader& r_;
+    pugi::xml_node part_;
+    int partIndex_, firstStaff_, staves_;
+    std::map<std::pair<int, std::string>, int> layers_;  // (staff 1.., voice) -> layer 0..3
+    std::map<std::string, int> homeStaff_;               // voice -> the staff most of it is on
+    Rational divisions_{1};
+    bool haveDivisions_ = false;
+    Rational t_;
+    std::vector<LayerWork> work_;  // staves_ x kHostLayers
+    std::vector<std::vector<std::pair<Rational, int16_t>>> clefEvents_;  // per staff of the part
+    std::vector<int16_t> carriedClef_;
+    EntryRef last_;
+    Rational lastOnset_;
+    int lastStaffNumber_ = 1;
+    std::vector<std::map<std::string, EntryRef>> openSlurs_;  // per staff of the part, by number
+    std::vector<Slur> slurs_;
+    bool transposeReported_ = false;
+};
+
+class Reader {
+public:
+    Reader(HostScore& score, LostReport& lost) : score_(score), lost_(lost) {}
+
+    bool read(const pugi::xml_document& doc, std::string* error) {
+        pugi::xml_node root = doc.document_element();
+        std::vector<pugi::xml_node> parts;
+        for (pugi::xml_node part : root.children("part")) parts.push_back(part);
+        if (parts.empty()) return fail(error, "the score has no part");
+        int measures = 0;
+        std::vector<int> staves;
+        for (pugi::xml_node part : parts) {
+            int count = 0, most = 1;
+            for (pugi::xml_node m : part.children("measure")) {
+                ++count;
+                for (pugi::xml_node a : m.children("attributes"))
+                    most = std::max(most, a.child("staves").text().as_int(1));
+            }
+            if (most > kMaxStavesPerPart)
+                return fail(error, "part " + std::string(part.attribute("id").value()) + " has " +
+                                       std::to_string(most) + " staves; at most " +
+                                       std::to_string(kMaxStavesPerPart) + " are read");
+            measures = std::max(measures, count);
+            staves.push_back(most);
+        }
+        if (measures == 0) return fail(error, "the score has no measure");
+        if (measures > kMaxMeasures)
+            return fail(error, "the score has " + std::to_string(measures) + " measures; the host holds at most " +
+                                   std::to_string(kMaxMeasures));
+        int total = 0;
+        for (int s : staves) total += s;
+        if (total > kMaxStaves)
+            return fail(error, "the score has " + std::to_string(total) + " staves; at most " +
+                                   std::to_string(kMaxStaves) + " are read");
+        score_.measures.assign((size_t)measures, HostMeasure());
+        std::map<std::string, pugi::xml_node> partList;
+        for (pugi::xml_node sp : root.child("part-list").children("score-part"))
+            partList[sp.attribute("id").value()] = sp;
+        int first = 0;
+        for (size_t p = 0; p < parts.size(); ++p) {
+            pugi::xml_node info = partList[parts[p].attribute("id").value()];
+            for (int s = 0; s < staves[p]; ++s) {
+                HostStaff staff;
+                staff.fullName = Trimmed(info.child_value("part-name"));
+                staff.shortName = Trimmed(info.child_value("part-abbreviation"));
+                staff.measures.assign((size_t)measures, HostStaffMeasure());
+                score_.staves.push_back(std::move(staff));
+            }
+            PartReader reader(*this, parts[p], (int)p, first, staves[p]);
+            if (!reader.read()) return fail(error, error_);
+            first += staves[p];
+        }
+        finishRepeatTargets();
+        credits(root);
+        return true;
+    }
+
+    bool fail(std::string* error, const std::string& message) {
+        *error = message;
+        return false;
+    }
+    void setError(const std::string& message) { error_ = message; }
+    void lost(const std::string& kind, int mi, int count = 1) { lost_.add(kind, mi + 1, count); }
+    HostScore& score() { return score_; }
+
+    uint16_t textDefinition(const std::string& text) {
+        auto found = texts_.find(text);
+        if (found != texts_.end()) return found->second;
+        uint16_t number = nextText_++;
+        texts_[text] = number;
+        score_.textDefinitions.push_back({number, text});
+        return number;
+    }
+    uint16_t dynamicDefinition(const DynamicRow& row) {
+        if (!dynamics_.count(row.number)) {
+            dynamics_.insert(row.number);
+            score_.textDefinitions.push_back({row.number, zhost::Cp1252ToUtf8(std::string(1, row.glyph))});
+        }
+        return row.number;
+    }
+
+    // The verse that takes the next syllable of lyric `number` on a staff; a new verse when
+    // the current one grows past what the exporter reads.
+    HostVerse& verse(int staff, const std::string& number, size_t adding) {
+        auto key = std::make_pair(staff, number);
+        auto found = verseOf_.find(key);
+        if (found != verseOf_.end()) {
+            HostVerse& v = score_.verses[found->second];
+            size_t bytes = 0;
+            for (const std::string& s : v.syllables) bytes += s.size() + 1;
+            if (bytes + adding < kMaxVerseBytes) return v;
+        }
+        HostVerse v;
+        v.number = (uint16_t)(score_.verses.size() + 1);
+        score_.verses.push_back(v);
+        verseOf_[key] = score_.verses.size() - 1;
+        return score_.verses.back();
+    }
+
+    int lastForwardRepeat = 0;  // 1-based measure of the last forward repeat
+    bool inEnding = false;
+
+private:
+    // "To Coda" points at the coda sign after it.
+    void finishRepeatTargets() {
+        for (size_t m = 0; m < score_.measures.size(); ++m)
+            for (HostRepeatText& text : score_.measures[m].repeatTexts) {
+                if (text.number != kRepeatToCoda) continue;
+                for (size_t c = m; c < score_.measures.size() && text.target == 0; ++c)
+                    for (const HostRepeatText& other : score_.measures[c].repeatTexts)
+                        if (other.number == kRepeatCoda) text.target = (int16_t)(c + 1);
+            }
+    }
+
+    void credits(pugi::xml_node root) {
+        for (pugi::xml_node credit : root.children("credit")) {
+            std::string text;
+            for (pugi::xml_node words : credit.children("credit-words")) {
+                std::string part = Trimmed(words.text().get());
+                if (part.empty()) continue;
+                if (!text.empty()) text += " ";
+                text += part;
+            }
+            if (!text.empty())
+                score_.pageTexts.push_back({(int16_t)std::max(1, std::min(32767, credit.attribute("page").as_int(1))), text});
+            for (pugi::xml_node image : credit.children("credit-image")) {
+                (void)image;
+                lost_.add("credit image", 0);
+            }
+        }
+        if (!score_.pageTexts.empty()) return;
+        for (const char* title : {"movement-title", "work/work-title"}) {
+            std::string text = Trimmed(root.first_element_by_path(title).text().get());
+            if (!text.empty()) {
+                score_.pageTexts.push_back({1, text});
+                return;
+            }
+        }
+    }
+
+    HostScore& score_;
+    LostReport& lost_;
+    std::string error_;
+    std::map<std::string, uint16_t> texts_;
+    std::set<uint16_t> dynamics_;
+    uint16_t nextText_ = kFirstTextDefinition;
+    std::map<std::pair<int, std::string>, size_t> verseOf_;
+};
+
+PartReader::PartReader(Reader& reader, pugi::xml_node part, int partIndex, int firstStaff, int staves)
+    : r_(reader), part_(part), partIndex_(partIndex), firstStaff_(firstStaff), staves_(staves),
+      work_((size_t)staves * kHostLayers), clefEvents_((size_t)staves),
+      carriedClef_((size_t)staves, 0), openSlurs_((size_t)staves) {}
+
+// Layers are given to the voices of each staff in the order of their numbers; a voice that
+// is drawn on several staves is at home on the staff that holds most of its notes.
+void PartReader::mapVoices() {
+    std::map<int, std::vector<std::string>> voices;
+    std::map<std::string, std::map<int, int>> counts;
+    for (pugi::xml_node m : part_.children("measure"))
+        for (pugi::xml_node n : m.children("note")) {
+            int staff = n.child("staff").text().as_int(1);
+            std::string voice = n.child("voice") ? Trimmed(n.child_value("voice")) : "1";
+            if (staff < 1 || staff > staves_) continue;
+            auto& list = voices[staff];
+            if (std::find(list.begin(), list.end(), voice) == list.end()) list.push_back(voice);
+            ++counts[voice][staff];
+        }
+    for (auto& [staff, list] : voices) {
+        std::sort(list.begin(), list.end(), VoiceBefore);
+        for (size_t i = 0; i < list.size(); ++i) layers_[{staff, list[i]}] = i < (size_t)kHostLayers ? (int)i : -1;
+    }
+    for (auto& [voice, byStaff] : counts) {
+        int best = 1, most = -1;
+        for (auto& [staff, n] : byStaff)
+            if (n > most) best = staff, most = n;
+        homeStaff_[voice] = best;
+    }
+}
+
+bool PartReader::read() {
+    mapVoices();
+    int mi = 0;
+    for (pugi::xml_node m : part_.children("measure")) {
+        if (!measure(m, mi)) return false;
+        ++mi;
+    }
+    HostScore& score = r_.score();
+    for (; mi < (int)score.measures.size(); ++mi) {
+        if (partIndex_ == 0 && mi > 0) {
+            HostMeasure& here = score.measures[mi];
+            const HostMeasure& before = score.measures[mi - 1];
+            here.key = before.key;
+            here.beats = before.beats;
+            here.beatDuration = before.beatDuration;
+        }
+        for (int s = 0; s < staves_; ++s)
+            score.staves[firstStaff_ + s].measures[mi].clefs = {{carriedClef_[s], 0}};
+    }
+    finishSlurs();
+    return true;
+}
+
+bool PartReader::measure(pugi::xml_node node, int mi) {
+    HostScore& score = r_.score();
+    HostMeasure& m = score.measures[mi];
+    if (partIndex_ == 0) {
+        if (mi > 0) {
+            const HostMeasure& before = score.measures[mi - 1];
+            m.key = before.key;
+            m.beats = before.beats;
+            m.beatDuration = before.beatDuration;
+        }
+        if (r_.inEnding) m.flags |= MEASURE_FLAG_ENDING;
+    }
+    t_ = Rational();
+    lastOnset_ = Rational();
+    last_ = EntryRef();
+    for (LayerWork& w : work_) w = LayerWork();
+    for (auto& events : clefEvents_) events.clear();
+    std::vector<PendingMark> directions, harmonies;
+    for (pugi::xml_node child : node.children()) {
+        std::string name = child.name();
+        if (name == "attributes") {
+            if (!attributes(child, mi)) return false;
+        } else if (name == "note") {
+            if (!note(child, mi)) return false;
+        } else if (name == "backup" || name == "forward") {
+            Rational d;
+            if (!duration(child, &d, mi)) return false;
+            t_ = name == "backup" ? t_ - d : t_ + d;
+            if (t_ < Rational()) t_ = Rational();
+        } else if (name == "direction") {
+            directions.push_back({t_, child});
+        } else if (name == "harmony") {
+            harmonies.push_back({t_, child});
+        } else if (name == "barline") {
+            if (partIndex_ == 0) barline(child, mi);
+        } else if (name == "figured-bass") {
+            r_.lost("figured bass", mi);
+        } else if (name == "sound") {
+            if (child.attribute("tempo")) r_.lost("tempo (playback)", mi);
+        }
+        if (t_.overflow) {
+            r_.setError("measure " + std::to_string(mi + 1) + ": durations that cannot be added up exactly");
+            return false;
+        }
+    }
+    for (const PendingMark& mark : directions) direction(mark, mi);
+    for (const PendingMark& mark : harmonies) harmony(mark, mi);
+    finishClefs(mi);
+    return true;
+}
+
+bool PartReader::duration(pugi::xml_node node, Rational* out, int mi) {
+    long long d = node.child("duration").text().as_llong(0);
+    if (d < 0 || d > kMaxDuration) {
+        r_.setError("measure " + std::to_string(mi + 1) + ": a duration of " + std::to_string(d) +
+                    " is out of range");
+        return false;
+    }
+    *out = Rational(d) / divisions_;
+    return true;
+}
+
+bool PartReader::attributes(pugi::xml_node node, int mi) {
+    HostScore& score = r_.score();
+    HostMeasure& m = score.measures[mi];
+    if (pugi::xml_node div = node.child("divisions")) {
+        long long d = div.text().as_llong(0);
+        if (d <= 0 || d > kMaxDivisions) {
+            r_.setError("measure " + std::to_string(mi + 1) + ": divisions of " + Trimmed(div.text().get()) +
+                        " cannot time the notes (1 to " + std::to_string(kMaxDivisions) + " per quarter)");
+            return false;
+        }
+        divisions_ = Rational(d);
+        haveDivisions_ = true;
+    }
+    if (pugi::xml_node key = node.child("key")) {
+        if (key.child("fifths")) {
+            int fifths = key.child("fifths").text().as_int(0);
+            if (fifths < -7 || fifths > 7) {
+                r_.lost("key signature of more than seven sharps or flats", mi);
+                fifths = std::max(-7, std::min(7, fifths));
+            }
+            std::string mode = Trimmed(key.child_value("mode"));
+            if (!mode.empty() && mode != "major" && mode != "minor" && mode != "none")
+                r_.lost("key mode " + mode + " (read as major)", mi);
+            int16_t value = (int16_t)(((mode == "minor") ? 0x0100 : 0) | (uint8_t)(int8_t)fifths);
+            if (partIndex_ == 0)
+                m.key = value;
+            else if (m.key != value)
+                r_.lost("key signature that differs from the first part's", mi);
+        } else {
+            r_.lost("key signature without fifths (non-traditional)", mi);
+        }
+    }
+    if (pugi::xml_node time = node.child("time")) {
+        if (time.child("senza-misura")) {
+            r_.lost("time without measure (senza misura)", mi);
+        } else {
+            int beats = SumOfBeats(Trimmed(time.child_value("beats")));
+            int type = time.child("beat-type").text().as_int(0);
+            bool power = type > 0 && type <= 64 && (type & (type - 1)) == 0;
+            if (std::next(time.children("beats").begin()) != time.children("beats").end())
+                r_.lost("composite time signature (its first part kept)", mi);
+            if (beats <= 0 || !power) {
+                r_.lost("time signature the host cannot hold", mi);
+            } else if (partIndex_ == 0) {
+                m.beats = (int16_t)beats;
+                m.beatDuration = (int16_t)(4096 / type);
+            } else if (m.beats != beats || m.beatDuration != 4096 / type) {
+                r_.lost("time signature that differs from the first part's", mi);
+            }
+        }
+    }
+    for (pugi::xml_node clef : node.children("clef")) {
+        int number = clef.attribute("number").as_int(1);
+        if (number < 1 || number > staves_) continue;
+        std::string sign = Trimmed(clef.child_value("sign"));
+        int host = ClefOfSign(sign, clef.child("line").text().as_int(0), clef.child("clef-octave-change").text().as_int(0));
+        if (host < 0) {
+            r_.lost("clef the host has not (" + sign + " on line " + Trimmed(clef.child_value("line")) + ", read as treble)", mi);
+            host = 0;
+        }
+        if (host == 4 || host == 12) score.staves[firstStaff_ + number - 1].percussion = true;
+        clefEvents_[number - 1].push_back({t_, (int16_t)host});
+    }
+    for (pugi::xml_node details : node.children("staff-details")) {
+        int number = details.attribute("number").as_int(1);
+        if (number < 1 || number > staves_ || !details.child("staff-lines")) continue;
+        int lines = details.child("staff-lines").text().as_int(5);
+        HostStaff& staff = score.staves[firstStaff_ + number - 1];
+        if (lines < 1 || lines > 16) {
+            r_.lost("staff with " + std::to_string(lines) + " lines", mi);
+        } else if (mi == 0 || staff.lines == lines) {
+            staff.lines = lines;
+        } else {
+            r_.lost("change of the number of staff lines", mi);
+        }
+    }
+    if (node.child("transpose") && !transposeReported_) {
+        transposeReported_ = true;
+        r_.lost("transposition of a part (written pitches kept)", mi);
+    }
+    for (pugi::xml_node style : node.children("measure-style"))
+        if (style.child("slash") || style.child("beat-repeat") || style.child("measure-repeat"))
+            r_.lost("repeat or slash notation of a measure style", mi);
+    return true;
+}
+
+int PartReader::hostStaffOf(pugi::xml_node node, int mi) {
+    int staff = node.child("staff").text().as_int(1);
+    if (staff < 1 || staff > staves_) {
+        r_.lost("note or direction on a staff its part has not", mi);
+        return -1;
+    }
+    return staff;
+}
+
+HostEntry* PartReader::entry(const EntryRef& ref) {
+    if (!ref.valid()) return nullptr;
+    auto& layer = r_.score().staves[ref.staff].measures[ref.measure].layers[ref.layer];
+    return ref.index < (int)layer.size() ? &layer[ref.index] : nullptr;
+}
+
+// Hidden rests fill the time a voice leaves out, so that the host's positions (the sum of
+// the durations before an entry) put every note at its time.
+void PartReader::fillGap(int staff, int layer, int mi, const Rational& to) {
+    LayerWork& work = work_[(size_t)staff * kHostLayers + layer];
+    if (to <= work.end) return;
+    bool exact = true;
+    int64_t units = (to - work.end).units(&exact);
+    if (!exact) r_.lost("gap in a voice that no rest fills exactly", mi);
+    if (units > kMaxGapUnits) {
+        r_.lost("gap in a voice longer than sixteen whole notes", mi);
+        units = kMaxGapUnits;
+    }
+    auto& entries = r_.score().staves[firstStaff_ + staff].measures[mi].layers[layer];
+    Rational at = work.end;
+    while (units > 0 && (int)entries.size() < kMaxLayerEntries) {
+        int value = 0;
+        for (size_t i = 0; i < kNoteTypeCount && value == 0; ++i)
+            if (kNoteTypes[i].units <= units) value = kNoteTypes[i].units;
+        if (value == 0) break;  // less than the shortest value
+        HostEntry rest;
+        rest.duration = (int16_t)value;
+        rest.flags = ENTRY_FLAG_HIDDEN;
+        entries.push_back(rest);
+        work.onsets.push_back(at);
+        at = at + Rational(value, 1024);
+        units -= value;
+    }
+    work.end = to;
+}
+
+void PartReader::pitch(pugi::xml_node node, int mi, HostNote* note) {
+    pugi::xml_node p = node.child("pitch");
+    std::string stepName = "step", octaveName = "octave";
+    if (!p) {
+        p = node.child("unpitched");
+        stepName = "display-step";
+        octaveName = "display-octave";
+    }
+    int letter = LetterOfStep(Trimmed(p.child_value(stepName.c_str())).c_str()[0]);
+    int octave = p.child(octaveName.c_str()).text().as_int(4);
+    double alter = p.child("alter").text().as_double(0.0);
+    if (letter < 0) {
+        r_.lost("note without a pitch (read as middle C)", mi);
+        letter = 0;
+        octave = 4;
+    }
+    if (octave < -20 || octave > 20) {
+        r_.lost("note outside the range the host holds", mi);
+        octave = 4;
+    }
+    long rounded = lround(alter);
+    if (std::fabs(alter - (double)rounded) > 1e-6) r_.lost("microtonal alteration (rounded)", mi);
+    if (rounded < -3 || rounded > 3) rounded = 0;
+    int16_t key = r_.score().measures[mi].key;
+    int fifths = (int8_t)(key & 0xFF);
+    bool minor = ((key >> 8) & 0xFF) == 1;
+    note->displacement = (int16_t)((octave - 4) * 7 + letter - TonicLetter(fifths, minor));
+    note->alteration = (int16_t)(rounded - KeyAlteration(fifths, letter));
+}
+
+void PartReader::tuplet(pugi::xml_node node, int mi, LayerWork& work, HostEntry* e, int base) {
+    pugi::xml_node tm = node.child("time-modification");
+    bool start = false, stop = false;
+    pugi::xml_node mark;
+    for (pugi::xml_node n : node.children("notations"))
+        for (pugi::xml_node t : n.children("tuplet")) {
+            std::string type = t.attribute("type").value();
+            if (type == "start") start = true, mark = t;
+            if (type == "stop") stop = true;
+        }
+    int actual = tm.child("actual-notes").text().as_int(0);
+    int normal = tm.child("normal-notes").text().as_int(0);
+    if (!tm || actual < 1 || normal < 1 || actual > 255 || normal > 255) {
+        work.tupletOpen = false;
+        return;
+    }
+    if (!work.tupletOpen || (start && work.tupletLeft <= 0)) {
+        int unit = base;
+        if (tm.child("normal-type")) {
+            int given = UnitsOfType(Trimmed(tm.child_value("normal-type")));
+            int dots = 0;
+            for (pugi::xml_node d : tm.children("normal-dot")) (void)d, ++dots;
+            if (given > 0) unit = DottedUnits(given, dots);
+        }
+        e->hasTuplet = true;
+        e->tuplet.number = (int16_t)actual;
+        e->tuplet.refNumber = (int16_t)normal;
+        e->tuplet.unit = e->tuplet.refUnit = (int16_t)unit;
+        uint16_t flags = TUPLET_FLAG_NUMBER_SHOWN;
+        if (std::string(mark.attribute("show-number").value()) == "none") flags = 0;
+        std::string placement = mark.attribute("placement").value();
+        if (placement == "above") flags |= TUPLET_FLAG_ABOVE;
+        if (placement == "below") flags |= TUPLET_FLAG_BELOW;
+        if (std::string(mark.attribute("bracket").value()) == "yes") flags |= TUPLET_FLAG_LINE;
+        e->tuplet.flags = flags;
+        work.tupletOpen = true;
+        work.tupletLeft = (int64_t)actual * unit;
+    } else {
+        if (start) r_.lost("nested tuplet (the outer one kept)", mi);
+        e->marks |= ENTRY_MARK_IN_TUPLET;
+    }
+    work.tupletLeft -= e->duration;
+    if (work.tupletLeft <= 0 || stop) work.tupletOpen = false;
+}
+
+bool PartReader::note(pugi::xml_node node, int mi) {
+    if (!haveDivisions_ && node.child("duration")) haveDivisions_ = true;  // one per quarter
+    bool chord = node.child("chord");
+    bool grace = node.child("grace");
+    bool rest = node.child("rest");
+    Rational real;
+    if (!grace && !duration(node, &real, mi)) return false;
+    Rational onset = chord ? lastOnset_ : t_;
+    if (!chord && !grace) t_ = t_ + real;
+
+    int staffNumber = hostStaffOf(node, mi);
+    if (staffNumber < 0) return true;
+    std::string voice = node.child("voice") ? Trimmed(node.child_value("voice")) : "1";
+    auto found = layers_.find({staffNumber, voice});
+    int layer = found == layers_.end() ? -1 : found->second;
+    if (layer < 0) {
+        if (!rest) r_.lost("note of a fifth voice on a staff", mi);
+        return true;
+    }
+    if (!rest && homeStaff_[voice] != staffNumber && !chord)
+        r_.lost("note drawn on another staff than its voice's (kept on the staff it is drawn on)", mi);
+    if (node.child("cue")) r_.lost("cue-size note (kept at full size)", mi);
+
+    // The written value: the type and its dots, else the duration without its tuplet.
+    std::string type = Trimmed(node.child_value("type"));
+    int dots = 0;
+    for (pugi::xml_node d : node.children("dot")) (void)d, ++dots;
+    dots = std::min(dots, 3);
+    int base = UnitsOfType(type);
+    int64_t units = 0;
+    if (!type.empty() && base == 0) {
+        r_.lost("note value the host cannot hold (" + type + ")", mi);
+        base = 16384;
+    }
+    if (base > 0) {
+        units = DottedUnits(base, dots);
+    } else {
+        std::string measureRest = node.child("rest").attribute("measure").value();
+        if (rest && (measureRest == "yes" || !chord)) {
+            // A whole-measure rest: an empty layer is one in the host.
+            LayerWork& w = work_[(size_t)(staffNumber - 1) * kHostLayers + layer];
+            if (w.end < onset + real) w.end = onset + real;
+            return true;
+        }
+        pugi::xml_node tm = node.child("time-modification");
+        int actual = tm.child("actual-notes").text().as_int(1), normal = tm.child("normal-notes").text().as_int(1);
+        if (actual < 1 || normal < 1) actual = normal = 1;
+        bool exact = true;
+        units = (real * Rational(actual, normal)).units(&exact);
+        int b = 0, d = 0;
+        if (!exact || !SplitUnits((int)std::min<int64_t>(units, 32767), &b, &d)) r_.lost("duration that is no note value", mi);
+        else base = b, dots = d;
+        if (base == 0) base = (int)std::min<int64_t>(std::max<int64_t>(units, 1), 32767);
+    }
+    if (units > 32767 || units <= 0) {
+        r_.lost("note longer than the host holds", mi);
+        units = 16384;
+    }
+
+    HostNote hn;
+    if (!rest) {
+        pitch(node, mi, &hn);
+        if (pugi::xml_node acc = node.child("accidental")) {
+            hn.flags |= NOTE_FLAG_ACC_SHOWN;
+            if (std::string(acc.attribute("parentheses").value()) == "yes" ||
+                std::string(acc.attribute("bracket").value()) == "yes")
+                hn.flags |= NOTE_FLAG_ACC_PARENTHESES;
+        }
+        for (pugi::xml_node tie : node.children("tie")) {
+            std::string t = tie.attribute("type").value();
+            if (t == "start") hn.flags |= NOTE_FLAG_TIE_START;
+            if (t == "stop") hn.flags |= NOTE_FLAG_TIE_END;
+        }
+        std::string head = Trimmed(node.child_value("notehead"));
+        if (!head.empty() && head != "normal") {
+            const NoteheadRow* row = NoteheadOfName(head);
+            if (row != nullptr) hn.glyph = row->glyph;
+            else r_.lost("notehead " + head, mi);
+        }
+    }
+
+    HostEntry* e = nullptr;
+    EntryRef ref;
+    if (chord && last_.valid() && (e = entry(last_)) != nullptr && (e->flags & ENTRY_FLAG_NOTE) && !rest) {
+        ref = last_;
+        if (staffNumber != lastStaffNumber_) {
+            hn.flags |= NOTE_FLAG_CROSS_STAFF;
+            e->flags |= staffNumber > lastStaffNumber_ ? ENTRY_FLAG_CROSS_STAFF_DOWN : ENTRY_FLAG_CROSS_STAFF_UP;
+            r_.lost("chord note drawn on another staff than its chord (marked as crossing)", mi);
+        }
+        if ((int)e->notes.size() >= kMaxChordNotes) {
+            r_.lost("chord note beyond the twelve the host holds", mi);
+            return true;
+        }
+    } else {
+        int staff = staffNumber - 1;
+        LayerWork& work = work_[(size_t)staff * kHostLayers + layer];
+        fillGap(staff, layer, mi, onset);
+        if (onset < work.end && !grace) r_.lost("notes of one voice that overlap (placed one after the other)", mi);
+        auto& entries = r_.score().staves[firstStaff_ + staff].measures[mi].layers[layer];
+        if ((int)entries.size() >= kMaxLayerEntries) {
+            r_.lost("notes beyond " + std::to_string(kMaxLayerEntries) + " in one voice of a measure", mi);
+            return true;
+        }
+        HostEntry fresh;
+        fresh.duration = (int16_t)units;
+        if (!rest) fresh.flags |= ENTRY_FLAG_NOTE;
+        if (grace) {
+            fresh.flags |= ENTRY_FLAG_GRACE;
+            if (std::string(node.child("grace").attribute("slash").value()) == "yes") fresh.marks |= ENTRY_MARK_GRACE_SLASH;
+        }
+        if (std::string(node.attribute("print-object").value()) == "no") fresh.flags |= ENTRY_FLAG_HIDDEN;
+        std::string stem = Trimmed(node.child_value("stem"));
+        if (stem == "up") fresh.flags |= ENTRY_FLAG_STEM_UP | ENTRY_FLAG_STEM_FROZEN;
+        else if (stem == "down") fresh.flags |= ENTRY_FLAG_STEM_FROZEN;
+        else if (!stem.empty()) r_.lost("stem " + stem, mi);
+        entries.push_back(fresh);
+        work.onsets.push_back(onset);
+        if (!grace) {
+            Rational end = onset + real;
+            if (work.end < end) work.end = end;
+        }
+        ref = {firstStaff_ + staff, mi, layer, (int)entries.size() - 1};
+        e = &entries.back();
+        if (!grace) tuplet(node, mi, work, e, base);
+        lastOnset_ = onset;
+        lastStaffNumber_ = staffNumber;
+        last_ = ref;
+    }
+    if (!rest) e->notes.push_back(hn);
+    notations(node, mi, ref, e, rest ? nullptr : &e->notes.back());
+    lyrics(node, mi, ref, e);
+    return true;
+}
+
+void PartReader::notations(pugi::xml_node node, int mi, const EntryRef& ref, HostEntry* e, HostNote* n) {
+    auto addArticulation = [&](const ArticulationRow* row, const std::string& what) {
+        if (row == nullptr) {
+            r_.lost(what, mi);
+            return;
+        }
+        if (std::find(e->articulations.begin(), e->articulations.end(), row->number) == e->articulations.end())
+            e->articulations.push_back(row->number);
+    };
+    static const std::pair<const char*, MarkGroup> kGroups[] = {
+        {"articulations", MarkGroup::Articulations},
+        {"ornaments", MarkGroup::Ornaments},
+        {"technical", MarkGroup::Technical},
+    };
+    for (pugi::xml_node notations : node.children("notations")) {
+        for (pugi::xml_node child : notations.children()) {
+            std::string name = child.name();
+            if (name == "tied") {
+                std::string t = child.attribute("type").value();
+                if (n && t == "start") n->flags |= NOTE_FLAG_TIE_START;
+                if (n && t == "stop") n->flags |= NOTE_FLAG_TIE_END;
+            } else if (name == "slur") {
+                std::string t = child.attribute("type").value();
+                std::string number = child.attribute("number").value();
+                auto& open = openSlurs_[ref.staff - firstStaff_];
+                if (t == "start") {
+                    if (open.count(number)) r_.lost("slur without an end", mi);
+                    open[number] = ref;
+                } else if (t == "stop") {
+                    auto found = open.find(number);
+                    if (found == open.end()) {
+                        r_.lost("slur without a start", mi);
+                    } else {
+                        slurs_.push_back({found->second, ref});
+                        open.erase(found);
+                    }
+                }
+            } else if (name == "tuplet" || name == "other-notation") {
+                // Tuplets are read with the time modification.
+            } else if (name == "fermata" || name == "arpeggiate") {
+                addArticulation(ArticulationOfElement(MarkGroup::Notations, name), name);
+            } else {
+                bool grouped = false;
+                for (const auto& group : kGroups) {
+                    if (name != group.first) continue;
+                    grouped = true;
+                    for (pugi::xml_node mark : child.children()) {
+                        std::string markName = mark.name();
+                        if (markName.empty()) continue;
+                        addArticulation(ArticulationOfElement(group.second, markName), markName);
+                    }
+                }
+                if (!grouped && !name.empty()) r_.lost(name, mi);
+            }
+        }
+    }
+}
+
+void PartReader::lyrics(pugi::xml_node node, int mi, const EntryRef& ref, HostEntry* e) {
+    for (pugi::xml_node lyric : node.children("lyric")) {
+        std::string number = lyric.attribute("number").value();
+        if (number.empty()) number = lyric.attribute("name").value();
+        std::string text;
+        for (pugi::xml_node part : lyric.children("text")) {
+            if (!text.empty()) text += "_";  // an elision joins two syllables on one note
+            text += Trimmed(part.text().get());
+        }
+        if (lyric.child("extend")) r_.lost("lyric extension line", mi);
+        if (text.empty()) continue;
+        // A blank or a hyphen would split the syllable in the host's verse text.
+        std::string safe;
+        for (char c : text) {
+            if (c == ' ') safe += "\xC2\xA0";
+            else if (c == '-') safe += "\xE2\x80\x93";
+            else safe += c;
+        }
+        std::string syllabic = Trimmed(lyric.child_value("syllabic"));
+        HostVerse& verse = r_.verse(ref.staff, number, safe.size());
+        verse.syllables.push_back(safe);
+        verse.hyphenAfter.push_back(syllabic == "begin" || syllabic == "middle");
+        e->lyrics.push_back({verse.number, (int16_t)std::min<size_t>(verse.syllables.size(), 32767)});
+    }
+}
+
+EntryRef PartReader::entryAt(int staff, int mi, const Rational& time, bool orLast) {
+    // Layers 1 and 2 first: the exporter writes what hangs on those.
+    const int kOrder[2][2] = {{0, 1}, {2, 3}};
+    for (const auto& pair : kOrder) {
+        EntryRef best, latest;
+        Rational bestOnset, latestOnset;
+        for (int layer : pair) {
+            const LayerWork& work = work_[(size_t)staff * kHostLayers + layer];
+            const auto& entries = r_.score().staves[firstStaff_ + staff].measures[mi].layers[layer];
+            for (size_t i = 0; i < work.onsets.size() && i < entries.size(); ++i) {
+                if (entries[i].flags & ENTRY_FLAG_HIDDEN) continue;
+                const Rational& at = work.onsets[i];
+                if (at >= time && (!best.valid() || at < bestOnset)) {
+                    best = {firstStaff_ + staff, mi, layer, (int)i};
+                    bestOnset = at;
+                }
+                if (!latest.valid() || at > latestOnset) {
+                    latest = {firstStaff_ + staff, mi, layer, (int)i};
+                    latestOnset = at;
+                }
+            }
+        }
+        if (best.valid()) return best;
+        if (orLast && latest.valid()) return latest;
+    }
+    return EntryRef();
+}
+
+void PartReader::direction(const PendingMark& mark, int mi) {
+    pugi::xml_node node = mark.node;
+    int staffNumber = hostStaffOf(node, mi);
+    if (staffNumber < 0) return;
+    Rational time = mark.time;
+    if (node.child("offset")) {
+        Rational offset = Rational(node.child("offset").text().as_llong(0)) / divisions_;
+        if (!offset.overflow) time = time + offset;
+        if (time < Rational()) time = Rational();
+    }
+    HostMeasure& measure = r_.score().measures[mi];
+    std::vector<uint16_t> definitions;
+    std::string words;
+    bool repeatText = false;
+    auto addRepeat = [&](int number) {
+        if (partIndex_ != 0) return;
+        for (const HostRepeatText& t : measure.repeatTexts)
+            if (t.number == number) return;
+        measure.repeatTexts.push_back({(int16_t)number, 0});
+    };
+    for (pugi::xml_node type : node.children("direction-type")) {
+        for (pugi::xml_node child : type.children()) {
+            std::string name = child.name();
+            if (name == "dynamics") {
+                for (pugi::xml_node d : child.children()) {
+                    const DynamicRow* row = DynamicOfName(d.name());
+                    if (row != nullptr) definitions.push_back(r_.dynamicDefinition(*row));
+                    else if (std::string(d.name()) == "other-dynamics" && !Trimmed(d.text().get()).empty())
+                        definitions.push_back(r_.textDefinition(Trimmed(d.text().get())));
+                    else r_.lost(std::string("dynamic ") + d.name(), mi);
+                }
+            } else if (name == "words") {
+                words += child.text().get();
+            } else if (name == "segno") {
+                addRepeat(kRepeatSegno);
+                repeatText = true;
+            } else if (name == "coda") {
+                addRepeat(kRepeatCoda);
+                repeatText = true;
+            } else if (name == "wedge") {
+                if (std::string(child.attribute("type").value()) != "stop") r_.lost("hairpin (wedge)", mi);
+            } else if (name == "pedal" || name == "octave-shift" || name == "dashes" || name == "bracket") {
+                if (std::string(child.attribute("type").value()) != "stop" &&
+                    std::string(child.attribute("type").value()) != "continue")
+                    r_.lost(name == "octave-shift" ? "octave line (the notes keep their pitch)" : name, mi);
+            } else if (name == "metronome") {
+                r_.lost("metronome mark", mi);
+            } else if (!name.empty()) {
+                r_.lost(name, mi);
+            }
+        }
+    }
+    words = Trimmed(words);
+    if (!words.empty()) {
+        const RepeatTextRow* row = RepeatTextOfWords(words);
+        if (row != nullptr) {
+            if (row->number == kRepeatDcFine && words.size() <= 8) r_.lost("D.C. or D.S. without al Fine or al Coda (written with one)", mi);
+            addRepeat(row->number);
+            repeatText = true;
+        } else {
+            definitions.push_back(r_.textDefinition(words));
+        }
+    }
+    pugi::xml_node sound = node.child("sound");
+    if (sound && !repeatText) {
+        if (sound.attribute("dacapo")) addRepeat(kRepeatDcFine);
+        else if (sound.attribute("dalsegno")) addRepeat(kRepeatDsCoda);
+        else if (sound.attribute("tocoda")) addRepeat(kRepeatToCoda);
+        else if (sound.attribute("fine")) addRepeat(kRepeatFine);
+    }
+    if (sound && sound.attribute("tempo")) r_.lost("tempo (playback)", mi);
+    if (definitions.empty()) return;
+    EntryRef ref = entryAt(staffNumber - 1, mi, time, true);
+    if (HostEntry* e = entry(ref)) {
+        for (uint16_t d : definitions) e->expressions.push_back(d);
+    } else {
+        for (uint16_t d : definitions) measure.expressions.push_back(d);
+    }
+}
+
+void PartReader::harmony(const PendingMark& mark, int mi) {
+    pugi::xml_node node = mark.node;
+    int staffNumber = hostStaffOf(node, mi);
+    if (staffNumber < 0) return;
+    Rational time = mark.time;
+    if (node.child("offset")) {
+        Rational offset = Rational(node.child("offset").text().as_llong(0)) / divisions_;
+        if (!offset.overflow) time = time + offset;
+    }
+    pugi::xml_node root = node.child("root");
+    int letter = ChordRootOfLetter(Trimmed(root.child_value("root-step")).c_str()[0]);
+    if (letter < 0) {
+        r_.lost("chord symbol without a root", mi);
+        return;
+    }
+    std::string suffix;
+    int alter = root.child("root-alter").text().as_int(0);
+    if (alter > 0) suffix += "#";
+    if (alter < 0) suffix += "b";
+    pugi::xml_node kind = node.child("kind");
+    const char* known = SuffixOfKind(Trimmed(kind.text().get()));
+    if (known != nullptr) suffix += known;
+    else if (kind.attribute("text")) suffix += kind.attribute("text").value();
+    else r_.lost("chord kind " + Trimmed(kind.text().get()), mi);
+    for (pugi::xml_node degree : node.children("degree")) {
+        std::string type = Trimmed(degree.child_value("degree-type"));
+        int value = degree.child("degree-value").text().as_int(0);
+        int dalter = degree.child("degree-alter").text().as_int(0);
+        std::string sign = dalter > 0 ? "#" : dalter < 0 ? "b" : "";
+        if (type == "add") suffix += "add" + sign + std::to_string(value);
+        else if (type == "subtract") suffix += "no" + std::to_string(value);
+        else suffix += sign + std::to_string(value);
+    }
+    if (pugi::xml_node bass = node.child("bass")) {
+        char step = Trimmed(bass.child_value("bass-step")).c_str()[0];
+        int balter = bass.child("bass-alter").text().as_int(0);
+        if (LetterOfStep(step) >= 0) suffix += std::string("/") + step + (balter > 0 ? "#" : balter < 0 ? "b" : "");
+    }
+    if (suffix.size() + 1 > 9) r_.lost("chord symbol longer than the mapping table's nine characters", mi);
+    EntryRef ref = entryAt(staffNumber - 1, mi, time, false);
+    HostEntry* e = entry(ref);
+    if (e == nullptr) {
+        r_.lost("chord symbol with no note after it in its measure", mi);
+    } else if (e->chordRoot >= 0) {
+        r_.lost("second chord symbol on one note", mi);
+    } else {
+        e->chordRoot = letter;
+        e->chordSuffix = suffix;
+    }
+}
+
+void PartReader::barline(pugi::xml_node node, int mi) {
+    HostMeasure& m = r_.score().measures[mi];
+    std::string location = node.attribute("location").value();
+    if (location.empty()) location = "right";
+    std::string style = Trimmed(node.child_value("bar-style"));
+    std::string repeat = node.child("repeat").attribute("direction").value();
+    if (location == "right" && !style.empty()) {
+        int kind = BarKindOfStyle(style);
+        if (kind < 0) r_.lost("barline style " + style, mi);
+        else m.flags = WithBarline(m.flags, kind);
+    }
+    if (repeat == "forward") {
+        m.flags |= MEASURE_FLAG_REPEAT_START;
+        r_.lastForwardRepeat = mi + 1;
+    } else if (repeat == "backward") {
+        m.flags |= MEASURE_FLAG_REPEAT_END;
+        m.repeatStart = (int16_t)(r_.lastForwardRepeat > 0 ? r_.lastForwardRepeat : 1);
+    }
+    if (pugi::xml_node ending = node.child("ending")) {
+        std::string type = ending.attribute("type").value();
+        m.flags |= MEASURE_FLAG_ENDING;
+        r_.inEnding = type == "start";
+    }
+    for (const char* sign : {"segno", "coda"})
+        if (node.child(sign)) {
+            int number = std::string(sign) == "segno" ? kRepeatSegno : kRepeatCoda;
+            m.repeatTexts.push_back({(int16_t)number, 0});
+        }
+    if (node.child("fermata")) r_.lost("fermata on a barline", mi);
+}
+
+// A measure's clef and its changes; a change after the last note of its staff belongs to
+// the next measure (it is drawn before the barline as a courtesy).
+void PartReader::finishClefs(int mi) {
+    for (int s = 0; s < staves_; ++s) {
+        HostStaffMeasure& measure = r_.score().staves[firstStaff_ + s].measures[mi];
+        Rational latest;
+        bool any = false;
+        for (int layer = 0; layer < kHostLayers; ++layer)
+            for (const Rational& at : work_[(size_t)s * kHostLayers + layer].onsets) {
+                if (!any || at > latest) latest = at;
+                any = true;
+            }
+        std::vector<HostClef> clefs = {{carriedClef_[s], 0}};
+        int16_t next = -1;
+        for (const auto& event : clefEvents_[s]) {
+            if (event.first == Rational()) {
+                clefs[0].clef = event.second;
+                clefs.resize(1);
+            } else if (any && event.first <= latest) {
+                int64_t position = event.first.units();
+                clefs.push_back({event.second, (int32_t)std::min<int64_t>(position, 32767)});
+            } else {
+                next = event.second;
+            }
+        }
+        measure.clefs = clefs;
+        carriedClef_[s] = next >= 0 ? next : clefs.back().clef;
+    }
+}
+
+// The host marks a slur's two entries and pairs the marks of a staff in turn, so only slurs
+// that neither overlap nor touch another on the same staff can be carried.
+void PartReader::finishSlurs() {
+    for (auto& open : openSlurs_)
+        for (auto& pending : open) r_.lost("slur without an end", pending.second.measure);
+    std::sort(slurs_.begin(), slurs_.end(), [](const Slur& a, const Slur& b) {
+        return a.start.staff != b.start.staff ? a.start.staff < b.start.staff : a.start < b.start;
+    });
+    std::map<int, EntryRef> lastEnd;
+    for (const Slur& slur : slurs_) {
+        if (slur.start.staff != slur.stop.staff) {
+            r_.lost("slur between two staves", slur.start.measure);
+            continue;
+        }
+        if (!(slur.start < slur.stop)) {
+            r_.lost("slur that ends where it starts", slur.start.measure);
+            continue;
+        }
+        auto found = lastEnd.find(slur.start.staff);
+        if (found != lastEnd.end() && !(found->second < slur.start)) {
+            r_.lost("slur that overlaps or touches another on its staff", slur.start.measure);
+            continue;
+        }
+        lastEnd[slur.start.staff] = slur.stop;
+        entry(slur.start)->marks |= ENTRY_MARK_SLUR;
+        entry(slur.stop)->marks |= ENTRY_MARK_SLUR;
+    }
+}
+
+}  // namespace
+
+bool ReadMusicXml(const pugi::xml_document& doc, HostScore* score, LostReport* lost, std::string* error) {
+    *score = HostScore();
+    Reader reader(*score, *lost);
+    if (!reader.read(doc, error)) {
+        *score = HostScore();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace zmusicxml

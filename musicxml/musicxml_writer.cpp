@@ -1,0 +1,548 @@
+#include "musicxml/musicxml_writer.h"
+
+#include <algorithm>
+#include <array>
+#include <tuple>
+#include <map>
+#include <numeric>
+#include <string>
+
+#include "host/entry_records.h"
+#include "musicxml/musicxml_tables.h"
+#include "musicxml/rational.h"
+#include "platform/cp1252.h"
+
+namespace zmusicxml {
+
+namespace {
+
+const int64_t kLargestDivisions = 1 << 30;
+
+pugi::xml_node Add(pugi::xml_node parent, const char* name) { return parent.append_child(name); }
+pugi::xml_node Add(pugi::xml_node parent, const char* name, const std::string& text) {
+    pugi::xml_node node = parent.append_child(name);
+    node.text().set(text.c_str());
+    return node;
+}
+pugi::xml_node Add(pugi::xml_node parent, const char* name, long long value) {
+    return Add(parent, name, std::to_string(value));
+}
+
+// The real length of each entry of a layer: its written duration scaled by the tuplet that
+// holds it, with where each tuplet starts and stops.
+struct Timing {
+    Rational length;  // quarters
+    bool tupletStart = false, tupletStop = false;
+    int actual = 1, normal = 1;  // the tuplet's notes and the notes it stands for, in one unit
+};
+
+std::vector<Timing> TimeLayer(const std::vector<HostEntry>& entries) {
+    std::vector<Timing> timings(entries.size());
+    int64_t left = 0;
+    Rational ratio(1);
+    int actual = 1, normal = 1;
+    size_t last = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const HostEntry& e = entries[i];
+        Timing& t = timings[i];
+        if (e.flags & ENTRY_FLAG_GRACE) continue;
+        const HostTuplet& tp = e.tuplet;
+        if (e.hasTuplet && tp.number > 0 && tp.unit > 0 && tp.refNumber > 0 && tp.refUnit > 0) {
+            if (left > 0) timings[last].tupletStop = true;
+            int64_t a = (int64_t)tp.number * tp.unit, n = (int64_t)tp.refNumber * tp.refUnit;
+            int64_t g = std::gcd(a, n);
+            actual = (int)(a / g);
+            normal = (int)(n / g);
+            ratio = Rational(n, a);
+            left = a;
+            t.tupletStart = true;
+        }
+        if (left > 0) {
+            t.actual = actual;
+            t.normal = normal;
+            t.length = Rational(e.duration, 1024) * ratio;
+            left -= e.duration;
+            last = i;
+            if (left <= 0) t.tupletStop = true;
+        } else {
+            t.length = Rational(e.duration, 1024);
+        }
+    }
+    if (left > 0 && !timings.empty()) timings[last].tupletStop = true;
+    return timings;
+}
+
+struct Part {
+    size_t first = 0, count = 1;  // host staves
+};
+
+// Adjacent staves with the same names are the staves of one part (the reader gives every
+// staff of a part the part's names).
+std::vector<Part> Parts(const HostScore& score) {
+    std::vector<Part> parts;
+    for (size_t s = 0; s < score.staves.size(); ++s) {
+        const HostStaff& staff = score.staves[s];
+        if (!parts.empty()) {
+            Part& last = parts.back();
+            const HostStaff& before = score.staves[last.first];
+            if (!staff.fullName.empty() && staff.fullName == before.fullName &&
+                staff.shortName == before.shortName && last.count < 16) {
+                ++last.count;
+                continue;
+            }
+        }
+        parts.push_back({s, 1});
+    }
+    return parts;
+}
+
+const char* AccidentalName(int alter) {
+    static const char* const kNames[] = {"triple-flat", "flat-flat", "flat", "natural", "sharp", "double-sharp", "triple-sharp"};
+    return alter >= -3 && alter <= 3 ? kNames[alter + 3] : "natural";
+}
+
+class Writer {
+public:
+    explicit Writer(const HostScore& score) : score_(score), parts_(Parts(score)) {
+        for (const HostVerse& v : score.verses) verses_[v.number] = &v;
+        for (const HostText& t : score.textDefinitions) texts_[t.number] = &t.text;
+        timings_.resize(score.staves.size());
+        int64_t divisions = 1;
+        auto need = [&](const Rational& r) {
+            if (divisions >= kLargestDivisions) return;
+            divisions = std::lcm(divisions, r.den);
+        };
+        for (size_t s = 0; s < score.staves.size(); ++s) {
+            const HostStaff& staff = score.staves[s];
+            timings_[s].resize(staff.measures.size());
+            for (size_t m = 0; m < staff.measures.size(); ++m)
+                for (int l = 0; l < kHostLayers; ++l) {
+                    timings_[s][m][l] = TimeLayer(staff.measures[m].layers[l]);
+                    for (const Timing& t : timings_[s][m][l]) need(t.length);
+                }
+        }
+        for (const HostMeasure& m : score.measures) need(Rational((int64_t)m.beats * m.beatDuration, 1024));
+        divisions_ = divisions >= kLargestDivisions ? 1024 * 3 * 5 * 7 : divisions;
+        pairSlurs();
+    }
+
+    void write(pugi::xml_document* doc) {
+        pugi::xml_node declaration = doc->append_child(pugi::node_declaration);
+        declaration.append_attribute("version") = "1.0";
+        declaration.append_attribute("encoding") = "UTF-8";
+        doc->append_child(pugi::node_doctype)
+            .set_value("score-partwise PUBLIC \"-//Recordare//DTD MusicXML 3.1 Partwise//EN\" "
+                       "\"http://www.musicxml.org/dtds/partwise.dtd\"");
+        pugi::xml_node root = doc->append_child("score-partwise");
+        root.append_attribute("version") = "3.1";
+        pugi::xml_node encoding = Add(Add(root, "identification"), "encoding");
+        Add(encoding, "software", "zorve");
+        for (const HostPageText& text : score_.pageTexts) {
+            pugi::xml_node credit = Add(root, "credit");
+            credit.append_attribute("page") = text.page;
+            Add(credit, "credit-words", text.text);
+        }
+        pugi::xml_node list = Add(root, "part-list");
+        for (size_t p = 0; p < parts_.size(); ++p) {
+            const HostStaff& staff = score_.staves[parts_[p].first];
+            pugi::xml_node sp = Add(list, "score-part");
+            sp.append_attribute("id") = ("P" + std::to_string(p + 1)).c_str();
+            Add(sp, "part-name", staff.fullName);
+            if (!staff.shortName.empty()) Add(sp, "part-abbreviation", staff.shortName);
+            pugi::xml_node instrument = Add(sp, "score-instrument");
+            instrument.append_attribute("id") = ("P" + std::to_string(p + 1) + "-I1").c_str();
+            Add(instrument, "instrument-name", staff.fullName.empty() ? "Staff" : staff.fullName);
+        }
+        for (size_t p = 0; p < parts_.size(); ++p) part(root, p);
+    }
+
+private:
+    int64_t divisionsOf(const Rational& quarters) const {
+        return (quarters * Rational(divisions_)).num / std::max<int64_t>(1, (quarters * Rational(divisions_)).den);
+    }
+
+    // Slur marks pair up in turn on each staff, in the order of measures, layers and entries.
+    void pairSlurs() {
+        for (size_t s = 0; s < score_.staves.size(); ++s) {
+            bool open = false;
+            const HostStaff& staff = score_.staves[s];
+            for (size_t m = 0; m < staff.measures.size(); ++m)
+                for (int l = 0; l < kHostLayers; ++l)
+                    for (size_t i = 0; i < staff.measures[m].layers[l].size(); ++i)
+                        if (staff.measures[m].layers[l][i].marks & ENTRY_MARK_SLUR) {
+                            slurs_[{s, m, l, i}] = open ? "stop" : "start";
+                            open = !open;
+                        }
+        }
+    }
+
+    void part(pugi::xml_node root, size_t p) {
+        const Part& part = parts_[p];
+        pugi::xml_node node = Add(root, "part");
+        node.append_attribute("id") = ("P" + std::to_string(p + 1)).c_str();
+        std::vector<int16_t> clefs(part.count, -1);
+        int endingNumber = 0;
+        for (size_t m = 0; m < score_.measures.size(); ++m) {
+            const HostMeasure& hm = score_.measures[m];
+            const HostMeasure* before = m > 0 ? &score_.measures[m - 1] : nullptr;
+            pugi::xml_node measure = Add(node, "measure");
+            measure.append_attribute("number") = (unsigned)(m + 1);
+            bool endingHere = (hm.flags & MEASURE_FLAG_ENDING) != 0;
+            bool endingStarts = endingHere && (!before || !(before->flags & MEASURE_FLAG_ENDING) ||
+                                               (before->flags & MEASURE_FLAG_REPEAT_END));
+            if (endingStarts) endingNumber = before && (before->flags & MEASURE_FLAG_ENDING) ? endingNumber + 1 : 1;
+            if ((hm.flags & MEASURE_FLAG_REPEAT_START) || endingStarts) {
+                pugi::xml_node bar = Add(measure, "barline");
+                bar.append_attribute("location") = "left";
+                Add(bar, "bar-style", (hm.flags & MEASURE_FLAG_REPEAT_START) ? "heavy-light" : "regular");
+                if (endingStarts) {
+                    pugi::xml_node ending = Add(bar, "ending");
+                    ending.append_attribute("number") = endingNumber;
+                    ending.append_attribute("type") = "start";
+                    ending.text().set((std::to_string(endingNumber) + ".").c_str());
+                }
+                if (hm.flags & MEASURE_FLAG_REPEAT_START) Add(bar, "repeat").append_attribute("direction") = "forward";
+            }
+            attributes(measure, part, m, clefs);
+            for (const HostRepeatText& text : hm.repeatTexts) {
+                const RepeatTextRow* row = RepeatTextOfNumber(text.number);
+                if (row != nullptr && row->sign) repeatSign(measure, *row);
+            }
+            for (uint16_t definition : hm.expressions) expression(measure, definition, 1);
+            int64_t cursor = 0;
+            for (size_t s = 0; s < part.count; ++s) staffMeasure(measure, part, s, m, &cursor);
+            for (const HostRepeatText& text : hm.repeatTexts) {
+                const RepeatTextRow* row = RepeatTextOfNumber(text.number);
+                if (row != nullptr && !row->sign) jump(measure, *row, text.target);
+            }
+            const HostMeasure* after = m + 1 < score_.measures.size() ? &score_.measures[m + 1] : nullptr;
+            bool endingStops = endingHere && (!after || !(after->flags & MEASURE_FLAG_ENDING) || (hm.flags & MEASURE_FLAG_REPEAT_END));
+            int kind = BarlineKind(hm.flags);
+            if (kind != 1 || (hm.flags & MEASURE_FLAG_REPEAT_END) || endingStops) {
+                pugi::xml_node bar = Add(measure, "barline");
+                bar.append_attribute("location") = "right";
+                Add(bar, "bar-style", (hm.flags & MEASURE_FLAG_REPEAT_END) && kind == 1 ? "light-heavy" : StyleOfBarKind(kind));
+                if (endingStops) {
+                    pugi::xml_node ending = Add(bar, "ending");
+                    ending.append_attribute("number") = endingNumber;
+                    ending.append_attribute("type") = (hm.flags & MEASURE_FLAG_REPEAT_END) ? "stop" : "discontinue";
+                }
+                if (hm.flags & MEASURE_FLAG_REPEAT_END) Add(bar, "repeat").append_attribute("direction") = "backward";
+            }
+        }
+    }
+
+    void attributes(pugi::xml_node measure, const Part& part, size_t m, std::vector<int16_t>& clefs) {
+        const HostMeasure& hm = score_.measures[m];
+        const HostMeasure* before = m > 0 ? &score_.measures[m - 1] : nullptr;
+        bool key = !before || before->key != hm.key;
+        bool time = !before || before->beats != hm.beats || before->beatDuration != hm.beatDuration;
+        std::vector<size_t> changed;
+        for (size_t s = 0; s < part.count; ++s) {
+            const auto& list = score_.staves[part.first + s].measures[m].clefs;
+            int16_t clef = list.empty() ? (clefs[s] < 0 ? 0 : clefs[s]) : list[0].clef;
+            if (clef != clefs[s]) changed.push_back(s);
+            clefs[s] = list.empty() ? clef : list.back().clef;
+        }
+        bool lines = false;
+        for (size_t s = 0; s < part.count && m == 0; ++s) lines = lines || score_.staves[part.first + s].lines != 5;
+        if (!key && !time && changed.empty() && m > 0) return;
+        pugi::xml_node attributes = Add(measure, "attributes");
+        if (m == 0) Add(attributes, "divisions", divisions_);
+        if (key) {
+            pugi::xml_node k = Add(attributes, "key");
+            int mode = (hm.key >> 8) & 0xFF;
+            bool standard = hm.key >= 0 && hm.key < 0x4000 && mode <= 1;
+            Add(k, "fifths", standard ? (int8_t)(hm.key & 0xFF) : 0);
+            Add(k, "mode", mode == 1 && standard ? "minor" : "major");
+        }
+        if (time) {
+            pugi::xml_node t = Add(attributes, "time");
+            int beatType = hm.beatDuration > 0 ? 4096 / hm.beatDuration : 4;
+            bool plain = hm.beatDuration > 0 && 4096 % hm.beatDuration == 0 && (beatType & (beatType - 1)) == 0;
+            Add(t, "beats", plain ? hm.beats : (long long)hm.beats * std::max<int>(hm.beatDuration, 1) / 1024);
+            Add(t, "beat-type", plain ? beatType : 4);
+        }
+        if (m == 0 && part.count > 1) Add(attributes, "staves", (long long)part.count);
+        for (size_t s : changed) clef(attributes, part, s, clefs.size() > 1, score_.staves[part.first + s].measures[m].clefs.empty()
+                                                                              ? clefs[s]
+                                                                              : score_.staves[part.first + s].measures[m].clefs[0].clef);
+        for (size_t s = 0; s < part.count && lines; ++s) {
+            pugi::xml_node details = Add(attributes, "staff-details");
+            if (part.count > 1) details.append_attribute("number") = (unsigned)(s + 1);
+            Add(details, "staff-lines", score_.staves[part.first + s].lines);
+        }
+    }
+
+    void clef(pugi::xml_node attributes, const Part& part, size_t s, bool numbered, int16_t host) {
+        (void)part;
+        const ClefRow& row = ClefOfHost(host);
+        pugi::xml_node c = Add(attributes, "clef");
+        if (numbered) c.append_attribute("number") = (unsigned)(s + 1);
+        Add(c, "sign", row.sign);
+        if (row.line != 0) Add(c, "line", row.line);
+        if (row.octave != 0) Add(c, "clef-octave-change", row.octave);
+    }
+
+    void repeatSign(pugi::xml_node measure, const RepeatTextRow& row) {
+        pugi::xml_node direction = Add(measure, "direction");
+        direction.append_attribute("placement") = "above";
+        Add(Add(direction, "direction-type"), row.number == kRepeatSegno ? "segno" : "coda");
+        pugi::xml_node sound = Add(direction, "sound");
+        if (row.number == kRepeatSegno) sound.append_attribute("segno") = "segno";
+        else sound.append_attribute("coda") = "coda";
+    }
+
+    void jump(pugi::xml_node measure, const RepeatTextRow& row, int target) {
+        pugi::xml_node direction = Add(measure, "direction");
+        direction.append_attribute("placement") = "above";
+        std::string words = row.words;
+        if (row.number == 5 || row.number == 10) words += " " + std::to_string(target);
+        Add(Add(direction, "direction-type"), "words", words);
+        pugi::xml_node sound = Add(direction, "sound");
+        if (row.number == kRepeatDcFine || row.number == kRepeatDcCoda) sound.append_attribute("dacapo") = "yes";
+        else if (row.number == kRepeatDsFine || row.number == kRepeatDsCoda || row.number == 5) sound.append_attribute("dalsegno") = "segno";
+        else if (row.number == kRepeatToCoda) sound.append_attribute("tocoda") = "coda";
+        else if (row.number == kRepeatFine) sound.append_attribute("fine") = "yes";
+        else direction.remove_child(sound);
+    }
+
+    void expression(pugi::xml_node measure, uint16_t definition, size_t staffNumber, bool numbered = false) {
+        auto found = texts_.find(definition);
+        if (found == texts_.end()) return;
+        const std::string& text = *found->second;
+        std::string bytes = zhost::Utf8ToCp1252(text);
+        pugi::xml_node direction = Add(measure, "direction");
+        direction.append_attribute("placement") = "below";
+        pugi::xml_node type = Add(direction, "direction-type");
+        const DynamicRow* row = bytes.size() == 1 ? DynamicOfGlyph(bytes[0]) : nullptr;
+        if (row != nullptr) Add(Add(type, "dynamics"), row->name);
+        else Add(type, "words", text);
+        if (numbered) Add(direction, "staff", (long long)staffNumber);
+    }
+
+    void harmony(pugi::xml_node measure, const HostEntry& e, size_t staffNumber, bool numbered) {
+        pugi::xml_node h = Add(measure, "harmony");
+        pugi::xml_node root = Add(h, "root");
+        Add(root, "root-step", std::string(1, kChordRoots[e.chordRoot]));
+        std::string suffix = e.chordSuffix;
+        if (!suffix.empty() && (suffix[0] == '#' || suffix[0] == 'b')) {
+            Add(root, "root-alter", suffix[0] == '#' ? 1 : -1);
+            suffix.erase(0, 1);
+        }
+        std::string bass;
+        size_t slash = suffix.find('/');
+        if (slash != std::string::npos) {
+            bass = suffix.substr(slash + 1);
+            suffix.resize(slash);
+        }
+        size_t used = 0;
+        const ChordKindRow& kind = KindOfSuffix(suffix, &used);
+        pugi::xml_node k = Add(h, "kind", kind.kind);
+        if (used != suffix.size()) k.append_attribute("text") = suffix.c_str();
+        if (!bass.empty() && LetterOfStep(bass[0]) >= 0) {
+            pugi::xml_node b = Add(h, "bass");
+            Add(b, "bass-step", std::string(1, bass[0]));
+            if (bass.size() > 1 && (bass[1] == '#' || bass[1] == 'b')) Add(b, "bass-alter", bass[1] == '#' ? 1 : -1);
+        }
+        if (numbered) Add(h, "staff", (long long)staffNumber);
+    }
+
+    void staffMeasure(pugi::xml_node measure, const Part& part, size_t s, size_t m, int64_t* cursor) {
+        size_t hostStaff = part.first + s;
+        const HostStaffMeasure& sm = score_.staves[hostStaff].measures[m];
+        const HostMeasure& hm = score_.measures[m];
+        bool numbered = part.count > 1;
+        int64_t measureLength = divisionsOf(Rational((int64_t)hm.beats * hm.beatDuration, 1024));
+        bool any = false;
+        size_t clefAt = 1;  // the next clef change of the measure
+        for (int l = 0; l < kHostLayers; ++l) {
+            const auto& entries = sm.layers[l];
+            if (entries.empty()) continue;
+            const auto& timings = timings_[hostStaff][m][l];
+            if (*cursor > 0) Add(Add(measure, "backup"), "duration", *cursor);
+            *cursor = 0;
+            int voice = (int)s * kHostLayers + l + 1;
+            bool measureRest = entries.size() == 1 && !(entries[0].flags & (ENTRY_FLAG_NOTE | ENTRY_FLAG_HIDDEN | ENTRY_FLAG_GRACE)) &&
+                               !entries[0].hasTuplet && (entries[0].duration == 4096 || divisionsOf(timings[0].length) == measureLength);
+            Rational onset;
+            for (size_t i = 0; i < entries.size(); ++i) {
+                const HostEntry& e = entries[i];
+                const Timing& t = timings[i];
+                while (!any && clefAt < sm.clefs.size() && onset.units() >= sm.clefs[clefAt].position) {
+                    pugi::xml_node attributes = Add(measure, "attributes");
+                    clef(attributes, part, s, numbered, sm.clefs[clefAt].clef);
+                    ++clefAt;
+                }
+                int64_t length = measureRest ? measureLength : divisionsOf(t.length);
+                if ((e.flags & ENTRY_FLAG_HIDDEN) && !(e.flags & (ENTRY_FLAG_NOTE | ENTRY_FLAG_GRACE))) {
+                    pugi::xml_node forward = Add(measure, "forward");
+                    Add(forward, "duration", length);
+                    Add(forward, "voice", voice);
+                    if (numbered) Add(forward, "staff", (long long)(s + 1));
+                } else {
+                    for (uint16_t definition : e.expressions) expression(measure, definition, s + 1, numbered);
+                    if (e.chordRoot >= 0 && e.chordRoot < 7) harmony(measure, e, s + 1, numbered);
+                    entry(measure, e, t, {hostStaff, m, l, i}, voice, numbered ? (int)s + 1 : 0, hm, measureRest ? length : -1);
+                }
+                *cursor += length;
+                onset = onset + t.length;
+            }
+            any = true;
+        }
+        if (!any) {
+            if (*cursor > 0) Add(Add(measure, "backup"), "duration", *cursor);
+            pugi::xml_node note = Add(measure, "note");
+            Add(note, "rest").append_attribute("measure") = "yes";
+            Add(note, "duration", measureLength);
+            Add(note, "voice", (long long)(s * kHostLayers + 1));
+            if (numbered) Add(note, "staff", (long long)(s + 1));
+            *cursor = measureLength;
+        }
+        for (; clefAt < sm.clefs.size(); ++clefAt) clef(Add(measure, "attributes"), part, s, numbered, sm.clefs[clefAt].clef);
+    }
+
+    void entry(pugi::xml_node measure, const HostEntry& e, const Timing& t, const std::tuple<size_t, size_t, int, size_t>& where,
+               int voice, int staffNumber, const HostMeasure& hm, int64_t measureRest) {
+        bool grace = (e.flags & ENTRY_FLAG_GRACE) != 0;
+        bool rest = !(e.flags & ENTRY_FLAG_NOTE) || e.notes.empty();
+        int base = 0, dots = 0;
+        bool valued = SplitUnits(e.duration, &base, &dots);
+        int fifths = (int8_t)(hm.key & 0xFF);
+        int mode = (hm.key >> 8) & 0xFF;
+        if (hm.key < 0 || hm.key >= 0x4000 || mode > 1) fifths = 0, mode = 0;
+        int tonic = TonicLetter(fifths, mode == 1);
+        size_t count = rest ? 1 : e.notes.size();
+        auto slur = slurs_.find({std::get<0>(where), std::get<1>(where), std::get<2>(where), std::get<3>(where)});
+        for (size_t i = 0; i < count; ++i) {
+            pugi::xml_node note = Add(measure, "note");
+            if (e.flags & ENTRY_FLAG_HIDDEN) note.append_attribute("print-object") = "no";
+            if (grace) {
+                pugi::xml_node g = Add(note, "grace");
+                if (e.marks & ENTRY_MARK_GRACE_SLASH) g.append_attribute("slash") = "yes";
+            }
+            if (i > 0) Add(note, "chord");
+            const HostNote* n = rest ? nullptr : &e.notes[i];
+            if (rest) {
+                pugi::xml_node r = Add(note, "rest");
+                if (measureRest >= 0) r.append_attribute("measure") = "yes";
+            } else {
+                int step = n->displacement + tonic;
+                int letter = ((step % 7) + 7) % 7;
+                int octave = 4 + (step - letter) / 7;
+                int alter = n->alteration + KeyAlteration(fifths, letter);
+                pugi::xml_node pitch = Add(note, "pitch");
+                Add(pitch, "step", std::string(1, kStepLetters[letter]));
+                if (alter != 0) Add(pitch, "alter", alter);
+                Add(pitch, "octave", octave);
+            }
+            if (!grace) Add(note, "duration", measureRest >= 0 ? measureRest : divisionsOf(t.length));
+            if (n && (n->flags & NOTE_FLAG_TIE_END)) Add(note, "tie").append_attribute("type") = "stop";
+            if (n && (n->flags & NOTE_FLAG_TIE_START)) Add(note, "tie").append_attribute("type") = "start";
+            Add(note, "voice", voice);
+            if (measureRest < 0) {
+                Add(note, "type", valued ? TypeOfUnits(base) : "quarter");
+                for (int d = 0; d < dots; ++d) Add(note, "dot");
+            }
+            if (n && (n->flags & NOTE_FLAG_ACC_SHOWN)) {
+                int step = n->displacement + tonic;
+                int letter = ((step % 7) + 7) % 7;
+                pugi::xml_node acc = Add(note, "accidental", AccidentalName(n->alteration + KeyAlteration(fifths, letter)));
+                if (n->flags & NOTE_FLAG_ACC_PARENTHESES) acc.append_attribute("parentheses") = "yes";
+            }
+            if (t.actual != t.normal && !grace) {
+                pugi::xml_node tm = Add(note, "time-modification");
+                Add(tm, "actual-notes", t.actual);
+                Add(tm, "normal-notes", t.normal);
+            }
+            if (!rest && (e.flags & (ENTRY_FLAG_STEM_FROZEN | ENTRY_FLAG_STEM_UP)))
+                Add(note, "stem", (e.flags & ENTRY_FLAG_STEM_UP) ? "up" : "down");
+            if (n && n->glyph != 0) {
+                const NoteheadRow* head = NoteheadOfGlyph(n->glyph);
+                if (head != nullptr) Add(note, "notehead", head->name);
+            }
+            if (staffNumber > 0) Add(note, "staff", staffNumber);
+            notations(note, e, t, n, i == 0, i == 0 && slur != slurs_.end() ? slur->second : nullptr,
+                      std::max(staffNumber, 1));
+            if (i == 0) lyrics(note, e);
+        }
+    }
+
+    // Slurs are numbered by staff: the marks of one staff never overlap, those of two staves
+    // of a part may.
+    void notations(pugi::xml_node note, const HostEntry& e, const Timing& t, const HostNote* n, bool first,
+                   const char* slur, int slurNumber) {
+        pugi::xml_node notations;
+        auto get = [&]() {
+            if (!notations) notations = Add(note, "notations");
+            return notations;
+        };
+        if (n && (n->flags & NOTE_FLAG_TIE_END)) Add(get(), "tied").append_attribute("type") = "stop";
+        if (n && (n->flags & NOTE_FLAG_TIE_START)) Add(get(), "tied").append_attribute("type") = "start";
+        if (!first) return;
+        if (slur != nullptr) {
+            pugi::xml_node s = Add(get(), "slur");
+            s.append_attribute("type") = slur;
+            s.append_attribute("number") = slurNumber;
+        }
+        if (t.tupletStart) {
+            pugi::xml_node tp = Add(get(), "tuplet");
+            tp.append_attribute("type") = "start";
+            if (e.tuplet.flags & TUPLET_FLAG_LINE) tp.append_attribute("bracket") = "yes";
+            if (e.tuplet.flags & TUPLET_FLAG_BELOW) tp.append_attribute("placement") = "below";
+            else if (e.tuplet.flags & TUPLET_FLAG_ABOVE) tp.append_attribute("placement") = "above";
+            if (!(e.tuplet.flags & TUPLET_FLAG_NUMBER_SHOWN)) tp.append_attribute("show-number") = "none";
+        }
+        if (t.tupletStop) Add(get(), "tuplet").append_attribute("type") = "stop";
+        std::map<MarkGroup, pugi::xml_node> groups;
+        static const std::pair<MarkGroup, const char*> kGroupNames[] = {
+            {MarkGroup::Articulations, "articulations"}, {MarkGroup::Ornaments, "ornaments"},
+            {MarkGroup::Technical, "technical"}};
+        for (uint16_t number : e.articulations) {
+            const ArticulationRow* row = ArticulationOfNumber(number);
+            if (row == nullptr) continue;
+            if (row->group == MarkGroup::Notations) {
+                pugi::xml_node mark = Add(get(), row->element);
+                if (std::string(row->element) == "arpeggiate") mark.append_attribute("direction") = "up";
+                continue;
+            }
+            pugi::xml_node& group = groups[row->group];
+            for (const auto& g : kGroupNames)
+                if (!group && g.first == row->group) group = Add(get(), g.second);
+            Add(group, row->element);
+        }
+    }
+
+    void lyrics(pugi::xml_node note, const HostEntry& e) {
+        for (size_t i = 0; i < e.lyrics.size(); ++i) {
+            auto found = verses_.find(e.lyrics[i].verse);
+            if (found == verses_.end()) continue;
+            const HostVerse& v = *found->second;
+            int index = e.lyrics[i].syllable - 1;
+            if (index < 0 || index >= (int)v.syllables.size() || v.syllables[index].empty()) continue;
+            bool after = v.hyphenAfter[index];
+            bool from = index > 0 && v.hyphenAfter[index - 1];
+            pugi::xml_node lyric = Add(note, "lyric");
+            lyric.append_attribute("number") = (unsigned)(i + 1);
+            Add(lyric, "syllabic", after ? (from ? "middle" : "begin") : (from ? "end" : "single"));
+            Add(lyric, "text", v.syllables[index]);
+        }
+    }
+
+    const HostScore& score_;
+    std::vector<Part> parts_;
+    std::map<uint16_t, const HostVerse*> verses_;
+    std::map<uint16_t, const std::string*> texts_;
+    std::vector<std::vector<std::array<std::vector<Timing>, kHostLayers>>> timings_;
+    std::map<std::tuple<size_t, size_t, int, size_t>, const char*> slurs_;
+    int64_t divisions_ = 1;
+};
+
+}  // namespace
+
+void WriteMusicXml(const HostScore& score, pugi::xml_document* doc) {
+    doc->reset();
+    Writer(score).write(doc);
+}
+
+}  // namespace zmusicxml
