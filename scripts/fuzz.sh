@@ -12,7 +12,7 @@ seconds=${1:-${FUZZ_SECONDS:-60}}
 shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(fuzz_score_reader fuzz_header_scanner fuzz_mapping_table fuzz_document_file
-                                  fuzz_export_document)
+                                  fuzz_export_document fuzz_musicxml)
 jobs=$(nproc)
 dir=build-fuzz
 
@@ -32,6 +32,7 @@ dictionary() {
     case $1 in
         fuzz_score_reader|fuzz_header_scanner) echo -dict=fuzz/score_document.dict ;;
         fuzz_document_file|fuzz_export_document) echo -dict=fuzz/document_file.dict ;;
+        fuzz_musicxml) echo -dict=fuzz/musicxml.dict ;;
     esac
 }
 

@@ -1,0 +1,194 @@
+// Small hand-made MusicXML files, one per hard case: what the reader makes of each in the
+// host's terms, and that writing the document out again keeps every note.
+#include <gtest/gtest.h>
+
+#include "host/entry_records.h"
+#include "host/score_records.h"
+#include "musicxml/mapping_table_text.h"
+#include "musicxml/musicxml_reader.h"
+#include "musicxml/musicxml_tables.h"
+#include "musicxml/musicxml_writer.h"
+#include "tests/musicxml/musicxml_fixture.h"
+
+namespace {
+
+using zmusicxml::HostEntry;
+using zmusicxml::HostScore;
+
+struct Read {
+    HostScore score;
+    zmusicxml::LostReport lost;
+};
+
+// The score as the document holds it: read, stored in a document and read from it again.
+Read FromFixture(const std::string& name) {
+    Read read;
+    pugi::xml_document doc;
+    std::string error;
+    EXPECT_TRUE(zmusicxml::LoadMusicXml(mxtest::Fixture(name), zmusicxml::ReadLimits(), &doc, &error)) << error;
+    HostScore first;
+    EXPECT_TRUE(zmusicxml::ReadMusicXml(doc, &first, &read.lost, &error)) << error;
+    zhost::Document document;
+    zmusicxml::StoreHostScore(first, document);
+    read.score = zmusicxml::LoadHostScore(document);
+    return read;
+}
+
+const std::vector<HostEntry>& Layer(const Read& r, int staff, int measure, int layer) {
+    return r.score.staves.at(staff).measures.at(measure).layers[layer];
+}
+
+class Fixtures : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Fixtures, WritingTheDocumentOutKeepsEveryNote) {
+    Read r = FromFixture(GetParam());
+    pugi::xml_document out;
+    zmusicxml::WriteMusicXml(r.score, &out);
+    pugi::xml_document in;
+    std::string error;
+    ASSERT_TRUE(zmusicxml::LoadMusicXml(mxtest::Fixture(GetParam()), zmusicxml::ReadLimits(), &in, &error));
+    zmusicxml::NoteListDifferences d = zmusicxml::CompareNoteLists(zmusicxml::ReadNoteList(in), zmusicxml::ReadNoteList(out));
+    EXPECT_GT(d.notesA, 0);
+    EXPECT_TRUE(d.same()) << d.summary() << "\n" << mxtest::Lines(d.examples);
+    EXPECT_TRUE(r.lost.empty()) << r.lost.text();
+}
+
+INSTANTIATE_TEST_SUITE_P(HardCases, Fixtures,
+                         ::testing::Values("clef_change.musicxml", "two_voices.musicxml", "tuplets.musicxml",
+                                           "grace.musicxml", "tie_barline.musicxml", "chord_accidentals.musicxml",
+                                           "repeats_endings.musicxml", "two_staff.musicxml", "pickup.musicxml",
+                                           "lyrics_harmony.musicxml"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             return name.substr(0, name.find('.'));
+                         });
+
+TEST(FromMusicXml, ClefChangesInsideAMeasureAndOctaveClefs) {
+    Read r = FromFixture("clef_change.musicxml");
+    const auto& first = r.score.staves[0].measures[0].clefs;
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0].clef, 0);
+    EXPECT_EQ(first[1].clef, 3);          // bass
+    EXPECT_EQ(first[1].position, 2048);   // after the half note
+    EXPECT_EQ(r.score.staves[0].measures[1].clefs[0].clef, 5);  // treble with 8 below
+}
+
+TEST(FromMusicXml, VoicesBecomeLayersPlacedByTime) {
+    Read r = FromFixture("two_voices.musicxml");
+    ASSERT_EQ(Layer(r, 0, 0, 0).size(), 2u);
+    const auto& second = Layer(r, 0, 0, 1);
+    ASSERT_EQ(second.size(), 2u);  // the forward is a hidden rest
+    EXPECT_TRUE(second[0].flags & ENTRY_FLAG_HIDDEN);
+    EXPECT_EQ(second[0].duration, 1024);
+    EXPECT_EQ(second[1].duration, 2048);
+    EXPECT_EQ(second[1].notes[0].displacement, 4);  // G4 in C major
+    EXPECT_TRUE(Layer(r, 0, 0, 0)[0].flags & ENTRY_FLAG_STEM_UP);
+}
+
+TEST(FromMusicXml, TripletEighthsKeepTheirWrittenValueAndATupletRecord) {
+    Read r = FromFixture("tuplets.musicxml");
+    const auto& entries = Layer(r, 0, 0, 0);
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[0].duration, 512);
+    ASSERT_TRUE(entries[0].hasTuplet);
+    EXPECT_EQ(entries[0].tuplet.number, 3);
+    EXPECT_EQ(entries[0].tuplet.refNumber, 2);
+    EXPECT_EQ(entries[0].tuplet.unit, 512);
+    EXPECT_TRUE(entries[0].tuplet.flags & TUPLET_FLAG_LINE);
+    EXPECT_TRUE(entries[1].marks & ENTRY_MARK_IN_TUPLET);
+    EXPECT_TRUE(entries[2].marks & ENTRY_MARK_IN_TUPLET);
+    EXPECT_FALSE(entries[3].marks & ENTRY_MARK_IN_TUPLET);
+    EXPECT_EQ(entries[3].duration, 1024);
+}
+
+TEST(FromMusicXml, GraceNotesAndArticulations) {
+    Read r = FromFixture("grace.musicxml");
+    const auto& entries = Layer(r, 0, 0, 0);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_TRUE(entries[0].flags & ENTRY_FLAG_GRACE);
+    EXPECT_TRUE(entries[0].marks & ENTRY_MARK_GRACE_SLASH);
+    EXPECT_EQ(entries[0].duration, 512);
+    EXPECT_EQ(entries[1].articulations, std::vector<uint16_t>{1});  // staccato
+    EXPECT_EQ(entries[2].articulations, std::vector<uint16_t>{4});  // fermata
+}
+
+TEST(FromMusicXml, TieAcrossABarline) {
+    Read r = FromFixture("tie_barline.musicxml");
+    EXPECT_TRUE(Layer(r, 0, 0, 0)[1].notes[0].flags & NOTE_FLAG_TIE_START);
+    EXPECT_TRUE(Layer(r, 0, 1, 0)[0].notes[0].flags & NOTE_FLAG_TIE_END);
+}
+
+TEST(FromMusicXml, ChordPitchesAgainstTheKeyWithTheirAccidentals) {
+    Read r = FromFixture("chord_accidentals.musicxml");
+    EXPECT_EQ(r.score.measures[0].key, 2);  // D major
+    const auto& chord = Layer(r, 0, 0, 0)[0].notes;
+    ASSERT_EQ(chord.size(), 3u);
+    EXPECT_EQ(chord[0].displacement, 0);  // D4 is the tonic
+    EXPECT_EQ(chord[1].alteration, -1);   // F natural against F sharp
+    EXPECT_TRUE(chord[1].flags & NOTE_FLAG_ACC_SHOWN);
+    EXPECT_EQ(chord[2].alteration, -1);   // A flat
+    EXPECT_TRUE(chord[2].flags & NOTE_FLAG_ACC_PARENTHESES);
+    const auto& sharp = Layer(r, 0, 0, 0)[1].notes[0];
+    EXPECT_EQ(sharp.alteration, 0);  // C sharp is in the key
+    EXPECT_EQ(sharp.glyph, 11224);   // the cross head the exporter names
+}
+
+TEST(FromMusicXml, RepeatsEndingsAndJumps) {
+    Read r = FromFixture("repeats_endings.musicxml");
+    const auto& m = r.score.measures;
+    EXPECT_TRUE(m[0].flags & MEASURE_FLAG_REPEAT_START);
+    ASSERT_EQ(m[0].repeatTexts.size(), 1u);
+    EXPECT_EQ(m[0].repeatTexts[0].number, zmusicxml::kRepeatSegno);
+    EXPECT_TRUE(m[1].flags & MEASURE_FLAG_ENDING);
+    EXPECT_TRUE(m[1].flags & MEASURE_FLAG_REPEAT_END);
+    EXPECT_EQ(m[1].repeatStart, 1);
+    EXPECT_EQ(zmusicxml::BarlineKind(m[1].flags), BARLINE_FINAL);
+    EXPECT_TRUE(m[2].flags & MEASURE_FLAG_ENDING);
+    EXPECT_EQ(zmusicxml::BarlineKind(m[2].flags), BARLINE_DOUBLE);
+    ASSERT_EQ(m[2].repeatTexts.size(), 1u);
+    EXPECT_EQ(m[2].repeatTexts[0].number, zmusicxml::kRepeatDsFine);
+    EXPECT_FALSE(m[3].flags & MEASURE_FLAG_ENDING);
+}
+
+TEST(FromMusicXml, ATwoStaffPartGivesTwoStavesWithItsNames) {
+    Read r = FromFixture("two_staff.musicxml");
+    ASSERT_EQ(r.score.staves.size(), 2u);
+    for (const auto& staff : r.score.staves) {
+        EXPECT_EQ(staff.fullName, "Piano");
+        EXPECT_EQ(staff.shortName, "Pno.");
+    }
+    EXPECT_EQ(r.score.staves[1].measures[0].clefs[0].clef, 3);
+    EXPECT_EQ(Layer(r, 1, 0, 0).size(), 2u);  // voice 5 is the lower staff's first layer
+    EXPECT_EQ(Layer(r, 0, 0, 0).size(), 1u);
+}
+
+TEST(FromMusicXml, APickupMeasureHoldsOnlyItsNotes) {
+    Read r = FromFixture("pickup.musicxml");
+    EXPECT_EQ(r.score.measures[0].beats, 3);
+    EXPECT_EQ(r.score.measures[0].key, 0x00FF);  // F major
+    ASSERT_EQ(Layer(r, 0, 0, 0).size(), 1u);
+    EXPECT_EQ(Layer(r, 0, 0, 0)[0].duration, 1024);
+    EXPECT_EQ(Layer(r, 0, 1, 0)[0].duration, 3072);
+}
+
+TEST(FromMusicXml, LyricsChordSymbolsDynamicsAndWords) {
+    Read r = FromFixture("lyrics_harmony.musicxml");
+    ASSERT_EQ(r.score.verses.size(), 1u);
+    EXPECT_EQ(r.score.verses[0].syllables, (std::vector<std::string>{"Hal", "lo", "world"}));
+    EXPECT_EQ(r.score.verses[0].hyphenAfter, (std::vector<bool>{true, false, false}));
+    const HostEntry& first = Layer(r, 0, 0, 0)[0];
+    EXPECT_EQ(first.chordRoot, 3);  // B, with its flat first in the suffix
+    EXPECT_EQ(first.chordSuffix, "b7");
+    ASSERT_EQ(first.expressions.size(), 1u);
+    EXPECT_EQ(first.expressions[0], 3);  // mf
+    const HostEntry& second = Layer(r, 0, 0, 0)[1];
+    ASSERT_EQ(second.expressions.size(), 1u);
+    EXPECT_GE(second.expressions[0], zmusicxml::kFirstTextDefinition);
+    EXPECT_EQ(Layer(r, 0, 1, 0)[0].chordSuffix, "m");
+    std::string table = zmusicxml::MappingTableText(r.score);
+    EXPECT_NE(table.find("\nBb7 <fretboard NAME=\"Bb7\""), std::string::npos) << table;
+    EXPECT_NE(table.find("\nEm <fretboard"), std::string::npos);
+    EXPECT_NE(table.find("\n3 <dynamictext DYNAMIC=\"MF\""), std::string::npos);
+}
+
+}  // namespace
