@@ -64,6 +64,12 @@ struct ToMusicXmlOptions {
     std::string out;  // .musicxml, .xml or .mxl
 };
 
+struct ConvertOptions {
+    std::vector<std::string> inputs;  // scores, packages, or folders of them
+    std::string to;                   // each input gets a folder of its own here
+    int jobs = 0;                     // processes at once; 0: one per core
+};
+
 int RunMenu(const CommonOptions& common);
 int RunShow(const std::string& documentPath);
 int RunKinds();
@@ -72,6 +78,7 @@ int RunExport(const ExportOptions& options, const CommonOptions& common);
 int RunImport(const ImportOptions& options, const CommonOptions& common);
 int RunFromMusicXml(const FromMusicXmlOptions& options);
 int RunToMusicXml(const ToMusicXmlOptions& options);
+int RunConvert(const ConvertOptions& options, const CommonOptions& common);
 
 // Prints "zorve: <message>" as one line on standard error and returns `status`.
 int Fail(int status, const std::string& message);

@@ -192,7 +192,23 @@ int main(int argc, char** argv) {
         ->type_name("OUT.musicxml")
         ->required();
 
+    zcli::ConvertOptions convertOptions;
+    CLI::App* convert = app.add_subcommand(
+        "convert", "MusicXML scores to packages, packages to MusicXML, each by its suffix");
+    convert->add_option("IN", convertOptions.inputs,
+                        "scores (.musicxml, .xml, .mxl), packages (.zdf file or folder, .szf), or folders of them")
+        ->required();
+    convert->add_option("--to", convertOptions.to, "where each input gets a folder of its own")
+        ->type_name("DIR")
+        ->required();
+    convert->add_option("--jobs", convertOptions.jobs, "inputs converted at once (default: one per core)")
+        ->type_name("N")
+        ->check(CLI::Range(1, 256));
+    convert->footer("Exit status: 0 every input was converted, otherwise the worst status of a failed one "
+                    "(each has its convert.log)");
+
     AddPluginOptions(*menu, common, kPlugins);
+    AddPluginOptions(*convert, common, kPlugins | kQuiet);
     AddPluginOptions(*exportCommand, common, kRegistry | kAlerts | kReport | kPlugins | kQuiet);
     AddPluginOptions(*importCommand, common, kAlerts | kPlugins | kQuiet);
     exportCommand->footer(kExportStatuses);
@@ -236,6 +252,7 @@ int main(int argc, char** argv) {
     if (exportCommand->parsed()) return zcli::RunExport(exportOptions, common);
     if (importCommand->parsed()) return zcli::RunImport(importOptions, common);
     if (fromMusicXml->parsed()) return zcli::RunFromMusicXml(fromOptions);
+    if (convert->parsed()) return zcli::RunConvert(convertOptions, common);
     if (toMusicXml->parsed()) return zcli::RunToMusicXml(toOptions);
     return zcli::Fail(2, "no command given");
 }

@@ -434,8 +434,9 @@ bool PartReader::attributes(pugi::xml_node node, int mi) {
             int beats = SumOfBeats(Trimmed(time.child_value("beats")));
             int type = time.child("beat-type").text().as_int(0);
             bool power = type > 0 && type <= 64 && (type & (type - 1)) == 0;
-            if (std::next(time.children("beats").begin()) != time.children("beats").end())
-                r_.lost("composite time signature (its first part kept)", mi);
+            int parts = 0;
+            for (pugi::xml_node b : time.children("beats")) (void)b, ++parts;
+            if (parts > 1) r_.lost("composite time signature (its first part kept)", mi);
             if (beats <= 0 || !power) {
                 r_.lost("time signature the host cannot hold", mi);
             } else if (partIndex_ == 0) {

@@ -12,7 +12,7 @@ namespace zmusicxml {
 
 namespace {
 
-const size_t kExamples = 12;
+const size_t kExamples = 40;
 
 std::string Voice(pugi::xml_node note) {
     std::string v = note.child_value("voice");

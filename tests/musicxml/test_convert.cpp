@@ -1,0 +1,38 @@
+// `zorve convert`: each input in a folder of its own, by its suffix, a summary line each,
+// and a failed input that does not stop the others.
+#include <gtest/gtest.h>
+
+#include "tests/musicxml/musicxml_fixture.h"
+
+namespace {
+
+TEST(Convert, ScoresToPackagesAndBackEachInAFolderOfItsOwn) {
+    testsupport::TempDir dir;
+    testsupport::WriteFile(dir.file("notes.txt"), "no score");
+    clitest::Result r = clitest::Zorve(dir, {"convert", mxtest::Fixture("tuplets.musicxml"), mxtest::Fixture("two_staff.musicxml"),
+                                             dir.file("notes.txt"), "--to", dir.file("out"), "--jobs", "2"});
+    EXPECT_NE(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(clitest::Count(r.out, "\nok      ") + (r.out.rfind("ok      ", 0) == 0), 2) << r.out;
+    EXPECT_NE(r.out.find("FAILED  " + dir.file("notes.txt")), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("2 converted, 1 failed"), std::string::npos) << r.out;
+    for (const char* name : {"tuplets", "two_staff"}) {
+        std::string folder = dir.file("out") + "/" + name;
+        EXPECT_TRUE(testsupport::FileExists(folder + "/ExportZORVEXML.tab")) << name;
+        EXPECT_TRUE(testsupport::FileExists(folder + "/" + name + ".zdf/" + name + ".zdf")) << name;
+        EXPECT_TRUE(testsupport::FileExists(folder + "/report.json")) << name;
+    }
+
+    // The packages back to MusicXML: a header document and a package folder.
+    r = clitest::Zorve(dir, {"convert", dir.file("out") + "/tuplets/tuplets.zdf/tuplets.zdf", dir.file("out") + "/two_staff/two_staff.zdf",
+                             "--to", dir.file("back")});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    for (const char* name : {"tuplets", "two_staff"}) {
+        std::string folder = dir.file("back") + "/" + name;
+        EXPECT_TRUE(testsupport::FileExists(folder + "/package/report.log")) << name;  // in the copy, not the package
+        zmusicxml::NoteListDifferences d = mxtest::Compare(mxtest::Fixture(std::string(name) + ".musicxml"), folder + "/" + name + ".musicxml");
+        EXPECT_EQ(d.notesA, d.notesB) << name << ": " << d.summary();
+    }
+    EXPECT_FALSE(testsupport::FileExists(dir.file("out") + "/tuplets/tuplets.zdf/report.log"));
+}
+
+}  // namespace
