@@ -242,6 +242,10 @@ int16_t AttachFromTable(HostContext context, int table, int32_t number, bool up,
 
 void LookUpChord(HostContext context, ExportStatistics* stats, const char* chordName, bool up) {
     if (chordName == nullptr) chordName = "";
+    // The table's names are UTF-8 once read; the host's (under 32 characters) is
+    // Windows-1252, and a character becomes at most three bytes.
+    char wanted[3 * 32];
+    Cp1252ToUtf8(chordName, wanted, sizeof(wanted));
     for (int i = 1; i < MAPPING_TABLE_ENTRIES; ++i) {
         const MappingEntry& entry = gMappingTables.entries[kTableChords][i];
         if (entry.number == -1) {
@@ -254,7 +258,7 @@ void LookUpChord(HostContext context, ExportStatistics* stats, const char* chord
             }
             return;
         }
-        if (strcmp(entry.name, chordName) == 0) {
+        if (strcmp(entry.name, wanted) == 0) {
             LogPrintf("Fretboard/chord recognised, %s as %s\n", chordName, entry.templateText);
             WriteTemplate(entry.templateText, DirectionWord(up));
             CountSaved(stats, kRowChordSymbols);

@@ -247,4 +247,18 @@ TEST_F(MappingTableTest, ChordLookupMatchesNamesExactly) {
     EXPECT_EQ(Alerts()[0].id, 14);
 }
 
+// The host's chord name is Windows-1252 and the table is read in UTF-8: a name with a letter
+// outside ASCII is found whichever of the two the table was saved in.
+TEST_F(MappingTableTest, ChordNamesOutsideAsciiAreFoundInEitherEncoding) {
+    for (const char* table : {"chords\nDo\xB0 <fretboard NAME=\"dim\"/>\n",
+                              "chords\nDo\xC2\xB0 <fretboard NAME=\"dim\"/>\n"}) {
+        SCOPED_TRACE(table);
+        Restart();
+        ReadTable(table);
+        LookUpChord(context, &stats, "Do\xB0", true);
+        EXPECT_NE(Score().find("<fretboard NAME=\"dim\"/>"), std::string::npos);
+        EXPECT_TRUE(Alerts().empty());
+    }
+}
+
 }  // namespace
