@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the plug-ins' code paths under Valgrind's memcheck in a normal (non-sanitizer) build:
-# the command exporting the bundled sample and importing the package again, then the
+# the command exporting the bundled sample and importing the package again (also completed by
+# the host), then the
 # exporter, importer, plug-in and fault tests. Any invalid read or write, use of an
 # uninitialised value, or memory definitely lost fails the run.
 #
@@ -37,6 +38,8 @@ check "zorve export" "$dir/bin/zorve" export samples/sample.json --to "$out/samp
     --registry "$out/registry.json" --quiet
 check "zorve import" "$dir/bin/zorve" import "$out/sample.zdf/sample.zdf" --save "$out/imported.json" \
     --quiet
+check "zorve import --complete" "$dir/bin/zorve" import "$out/sample.zdf/sample.zdf" \
+    --save "$out/completed.json" --complete --quiet
 for tests in test_export test_import test_plugins test_faults; do
     check "$tests" "$dir/bin/$tests" --gtest_brief=1
 done

@@ -166,6 +166,33 @@ TEST(ZorveCommand, ImportTypesEachRetypedPathThenCancels) {
     EXPECT_FALSE(testsupport::FileExists(saved));
 }
 
+// --complete completes the import of the path the importer read (here the retyped one): what
+// it cannot restore is one line each on standard error, and --quiet keeps only those.
+TEST(ZorveCommand, CompleteNamesWhatItCannotRestore) {
+    TempDir dir;
+    testsupport::WriteFile(
+        dir.file("1.s.szf"),
+        "<SZF_Part><score ID=\"1\"><measure ID=\"7\"><layer NUMBER=\"1\"><note ID=\"1\" "
+        "DURATION=\"D1_2\" HEIGHT=\"3\"/><note ID=\"2\" DURATION=\"D1_2\" HEIGHT=\"3\"/></layer>"
+        "</measure><horizontal ID=\"1\" TYPE=\"TIE\" UPDOWN=\"UP\" ><address MEASURE=\"7\" "
+        "LAYER=\"1\" FIGURE=\"1\"/><address MEASURE=\"7\" LAYER=\"1\" FIGURE=\"2\"/></horizontal>"
+        "<horizontal ID=\"2\" TYPE=\"SLUR\" UPDOWN=\"UP\" ><address MEASURE=\"1\" LAYER=\"1\" "
+        "FIGURE=\"1\"/><address MEASURE=\"7\" LAYER=\"1\" FIGURE=\"2\"/></horizontal></score></SZF_Part>");
+    const std::string problem =
+        "zorve: complete: 1.s.szf, horizontal 2 (SLUR): the start address (measure 1, layer 1, "
+        "figure 1) names no figure built; not restored\n";
+    Result r = Zorve(dir, {"import", dir.file("none.szf"), "--retype", dir.file("1.s.szf"), "--save",
+                           dir.file("out.json"), "--complete", "--alerts", dir.file("alerts.json")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find(problem + "zorve: complete: restored 1 tie, 0 tuplets, 0 slurs and 0 grace "
+                                   "notes\n"),
+              std::string::npos)
+        << r.err;
+    r = Zorve(dir, {"import", dir.file("1.s.szf"), "--save", dir.file("out.json"), "--complete", "--quiet"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, problem);
+}
+
 // The exit status of a run of either plug-in: 0 when it did its work, 1 when one of the
 // command's own outputs cannot be written, 3 when the plug-in ended its run without doing
 // the work (3 wins over 1). An import that read nothing leaves the --save file as it was.
