@@ -17,6 +17,8 @@
 #include "bench/plugin_session.h"
 #include "bench/score_document.h"
 #include "platform/document_file.h"
+#include "platform/import_completion.h"
+#include "platform/imported_documents.h"
 
 namespace zbench {
 
@@ -105,6 +107,11 @@ void MeasurePlugins(const BenchSettings& settings, zhost::Document& document,
             outcome = RunImport(*imported, header);
             KeepBest(&r->importSeconds, Since(start), run);
             if (!outcome.ran) return Fail(r, "import: " + outcome.error);
+            start = Clock::now();
+            zhost::CompletionCounts completed = zhost::CompleteImport(
+                *imported, zhost::ImportedScoreDocuments(header), [](const std::string&) {});
+            KeepBest(&r->completeSeconds, Since(start), run);
+            if (completed.problems > 0) return Fail(r, "the completion reported problems");
             imported.reset();
             bool parsed = false;
             KeepBest(&r->parseFloorSeconds, TimeEmptySaxParse(parts, &parsed), run);

@@ -29,6 +29,7 @@ struct CaseResult {
     int64_t partScoreBytes = 0;     // the part score documents the importer reads
     double importSeconds = 0;       // best import run
     double parseFloorSeconds = 0;   // best empty-handler parse of the part score documents
+    double completeSeconds = 0;     // best host completion of the import (ties, tuplets, ...)
     int64_t exportExtraBytes = 0;   // heap peak during an export beyond the loaded document
     int64_t importPeakBytes = 0;    // heap peak during an import (built document and parser)
     int64_t importedDocumentBytes = 0;  // heap the imported document holds afterwards

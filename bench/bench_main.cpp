@@ -66,6 +66,7 @@ void KeepBest(const zbench::CaseResult& next, zbench::CaseResult* best) {
     best->bulkWriteSeconds = low(best->bulkWriteSeconds, next.bulkWriteSeconds);
     best->importSeconds = low(best->importSeconds, next.importSeconds);
     best->parseFloorSeconds = low(best->parseFloorSeconds, next.parseFloorSeconds);
+    best->completeSeconds = low(best->completeSeconds, next.completeSeconds);
 }
 
 template <size_t N>
@@ -153,6 +154,7 @@ int main(int argc, char** argv) {
     zbench::PrintFloorTable(all, targets);
     zbench::PrintScalingTable(scaling, targets);
     zbench::PrintMemoryTable(all);
+    zbench::PrintCompletionTable(all);
     zbench::PrintDocumentFileTable(files, targets);
     zbench::PrintFailures(all, files);
 

@@ -38,6 +38,17 @@ void PrintFloorTable(const std::vector<CaseResult>& cases, const Targets& t) {
     }
 }
 
+void PrintCompletionTable(const std::vector<CaseResult>& cases) {
+    printf("\n### Completing the import (zorve import --complete)\n\n");
+    printf("| staves × measures | import s | completion s | completion/import |\n");
+    printf("|---|---:|---:|---:|\n");
+    for (const CaseResult& c : cases) {
+        if (!c.ok || c.importSeconds <= 0) continue;
+        printf("| %d × %d | %.3f | %.3f | %.2f |\n", c.staves, c.measures, c.importSeconds,
+               c.completeSeconds, c.completeSeconds / c.importSeconds);
+    }
+}
+
 void PrintScalingTable(const std::vector<CaseResult>& rows, const Targets& t) {
     if (rows.empty() || !rows[0].ok) return;
     const CaseResult& base = rows[0];

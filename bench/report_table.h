@@ -19,6 +19,8 @@ void PrintFloorTable(const std::vector<CaseResult>& cases, const Targets& target
 // Rows of one staff, by number of measures: the first row is the reference.
 void PrintScalingTable(const std::vector<CaseResult>& oneStaff, const Targets& targets);
 void PrintMemoryTable(const std::vector<CaseResult>& cases);
+// The host's completion of each import against the import itself.
+void PrintCompletionTable(const std::vector<CaseResult>& cases);
 void PrintDocumentFileTable(const std::vector<DocumentFileResult>& files, const Targets& targets);
 void PrintFailures(const std::vector<CaseResult>& cases, const std::vector<DocumentFileResult>& files);
 
