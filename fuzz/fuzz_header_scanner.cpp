@@ -27,6 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     rewind(file);
     memset(gScoreDocuments, 0, sizeof gScoreDocuments);
     ReadHeaderFileNamesFromFile(file, gImportDirectory);
+    ShowSkippedScoreFiles();
     fclose(file);
     return 0;
 }

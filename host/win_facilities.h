@@ -1,6 +1,7 @@
 // The few operating-system facilities the plug-ins use besides the host services: string
-// resources, the per-user registry, path splitting, directory creation and the folder
-// operations that put a package in place. The stand-in platform implements them; the
+// resources, the per-user registry, path splitting, directory creation, the folder
+// operations that put a package in place, and the plain-file writing that keeps an imported
+// package from leading a write anywhere else. The stand-in platform implements them; the
 // plug-ins compose paths with WIN_PATH_SEPARATOR.
 #pragma once
 #include <stdint.h>
@@ -88,6 +89,12 @@ int32_t WinReplaceFolder(const char* fresh, const char* target);
 // Removes the folder and everything in it; a link in it is removed, never followed. Anything
 // else than a folder at `path` is left alone (0). 1 also when nothing is at `path`.
 int32_t WinRemoveFolderTree(const char* path);
+
+// --- writing the import's report log ---------------------------------------------------------
+// Opens `path` for writing as an empty regular file, creating it when it does not exist. Never
+// through a link, never a pipe, device or folder, and never a file that has other names (a hard
+// link), whose truncation would reach them too. Null when that cannot be done. Close with fclose.
+FILE* WinCreatePlainFile(const char* path);
 
 #ifdef __cplusplus
 }

@@ -39,6 +39,8 @@ void StartAugmentation(ScoreReader&, const xercesc::AttributeList&);
 void StartChangeClef(ScoreReader&, const xercesc::AttributeList&);
 void StartChangeKeySignature(ScoreReader&, const xercesc::AttributeList&);
 void EndChord(ScoreReader&);
+// After a document: one alert and one report log line for each kind of figure not built.
+void ReportDroppedFigures(ScoreReader&);
 
 // symbol_checks.cpp
 void StartBracket(ScoreReader&, const xercesc::AttributeList&);

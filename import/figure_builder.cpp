@@ -25,6 +25,9 @@ int16_t accidentalFigureId = 0, accidentalNoteIndex = 0, accidentalMeasure = 0, 
 static bool gChordOverflowReported = false;
 // The last note element was not added, so an accidental after it has no note to go to.
 static bool gLastNoteDropped = false;
+// The last note, rest or chord was not built, so its chord notes, accidentals and dots have
+// no entry to go to: the entry before it is not theirs.
+static bool gLastFigureDropped = false;
 // The figure built last has had an accidental. Together with the identity of the last
 // accidental note this tells a note's further accidental from the first one of another note
 // that happens to share its identity (documents without figure IDs).
@@ -66,15 +69,19 @@ static uint8_t* AppendEntry(HostEntryFrame* frame) {
 }
 
 // Loads the frame and appends one blank entry to it; null, holding no frame, when the host has
-// no frame or refuses the entry.
-static HostEntryFrame* LoadFrameWithNewEntry(int16_t measure, int16_t layer, uint8_t** entry) {
+// no frame or refuses the entry, and `result` tells which.
+static HostEntryFrame* LoadFrameWithNewEntry(int16_t measure, int16_t layer, uint8_t** entry,
+                                             FigureResult* result) {
     HostEntryFrame* frame = LoadFrame(measure, layer);
+    *result = kFigureNoFrame;
     if (frame == nullptr) return nullptr;
     *entry = AppendEntry(frame);
     if (*entry == nullptr) {
+        *result = kFigureRefused;
         HostReleaseEntryFrame(frame, HOST_INTERFACE_VERSION);
         return nullptr;
     }
+    *result = kFigureBuilt;
     return frame;
 }
 
@@ -98,8 +105,18 @@ static int FindNoteOfPitch(const uint8_t* entry, int32_t pitch) {
 
 // HEIGHT counts steps up from the bottom staff line; the displacement counts from the tonic
 // at middle C. The "+ 2" puts the treble clef's bottom line (E) two steps above its C.
-static int16_t NoteDisplacementOf(int16_t height, int32_t clef, int32_t keyCode) {
-    return (int16_t)(height + 2 - (ClefOffset(clef) + TonicStep(keyCode)));
+static int32_t NoteDisplacementOf(int32_t height, int32_t clef, int32_t keyCode) {
+    return height + 2 - (ClefOffset(clef) + TonicStep(keyCode));
+}
+
+// A rest's position has no "+ 2": its offset per duration already places it.
+static int32_t RestDisplacementOf(int32_t height, int duration, int32_t clef, int32_t keyCode) {
+    return height + RestOffset(duration) - (ClefOffset(clef) + TonicStep(keyCode));
+}
+
+// The note record holds a 16-bit displacement.
+static bool DisplacementFits(int32_t displacement) {
+    return displacement >= INT16_MIN && displacement <= INT16_MAX;
 }
 
 // Notehead records need the entry number and note ID that the host gives a new entry and
@@ -144,54 +161,63 @@ static void PlaceNote(uint8_t* note, int16_t displacement, int32_t keyCode) {
     gAccidentalOnLastFigure = false;
 }
 
-void AddNote(int16_t figureId, int duration, bool stemUp, int16_t height, int32_t clef,
-             int32_t keyCode, uint32_t status, int glyph, int16_t measure, int16_t layer) {
+FigureResult AddNote(int16_t figureId, int duration, bool stemUp, int32_t height, int32_t clef,
+                     int32_t keyCode, uint32_t status, int glyph, int16_t measure, int16_t layer) {
     uint8_t* entry = nullptr;
-    HostEntryFrame* frame = LoadFrameWithNewEntry(measure, layer, &entry);
-    if (frame == nullptr) return;
+    FigureResult result;
+    HostEntryFrame* frame = LoadFrameWithNewEntry(measure, layer, &entry, &result);
+    gLastFigureDropped = frame == nullptr;
+    if (frame == nullptr) return result;
     SetEntryDuration(entry, (int16_t)duration);
     SetEntryFlags(entry, NoteEntryFlags(stemUp, status));
     uint8_t* note = AppendNote(entry);
-    if (note != nullptr) PlaceNote(note, NoteDisplacementOf(height, clef, keyCode), keyCode);
+    if (note != nullptr)
+        PlaceNote(note, (int16_t)NoteDisplacementOf(height, clef, keyCode), keyCode);
     lastFigureId = figureId;
     lastNoteIndex = 1;
     SaveAndRelease(frame);
     if (note != nullptr && glyph != GLYPH_NONE) WriteNotehead(measure, layer, glyph);
+    return result;
 }
 
-void AddRest(int16_t figureId, int duration, int16_t height, int16_t measure, int16_t layer,
-             int32_t clef, int32_t keyCode, uint32_t status) {
+FigureResult AddRest(int16_t figureId, int duration, int32_t height, int16_t measure,
+                     int16_t layer, int32_t clef, int32_t keyCode, uint32_t status) {
     uint8_t* entry = nullptr;
-    HostEntryFrame* frame = LoadFrameWithNewEntry(measure, layer, &entry);
-    if (frame == nullptr) return;
+    FigureResult result;
+    HostEntryFrame* frame = LoadFrameWithNewEntry(measure, layer, &entry, &result);
+    gLastFigureDropped = frame == nullptr;
+    if (frame == nullptr) return result;
     SetEntryDuration(entry, (int16_t)duration);
     SetEntryFlags(entry, ENTRY_FLAG_IMPORTED | status);
     uint8_t* note = AppendNote(entry);
-    // A rest's position has no "+ 2": its offset per duration already places it.
     if (note != nullptr)
-        SetNoteDisplacement(note, (int16_t)(height + RestOffset(duration) -
-                                            (ClefOffset(clef) + TonicStep(keyCode))));
+        SetNoteDisplacement(note, (int16_t)RestDisplacementOf(height, duration, clef, keyCode));
     lastFigureId = figureId;
     lastNoteIndex = 1;
     gLastNoteDropped = false;
     gAccidentalOnLastFigure = false;
     SaveAndRelease(frame);
+    return result;
 }
 
-void AddChord(int16_t figureId, int duration, bool stemUp, int16_t measure, int16_t layer,
-              uint32_t status) {
+FigureResult AddChord(int16_t figureId, int duration, bool stemUp, int16_t measure,
+                      int16_t layer, uint32_t status) {
     uint8_t* entry = nullptr;
-    HostEntryFrame* frame = LoadFrameWithNewEntry(measure, layer, &entry);
-    if (frame == nullptr) return;
+    FigureResult result;
+    HostEntryFrame* frame = LoadFrameWithNewEntry(measure, layer, &entry, &result);
+    gLastFigureDropped = frame == nullptr;
+    if (frame == nullptr) return result;
     SetEntryDuration(entry, (int16_t)duration);
     SetEntryFlags(entry, NoteEntryFlags(stemUp, status));
     lastFigureId = figureId;
     gAccidentalOnLastFigure = false;
     SaveAndRelease(frame);
+    return result;
 }
 
-void AddChordNote(int16_t noteId, int16_t height, int32_t clef, int32_t keyCode,
+void AddChordNote(int16_t noteId, int32_t height, int32_t clef, int32_t keyCode,
                   int16_t measure, int16_t layer, int glyph) {
+    if (gLastFigureDropped) return;
     HostEntryFrame* frame = LoadFrame(measure, layer);
     if (frame == nullptr) return;
     uint8_t* entry = LastEntry(frame);
@@ -210,7 +236,7 @@ void AddChordNote(int16_t noteId, int16_t height, int32_t clef, int32_t keyCode,
         HostReleaseEntryFrame(frame, HOST_INTERFACE_VERSION);
         return;
     }
-    PlaceNote(note, NoteDisplacementOf(height, clef, keyCode), keyCode);
+    PlaceNote(note, (int16_t)NoteDisplacementOf(height, clef, keyCode), keyCode);
     lastNoteIndex = noteId;
     SaveAndRelease(frame);
     if (glyph != GLYPH_NONE) WriteNotehead(measure, layer, glyph);
@@ -218,7 +244,7 @@ void AddChordNote(int16_t noteId, int16_t height, int32_t clef, int32_t keyCode,
 
 void SetAccidental(AccidentalKind kind, bool inParentheses, int16_t measure, int16_t layer,
                    int32_t keyCode, int32_t) {
-    if (gLastNoteDropped) return;
+    if (gLastNoteDropped || gLastFigureDropped) return;
     HostEntryFrame* frame = LoadFrame(measure, layer);
     if (frame == nullptr) return;
     uint8_t* entry = LastEntry(frame);
@@ -252,7 +278,7 @@ void SetAccidental(AccidentalKind kind, bool inParentheses, int16_t measure, int
 
 // Each dot adds half of the previous part, taken from the undotted value.
 void AddDots(int dots, int16_t measure, int16_t layer) {
-    if (dots <= 0) return;  // nothing a dot count can mean
+    if (dots <= 0 || gLastFigureDropped) return;  // nothing a dot count can mean, or no figure
     HostEntryFrame* frame = LoadFrame(measure, layer);
     if (frame == nullptr) return;
     uint8_t* entry = LastEntry(frame);
@@ -336,32 +362,126 @@ static int GlyphOf(const xercesc::AttributeList& attributes, int duration,
     return glyph;
 }
 
-void StartNote(ScoreReader&, const xercesc::AttributeList& attributes) {
+// --- figures not built ----------------------------------------------------------------------
+
+#define HOST_LAYERS 4
+
+static void CountDropped(ScoreReader& reader, FigureDrop kind) {
+    ScoreReader::DroppedFigures& dropped = reader.dropped[kind];
+    if (dropped.count == 0) {
+        dropped.measure = currentMeasure;
+        dropped.layer = currentLayer;
+    }
+    if (dropped.count < INT32_MAX) ++dropped.count;
+}
+
+// Whether the element being read is inside a layer element numbered 1 to 4, the layers the
+// host has. A figure outside them is counted when `count` is set; the parts of a figure
+// (chord notes, accidentals, dots) went with their figure.
+static bool InHostLayer(ScoreReader& reader, bool count) {
+    FigureDrop kind;
+    if (reader.layerDepth == 0)
+        kind = kDropNoLayer;
+    else if (currentLayer < 1 || currentLayer > HOST_LAYERS)
+        kind = kDropLayerNumber;
+    else
+        return true;
+    if (count) CountDropped(reader, kind);
+    gLastFigureDropped = true;
+    return false;
+}
+
+// Counts a figure the host refused for a full layer.
+static void CountRefused(ScoreReader& reader, FigureResult result) {
+    if (result == kFigureRefused) CountDropped(reader, kDropLayerFull);
+}
+
+// A figure whose displacement the note record cannot hold is reported and not built; its ID
+// still stands for the last figure, so that nothing after it takes the figure before.
+static bool HeightFits(int32_t displacement, const xercesc::AttributeList& attributes,
+                       const FigureNaming& naming, int16_t id) {
+    if (DisplacementFits(displacement)) return true;
+    ReportNotImplemented(naming.element, "HEIGHT", AttributeText(attributes, "HEIGHT").c_str());
+    ReportLog("Error: height out of range for %s %d of layer %d of measure %d \n",
+              naming.logName, id, currentLayer, currentMeasure);
+    return false;
+}
+
+static void DropFigure(int16_t id) {
+    lastFigureId = id;
+    lastNoteIndex = 1;
+    gLastFigureDropped = true;
+    gLastNoteDropped = true;
+}
+
+struct DropMessage {
+    FigureDrop kind;
+    const char* what;  // the alert is this, then the count; the log line adds where
+};
+static const DropMessage kDropMessages[] = {
+    {kDropLayerNumber, "Figures in a layer other than 1 to 4, skipped: "},
+    {kDropNoLayer, "Figures outside any layer, skipped: "},
+    {kDropLayerFull, "Figures past the 32767 a layer holds, skipped: "},
+};
+
+void ReportDroppedFigures(ScoreReader& reader) {
+    for (const DropMessage& message : kDropMessages) {
+        const ScoreReader::DroppedFigures& dropped = reader.dropped[message.kind];
+        if (dropped.count == 0) continue;
+        char alert[96];
+        snprintf(alert, sizeof alert, "%s%d ", message.what, dropped.count);
+        ShowAlertText(alert);
+        if (message.kind == kDropNoLayer)
+            ReportLog("Error: %s%d, the first in measure %d \n", message.what, dropped.count,
+                      dropped.measure);
+        else
+            ReportLog("Error: %s%d, the first in layer %d of measure %d \n", message.what,
+                      dropped.count, dropped.layer, dropped.measure);
+    }
+}
+
+// --- figure handlers ---------------------------------------------------------------------------
+
+void StartNote(ScoreReader& reader, const xercesc::AttributeList& attributes) {
+    if (!InHostLayer(reader, true)) return;
     LatinText durationText = AttributeText(attributes, "DURATION");
     int16_t id = (int16_t)AttributeNumber(attributes, "ID");
     bool stemUp = AttributeText(attributes, "STEM").equals("UP");
-    int16_t height = (int16_t)AttributeNumber(attributes, "HEIGHT");
+    int32_t height = AttributeNumber(attributes, "HEIGHT");
     int duration = DurationOf(durationText.c_str(), false, DURATION_QUARTER, kNoteNaming, id);
     int glyph = GlyphOf(attributes, duration, kNoteNaming, id);
     uint32_t status = StatusOf(attributes, kNoteNaming, id);
     CountSmallFigure(attributes);
     gChordOverflowReported = false;
-    AddNote(id, duration, stemUp, height, currentClef, currentKey, status, glyph, currentMeasure,
-            currentLayer);
+    if (!HeightFits(NoteDisplacementOf(height, currentClef, currentKey), attributes, kNoteNaming,
+                    id)) {
+        DropFigure(id);
+        return;
+    }
+    CountRefused(reader, AddNote(id, duration, stemUp, height, currentClef, currentKey, status,
+                                 glyph, currentMeasure, currentLayer));
 }
 
-void StartRest(ScoreReader&, const xercesc::AttributeList& attributes) {
+void StartRest(ScoreReader& reader, const xercesc::AttributeList& attributes) {
+    if (!InHostLayer(reader, true)) return;
     LatinText durationText = AttributeText(attributes, "DURATION");
     int16_t id = (int16_t)AttributeNumber(attributes, "ID");
-    int16_t height = (int16_t)AttributeNumber(attributes, "HEIGHT");
+    int32_t height = AttributeNumber(attributes, "HEIGHT");
     int duration = DurationOf(durationText.c_str(), true, DURATION_WHOLE, kRestNaming, id);
     uint32_t status = StatusOf(attributes, kRestNaming, id);
     CountSmallFigure(attributes);
     gChordOverflowReported = false;
-    AddRest(id, duration, height, currentMeasure, currentLayer, currentClef, currentKey, status);
+    if (!HeightFits(RestDisplacementOf(height, duration, currentClef, currentKey), attributes,
+                    kRestNaming, id)) {
+        DropFigure(id);
+        return;
+    }
+    CountRefused(reader, AddRest(id, duration, height, currentMeasure, currentLayer, currentClef,
+                                 currentKey, status));
 }
 
 void StartChord(ScoreReader& reader, const xercesc::AttributeList& attributes) {
+    if (!InHostLayer(reader, true)) return;
     int16_t id = (int16_t)AttributeNumber(attributes, "ID");
     bool stemUp = AttributeText(attributes, "STEM").equals("UP");
     LatinText durationText = AttributeText(attributes, "DURATION");
@@ -372,7 +492,7 @@ void StartChord(ScoreReader& reader, const xercesc::AttributeList& attributes) {
     uint32_t status = StatusOf(attributes, kChordNaming, id);
     CountSmallFigure(attributes);
     gChordOverflowReported = false;
-    AddChord(id, duration, stemUp, currentMeasure, currentLayer, status);
+    CountRefused(reader, AddChord(id, duration, stemUp, currentMeasure, currentLayer, status));
 }
 
 void EndChord(ScoreReader& reader) {
@@ -381,12 +501,19 @@ void EndChord(ScoreReader& reader) {
 }
 
 void StartChordNote(ScoreReader& reader, const xercesc::AttributeList& attributes) {
+    if (!InHostLayer(reader, false) || gLastFigureDropped) return;
     int16_t id = (int16_t)AttributeNumber(attributes, "ID");
-    int16_t height = (int16_t)AttributeNumber(attributes, "HEIGHT");
+    int32_t height = AttributeNumber(attributes, "HEIGHT");
     // Outside a chord there is no chord duration: it reads as empty, like an absent one.
     const char* chordDuration = reader.openChordDuration ? reader.openChordDuration->c_str() : "";
     int duration = DurationOf(chordDuration, false, DURATION_QUARTER, kChordNoteNaming, id);
     int glyph = GlyphOf(attributes, duration, kChordNoteNaming, id);
+    if (!HeightFits(NoteDisplacementOf(height, currentClef, currentKey), attributes,
+                    kChordNoteNaming, id)) {
+        // The chord stays; an accidental after this note has no note to go to.
+        gLastNoteDropped = true;
+        return;
+    }
     AddChordNote(id, height, currentClef, currentKey, currentMeasure, currentLayer, glyph);
 }
 
@@ -396,7 +523,8 @@ void ReportUnknownAccidental(const char* value) {
               currentLayer, currentMeasure);
 }
 
-void StartAccidental(ScoreReader&, const xercesc::AttributeList& attributes) {
+void StartAccidental(ScoreReader& reader, const xercesc::AttributeList& attributes) {
+    if (!InHostLayer(reader, false) || gLastFigureDropped) return;
     LatinText type = AttributeText(attributes, "TYPE");
     bool inParentheses = AttributeText(attributes, "ROUNDBRACKET").equals("YES");
     AccidentalKind kind = FindAccidentalKind(type.c_str());
@@ -409,7 +537,8 @@ void StartAccidental(ScoreReader&, const xercesc::AttributeList& attributes) {
 
 #define MAX_DOTS 3
 
-void StartAugmentation(ScoreReader&, const xercesc::AttributeList& attributes) {
+void StartAugmentation(ScoreReader& reader, const xercesc::AttributeList& attributes) {
+    if (!InHostLayer(reader, false) || gLastFigureDropped) return;
     LatinText text = AttributeText(attributes, "DOTS");
     int dots = TextNumber(text.c_str());
     if (dots > MAX_DOTS) {

@@ -8,13 +8,20 @@
 // Entry flags of a STATUS (0 for a normal figure).
 #define STATUS_NORMAL 0u
 
-void AddNote(int16_t figureId, int duration, bool stemUp, int16_t height, int32_t clef,
-             int32_t keyCode, uint32_t status, int glyph, int16_t measure, int16_t layer);
-void AddRest(int16_t figureId, int duration, int16_t height, int16_t measure, int16_t layer,
-             int32_t clef, int32_t keyCode, uint32_t status);
-void AddChord(int16_t figureId, int duration, bool stemUp, int16_t measure, int16_t layer,
-              uint32_t status);
-void AddChordNote(int16_t noteId, int16_t height, int32_t clef, int32_t keyCode,
+// What became of a note, rest or chord.
+enum FigureResult {
+    kFigureBuilt,
+    kFigureNoFrame,   // the host has no frame for it (no such staff, measure or layer)
+    kFigureRefused,   // the host refused the entry: the layer holds no more
+};
+
+FigureResult AddNote(int16_t figureId, int duration, bool stemUp, int32_t height, int32_t clef,
+                     int32_t keyCode, uint32_t status, int glyph, int16_t measure, int16_t layer);
+FigureResult AddRest(int16_t figureId, int duration, int32_t height, int16_t measure,
+                     int16_t layer, int32_t clef, int32_t keyCode, uint32_t status);
+FigureResult AddChord(int16_t figureId, int duration, bool stemUp, int16_t measure,
+                      int16_t layer, uint32_t status);
+void AddChordNote(int16_t noteId, int32_t height, int32_t clef, int32_t keyCode,
                   int16_t measure, int16_t layer, int glyph);
 void SetAccidental(AccidentalKind kind, bool inParentheses, int16_t measure, int16_t layer,
                    int32_t keyCode, int32_t clef);

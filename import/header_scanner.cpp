@@ -1,13 +1,14 @@
 #include "import/header_scanner.h"
 #include <cstring>
 #include "import/import_state.h"
+#include "import/shown_text.h"
 #include "import/tag_scanner.h"
 
 #define FILENAME_VALUE_SIZE 256  // a Filename value holds 255 characters while scanning
 
 struct SkipMessage {
     SkipReason reason;
-    const char* alert;  // followed by the name
+    const char* alert;  // followed by the first name
     const char* log;    // "Error: " this, then the name
 };
 
@@ -19,16 +20,38 @@ static const SkipMessage kSkipMessages[] = {
     {kSkipNotFound, "Score file not found, skipped! ", "score file not found, skipped: "},
 };
 
-void ReportSkippedScoreFile(SkipReason reason, const char* name, bool alert) {
+// The names skipped for each reason since the alerts were last shown.
+struct SkipTally {
+    int count;
+    char first[SHOWN_TEXT_SIZE(IMPORT_PATH_SIZE)];
+};
+static SkipTally gSkipped[kSkipReasonCount];
+
+void ReportSkippedScoreFile(SkipReason reason, const char* name) {
     for (const SkipMessage& message : kSkipMessages) {
         if (message.reason != reason) continue;
-        if (alert) {
-            char text[IMPORT_PATH_SIZE + 64];
-            snprintf(text, sizeof text, "%s%s", message.alert, name);
-            ShowAlertText(text);
-        }
-        ReportLog("Error: %s%s\n", message.log, name);
+        char shown[SHOWN_TEXT_SIZE(IMPORT_PATH_SIZE)];
+        ShownText(name, shown, sizeof shown);
+        SkipTally& tally = gSkipped[reason];
+        if (tally.count == 0) snprintf(tally.first, sizeof tally.first, "%s", shown);
+        if (tally.count < INT32_MAX) ++tally.count;
+        ReportLog("Error: %s%s\n", message.log, shown);
         return;
+    }
+}
+
+void ShowSkippedScoreFiles() {
+    for (const SkipMessage& message : kSkipMessages) {
+        SkipTally& tally = gSkipped[message.reason];
+        if (tally.count == 0) continue;
+        char text[sizeof tally.first + 64];
+        if (tally.count == 1)
+            snprintf(text, sizeof text, "%s%s", message.alert, tally.first);
+        else
+            snprintf(text, sizeof text, "%s%s and %d more", message.alert, tally.first,
+                     tally.count - 1);
+        ShowAlertText(text);
+        tally.count = 0;
     }
 }
 
@@ -93,7 +116,6 @@ void ReadHeaderFileNamesFromFile(FILE* file, const char* directory) {
     char tag[TAG_NAME_SIZE];
     char value[FILENAME_VALUE_SIZE];
     int next = FirstEmptyEntry();
-    bool listFullShown = false;
     size_t directoryLength = strlen(directory);
 
     while (TagScannerNextTag(&scanner, tag, sizeof tag)) {
@@ -109,9 +131,7 @@ void ReadHeaderFileNamesFromFile(FILE* file, const char* directory) {
             // would let a package read any file.
             ReportSkippedScoreFile(kSkipNameOutsidePackage, value);
         } else if (next >= IMPORT_LIST_ENTRIES) {
-            // One alert for the first name that does not fit; the log names every one.
-            ReportSkippedScoreFile(kSkipListFull, value, !listFullShown);
-            listFullShown = true;
+            ReportSkippedScoreFile(kSkipListFull, value);
         } else {
             snprintf(gScoreDocuments[next], IMPORT_LIST_ENTRY_SIZE, "%s%s", directory, value);
             ++next;

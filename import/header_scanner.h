@@ -8,7 +8,7 @@
 int16_t CountTagsInFile(FILE* file, const char* name);
 // Appends, after the last filled entry of the score document list, `directory` followed by
 // each Filename value that begins with a digit. Values that cannot be imported safely are
-// skipped with an alert and a report log line.
+// skipped with a report log line each, and counted for ShowSkippedScoreFiles.
 void ReadHeaderFileNamesFromFile(FILE* file, const char* directory);
 
 // Why a score document named by the header is not read.
@@ -17,10 +17,13 @@ enum SkipReason {
     kSkipNameOutsidePackage,
     kSkipListFull,
     kSkipNotFound,
+    kSkipReasonCount
 };
-// Tells the report log, and the user when `alert` is set, that `name` is not imported, and
-// why.
-void ReportSkippedScoreFile(SkipReason reason, const char* name, bool alert = true);
+// Tells the report log that `name` is not imported, and why, and counts it for the alerts.
+void ReportSkippedScoreFile(SkipReason reason, const char* name);
+// One alert for each reason that skipped names since the last call: the first name, and how
+// many more there were. A header of thousands of bad names is thus a few alerts, not thousands.
+void ShowSkippedScoreFiles();
 // Both separators count on every platform: a package may come from either kind of system.
 inline bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
 // True for a bare file name: not empty, no drive or path separator, not "." or "..".

@@ -4,8 +4,10 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include "host/win_facilities.h"
 #include "import/header_scanner.h"
 #include "import/import_state.h"
+#include "import/shown_text.h"
 #include "import/xml_library.h"
 #include "resources/import_resource_ids.h"
 
@@ -41,12 +43,20 @@ void DirectoryOf(const char* path) {
     gImportDirectory[length] = '\0';
 }
 
-// The report log is truncated once per run. When it cannot be created the import goes on
-// without it: ReportLog then writes nothing.
+// The report log is truncated once per run. It is written only as a plain file of its own:
+// a package may bring a "report.log" that is a link to another file, a pipe that would stall
+// the import, or a device. When it cannot be made the import goes on without it (ReportLog
+// then writes nothing), and the user is told once.
 static void OpenReportLog() {
     char path[IMPORT_DIR_SIZE + sizeof REPORT_LOG_NAME];
     snprintf(path, sizeof path, "%s%s", gImportDirectory, REPORT_LOG_NAME);
-    gReportLog = fopen(path, "w+");
+    gReportLog = WinCreatePlainFile(path);
+    if (gReportLog != nullptr) return;
+    char shown[SHOWN_TEXT_SIZE(sizeof path)];
+    char alert[sizeof shown + 64];
+    snprintf(alert, sizeof alert, "Report log cannot be written, importing without it! %s",
+             ShownText(path, shown, sizeof shown));
+    ShowAlertText(alert);
 }
 
 static void CloseReportLog() {
@@ -86,6 +96,42 @@ static void ImportSingleDocument(const SelectionRegion* region) {
     gProgress = 0;
 }
 
+#define RESOLVED_PATH_SIZE 4096
+
+// True when `file`, a resolved path, is in `folder` (resolved here) or below it.
+static bool LiesIn(const char* file, const char* folder) {
+    char home[RESOLVED_PATH_SIZE];
+    if (!WinResolvePath(folder[0] != '\0' ? folder : ".", home, sizeof home)) return false;
+    size_t length = strlen(home);
+    return length > 0 && strncmp(file, home, length) == 0 &&
+           (IsPathSeparator(home[length - 1]) || IsPathSeparator(file[length]));
+}
+
+// Why a listed score document cannot be read, or kSkipReasonCount when it can: a bare name
+// may still be a link, and only a regular file inside the package is read.
+static SkipReason UnreadableBecause(const char* path) {
+    char file[RESOLVED_PATH_SIZE];
+    if (!WinResolvePath(path, file, sizeof file)) return kSkipNotFound;  // a link to nowhere too
+    if (!LiesIn(file, gImportDirectory)) return kSkipNameOutsidePackage;
+    if (WinEntryKind(file) != WIN_ENTRY_FILE || !CanRead(file)) return kSkipNotFound;
+    return kSkipReasonCount;
+}
+
+// Drops the entries of the score document list that cannot be read, each with its log line.
+static void KeepReadableScoreDocuments() {
+    int kept = 0;
+    for (int i = 0; i < IMPORT_LIST_ENTRIES && gScoreDocuments[i][0] != '\0'; ++i) {
+        SkipReason reason = UnreadableBecause(gScoreDocuments[i]);
+        if (reason != kSkipReasonCount) {
+            ReportSkippedScoreFile(reason, gScoreDocuments[i]);
+            continue;
+        }
+        if (kept != i) memcpy(gScoreDocuments[kept], gScoreDocuments[i], IMPORT_LIST_ENTRY_SIZE);
+        ++kept;
+    }
+    for (int i = kept; i < IMPORT_LIST_ENTRIES; ++i) gScoreDocuments[i][0] = '\0';
+}
+
 static void ImportHeaderDocument(const SelectionRegion* region) {
     memset(gScoreDocuments, 0, sizeof gScoreDocuments);
     // The log is opened before the header is read, so that the names the header reader
@@ -93,14 +139,19 @@ static void ImportHeaderDocument(const SelectionRegion* region) {
     DirectoryOf(gChosenPath);
     OpenReportLog();
     ReadHeaderFileNames(gChosenPath);
+    KeepReadableScoreDocuments();
+    // One alert for each reason any names were skipped, before the first part is read.
+    ShowSkippedScoreFiles();
     ResetDocument(region);
     for (int i = 0; i < IMPORT_LIST_ENTRIES && gScoreDocuments[i][0] != '\0'; ++i) {
+        // A part that went away while the others were read is skipped all the same.
         if (!CanRead(gScoreDocuments[i])) {
             ReportSkippedScoreFile(kSkipNotFound, gScoreDocuments[i]);
             continue;
         }
         ReadScoreDocument(gScoreDocuments[i]);
     }
+    ShowSkippedScoreFiles();
     CloseReportLog();
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/parsers/SAXParser.hpp>
+#include <xercesc/sax/DTDHandler.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/SecurityManager.hpp>
 #include <xercesc/util/XMLException.hpp>
@@ -12,12 +13,14 @@
 #include "import/latin_text.h"
 #include "import/name_index.h"
 #include "import/score_source.h"
+#include "import/shown_text.h"
 #include "import/unbuilt_symbols.h"
 
-// A score document declares no entities: this is room for a few, not for an expansion bomb.
+// A document that declares an entity is refused at the declaration; the limit stays as a
+// second guard.
 #define ENTITY_EXPANSION_LIMIT 1000
 #define NOT_IMPLEMENTED_SIZE 200  // 199 characters
-#define LOADING_ALERT_SIZE (IMPORT_PATH_SIZE + 64)
+#define LOADING_ALERT_SIZE (SHOWN_TEXT_SIZE(IMPORT_PATH_SIZE) + 64)
 
 int16_t currentMeasure = 0;
 int16_t currentLayer = 0;
@@ -82,6 +85,9 @@ static const StartTag kStartTags[] = {
 
 using EndHandler = void (*)(ScoreReader& reader);
 
+static void EndLayer(ScoreReader& reader) {
+    if (reader.layerDepth > 0) --reader.layerDepth;
+}
 static void EndLabel(ScoreReader& reader) { reader.labelTextOpen = false; }
 static void EndJump(ScoreReader& reader) { reader.jumpTextOpen = false; }
 static void EndText(ScoreReader& reader) { reader.textOpen = false; }
@@ -92,7 +98,7 @@ struct EndTag {
 };
 
 static const EndTag kEndTags[] = {
-    {"score", EndScore},     {"measure", nullptr},    {"layer", nullptr},
+    {"score", EndScore},     {"measure", nullptr},    {"layer", EndLayer},
     {"label", EndLabel},     {"jump", EndJump},       {"note", nullptr},
     {"rest", nullptr},       {"beam", nullptr},       {"chordnote", nullptr},
     {"chord", EndChord},     {"changeclef", nullptr}, {"changekeysignature", nullptr},
@@ -122,7 +128,10 @@ ScoreReader::~ScoreReader() { delete openChordDuration; }
 
 void ScoreReader::startElement(const XMLCh* name, xercesc::AttributeList& attributes) {
     int entry = NameIndexFind(&gStartIndex, name);
-    if (entry >= 0) kStartTags[entry].handler(*this, attributes);
+    if (entry < 0) return;
+    // After a refused staff only another score element is read.
+    if (staffRefused && kStartTags[entry].handler != StartScore) return;
+    kStartTags[entry].handler(*this, attributes);
 }
 
 void ScoreReader::endElement(const XMLCh* name) {
@@ -151,10 +160,39 @@ void ScoreReader::resetErrors() { errorScore = 0; }
 
 void ReportNotImplemented(const char* element, const char* attribute, const char* value) {
     char text[NOT_IMPLEMENTED_SIZE];
-    snprintf(text, sizeof text, "not implemented\nelement: %s\nattribute: %s=%s",
-             element ? element : "", attribute ? attribute : "", value ? value : "");
+    int used = snprintf(text, sizeof text, "not implemented\nelement: %s\nattribute: %s=",
+                        element ? element : "", attribute ? attribute : "");
+    // The value comes from the document: its control characters are shown, not obeyed.
+    if (used >= 0 && (size_t)used < sizeof text) ShownText(value, text + used, sizeof text - used);
     ShowAlertText(text);
 }
+
+// --- the parser ----------------------------------------------------------------------------
+// Thrown out of the parse when the document declares an entity.
+struct EntityDeclared {};
+
+// The library's SAX parser, told of every declaration of the document's type: an entity
+// declaration, internal or external, general or parameter, ends the parse. The format needs
+// no entities, and an entity's size is not limited, only how often it is expanded.
+class ScoreParser : public xercesc::SAXParser {
+public:
+    ScoreParser() { setDTDHandler(&declarations_); }
+    ~ScoreParser() override { setDTDHandler(nullptr); }
+    void entityDecl(const xercesc::DTDEntityDecl&, const bool, const bool) override {
+        throw EntityDeclared();
+    }
+
+private:
+    // The parser passes the document's type declarations on only while it has a handler for
+    // them; this one wants nothing of them.
+    class NoDeclarations : public xercesc::DTDHandler {
+    public:
+        void notationDecl(const XMLCh*, const XMLCh*, const XMLCh*) override {}
+        void unparsedEntityDecl(const XMLCh*, const XMLCh*, const XMLCh*, const XMLCh*) override {}
+        void resetDocType() override {}
+    };
+    NoDeclarations declarations_;
+};
 
 // --- one parse -----------------------------------------------------------------------------
 // Reads `path` from the file system, or the `size` bytes at `data` when data is not null.
@@ -168,7 +206,7 @@ static bool ParseScore(const char* path, const char* data, size_t size) {
     BeginLatinConversions();
     int32_t errorScore = 0;
     {
-        xercesc::SAXParser parser;
+        ScoreParser parser;
         xercesc::SecurityManager security;
         security.setEntityExpansionLimit(ENTITY_EXPANSION_LIMIT);
         ScoreReader* reader = new ScoreReader();
@@ -192,15 +230,18 @@ static bool ParseScore(const char* path, const char* data, size_t size) {
                 parser.parse(source);
             }
         } catch (...) {
-            // The parser reports its own failures as fatal errors; anything thrown (memory
-            // exhausted, a handler's failure) ends this document the same way.
+            // The parser reports its own failures as fatal errors; anything thrown (an entity
+            // declared, memory exhausted, a handler's failure) ends this document the same way.
             ShowAlertText("Fatal error! ");
             reader->errorScore += 10;
         }
+        ReportDroppedFigures(*reader);
         errorScore = reader->errorScore;
         if (errorScore > 0) {
+            char shown[SHOWN_TEXT_SIZE(IMPORT_PATH_SIZE)];
             char alert[LOADING_ALERT_SIZE];
-            snprintf(alert, sizeof alert, "%s%s%s", "Error loading XML file: ", path, " Load XML");
+            snprintf(alert, sizeof alert, "%s%s%s", "Error loading XML file: ",
+                     ShownText(path, shown, sizeof shown), " Load XML");
             ShowAlertText(alert);
         }
         parser.setDocumentHandler(nullptr);

@@ -9,6 +9,14 @@
 
 #define LATIN_TEXT_CAPACITY 1024  // a converted string holds at most 1023 bytes
 
+// Why a figure (note, rest or chord) was not built.
+enum FigureDrop {
+    kDropLayerNumber,  // its layer's NUMBER is not 1 to 4, or absent
+    kDropNoLayer,      // it is outside any layer element
+    kDropLayerFull,    // the host holds no more entries in its layer
+    kFigureDropKinds
+};
+
 // A parser string converted to 8-bit Latin-1 text that it owns. Characters Latin-1 cannot
 // represent are replaced; longer text is cut to 1023 bytes.
 class LatinText {
@@ -64,6 +72,16 @@ public:
     void resetErrors() override;
 
     int32_t errorScore = 0;
+    // The document's staff was refused (an unknown line count, or the host could not create
+    // it): nothing more of the document is built, so that no other staff takes its music.
+    bool staffRefused = false;
+    // Layer elements open around the element being read; a figure outside them has no layer.
+    int layerDepth = 0;
+    // Figures not built, by why: one alert and one log line for each kind after the parse.
+    struct DroppedFigures {
+        int count;
+        int16_t measure, layer;  // where the first of them was
+    } dropped[kFigureDropKinds] = {};
     bool labelTextOpen = false;
     bool jumpTextOpen = false;
     bool textOpen = false;

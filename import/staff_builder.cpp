@@ -15,6 +15,7 @@
 #include "import/document_region.h"
 #include "import/element_handlers.h"
 #include "import/import_state.h"
+#include "import/shown_text.h"
 #include "import/unbuilt_symbols.h"
 
 bool pendingStartRepeat = false;
@@ -66,7 +67,8 @@ bool CreateStaff(int16_t staffNumber, int lines) {
 
 static void ReportInstrumentNameFailure(const char* name) {
     ShowAlertText("An error occured during create instrument name ");
-    ReportLog("Fatal Error: i can't build instrument name %s \n", name);
+    char shown[SHOWN_TEXT_SIZE(LATIN_TEXT_CAPACITY)];
+    ReportLog("Fatal Error: i can't build instrument name %s \n", ShownText(name, shown, sizeof shown));
 }
 
 void SetInstrumentName(const char* name) {
@@ -110,20 +112,24 @@ void SetInstrumentName(const char* name) {
     }
 }
 
-void StartScore(ScoreReader&, const xercesc::AttributeList& attributes) {
+void StartScore(ScoreReader& reader, const xercesc::AttributeList& attributes) {
     LatinText name = AttributeText(attributes, "INSTRUMENT");
     int16_t id = (int16_t)AttributeNumber(attributes, "ID");
     LatinText size = AttributeText(attributes, "TABLATURESIZE1");
     StartUnbuiltCounts(id);
     int lines = TextNumber(size.c_str());
     if (lines == 0) lines = 5;
+    bool built = false;
     if (lines == 1 || lines == 5) {
         // A staff that could not be created must not take the previous staff's name.
-        if (CreateStaff(id, lines)) SetInstrumentName(name.c_str());
+        built = CreateStaff(id, lines);
+        if (built) SetInstrumentName(name.c_str());
     } else {
         ReportNotImplemented("score", "TABLATURESIZE", size.c_str());
         ReportLog("Fatal Error: unknown tablature size for staff %d \n", id);
     }
+    // Without a staff of its own the document's music would go onto the previous staff.
+    reader.staffRefused = !built;
     currentMeasure = 0;
 }
 
@@ -343,6 +349,8 @@ void SetTimeSignature(int beats, int beatUnit, int displayBeats, int displayUnit
     SaveRecord(TAG_MEASURE, key, measure, sizeof measure);
 }
 
+#define TIME_DENOMINATOR_MAX 4096  // the shortest beat is one host unit
+
 struct FixedTimeRow {
     const char* type;
     int beats;
@@ -364,6 +372,18 @@ void StartTimeSignature(ScoreReader&, const xercesc::AttributeList& attributes) 
     if (type.equals("FRACTION")) {
         int numerator = AttributeNumber(attributes, "NUMERATOR");
         int denominator = AttributeNumber(attributes, "DENOMINATOR");
+        // The measure holds 16-bit beats and a beat of 4096 / DENOMINATOR units: a value
+        // that does not fit is reported and the measure keeps its time signature.
+        const char* outOfRange = numerator < INT16_MIN || numerator > INT16_MAX ? "NUMERATOR"
+                                 : denominator < 1 || denominator > TIME_DENOMINATOR_MAX
+                                     ? "DENOMINATOR"
+                                     : nullptr;
+        if (outOfRange != nullptr) {
+            ReportNotImplemented("timesignature", outOfRange,
+                                 AttributeText(attributes, outOfRange).c_str());
+            ReportLog("Error: time signature out of range for measure %d \n", m);
+            return;
+        }
         LatinText timeNumerator = AttributeText(attributes, "TIMENUMERATOR");
         LatinText timeDenominator = AttributeText(attributes, "TIMEDENOMINATOR");
         if (timeNumerator.empty() || timeDenominator.empty())
@@ -379,8 +399,11 @@ void StartTimeSignature(ScoreReader&, const xercesc::AttributeList& attributes) 
 
 // --- layer ------------------------------------------------------------------------------------
 
-void StartLayer(ScoreReader&, const xercesc::AttributeList& attributes) {
-    currentLayer = (int16_t)AttributeNumber(attributes, "NUMBER");
+void StartLayer(ScoreReader& reader, const xercesc::AttributeList& attributes) {
+    ++reader.layerDepth;
+    // A NUMBER beyond 16 bits must not wrap into the layers 1 to 4.
+    int32_t number = AttributeNumber(attributes, "NUMBER");
+    currentLayer = number >= INT16_MIN && number <= INT16_MAX ? (int16_t)number : 0;
     ForgetAlterations();
 }
 

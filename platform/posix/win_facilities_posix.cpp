@@ -1,10 +1,13 @@
-// String resources, path splitting and directory creation, as the plug-ins use them from the
-// operating system. A module's strings are the string table of its resource table.
+// String resources, path splitting, directory creation and plain-file writing, as the plug-ins
+// use them from the operating system. A module's strings are the string table of its resource
+// table.
 #include "host/win_facilities.h"
 #include "resources/resource_types.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
@@ -71,6 +74,28 @@ int32_t WinCreateDirectory(const char* path) {
     struct stat info;
     if (errno == EEXIST && stat(path, &info) == 0 && S_ISDIR(info.st_mode)) return WIN_DIR_EXISTS;
     return WIN_DIR_FAILED;
+}
+
+FILE* WinCreatePlainFile(const char* path) {
+    if (!path || !*path) return nullptr;
+    // What stands there already is looked at without opening it: opening a device can act.
+    struct stat before;
+    bool existed = lstat(path, &before) == 0;
+    if (existed && (!S_ISREG(before.st_mode) || before.st_nlink > 1)) return nullptr;
+    // No link is followed, and a pipe put in its place meanwhile cannot make the open wait.
+    int fd = open(path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    struct stat info;
+    bool plain = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 &&
+                 (!existed || (info.st_dev == before.st_dev && info.st_ino == before.st_ino));
+    int flags = plain ? fcntl(fd, F_GETFL) : -1;
+    if (!plain || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || ftruncate(fd, 0) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    FILE* file = fdopen(fd, "w");
+    if (!file) close(fd);
+    return file;
 }
 
 }  // extern "C"

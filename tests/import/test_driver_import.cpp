@@ -242,7 +242,9 @@ TEST_F(ImportTest, ImportGoesOnWhenTheLogCannotBeCreated) {
     WriteFile(dir.file("1.p.szf"), ScoreDocument(Measures(2)));
     WriteFile(dir.file("p.zdf"), HeaderDocument({"1/x.szf", "1.p.szf"}));
     Import(dir.file("p.zdf"));
-    EXPECT_EQ(Alerts(), Texts{"File name outside the package, skipped! 1/x.szf"});
+    EXPECT_EQ(Alerts(), (Texts{"Report log cannot be written, importing without it! " +
+                                   dir.file("report.log"),
+                               "File name outside the package, skipped! 1/x.szf"}));
     EXPECT_EQ(StaffNumbers(), std::vector<int>{1});
     EXPECT_EQ(doc.measureCount(), 2);
     EXPECT_EQ(gReportLog, nullptr);

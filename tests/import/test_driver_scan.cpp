@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "import/header_scanner.h"
 #include "tests/import/test_driver_fixture.h"
 
 using importtest::HeaderDocument;
@@ -98,6 +99,7 @@ protected:
         header = dir.file("p.zdf");
         WriteFile(header, text);
         ReadHeaderFileNames(header.c_str());
+        ShowSkippedScoreFiles();
         Texts list;
         for (int i = 0; i < IMPORT_LIST_ENTRIES && gScoreDocuments[i][0] != '\0'; ++i)
             list.push_back(gScoreDocuments[i]);
@@ -134,9 +136,8 @@ TEST_F(HeaderNames, ValuesAreUsedAsTheyStand) {
 TEST_F(HeaderNames, NamesThatLeaveThePackageAreSkipped) {
     EXPECT_EQ(Read({"1/../../x.szf", "2\\..\\x.szf", "3:x.szf", "4..szf"}),
               Texts{Entry("4..szf")});
-    EXPECT_EQ(Alerts(), (Texts{"File name outside the package, skipped! 1/../../x.szf",
-                               "File name outside the package, skipped! 2\\..\\x.szf",
-                               "File name outside the package, skipped! 3:x.szf"}));
+    // One alert for the kind, with the count; one log line for each name.
+    EXPECT_EQ(Alerts(), Texts{"File name outside the package, skipped! 1/../../x.szf and 2 more"});
     EXPECT_EQ(Log(), "Error: file name outside the package, skipped: 1/../../x.szf\n"
                      "Error: file name outside the package, skipped: 2\\..\\x.szf\n"
                      "Error: file name outside the package, skipped: 3:x.szf\n");
@@ -149,9 +150,8 @@ TEST_F(HeaderNames, NamesThatDoNotFitAreSkipped) {
     std::string fitsScanOnly = "2" + std::string(254 - dir.path().size(), 'b');
     std::string fits = "3" + std::string(252 - dir.path().size(), 'c');
     EXPECT_EQ(Read({huge, fitsScanOnly, fits}), Texts{Entry(fits)});
-    ASSERT_EQ(Alerts().size(), 2u);
-    EXPECT_EQ(Alerts()[0], "File name too long, skipped! " + huge.substr(0, 255));
-    EXPECT_EQ(Alerts()[1], "File name too long, skipped! " + fitsScanOnly);
+    EXPECT_EQ(Alerts(), Texts{"File name too long, skipped! " + huge.substr(0, 255) + " and 1 more"});
+    EXPECT_NE(Log().find("Error: file name too long, skipped: " + fitsScanOnly + "\n"), std::string::npos);
     EXPECT_EQ(Entry(fits).size(), (size_t)IMPORT_LIST_ENTRY_SIZE - 1);
 }
 
@@ -161,7 +161,7 @@ TEST_F(HeaderNames, ListHoldsTwoHundredFiftyFiveDocuments) {
     Texts list = Read(names);
     ASSERT_EQ(list.size(), (size_t)IMPORT_LIST_ENTRIES);
     EXPECT_EQ(list.back(), Entry("255.p.szf"));
-    EXPECT_EQ(Alerts(), Texts{"Too many score files, skipped! 256.p.szf"});
+    EXPECT_EQ(Alerts(), Texts{"Too many score files, skipped! 256.p.szf and 44 more"});
     std::string log = Log();
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 45);
     EXPECT_NE(log.find("Error: too many score files, skipped: 300.p.szf\n"), std::string::npos);

@@ -469,7 +469,9 @@ TEST_F(FigureBuildingTest, FiguresWithoutAFrameBuildNothing) {
     Start(StartAccidental, {{"TYPE", "SHARP"}});
     Start(StartAugmentation, {{"DOTS", "1"}});
     EXPECT_TRUE(Layer().empty());
-    EXPECT_TRUE(Alerts().size() == 1u);  // the chord note's empty chord duration
+    // The chord note, the accidental and the dots belong to a figure that was not built.
+    EXPECT_EQ(Alerts(), std::vector<std::string>{});
+    EXPECT_EQ(reader.dropped[kDropLayerNumber].count, 1);
 }
 
 }  // namespace

@@ -177,7 +177,7 @@ TEST_F(ParseTest, ExternalFilesAreNeverRead) {
     withEntity.insert(withEntity.find("<SZF_Part>"), entity);
     EXPECT_FALSE(Parse(withEntity));
     EXPECT_EQ(Alerts(), LoadingFailure());
-    EXPECT_EQ(doc.measureCount(), 1);
+    EXPECT_EQ(doc.measureCount(), 0);
 
     zhost::CurrentSession().alerts.clear();
     std::string parameter = "<!DOCTYPE SZF_Part [<!ENTITY % outside SYSTEM \"" + secret +

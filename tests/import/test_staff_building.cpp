@@ -292,33 +292,49 @@ TEST_F(StaffBuildingTest, TimeSignatures) {
     struct Case {
         TestAttributes::Pairs attributes;
         int16_t beats, beatDuration;  // after a 5/8 measure
+        const char* refused;          // the attribute reported as out of range, if any
     } cases[] = {
-        {{{"TYPE", "C"}}, 4, 1024},
-        {{{"TYPE", "CSLASH"}}, 2, 2048},
-        {{{"TYPE", "FRACTION"}, {"NUMERATOR", "3"}, {"DENOMINATOR", "4"}}, 3, 1024},
-        {{{"TYPE", "FRACTION"}, {"NUMERATOR", "6"}, {"DENOMINATOR", "8"}}, 6, 512},
+        {{{"TYPE", "C"}}, 4, 1024, nullptr},
+        {{{"TYPE", "CSLASH"}}, 2, 2048, nullptr},
+        {{{"TYPE", "FRACTION"}, {"NUMERATOR", "3"}, {"DENOMINATOR", "4"}}, 3, 1024, nullptr},
+        {{{"TYPE", "FRACTION"}, {"NUMERATOR", "6"}, {"DENOMINATOR", "8"}}, 6, 512, nullptr},
+        {{{"TYPE", "FRACTION"}, {"NUMERATOR", "-32768"}, {"DENOMINATOR", "4096"}}, -32768, 1, nullptr},
         // A display pair of its own leaves the signature as it was.
         {{{"TYPE", "FRACTION"}, {"NUMERATOR", "6"}, {"DENOMINATOR", "8"},
-          {"TIMENUMERATOR", "3"}, {"TIMEDENOMINATOR", "8"}}, 5, 512},
+          {"TIMENUMERATOR", "3"}, {"TIMEDENOMINATOR", "8"}}, 5, 512, nullptr},
         {{{"TYPE", "FRACTION"}, {"NUMERATOR", "6"}, {"DENOMINATOR", "8"},
-          {"TIMENUMERATOR", "3"}}, 6, 512},
-        // No beat duration without a denominator.
-        {{{"TYPE", "FRACTION"}, {"NUMERATOR", "3"}, {"DENOMINATOR", "0"}}, 5, 512},
-        {{{"TYPE", "FRACTION"}, {"NUMERATOR", "3"}}, 5, 512},
-        {{{"TYPE", "FRACTION"}, {"NUMERATOR", "3"}, {"DENOMINATOR", "x"}}, 5, 512},
+          {"TIMENUMERATOR", "3"}}, 6, 512, nullptr},
+        // Values the measure cannot hold (no beat duration, a beat of 0 or below, beats
+        // past 16 bits) are reported and leave the signature.
+        {{{"TYPE", "FRACTION"}, {"NUMERATOR", "3"}, {"DENOMINATOR", "0"}}, 5, 512, "DENOMINATOR"},
+        {{{"TYPE", "FRACTION"}, {"NUMERATOR", "3"}}, 5, 512, "DENOMINATOR"},
+        {{{"TYPE", "FRACTION"}, {"NUMERATOR", "3"}, {"DENOMINATOR", "x"}}, 5, 512, "DENOMINATOR"},
+        {{{"TYPE", "FRACTION"}, {"NUMERATOR", "3"}, {"DENOMINATOR", "8192"}}, 5, 512, "DENOMINATOR"},
+        {{{"TYPE", "FRACTION"}, {"NUMERATOR", "3"}, {"DENOMINATOR", "-4"}}, 5, 512, "DENOMINATOR"},
+        {{{"TYPE", "FRACTION"}, {"NUMERATOR", "40000"}, {"DENOMINATOR", "4"}}, 5, 512, "NUMERATOR"},
     };
     Start(StartScore, {{"ID", "1"}});
     Start(StartMeasure);
     int i = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(i++);
+        zhost::CurrentSession().alerts.clear();
+        RestartLog();
         SetTimeSignature(5, 8, 0, 0, 1);
         Start(StartTimeSignature, c.attributes);
         zhost::Bytes measure = Record(TAG_MEASURE, {1, 0});
         EXPECT_EQ(Word(measure, MEASURE_OFF_BEATS), c.beats);
         EXPECT_EQ(Word(measure, MEASURE_OFF_BEAT_DURATION), c.beatDuration);
+        if (c.refused == nullptr) {
+            EXPECT_TRUE(Alerts().empty());
+            continue;
+        }
+        std::string value;
+        for (const auto& pair : c.attributes)
+            if (pair.first == c.refused) value = pair.second;
+        EXPECT_EQ(Alerts(), std::vector<std::string>{NotImplemented("timesignature", c.refused, value)});
+        EXPECT_EQ(Log(), "Error: time signature out of range for measure 1 \n");
     }
-    EXPECT_TRUE(Alerts().empty());
 }
 
 TEST_F(StaffBuildingTest, UnknownTimeSignatureIsReported) {
