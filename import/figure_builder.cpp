@@ -416,27 +416,31 @@ static void DropFigure(int16_t id) {
 
 struct DropMessage {
     FigureDrop kind;
-    const char* what;  // the alert is this, then the count; the log line adds where
+    const char* alert;  // followed by the count
+    const char* log;    // "Error: " this, the count, and where the first one was
 };
 static const DropMessage kDropMessages[] = {
-    {kDropLayerNumber, "Figures in a layer other than 1 to 4, skipped: "},
-    {kDropNoLayer, "Figures outside any layer, skipped: "},
-    {kDropLayerFull, "Figures past the 32767 a layer holds, skipped: "},
+    {kDropLayerNumber, "Figures in a layer other than 1 to 4, skipped: ",
+     "figures in a layer other than 1 to 4, skipped: "},
+    {kDropNoLayer, "Figures outside any layer, skipped: ", "figures outside any layer, skipped: "},
+    {kDropLayerFull, "Figures past the 32767 a layer holds, skipped: ",
+     "figures past the 32767 a layer holds, skipped: "},
 };
 
 void ReportDroppedFigures(ScoreReader& reader) {
     for (const DropMessage& message : kDropMessages) {
-        const ScoreReader::DroppedFigures& dropped = reader.dropped[message.kind];
+        ScoreReader::DroppedFigures& dropped = reader.dropped[message.kind];
         if (dropped.count == 0) continue;
         char alert[96];
-        snprintf(alert, sizeof alert, "%s%d ", message.what, dropped.count);
+        snprintf(alert, sizeof alert, "%s%d ", message.alert, dropped.count);
         ShowAlertText(alert);
         if (message.kind == kDropNoLayer)
-            ReportLog("Error: %s%d, the first in measure %d \n", message.what, dropped.count,
+            ReportLog("Error: %s%d, the first in measure %d \n", message.log, dropped.count,
                       dropped.measure);
         else
-            ReportLog("Error: %s%d, the first in layer %d of measure %d \n", message.what,
+            ReportLog("Error: %s%d, the first in layer %d of measure %d \n", message.log,
                       dropped.count, dropped.layer, dropped.measure);
+        dropped.count = 0;
     }
 }
 

@@ -1,10 +1,14 @@
 // Packages damaged after they were written: a part document that is missing, cannot be
 // read, was cut short or is empty, a folder typed as the path, and a header that lists no
 // part. The importer reads what it can, tells the user what it could not, and a path it
-// cannot use leaves the open document as it was.
+// cannot use leaves the open document as it was. And hostile packages: parts and report logs
+// that are links, pipes or devices, names with control characters, thousands of bad names,
+// and part documents whose figures have nowhere to go.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -77,6 +81,30 @@ struct DamageCase {
 
 const char kPartTwo[] = "2.song.szf";
 
+// Part 2 replaced by a link to `target`; a target named "OUTSIDE" is a copy of part 2 beside
+// the package folder.
+std::function<void(const std::string&)> LinkPartTwoTo(const std::string& target) {
+    return [target](const std::string& package) {
+        std::string part = package + "/" + kPartTwo;
+        std::string to = target;
+        if (to == "OUTSIDE") {
+            to = package + "/../outside.szf";
+            fs::copy_file(part, to);
+        }
+        fs::remove(part);
+        ASSERT_EQ(symlink(to.c_str(), part.c_str()), 0) << to;
+    };
+}
+
+// Part 2's score element with a line count the host has no staff for.
+void RefusedStaff(const std::string& package) {
+    std::string part = ReadFile(package + "/" + kPartTwo);
+    size_t at = part.find("<score ");
+    ASSERT_NE(at, std::string::npos);
+    part.insert(at + 7, "TABLATURESIZE1=\"6\" ");
+    WriteFile(package + "/" + kPartTwo, part);
+}
+
 // A part cut after its second measure, inside the third.
 void Truncate(const std::string& package) {
     std::string part = ReadFile(package + "/" + kPartTwo);
@@ -85,15 +113,33 @@ void Truncate(const std::string& package) {
     WriteFile(package + "/" + kPartTwo, part.substr(0, third + 40));
 }
 
+const char kNotFound[] = "Score file not found, skipped! PATH";
+const char kOutside[] = "File name outside the package, skipped! PATH";
+
 const DamageCase kDamages[] = {
     {"missing part document", [](const std::string& p) { fs::remove(p + "/" + kPartTwo); }, 1, 0,
-     {"MISSING"}, true},
+     {kNotFound}, true},
     {"unreadable part document (a folder in its place)",
      [](const std::string& p) {
          fs::remove(p + "/" + kPartTwo);
          fs::create_directory(p + "/" + kPartTwo);
      },
-     1, 0, {"MISSING"}, true},
+     1, 0, {kNotFound}, true},
+    // A bare name may still be a link: only a regular file inside the package is read.
+    {"part document linked to a score beside the package", LinkPartTwoTo("OUTSIDE"), 1, 0,
+     {kOutside}, true},
+    {"part document linked to a device", LinkPartTwoTo("/dev/zero"), 1, 0, {kOutside}, true},
+    {"part document linked to a missing file", LinkPartTwoTo("gone.szf"), 1, 0, {kNotFound}, true},
+    {"part document linked to a pipe in the package",
+     [](const std::string& p) {
+         ASSERT_EQ(mkfifo((p + "/pipe").c_str(), 0600), 0);
+         LinkPartTwoTo("pipe")(p);
+     },
+     1, 0, {kNotFound}, true},
+    {"part document linked to the other part", LinkPartTwoTo("1.song.szf"), 2, 3, {}, false},
+    // The staff is refused, so none of part 2's figures may land on staff 1.
+    {"part document whose staff is refused", RefusedStaff, 1, 0,
+     {"not implemented\nelement: score\nattribute: TABLATURESIZE=6"}, false},
     {"truncated part document", Truncate, 2, 2,
      {"Fatal error! ", "Error loading XML file: PATH Load XML"}, false},
     {"empty part document", [](const std::string& p) { WriteFile(p + "/" + kPartTwo, ""); }, 1, 0,
@@ -122,12 +168,7 @@ TEST(ImportFaults, DamagedPartDocumentCostsOnlyThatPart) {
         std::vector<std::string> texts = Texts(run);
         ASSERT_EQ(texts.size(), c.alerts.size()) << ::testing::PrintToString(texts);
         std::string partPath = package + "/" + kPartTwo;
-        for (size_t i = 0; i < texts.size(); ++i) {
-            if (c.alerts[i] == "MISSING")
-                EXPECT_NE(texts[i].find(kPartTwo), std::string::npos) << texts[i];
-            else
-                EXPECT_EQ(texts[i], WithPath(c.alerts[i], partPath));
-        }
+        for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(texts[i], WithPath(c.alerts[i], partPath));
         std::string log = ReadFile(package + "/report.log");
         EXPECT_EQ(log.find(kPartTwo) != std::string::npos, c.logMentionsPartTwo) << log;
     }
@@ -221,6 +262,161 @@ TEST(ImportFaults, StavesBeyondTheLargestNumberLeaveADocumentThatLoads) {
     zhost::Document again;
     zhost::LoadResult load = zhost::LoadDocumentText(zhost::SaveDocumentText(doc, false), again);
     EXPECT_TRUE(load.ok) << load.message;
+}
+
+}  // namespace
+
+namespace {
+
+// --- a package reaches nothing outside itself ---------------------------------------------------
+
+// A report.log that the package brings. `setup` puts it in place (false when this machine
+// cannot make it); `untouched` checks that nothing was written through it.
+struct LogCase {
+    const char* name;
+    std::function<bool(const std::string& log, const std::string& outside)> setup;
+    std::function<void(const std::string& log, const std::string& outside)> untouched;
+};
+
+// A file beside the package that a link would write into.
+void SameContent(const std::string&, const std::string& outside) {
+    EXPECT_EQ(ReadFile(outside), "keep\n");
+}
+
+int gPipeReader = -1;  // the reading end of a pipe case, held open during the import
+
+const LogCase kLogCases[] = {
+    {"link to a file beside the package",
+     [](const std::string& log, const std::string& outside) {
+         return symlink(outside.c_str(), log.c_str()) == 0;
+     },
+     SameContent},
+    {"link to a file that does not exist yet",
+     [](const std::string& log, const std::string& outside) {
+         return symlink((outside + ".new").c_str(), log.c_str()) == 0;
+     },
+     [](const std::string&, const std::string& outside) {
+         EXPECT_FALSE(testsupport::FileExists(outside + ".new"));
+     }},
+    {"second name of a file beside the package (a hard link)",
+     [](const std::string& log, const std::string& outside) {
+         return link(outside.c_str(), log.c_str()) == 0;
+     },
+     SameContent},
+    // A pipe nobody reads would stall the open; one that is read would stall once full.
+    {"pipe without a reader",
+     [](const std::string& log, const std::string&) { return mkfifo(log.c_str(), 0600) == 0; },
+     nullptr},
+    {"pipe with a reader",
+     [](const std::string& log, const std::string&) {
+         if (mkfifo(log.c_str(), 0600) != 0) return false;
+         gPipeReader = open(log.c_str(), O_RDONLY | O_NONBLOCK);
+         return gPipeReader >= 0;
+     },
+     [](const std::string&, const std::string&) {
+         char byte;
+         EXPECT_LE(read(gPipeReader, &byte, 1), 0);
+         close(gPipeReader);
+         gPipeReader = -1;
+     }},
+    // Making a device needs root; elsewhere the case is left out.
+    {"character device (the null device)",
+     [](const std::string& log, const std::string&) {
+         return mknod(log.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+     },
+     nullptr},
+};
+
+// A header that also names a part outside the package, so that the run has a log line to write.
+std::string PackageWithALogLine(const testsupport::TempDir& dir) {
+    std::string package = ExportedPackage(dir);
+    std::string header = ReadFile(package + "/song.zdf");
+    size_t at = header.find("<Filename>1.song.szf");
+    EXPECT_NE(at, std::string::npos);
+    header.insert(at, "<Filename>1.x/../../evil.szf</Filename>");
+    WriteFile(package + "/song.zdf", header);
+    return package;
+}
+
+// The report log is only ever a plain file of its own: through a link, into a pipe or a device,
+// or over another file's name nothing is written. The import goes on without a log and says so
+// once.
+TEST(ImportFaults, ReportLogThatIsNoPlainFileOfItsOwnIsNeverWritten) {
+    for (const LogCase& c : kLogCases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        std::string package = PackageWithALogLine(dir);
+        std::string log = package + "/report.log";
+        std::string outside = dir.file("profile");
+        WriteFile(outside, "keep\n");
+        if (!c.setup(log, outside)) {
+            EXPECT_NE(geteuid(), 0u) << "only a device may need rights the run lacks";
+            continue;
+        }
+
+        zhost::Document doc;
+        testsupport::PluginRun run =
+            testsupport::RunImport(doc, testsupport::UserScript::Typing(package + "/song.zdf"));
+        ASSERT_TRUE(run.loaded) << run.error;
+        EXPECT_EQ(doc.slots().size(), 2u);
+        EXPECT_EQ(Texts(run), (std::vector<std::string>{
+                                  "Report log cannot be written, importing without it! " + log,
+                                  "File name outside the package, skipped! 1.x/../../evil.szf"}));
+        if (c.untouched) c.untouched(log, outside);
+    }
+}
+
+// Text from the package never starts a line of its own in the log or an alert: its control
+// characters are shown escaped.
+TEST(ImportFaults, PackageTextIsShownWithItsControlCharactersEscaped) {
+    testsupport::TempDir dir;
+    std::string package = ExportedPackage(dir);
+    std::string header = ReadFile(package + "/song.zdf");
+    header.insert(header.find("<Filename>1.song.szf"),
+                  "<Filename>1/\necho owned >> ~/.profile\n\x1b[2J\t.szf</Filename>");
+    WriteFile(package + "/song.zdf", header);
+    std::string part = ReadFile(package + "/" + kPartTwo);
+    size_t clef = part.find("TYPE=\"TREBLE\"");
+    part.replace(clef, strlen("TYPE=\"TREBLE\""), "TYPE=\"VIOLA&#10;Error: forged&#13;\"");
+    WriteFile(package + "/" + kPartTwo, part);
+
+    zhost::Document doc;
+    testsupport::PluginRun run =
+        testsupport::RunImport(doc, testsupport::UserScript::Typing(package + "/song.zdf"));
+    ASSERT_TRUE(run.loaded) << run.error;
+    std::vector<std::string> texts = Texts(run);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0], "File name outside the package, skipped! "
+                        "1/\\necho owned >> ~/.profile\\n\\x1B[2J\\t.szf");
+    EXPECT_EQ(texts[1], "not implemented\nelement: clef\nattribute: TYPE=VIOLA\\nError: forged\\x0D");
+    std::string log = ReadFile(package + "/report.log");
+    EXPECT_EQ(log, "Error: file name outside the package, skipped: "
+                   "1/\\necho owned >> ~/.profile\\n\\x1B[2J\\t.szf\n"
+                   "Error: unknown clef type for measure 1 \n");
+}
+
+// Thousands of names outside the package are one alert with the count, and a log line each.
+TEST(ImportFaults, ThousandsOfBadNamesAreOneAlertPerKind) {
+    testsupport::TempDir dir;
+    std::string package = ExportedPackage(dir);
+    std::string names;
+    for (int i = 0; i < 3000; ++i) names += "<Filename>1/../x" + std::to_string(i) + ".szf</Filename>";
+    names += "<Filename>1" + std::string(300, 'n') + "</Filename>";
+    std::string header = ReadFile(package + "/song.zdf");
+    header.insert(header.find("<Filename>1.song.szf"), names);
+    WriteFile(package + "/song.zdf", header);
+
+    zhost::Document doc;
+    testsupport::PluginRun run =
+        testsupport::RunImport(doc, testsupport::UserScript::Typing(package + "/song.zdf"));
+    ASSERT_TRUE(run.loaded) << run.error;
+    EXPECT_EQ(doc.slots().size(), 2u);
+    EXPECT_EQ(Texts(run), (std::vector<std::string>{
+                              "File name too long, skipped! 1" + std::string(254, 'n'),
+                              "File name outside the package, skipped! 1/../x0.szf and 2999 more"}));
+    std::string log = ReadFile(package + "/report.log");
+    EXPECT_EQ(faulttest::CountOf(log, "Error: file name outside the package, skipped: "), 3000);
+    EXPECT_EQ(faulttest::CountOf(log, "\n"), 3001);
 }
 
 }  // namespace
