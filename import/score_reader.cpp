@@ -3,8 +3,13 @@
 #include "import/score_reader.h"
 #include <cstring>
 #include <xercesc/framework/MemBufInputSource.hpp>
+#include <xercesc/framework/XMLErrorCodes.hpp>
+#include <xercesc/framework/XMLValidityCodes.hpp>
 #include <xercesc/parsers/SAXParser.hpp>
 #include <xercesc/sax/DTDHandler.hpp>
+#include <xercesc/util/XMLEntityResolver.hpp>
+#include <xercesc/util/XMLString.hpp>
+#include <xercesc/util/XMLUni.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/SecurityManager.hpp>
 #include <xercesc/util/XMLException.hpp>
@@ -174,15 +179,58 @@ struct EntityDeclared {};
 // The library's SAX parser, told of every declaration of the document's type: an entity
 // declaration, internal or external, general or parameter, ends the parse. The format needs
 // no entities, and an entity's size is not limited, only how often it is expanded.
+//
+// A document that names an external DTD may refer to entities declared there. That DTD is
+// never read (it reads as empty), so such a reference cannot be expanded; the parser finds
+// it only while it validates, so a document with a document type is validated and of the
+// findings only the unknown entity is passed on, as an error. The grammar is not checked.
 class ScoreParser : public xercesc::SAXParser {
 public:
-    ScoreParser() { setDTDHandler(&declarations_); }
-    ~ScoreParser() override { setDTDHandler(nullptr); }
+    ScoreParser() {
+        setDTDHandler(&declarations_);
+        setXMLEntityResolver(&nothing_);
+        setValidationScheme(Val_Auto);
+    }
+    ~ScoreParser() override {
+        setDTDHandler(nullptr);
+        setXMLEntityResolver(nullptr);
+    }
     void entityDecl(const xercesc::DTDEntityDecl&, const bool, const bool) override {
         throw EntityDeclared();
     }
+    void error(const unsigned int code, const XMLCh* const domain,
+               const xercesc::XMLErrorReporter::ErrTypes type, const XMLCh* const text,
+               const XMLCh* const systemId, const XMLCh* const publicId,
+               const XMLFileLoc line, const XMLFileLoc column) override {
+        if (IsGrammarFinding(code, domain)) return;
+        SAXParser::error(code, domain, type, text, systemId, publicId, line, column);
+    }
 
 private:
+    // What only validating finds: every validity finding but the unknown entity, and the
+    // warnings about the declarations themselves.
+    static bool IsGrammarFinding(unsigned code, const XMLCh* domain) {
+        if (xercesc::XMLString::equals(domain, xercesc::XMLUni::fgValidityDomain))
+            return code != xercesc::XMLValid::VC_EntityNotFound;
+        static const unsigned kDeclarationWarnings[] = {
+            xercesc::XMLErrs::NotationAlreadyExists, xercesc::XMLErrs::AttListAlreadyExists,
+            xercesc::XMLErrs::UndeclaredElemInCM, xercesc::XMLErrs::UndeclaredElemInAttList};
+        if (!xercesc::XMLString::equals(domain, xercesc::XMLUni::fgXMLErrDomain)) return false;
+        for (unsigned warning : kDeclarationWarnings)
+            if (code == warning) return true;
+        return false;
+    }
+
+    // Every file or URL the document names reads as empty: nothing outside it is opened.
+    class NothingOutside : public xercesc::XMLEntityResolver {
+    public:
+        xercesc::InputSource* resolveEntity(xercesc::XMLResourceIdentifier*) override {
+            static const XMLByte kNothing[1] = {0};
+            return new xercesc::MemBufInputSource(kNothing, 0, "");
+        }
+    };
+    NothingOutside nothing_;
+
     // The parser passes the document's type declarations on only while it has a handler for
     // them; this one wants nothing of them.
     class NoDeclarations : public xercesc::DTDHandler {
@@ -212,11 +260,10 @@ static bool ParseScore(const char* path, const char* data, size_t size) {
         ScoreReader* reader = new ScoreReader();
         parser.setDocumentHandler(reader);
         parser.setErrorHandler(reader);
-        parser.setValidationScheme(xercesc::SAXParser::Val_Never);
         parser.setDoNamespaces(false);
         parser.setDoSchema(false);
-        // Nothing but the document itself is ever read: no external DTD, and an external
-        // entity is an error instead of a file or URL to open.
+        // Nothing but the document itself is ever read: every file or URL it names reads as
+        // empty, and the parser resolves none by itself.
         parser.setLoadExternalDTD(false);
         parser.setDisableDefaultEntityResolution(true);
         parser.setSecurityManager(&security);

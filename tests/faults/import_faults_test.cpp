@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "format/package_texts.h"
+#include "host/entry_records.h"
 #include "platform/document_file.h"
 #include "tests/faults/faults_fixture.h"
 #include "tests/support/score_builder.h"
@@ -417,6 +419,99 @@ TEST(ImportFaults, ThousandsOfBadNamesAreOneAlertPerKind) {
     std::string log = ReadFile(package + "/report.log");
     EXPECT_EQ(faulttest::CountOf(log, "Error: file name outside the package, skipped: "), 3000);
     EXPECT_EQ(faulttest::CountOf(log, "\n"), 3001);
+}
+
+}  // namespace
+
+namespace {
+
+// --- figures with nowhere to go, numbers the host cannot hold ----------------------------------
+
+struct DropCase {
+    const char* name;
+    std::string layers;               // the content of measure 1 after its header
+    std::vector<std::string> alerts;  // in order
+    std::string log;
+    std::vector<int16_t> durations;   // of the entries of layer 1 of measure 1
+};
+
+std::string NotImplemented(const std::string& element, const std::string& attribute,
+                           const std::string& value) {
+    return "not implemented\nelement: " + element + "\nattribute: " + attribute + "=" + value;
+}
+
+const char kQuarter[] = "<note ID=\"1\" DURATION=\"D1_4\" HEIGHT=\"4\"/>";
+
+const DropCase kDropCases[] = {
+    // The parts of a dropped figure (chord notes, accidentals, dots) must not go to the
+    // figure before it.
+    {"layers numbered 5, 0, 65537 and none",
+     std::string("<layer NUMBER=\"1\">") + kQuarter + "</layer><layer NUMBER=\"5\">"
+         "<note ID=\"2\" DURATION=\"D1_4\"><augmentation DOTS=\"1\"/></note>"
+         "<chord ID=\"3\" DURATION=\"D1_4\"><chordnote ID=\"1\" HEIGHT=\"2\"/></chord></layer>"
+         "<layer NUMBER=\"0\"><rest ID=\"4\" DURATION=\"D1_4\"/></layer>"
+         "<layer NUMBER=\"65537\"><rest ID=\"5\" DURATION=\"D1_4\"/></layer>"
+         "<layer><note ID=\"6\" DURATION=\"D1_4\"><accidental TYPE=\"SHARP\"/></note></layer>",
+     {"Figures in a layer other than 1 to 4, skipped: 5 "},
+     "Error: figures in a layer other than 1 to 4, skipped: 5, the first in layer 5 of measure 1 \n",
+     {1024}},
+    {"figures outside any layer",
+     std::string("<layer NUMBER=\"1\">") + kQuarter + "</layer>"
+         "<note ID=\"2\" DURATION=\"D1_4\"><accidental TYPE=\"SHARP\"/><augmentation DOTS=\"2\"/>"
+         "</note><rest ID=\"3\" DURATION=\"D1_4\"/>",
+     {"Figures outside any layer, skipped: 2 "},
+     "Error: figures outside any layer, skipped: 2, the first in measure 1 \n", {1024}},
+    {"heights and beats the host cannot hold",
+     std::string("<timesignature TYPE=\"FRACTION\" NUMERATOR=\"40000\" DENOMINATOR=\"4\"/>"
+                 "<layer NUMBER=\"1\">") + kQuarter +
+         "<note ID=\"2\" DURATION=\"D1_4\" HEIGHT=\"32767\"><augmentation DOTS=\"1\"/></note>"
+         "<rest ID=\"3\" DURATION=\"D1_4\" HEIGHT=\"-40000\"/>"
+         "<chord ID=\"4\" DURATION=\"D1_2\"><chordnote ID=\"1\" HEIGHT=\"4\"/>"
+         "<chordnote ID=\"2\" HEIGHT=\"99999\"><accidental TYPE=\"FLAT\"/></chordnote></chord>"
+         "</layer>",
+     {NotImplemented("timesignature", "NUMERATOR", "40000"), NotImplemented("note", "HEIGHT", "32767"),
+      NotImplemented("rest", "HEIGHT", "-40000"), NotImplemented("chordnote", "HEIGHT", "99999")},
+     "Error: time signature out of range for measure 1 \n"
+     "Error: height out of range for note 2 of layer 1 of measure 1 \n"
+     "Error: height out of range for rest 3 of layer 1 of measure 1 \n"
+     "Error: height out of range for chord note 2 of layer 1 of measure 1 \n",
+     {1024, 2048}},
+};
+
+// Figures the host has no place for are not built, and each kind is said once per document
+// with its count; a number the host cannot hold is reported and changes nothing.
+TEST(ImportFaults, FiguresWithNowhereToGoAreCountedAndSaidOnce) {
+    for (const DropCase& c : kDropCases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        std::string path = dir.file("1.part.szf");
+        WriteFile(path, std::string(zorve::kXmlDeclaration) + zorve::kPartRootOpen +
+                            "<score ID=\"1\" TYPE=\"NORMAL\" INSTRUMENT=\"Flute\" >"
+                            "<measure ID=\"1\"><header><clef TYPE=\"TREBLE\"/>"
+                            "<keysignature TYPE=\"DOM\"/></header><timesignature TYPE=\"C\"/>" +
+                            c.layers + "</measure></score>" + zorve::kPartRootClose);
+        zhost::Document doc;
+        testsupport::PluginRun run = testsupport::RunImport(doc, testsupport::UserScript::Typing(path));
+        ASSERT_TRUE(run.loaded) << run.error;
+        EXPECT_EQ(Texts(run), c.alerts);
+        EXPECT_EQ(ReadFile(dir.file("report.log")), c.log);
+        ASSERT_EQ(doc.slots().size(), 1u);
+        std::vector<int16_t> durations;
+        uint32_t flags = 0;
+        if (const zhost::Bytes* frame = doc.frame(doc.slots()[0], 1, 1))
+            for (size_t at = 0; at + ENTRY_RECORD_SIZE <= frame->size(); at += ENTRY_RECORD_SIZE) {
+                const uint8_t* entry = frame->data() + at;
+                durations.push_back(EntryDuration(entry));
+                for (int n = 0; n < EntryReadableNotes(entry); ++n)
+                    flags |= NoteFlags(EntryNoteConst(entry, n));
+            }
+        EXPECT_EQ(durations, c.durations);
+        EXPECT_EQ(flags & NOTE_FLAG_ACC_SHOWN, 0u) << "an accidental went to another note";
+        for (int layer = 2; layer <= 4; ++layer) {
+            const zhost::Bytes* frame = doc.frame(doc.slots()[0], 1, layer);
+            EXPECT_TRUE(frame == nullptr || frame->empty()) << "layer " << layer;
+        }
+    }
 }
 
 }  // namespace

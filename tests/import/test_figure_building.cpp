@@ -474,4 +474,30 @@ TEST_F(FigureBuildingTest, FiguresWithoutAFrameBuildNothing) {
     EXPECT_EQ(reader.dropped[kDropLayerNumber].count, 1);
 }
 
+// The host holds 32,767 entries in a layer: the figures after them are counted and said once,
+// and what belongs to them (chord notes, dots) does not go to the last figure that fitted.
+TEST_F(FigureBuildingTest, FiguresPastAFullLayerAreCountedAndSaidOnce) {
+    StaffWithMeasures(1);
+    zhost::Bytes entries((size_t)(INT16_MAX - 1) * ENTRY_RECORD_SIZE, 0);
+    for (int i = 0; i < INT16_MAX - 1; ++i) SetEntryDuration(FrameEntry(entries.data(), i), 256);
+    ASSERT_TRUE(doc.storeFrame(CurrentStaffId(), 1, 1, entries));
+    Start(StartNote, {{"ID", "1"}, {"DURATION", "D1_4"}});
+    Start(StartNote, {{"ID", "2"}, {"DURATION", "D1_4"}});
+    Start(StartAugmentation, {{"DOTS", "1"}});
+    Start(StartChord, {{"ID", "3"}, {"DURATION", "D1_4"}});
+    Start(StartChordNote, {{"ID", "1"}, {"HEIGHT", "3"}});
+    EndChord(reader);
+    Start(StartRest, {{"ID", "4"}, {"DURATION", "D1_4"}});
+    EXPECT_EQ(Alerts(), std::vector<std::string>{});
+    ReportDroppedFigures(reader);
+    EXPECT_EQ(Alerts(), std::vector<std::string>{"Figures past the 32767 a layer holds, skipped: 3 "});
+    EXPECT_EQ(Log(), "Error: figures past the 32767 a layer holds, skipped: 3, the first in layer 1 "
+                     "of measure 1 \n");
+    const zhost::Bytes* frame = doc.frame(CurrentStaffId(), 1, 1);
+    ASSERT_EQ(frame->size(), (size_t)INT16_MAX * ENTRY_RECORD_SIZE);
+    const uint8_t* last = frame->data() + (size_t)(INT16_MAX - 1) * ENTRY_RECORD_SIZE;
+    EXPECT_EQ(EntryDuration(last), 1024);
+    EXPECT_EQ(EntryNoteCount(last), 1);
+}
+
 }  // namespace

@@ -194,8 +194,8 @@ TEST_F(ParseTest, ExternalFilesAreNeverRead) {
     EXPECT_EQ(Alerts(), Texts{});
 }
 
-// Nested entities that would expand to a billion characters stop at the expansion limit,
-// in character data and in attribute values alike.
+// Nested entities that would expand to a billion characters never expand: the document is
+// refused at the first declaration, in character data and in attribute values alike.
 TEST_F(ParseTest, EntityExpansionIsLimited) {
     std::string declarations = "<!DOCTYPE SZF_Part [<!ENTITY lol0 \"lol\">";
     for (int i = 1; i < 10; ++i) {
@@ -211,6 +211,60 @@ TEST_F(ParseTest, EntityExpansionIsLimited) {
         EXPECT_FALSE(Parse(text)) << use;
         EXPECT_EQ(Alerts(), LoadingFailure()) << use;
     }
+}
+
+// A document that declares any entity is refused before anything of it is built: the format
+// needs none, and one large entity used many times would fill the memory.
+TEST_F(ParseTest, DocumentsDeclaringEntitiesAreRefused) {
+    std::string secret = dir.file("secret.xml");
+    WriteFile(secret, "<measure/><measure/><measure/>");
+    std::string big(1 << 20, 'x');
+    std::string uses;
+    for (int i = 0; i < 999; ++i) uses += "&big;";
+    const struct {
+        const char* label;
+        std::string declarations;
+        std::string body;
+    } cases[] = {
+        {"1 MB entity used 999 times", "<!ENTITY big \"" + big + "\">",
+         "<measure/><text UPDOWN=\"UP\">" + uses + "</text>"},
+        {"entity never used", "<!ENTITY unused \"x\">", "<measure/>"},
+        {"parameter entity", "<!ENTITY % inner \"<!ELEMENT a ANY>\"> %inner;", "<measure/>"},
+        {"external entity", "<!ENTITY outside SYSTEM \"" + secret + "\">", "<measure/>&outside;"},
+        {"unparsed entity", "<!NOTATION n SYSTEM \"n\"><!ENTITY data SYSTEM \"" + secret +
+                                "\" NDATA n>", "<measure/>"},
+    };
+    for (const auto& c : cases) {
+        zhost::CurrentSession().alerts.clear();
+        std::string text = ScoreDocument(c.body);
+        text.insert(text.find("<SZF_Part>"), "<!DOCTYPE SZF_Part [" + c.declarations + "]>");
+        EXPECT_FALSE(Parse(text)) << c.label;
+        EXPECT_EQ(Alerts(), LoadingFailure()) << c.label;
+        EXPECT_EQ(doc.measureCount(), 0) << c.label;
+        EXPECT_TRUE(doc.slots().empty()) << c.label;
+    }
+}
+
+// A reference to an entity of an external DTD, which is never read, cannot be expanded: the
+// document is read without it, and the user learns of it from the loading alert. A document
+// type without entities is read as it stands, its grammar unchecked.
+TEST_F(ParseTest, EntitiesOfAnUnreadDtdAreAnErrorAndNothingIsOpened) {
+    std::string secret = dir.file("secret.dtd");
+    WriteFile(secret, "<!ENTITY outside \"<measure/><measure/>\">");
+    for (std::string body : {"<measure/>&outside;<measure/>", "<measure ID=\"&outside;\"/><measure/>"}) {
+        zhost::CurrentSession().alerts.clear();
+        std::string text = ScoreDocument(body);
+        text.insert(text.find("<SZF_Part>"), "<!DOCTYPE SZF_Part SYSTEM \"" + secret + "\">");
+        EXPECT_FALSE(Parse(text)) << body;
+        EXPECT_EQ(Alerts(), Texts{"Error loading XML file: " + path + " Load XML"}) << body;
+        EXPECT_EQ(doc.measureCount(), 2) << body;
+    }
+    zhost::CurrentSession().alerts.clear();
+    std::string declared = ScoreDocument(Measures(2));
+    declared.insert(declared.find("<SZF_Part>"),
+                    "<!DOCTYPE SZF_Part [<!ELEMENT SZF_Part (nothing)><!ATTLIST measure ID CDATA \"7\">]>");
+    EXPECT_TRUE(Parse(declared));
+    EXPECT_EQ(Alerts(), Texts{});
 }
 
 // The limit is for declared entities: character and predefined references are plain text.
