@@ -3,13 +3,9 @@
 #include "import/score_reader.h"
 #include <cstring>
 #include <xercesc/framework/MemBufInputSource.hpp>
-#include <xercesc/framework/XMLErrorCodes.hpp>
-#include <xercesc/framework/XMLValidityCodes.hpp>
+#include <xercesc/internal/XMLScanner.hpp>
 #include <xercesc/parsers/SAXParser.hpp>
 #include <xercesc/sax/DTDHandler.hpp>
-#include <xercesc/util/XMLEntityResolver.hpp>
-#include <xercesc/util/XMLString.hpp>
-#include <xercesc/util/XMLUni.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/SecurityManager.hpp>
 #include <xercesc/util/XMLException.hpp>
@@ -180,57 +176,26 @@ struct EntityDeclared {};
 // declaration, internal or external, general or parameter, ends the parse. The format needs
 // no entities, and an entity's size is not limited, only how often it is expanded.
 //
-// A document that names an external DTD may refer to entities declared there. That DTD is
-// never read (it reads as empty), so such a reference cannot be expanded; the parser finds
-// it only while it validates, so a document with a document type is validated and of the
-// findings only the unknown entity is passed on, as an error. The grammar is not checked.
+// A document may name an external DTD, which is never read. A reference to an entity
+// declared there would then silently expand to nothing; the parser is told the document has
+// no DTD it can use, so that such a reference is the fatal error it is in a document without
+// one.
 class ScoreParser : public xercesc::SAXParser {
 public:
-    ScoreParser() {
-        setDTDHandler(&declarations_);
-        setXMLEntityResolver(&nothing_);
-        setValidationScheme(Val_Auto);
-    }
-    ~ScoreParser() override {
-        setDTDHandler(nullptr);
-        setXMLEntityResolver(nullptr);
-    }
+    ScoreParser() { setDTDHandler(&declarations_); }
+    ~ScoreParser() override { setDTDHandler(nullptr); }
     void entityDecl(const xercesc::DTDEntityDecl&, const bool, const bool) override {
         throw EntityDeclared();
     }
-    void error(const unsigned int code, const XMLCh* const domain,
-               const xercesc::XMLErrorReporter::ErrTypes type, const XMLCh* const text,
-               const XMLCh* const systemId, const XMLCh* const publicId,
-               const XMLFileLoc line, const XMLFileLoc column) override {
-        if (IsGrammarFinding(code, domain)) return;
-        SAXParser::error(code, domain, type, text, systemId, publicId, line, column);
+    void doctypeDecl(const xercesc::DTDElementDecl& root, const XMLCh* const publicId,
+                     const XMLCh* const systemId, const bool hasIntSubset,
+                     const bool hasExtSubset) override {
+        SAXParser::doctypeDecl(root, publicId, systemId, hasIntSubset, hasExtSubset);
+        // The scanner is the parser's own; only its view of the document's DTD changes.
+        const_cast<xercesc::XMLScanner&>(getScanner()).setHasNoDTD(true);
     }
 
 private:
-    // What only validating finds: every validity finding but the unknown entity, and the
-    // warnings about the declarations themselves.
-    static bool IsGrammarFinding(unsigned code, const XMLCh* domain) {
-        if (xercesc::XMLString::equals(domain, xercesc::XMLUni::fgValidityDomain))
-            return code != xercesc::XMLValid::VC_EntityNotFound;
-        static const unsigned kDeclarationWarnings[] = {
-            xercesc::XMLErrs::NotationAlreadyExists, xercesc::XMLErrs::AttListAlreadyExists,
-            xercesc::XMLErrs::UndeclaredElemInCM, xercesc::XMLErrs::UndeclaredElemInAttList};
-        if (!xercesc::XMLString::equals(domain, xercesc::XMLUni::fgXMLErrDomain)) return false;
-        for (unsigned warning : kDeclarationWarnings)
-            if (code == warning) return true;
-        return false;
-    }
-
-    // Every file or URL the document names reads as empty: nothing outside it is opened.
-    class NothingOutside : public xercesc::XMLEntityResolver {
-    public:
-        xercesc::InputSource* resolveEntity(xercesc::XMLResourceIdentifier*) override {
-            static const XMLByte kNothing[1] = {0};
-            return new xercesc::MemBufInputSource(kNothing, 0, "");
-        }
-    };
-    NothingOutside nothing_;
-
     // The parser passes the document's type declarations on only while it has a handler for
     // them; this one wants nothing of them.
     class NoDeclarations : public xercesc::DTDHandler {
@@ -260,10 +225,11 @@ static bool ParseScore(const char* path, const char* data, size_t size) {
         ScoreReader* reader = new ScoreReader();
         parser.setDocumentHandler(reader);
         parser.setErrorHandler(reader);
+        parser.setValidationScheme(xercesc::SAXParser::Val_Never);
         parser.setDoNamespaces(false);
         parser.setDoSchema(false);
-        // Nothing but the document itself is ever read: every file or URL it names reads as
-        // empty, and the parser resolves none by itself.
+        // Nothing but the document itself is ever read: no external DTD, and no external
+        // entity (those are refused at their declaration) is resolved.
         parser.setLoadExternalDTD(false);
         parser.setDisableDefaultEntityResolution(true);
         parser.setSecurityManager(&security);

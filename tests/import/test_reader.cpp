@@ -245,24 +245,32 @@ TEST_F(ParseTest, DocumentsDeclaringEntitiesAreRefused) {
     }
 }
 
-// A reference to an entity of an external DTD, which is never read, cannot be expanded: the
-// document is read without it, and the user learns of it from the loading alert. A document
-// type without entities is read as it stands, its grammar unchecked.
-TEST_F(ParseTest, EntitiesOfAnUnreadDtdAreAnErrorAndNothingIsOpened) {
+// A reference to an entity of an external DTD, which is never read, cannot be expanded: it
+// is the fatal error it is in a document without a DTD, and what came before it stays. A
+// document type without entities is read as it stands, its grammar unchecked.
+TEST_F(ParseTest, EntitiesOfAnUnreadDtdAreAFatalErrorAndNothingIsOpened) {
     std::string secret = dir.file("secret.dtd");
     WriteFile(secret, "<!ENTITY outside \"<measure/><measure/>\">");
-    for (std::string body : {"<measure/>&outside;<measure/>", "<measure ID=\"&outside;\"/><measure/>"}) {
+    const struct {
+        std::string body;
+        int measures;  // built before the reference
+    } cases[] = {
+        {"<measure/>&outside;<measure/>", 1},
+        {"<measure/><measure ID=\"&outside;\"/>", 1},
+    };
+    for (const auto& c : cases) {
         zhost::CurrentSession().alerts.clear();
-        std::string text = ScoreDocument(body);
+        std::string text = ScoreDocument(c.body);
         text.insert(text.find("<SZF_Part>"), "<!DOCTYPE SZF_Part SYSTEM \"" + secret + "\">");
-        EXPECT_FALSE(Parse(text)) << body;
-        EXPECT_EQ(Alerts(), Texts{"Error loading XML file: " + path + " Load XML"}) << body;
-        EXPECT_EQ(doc.measureCount(), 2) << body;
+        EXPECT_FALSE(Parse(text)) << c.body;
+        EXPECT_EQ(Alerts(), LoadingFailure()) << c.body;
+        EXPECT_EQ(doc.measureCount(), c.measures) << c.body;
     }
     zhost::CurrentSession().alerts.clear();
-    std::string declared = ScoreDocument(Measures(2));
+    std::string declared = ScoreDocument(Measures(2) + "&amp;&lt;");
     declared.insert(declared.find("<SZF_Part>"),
-                    "<!DOCTYPE SZF_Part [<!ELEMENT SZF_Part (nothing)><!ATTLIST measure ID CDATA \"7\">]>");
+                    "<!DOCTYPE SZF_Part SYSTEM \"" + secret +
+                        "\" [<!ELEMENT SZF_Part (nothing)><!ATTLIST measure ID CDATA \"7\">]>");
     EXPECT_TRUE(Parse(declared));
     EXPECT_EQ(Alerts(), Texts{});
 }
