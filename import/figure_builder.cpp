@@ -39,6 +39,8 @@ void ClearLastAccidentalNote() {
     accidentalMeasure = 0;
     accidentalLayer = 0;
     ForgetAlterations();
+    // A document starts with no figure, built or not.
+    gLastFigureDropped = false;
 }
 
 // --- frames -------------------------------------------------------------------------------------
@@ -105,17 +107,18 @@ static int FindNoteOfPitch(const uint8_t* entry, int32_t pitch) {
 
 // HEIGHT counts steps up from the bottom staff line; the displacement counts from the tonic
 // at middle C. The "+ 2" puts the treble clef's bottom line (E) two steps above its C.
-static int32_t NoteDisplacementOf(int32_t height, int32_t clef, int32_t keyCode) {
-    return height + 2 - (ClefOffset(clef) + TonicStep(keyCode));
+// Worked out in 64 bits: any 32-bit HEIGHT gives a displacement, which is then checked.
+static int64_t NoteDisplacementOf(int32_t height, int32_t clef, int32_t keyCode) {
+    return (int64_t)height + 2 - (ClefOffset(clef) + TonicStep(keyCode));
 }
 
 // A rest's position has no "+ 2": its offset per duration already places it.
-static int32_t RestDisplacementOf(int32_t height, int duration, int32_t clef, int32_t keyCode) {
-    return height + RestOffset(duration) - (ClefOffset(clef) + TonicStep(keyCode));
+static int64_t RestDisplacementOf(int32_t height, int duration, int32_t clef, int32_t keyCode) {
+    return (int64_t)height + RestOffset(duration) - (ClefOffset(clef) + TonicStep(keyCode));
 }
 
 // The note record holds a 16-bit displacement.
-static bool DisplacementFits(int32_t displacement) {
+static bool DisplacementFits(int64_t displacement) {
     return displacement >= INT16_MIN && displacement <= INT16_MAX;
 }
 
@@ -398,7 +401,7 @@ static void CountRefused(ScoreReader& reader, FigureResult result) {
 
 // A figure whose displacement the note record cannot hold is reported and not built; its ID
 // still stands for the last figure, so that nothing after it takes the figure before.
-static bool HeightFits(int32_t displacement, const xercesc::AttributeList& attributes,
+static bool HeightFits(int64_t displacement, const xercesc::AttributeList& attributes,
                        const FigureNaming& naming, int16_t id) {
     if (DisplacementFits(displacement)) return true;
     ReportNotImplemented(naming.element, "HEIGHT", AttributeText(attributes, "HEIGHT").c_str());

@@ -468,13 +468,15 @@ const DropCase kDropCases[] = {
          "<rest ID=\"3\" DURATION=\"D1_4\" HEIGHT=\"-40000\"/>"
          "<chord ID=\"4\" DURATION=\"D1_2\"><chordnote ID=\"1\" HEIGHT=\"4\"/>"
          "<chordnote ID=\"2\" HEIGHT=\"99999\"><accidental TYPE=\"FLAT\"/></chordnote></chord>"
-         "</layer>",
+         "<note ID=\"5\" DURATION=\"D1_4\" HEIGHT=\"99999999999\"/></layer>",
      {NotImplemented("timesignature", "NUMERATOR", "40000"), NotImplemented("note", "HEIGHT", "32767"),
-      NotImplemented("rest", "HEIGHT", "-40000"), NotImplemented("chordnote", "HEIGHT", "99999")},
+      NotImplemented("rest", "HEIGHT", "-40000"), NotImplemented("chordnote", "HEIGHT", "99999"),
+      NotImplemented("note", "HEIGHT", "99999999999")},
      "Error: time signature out of range for measure 1 \n"
      "Error: height out of range for note 2 of layer 1 of measure 1 \n"
      "Error: height out of range for rest 3 of layer 1 of measure 1 \n"
-     "Error: height out of range for chord note 2 of layer 1 of measure 1 \n",
+     "Error: height out of range for chord note 2 of layer 1 of measure 1 \n"
+     "Error: height out of range for note 5 of layer 1 of measure 1 \n",
      {1024, 2048}},
 };
 
