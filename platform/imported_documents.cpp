@@ -1,7 +1,10 @@
 #include "platform/imported_documents.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 #include <sys/stat.h>
 
 namespace zhost {
@@ -56,6 +59,19 @@ bool IsBareFileName(const std::string& name) {
     return true;
 }
 
+// True when `path`, links followed, is in `directory` or below it: the importer reads a
+// listed part only then, so a link out of the package is not read here either.
+bool LiesIn(const std::string& path, const std::string& directory) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path file = fs::canonical(path, error);
+    if (error) return false;
+    fs::path home = fs::canonical(directory.empty() ? "." : directory, error);
+    if (error) return false;
+    auto rest = std::mismatch(home.begin(), home.end(), file.begin(), file.end());
+    return rest.first == home.end() && rest.second != file.end();
+}
+
 }  // namespace
 
 bool IsReadableFile(const std::string& path) {
@@ -84,7 +100,7 @@ std::vector<std::string> ImportedScoreDocuments(const std::string& chosenPath) {
     });
     std::vector<std::string> read;
     for (const std::string& path : listed)
-        if (IsReadableFile(path)) read.push_back(path);
+        if (LiesIn(path, directory) && IsReadableFile(path)) read.push_back(path);
     return read;
 }
 

@@ -2,6 +2,8 @@
 // host restores its ties, tuplets, slurs and grace figures, or says in one line why not.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -223,8 +225,10 @@ TEST_F(Completion, ExternalEntitiesAreNeverRead) {
                 "<!DOCTYPE SZF_Part [<!ENTITY tie SYSTEM \"" + dir.file("tie.xml") + "\">]>");
     Lines problems = CompleteText(text);
     EXPECT_EQ(counts.ties, 0);
-    ASSERT_EQ(problems.size(), 1u);
+    // The importer refuses a document that declares an entity, so it built no staff either.
+    ASSERT_EQ(problems.size(), 2u) << ::testing::PrintToString(problems);
     EXPECT_NE(problems[0].find("not well-formed XML"), std::string::npos) << problems[0];
+    EXPECT_EQ(problems[1], "the document has 0 staves where the part scores built 1: nothing is restored");
 }
 
 TEST(ImportCompletion, ConventionalTupletRatios) {
@@ -239,11 +243,16 @@ TEST(ImportCompletion, ImportedScoreDocumentsAreTheOnesTheImporterReads) {
     testsupport::WriteFile(dir.file("1.s.szf"), "<score ID=\"1\"></score>");
     testsupport::WriteFile(dir.file("3.s.szf"), "<score ID=\"3\"></score>");
     testsupport::WriteFile(dir.file("s.szf"), "<score ID=\"9\"></score>");
+    // A part that is a link out of the package is not read by the importer either.
+    testsupport::TempDir elsewhere;
+    testsupport::WriteFile(elsewhere.file("5.s.szf"), "<score ID=\"5\"></score>");
+    ASSERT_EQ(symlink(elsewhere.file("5.s.szf").c_str(), dir.file("5.s.szf").c_str()), 0);
     testsupport::WriteFile(dir.file("s.zdf"),
                            "<Zdfitem><Filename>s.szf</Filename></Zdfitem><Zdfitem><Filename>3.s.szf"
                            "</Filename></Zdfitem><Zdfitem><Filename>2.s.szf</Filename></Zdfitem>"
                            "<Zdfitem><Filename>1.s.szf</Filename></Zdfitem><Zdfitem><Filename>"
-                           "4/../1.s.szf</Filename></Zdfitem>");
+                           "4/../1.s.szf</Filename></Zdfitem><Zdfitem><Filename>5.s.szf</Filename>"
+                           "</Zdfitem>");
     EXPECT_EQ(zhost::ImportedScoreDocuments(dir.file("s.zdf")),
               (Lines{dir.file("3.s.szf"), dir.file("1.s.szf")}));
     EXPECT_EQ(zhost::ImportedScoreDocuments(dir.file("s.szf")), Lines{dir.file("s.szf")});
