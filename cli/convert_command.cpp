@@ -197,6 +197,7 @@ int PackageToScore(const Job& job, const CommonOptions& common) {
     ImportOptions importing;
     importing.path = copy + "/" + header.substr(header.find_last_of('/') + 1);
     importing.save = job.folder + "/" + job.name + ".json";
+    importing.complete = true;  // what the package carries and the importer leaves, the host restores
     int status = RunImport(importing, common);
     if (status != 0) return status;
     ToMusicXmlOptions to;
