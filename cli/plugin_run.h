@@ -15,7 +15,8 @@ namespace zcli {
 extern const char kExporterFile[];
 extern const char kImporterFile[];
 
-// The plug-in file `fileName` in the --plugins folder, or beside the program.
+// The plug-in file `fileName` in the --plugins folder, else beside the program (its link
+// resolved), in the installed tree it belongs to, or where it was installed.
 std::string PluginPath(const CommonOptions& common, const char* fileName);
 
 // Sets the registry for the run and loads the plug-in. False with a message.

@@ -9,7 +9,7 @@
 #   scripts/bench.sh --repeat 5   more timed runs per figure (the best is kept)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+ZORVE_WITH_BROWSER=0 bash scripts/setup.sh --tests  # Google Benchmark
 dir=build-bench
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DZORVE_BENCH=ON -DZORVE_TESTS=OFF \
   > "$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; exit 1; }

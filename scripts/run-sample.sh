@@ -6,9 +6,13 @@
 # what came back.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Only what the build needs, and only the command and the plug-ins: the tests' tools and
+# programs are scripts/test.sh's.
 bash scripts/setup.sh
-cmake -S . -B build -DZORVE_BENCH=OFF > build.configure.log 2>&1 || { cat build.configure.log; exit 1; }
-cmake --build build -j "$(nproc)" > build.log 2>&1 || { tail -50 build.log; exit 1; }
+cmake -S . -B build -DZORVE_TESTS=OFF -DZORVE_BENCH=OFF > build.configure.log 2>&1 \
+  || { cat build.configure.log; exit 1; }
+cmake --build build -j "$(nproc)" --target zorve ExportZorveXml ImportZorveXml > build.log 2>&1 \
+  || { tail -50 build.log; exit 1; }
 
 zorve=./build/bin/zorve
 out=$(mktemp -d)

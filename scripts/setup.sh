@@ -1,20 +1,35 @@
 #!/usr/bin/env bash
-# Installs what the project needs to build and test, when it is missing.
-# Debian packages only; run as root or with sudo available.
+# Installs what the project needs, when it is missing. Debian packages only; run as root or
+# with sudo available.
+#
+#   scripts/setup.sh           what building the command and the plug-ins needs
+#   scripts/setup.sh --tests   that, and the tools of the tests: GoogleTest, Google Benchmark,
+#                              clang for the fuzz targets, Valgrind, dpkg-dev for the Debian
+#                              package test, Chromium for the screenshot test unless
+#                              ZORVE_WITH_BROWSER=0 and MuseScore 3 for the real-music tests
+#                              unless ZORVE_WITH_MUSESCORE=0
 set -euo pipefail
+
+build=(build-essential cmake pkg-config libxerces-c-dev nlohmann-json3-dev libcli11-dev
+       librsvg2-dev libcairo2-dev libpugixml-dev libzip-dev fonts-dejavu-core)
+tests=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev valgrind dpkg-dev)
+
+wanted=("${build[@]}")
+if [ "${1:-}" = "--tests" ]; then
+  wanted+=("${tests[@]}")
+  if [ "${ZORVE_WITH_BROWSER:-1}" = 1 ]; then wanted+=(chromium); fi
+  # MuseScore 3 makes MusicXML of its demo scores for the real-music tests.
+  if [ "${ZORVE_WITH_MUSESCORE:-1}" = 1 ]; then wanted+=(musescore3); fi
+elif [ $# -gt 0 ]; then
+  echo "usage: $0 [--tests]" >&2
+  exit 2
+fi
 
 need=()
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
-for p in build-essential cmake pkg-config libxerces-c-dev nlohmann-json3-dev libcli11-dev librsvg2-dev libcairo2-dev libpugixml-dev libzip-dev fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev valgrind; do
+for p in "${wanted[@]}"; do
   have_pkg "$p" || need+=("$p")
 done
-# MuseScore 3 makes MusicXML of its demo scores for the real-music tests.
-if [ "${ZORVE_WITH_MUSESCORE:-1}" = 1 ]; then
-  have_pkg musescore3 || need+=(musescore3)
-fi
-if [ "${ZORVE_WITH_BROWSER:-0}" = 1 ]; then
-  have_pkg chromium || need+=(chromium)
-fi
 if [ ${#need[@]} -gt 0 ]; then
   SUDO=""
   [ "$(id -u)" -eq 0 ] || SUDO="sudo"

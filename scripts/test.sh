@@ -6,12 +6,12 @@
 # (normal build and tests 3, sanitizer build and tests 7, Valgrind 1, fuzzing 6).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-ZORVE_WITH_BROWSER="${ZORVE_WITH_BROWSER:-1}" bash scripts/setup.sh  # Chromium too, for the screenshot test
+bash scripts/setup.sh --tests  # Chromium too, for the screenshot test, unless ZORVE_WITH_BROWSER=0
 jobs=$(nproc)
 
 build_and_test() {
   local dir=$1; shift
-  cmake -S . -B "$dir" -DZORVE_BENCH=OFF "$@" > "$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; exit 1; }
+  cmake -S . -B "$dir" -DZORVE_TESTS=ON -DZORVE_BENCH=OFF "$@" > "$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; exit 1; }
   cmake --build "$dir" -j "$jobs"
   ctest --test-dir "$dir" -j "$jobs" --output-on-failure
 }

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Runs the bundled sample with zorve as a user gets it, never from the build folder:
+#   install BUILD_DIR   `cmake --install` into a temporary folder, then the command from
+#                       there and through a link to it
+#   deb BUILD_DIR       the Debian package built with CPack, unpacked with `dpkg-deb -x` into
+#                       a temporary folder (the system is left alone)
+# Each run exports the sample, imports the package and shows what came back. Exit 77: the
+# tools for the Debian package are missing.
+set -euo pipefail
+mode=$1
+build=$(cd "$2" && pwd)
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+run_sample() {
+    local zorve=$1 samples=$2 out=$3
+    mkdir -p "$out"
+    cp "$samples/ExportZORVEXML.tab" "$out/"
+    (cd "$out" && "$zorve" export "$samples/sample.json" --to minuet --registry registry.json --quiet)
+    "$zorve" import "$out/minuet.zdf/minuet.zdf" --save "$out/back.json" --quiet
+    local shown
+    shown=$("$zorve" show "$out/back.json")
+    shown=${shown%%$'\n'*}
+    [ "$shown" = "2 staves, 28 measures" ] || { echo "$zorve: show printed: $shown"; exit 1; }
+    echo "$zorve: the sample went out and came back"
+}
+
+case "$mode" in
+install)
+    cmake --install "$build" --prefix "$tmp/installed" > "$tmp/install.log"
+    run_sample "$tmp/installed/bin/zorve" "$tmp/installed/share/zorve/samples" "$tmp/out"
+    ln -s "$tmp/installed/bin/zorve" "$tmp/zorve"
+    run_sample "$tmp/zorve" "$tmp/installed/share/zorve/samples" "$tmp/out-link"
+    [ -f "$tmp/installed/share/doc/zorve/docs/command-line.md" ] || { echo "docs not installed"; exit 1; }
+    ;;
+deb)
+    command -v cpack > /dev/null && command -v dpkg-deb > /dev/null && command -v dpkg-shlibdeps > /dev/null \
+        || { echo "cpack, dpkg-deb or dpkg-shlibdeps missing"; exit 77; }
+    (cd "$tmp" && cpack --config "$build/CPackConfig.cmake" -B "$tmp/package" > "$tmp/cpack.log" 2>&1) \
+        || { cat "$tmp/cpack.log"; exit 1; }
+    deb=$(ls "$tmp"/package/zorve_*.deb)
+    info=$(dpkg-deb -I "$deb")
+    [[ "$info" == *"Package: zorve"* ]] || { echo "$info"; exit 1; }
+    dpkg-deb -x "$deb" "$tmp/root"
+    run_sample "$tmp/root/usr/bin/zorve" "$tmp/root/usr/share/zorve/samples" "$tmp/out"
+    ;;
+*)
+    echo "usage: $0 install|deb BUILD_DIR"; exit 2 ;;
+esac
