@@ -103,10 +103,15 @@ int main(int argc, char** argv) {
         ->type_name("FILE");
 
     std::string diffA, diffB;
+    bool diffCarried = false;
     CLI::App* diff = app.add_subcommand(
-        "diff", "compare two document files by what the ZORVE XML package carries");
+        "diff", "what differs between two document files, marked as carried by the ZORVE XML "
+                "package or not");
     diff->add_option("A.json", diffA, "the first document file")->required();
     diff->add_option("B.json", diffB, "the second document file")->required();
+    diff->add_flag("--carried", diffCarried,
+                   "compare only what the package carries (what an export and a complete "
+                   "import bring back)");
 
     CLI::App* kinds = app.add_subcommand(
         "kinds", "print the reference of the document file's record kinds and fields");
@@ -248,7 +253,7 @@ int main(int argc, char** argv) {
     if (show->parsed()) return zcli::RunShow(showPath);
     if (kinds->parsed()) return zcli::RunKinds();
     if (render->parsed()) return zcli::RunRender(renderOptions);
-    if (diff->parsed()) return zcli::RunDiff(diffA, diffB);
+    if (diff->parsed()) return zcli::RunDiff(diffA, diffB, diffCarried);
     if (exportCommand->parsed()) return zcli::RunExport(exportOptions, common);
     if (importCommand->parsed()) return zcli::RunImport(importOptions, common);
     if (fromMusicXml->parsed()) return zcli::RunFromMusicXml(fromOptions);

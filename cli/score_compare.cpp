@@ -310,25 +310,27 @@ std::string FigureText(const FigureView& f) {
 class Differences {
 public:
     template <typename T>
-    void check(const std::string& place, const char* what, const T& a, const T& b,
+    void check(Aspect aspect, const std::string& place, const char* what, const T& a, const T& b,
                const std::string& textA, const std::string& textB) {
-        if (!(a == b)) lines.push_back(place + ": " + what + " " + textA + " -> " + textB);
+        if (!(a == b)) add(aspect, place, std::string(what) + " " + textA + " -> " + textB);
     }
-    void add(const std::string& place, const std::string& text) { lines.push_back(place + ": " + text); }
-    std::vector<std::string> lines;
+    void add(Aspect aspect, const std::string& place, const std::string& text) {
+        found.push_back({aspect, place + ": " + text});
+    }
+    std::vector<Difference> found;
 };
 
 void CompareMeasures(const MeasureView& a, const MeasureView& b, const std::string& place,
                      Differences& out) {
-    out.check(place, "time", std::make_pair(a.numerator, a.denominator == 0 ? -a.beatUnits : a.denominator),
+    out.check(Aspect::Time, place, "time", std::make_pair(a.numerator, a.denominator == 0 ? -a.beatUnits : a.denominator),
               std::make_pair(b.numerator, b.denominator == 0 ? -b.beatUnits : b.denominator),
               TimeText(a), TimeText(b));
-    out.check(place, "key", KeyText(a), KeyText(b), KeyText(a), KeyText(b));
-    out.check(place, "barline", a.barline, b.barline, kBarlineNames[(int)a.barline],
+    out.check(Aspect::Key, place, "key", KeyText(a), KeyText(b), KeyText(a), KeyText(b));
+    out.check(Aspect::Barlines, place, "barline", a.barline, b.barline, kBarlineNames[(int)a.barline],
               kBarlineNames[(int)b.barline]);
-    out.check(place, "start repeat", a.startRepeat, b.startRepeat, YesNo(a.startRepeat),
+    out.check(Aspect::Barlines, place, "start repeat", a.startRepeat, b.startRepeat, YesNo(a.startRepeat),
               YesNo(b.startRepeat));
-    out.check(place, "end repeat", a.endRepeat, b.endRepeat, YesNo(a.endRepeat), YesNo(b.endRepeat));
+    out.check(Aspect::Barlines, place, "end repeat", a.endRepeat, b.endRepeat, YesNo(a.endRepeat), YesNo(b.endRepeat));
 }
 
 // Ties per note of two figures with as many notes.
@@ -336,53 +338,53 @@ void CompareTies(const FigureView& a, const FigureView& b, const std::string& pl
                  Differences& out) {
     for (size_t i = 0; i < a.ties.size() && i < b.ties.size(); ++i) {
         std::string at = place + ", note " + std::to_string(i + 1);
-        out.check(at, "tie start", a.ties[i].start, b.ties[i].start, YesNo(a.ties[i].start),
+        out.check(Aspect::Ties, at, "tie start", a.ties[i].start, b.ties[i].start, YesNo(a.ties[i].start),
                   YesNo(b.ties[i].start));
-        out.check(at, "tie end", a.ties[i].end, b.ties[i].end, YesNo(a.ties[i].end),
+        out.check(Aspect::Ties, at, "tie end", a.ties[i].end, b.ties[i].end, YesNo(a.ties[i].end),
                   YesNo(b.ties[i].end));
     }
 }
 
 void CompareTuplets(const FigureView& a, const FigureView& b, const std::string& place,
                     Differences& out) {
-    out.check(place, "tuplet", a.tuplet, b.tuplet, TupletText(a.tuplet), TupletText(b.tuplet));
-    out.check(place, "in tuplet", a.inTuplet, b.inTuplet, YesNo(a.inTuplet), YesNo(b.inTuplet));
+    out.check(Aspect::Tuplets, place, "tuplet", a.tuplet, b.tuplet, TupletText(a.tuplet), TupletText(b.tuplet));
+    out.check(Aspect::Tuplets, place, "in tuplet", a.inTuplet, b.inTuplet, YesNo(a.inTuplet), YesNo(b.inTuplet));
 }
 
 void CompareSlurs(const FigureView& a, const FigureView& b, const std::string& place,
                   Differences& out) {
-    out.check(place, "slur mark", a.slur, b.slur, YesNo(a.slur), YesNo(b.slur));
+    out.check(Aspect::Slurs, place, "slur mark", a.slur, b.slur, YesNo(a.slur), YesNo(b.slur));
 }
 
 // How full the layer is, against each side's own time signature.
 void CompareFullness(int64_t lengthA, int unitsA, int64_t lengthB, int unitsB,
                      const std::string& place, Differences& out) {
     if (lengthA != lengthB)
-        out.add(place, "fills " + FillText(lengthA, unitsA) + " -> " + FillText(lengthB, unitsB));
+        out.add(Aspect::Fullness, place, "fills " + FillText(lengthA, unitsA) + " -> " + FillText(lengthB, unitsB));
 }
 
 void CompareFigures(const FigureView& a, const FigureView& b, const std::string& place,
                     Differences& out) {
     if (a.kind != b.kind) {
-        out.add(place, FigureText(a) + " -> " + FigureText(b));
+        out.add(Aspect::Figures, place, FigureText(a) + " -> " + FigureText(b));
         return;
     }
-    out.check(place, "duration", std::make_pair(a.baseUnits, a.dots),
+    out.check(Aspect::Figures, place, "duration", std::make_pair(a.baseUnits, a.dots),
               std::make_pair(b.baseUnits, b.dots), DurationName(a.baseUnits, a.dots),
               DurationName(b.baseUnits, b.dots));
     if (a.kind != FigureKind::Rest)
-        out.check(place, "stem", a.stemUp, b.stemUp, std::string(a.stemUp ? "up" : "down"),
+        out.check(Aspect::Figures, place, "stem", a.stemUp, b.stemUp, std::string(a.stemUp ? "up" : "down"),
                   std::string(b.stemUp ? "up" : "down"));
-    out.check(place, "grace", a.grace, b.grace, YesNo(a.grace), YesNo(b.grace));
-    out.check(place, "hidden", a.hidden, b.hidden, YesNo(a.hidden), YesNo(b.hidden));
+    out.check(Aspect::GraceNotes, place, "grace", a.grace, b.grace, YesNo(a.grace), YesNo(b.grace));
+    out.check(Aspect::Figures, place, "hidden", a.hidden, b.hidden, YesNo(a.hidden), YesNo(b.hidden));
     CompareTuplets(a, b, place, out);
     CompareSlurs(a, b, place, out);
     if (a.pitches.size() != b.pitches.size()) {
-        out.add(place, "notes " + FigureText(a) + " -> " + FigureText(b));
+        out.add(Aspect::Figures, place, "notes " + FigureText(a) + " -> " + FigureText(b));
         return;
     }
     for (size_t i = 0; i < a.pitches.size(); ++i)
-        out.check(place + ", note " + std::to_string(i + 1), "pitch", a.pitches[i], b.pitches[i],
+        out.check(Aspect::Pitches, place + ", note " + std::to_string(i + 1), "pitch", a.pitches[i], b.pitches[i],
                   PitchName(a.pitches[i]), PitchName(b.pitches[i]));
     CompareTies(a, b, place, out);
 }
@@ -392,8 +394,8 @@ void CompareLayer(const std::vector<FigureView>& a, const std::vector<FigureView
     size_t n = std::max(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
         std::string at = place + ", figure " + std::to_string(i + 1);
-        if (i >= a.size()) out.add(at, "missing -> " + FigureText(b[i]));
-        else if (i >= b.size()) out.add(at, FigureText(a[i]) + " -> missing");
+        if (i >= a.size()) out.add(Aspect::Figures, at, "missing -> " + FigureText(b[i]));
+        else if (i >= b.size()) out.add(Aspect::Figures, at, FigureText(a[i]) + " -> missing");
         else CompareFigures(a[i], b[i], at, out);
     }
 }
@@ -408,10 +410,17 @@ ScoreView ReadScoreView(const Document& document) {
 }
 
 std::vector<std::string> CompareScores(const ScoreView& a, const ScoreView& b) {
+    std::vector<std::string> lines;
+    for (const Difference& difference : CompareViews(a, b))
+        if (AspectRowOf(difference.aspect).carried) lines.push_back(difference.line);
+    return lines;
+}
+
+std::vector<Difference> CompareViews(const ScoreView& a, const ScoreView& b) {
     Differences out;
-    out.check("document", "staves", a.staves.size(), b.staves.size(), std::to_string(a.staves.size()),
+    out.check(Aspect::Staves, "document", "staves", a.staves.size(), b.staves.size(), std::to_string(a.staves.size()),
               std::to_string(b.staves.size()));
-    out.check("document", "measures", a.measures.size(), b.measures.size(),
+    out.check(Aspect::Staves, "document", "measures", a.measures.size(), b.measures.size(),
               std::to_string(a.measures.size()), std::to_string(b.measures.size()));
     size_t measures = std::min(a.measures.size(), b.measures.size());
     for (size_t m = 0; m < measures; ++m)
@@ -422,12 +431,12 @@ std::vector<std::string> CompareScores(const ScoreView& a, const ScoreView& b) {
         const StaffView& sa = a.staves[s];
         const StaffView& sb = b.staves[s];
         std::string slot = "slot " + std::to_string(s + 1);
-        out.check(slot, "lines", sa.lines, sb.lines, std::to_string(sa.lines), std::to_string(sb.lines));
+        out.check(Aspect::Staves, slot, "lines", sa.lines, sb.lines, std::to_string(sa.lines), std::to_string(sb.lines));
         for (size_t m = 0; m < measures; ++m) {
             std::string place = slot + ", measure " + std::to_string(m + 1);
             const StaffMeasureView& ma = sa.measures[m];
             const StaffMeasureView& mb = sb.measures[m];
-            out.check(place, "clef", ma.clef, mb.clef, ClefName(ma.clef), ClefName(mb.clef));
+            out.check(Aspect::Clefs, place, "clef", ma.clef, mb.clef, ClefName(ma.clef), ClefName(mb.clef));
             for (int layer = 0; layer < kLayersCarried; ++layer) {
                 std::string at = place + ", layer " + std::to_string(layer + 1);
                 CompareLayer(ma.layers[layer], mb.layers[layer], at, out);
@@ -436,7 +445,7 @@ std::vector<std::string> CompareScores(const ScoreView& a, const ScoreView& b) {
             }
         }
     }
-    return out.lines;
+    return out.found;
 }
 
 std::string PitchName(const PitchView& pitch) {

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/package_carries.h"
 #include "platform/document.h"
 
 namespace zcli {
@@ -106,9 +107,12 @@ struct ScoreView {
 
 ScoreView ReadScoreView(const zhost::Document& document);
 
-// One readable line per difference, naming its place (slot, measure, layer, figure and
-// note) and the two values as "A -> B"; empty when the views are equal.
+// One readable line per difference in what the package carries (cli/package_carries.h),
+// naming its place (slot, measure, layer, figure and note) and the two values as "A -> B";
+// empty when the views are equal.
 std::vector<std::string> CompareScores(const ScoreView& a, const ScoreView& b);
+// Every difference of the views, with its aspect.
+std::vector<Difference> CompareViews(const ScoreView& a, const ScoreView& b);
 
 // Texts used in the difference lines, for the show-like outputs of tests and tools.
 std::string PitchName(const PitchView& pitch);  // "C4", "F#5", "Bbb3"

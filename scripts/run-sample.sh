@@ -35,7 +35,7 @@ cat "$out/minuet.zdf/report.log"
 echo
 echo "== what came back"
 "$zorve" show "$out/imported.json" | sed -n '1,3p'
-echo "-- what the package carries that came back differently (zorve diff):"
+echo "-- what came back differently, carried by the package or not (zorve diff):"
 # Exit status 1 only says that something differs.
 "$zorve" diff samples/sample.json "$out/imported.json" || true
 "$zorve" render samples/sample.json --html "$out/sample.html"

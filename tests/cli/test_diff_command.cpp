@@ -55,14 +55,52 @@ TEST(ZorveDiff, PrintsEachDifferenceAndExitsOneWhenTheDocumentsDiffer) {
 
     Result key = ZorveDiff(dir, {dir.file("a.json"), dir.file("b.json")});
     EXPECT_EQ(key.status, 1) << key.err;
-    EXPECT_EQ(key.out, "measure 1: key 1 sharp major -> no accidentals major\n");
+    EXPECT_EQ(key.out,
+              "measure 1: key 1 sharp major -> no accidentals major  [carried]\n"
+              "-- 1 difference in what the package carries: key signatures 1\n");
 
     Result note = ZorveDiff(dir, {dir.file("a.json"), dir.file("c.json")});
     EXPECT_EQ(note.status, 1) << note.err;
     EXPECT_EQ(note.out,
-              "slot 1, measure 1, layer 1, figure 1: stem down -> up\n"
-              "slot 1, measure 1, layer 1, figure 1, note 1: pitch C5 -> C#5\n");
+              "slot 1, measure 1, layer 1, figure 1: stem down -> up  [carried]\n"
+              "slot 1, measure 1, layer 1, figure 1, note 1: pitch C5 -> C#5  [carried]\n"
+              "-- 2 differences in what the package carries: figures 1, pitches 1\n");
     EXPECT_EQ(note.err, "");
+}
+
+// The whole document is compared; --carried keeps what the package carries.
+TEST(ZorveDiff, MarksWhatThePackageDoesNotCarryAndCountsEachKind) {
+    TempDir dir;
+    // A's document with a short name and a segno.
+    std::string named = Document(1, 3, 0, "\"note\"");
+    named.replace(named.find("\"topLines\": 5"), 13, "\"topLines\": 5, \"shortName\": 1");
+    named.replace(named.find("\"beatDuration\": 1024"), 20, "\"beatDuration\": 1024, \"flags\": [\"repeatTexts\"]");
+    named.replace(named.find("],\"frames\""), 0,
+                  ", {\"kind\": \"textSpec\", \"textSpec\": 1, \"textBlock\": 1}, "
+                  "{\"kind\": \"textBlock\", \"block\": 1, \"text\": \"Vln.\"}, "
+                  "{\"kind\": \"repeatText\", \"measure\": 1, \"repeatText\": \"segno\"}");
+    std::string stem = named;
+    stem.replace(stem.find("\"note\""), 6, "\"note\", \"stemUp\"");
+    testsupport::WriteFile(dir.file("a.json"), Document(1, 3, 0, "\"note\""));
+    testsupport::WriteFile(dir.file("named.json"), named);
+    testsupport::WriteFile(dir.file("stem.json"), stem);
+
+    Result r = ZorveDiff(dir, {dir.file("a.json"), dir.file("stem.json")});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out,
+              "slot 1, measure 1, layer 1, figure 1: stem down -> up  [carried]\n"
+              "measure 1: repeat texts none -> segno  [not carried by design]\n"
+              "slot 1: short name none -> \"Vln.\"  [not carried by design]\n"
+              "-- 1 difference in what the package carries: figures 1\n"
+              "-- 2 differences in what it does not carry by design: staff names 1, repeat texts 1\n");
+    r = ZorveDiff(dir, {"--carried", dir.file("a.json"), dir.file("stem.json")});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out,
+              "slot 1, measure 1, layer 1, figure 1: stem down -> up  [carried]\n"
+              "-- 1 difference in what the package carries: figures 1\n");
+    r = ZorveDiff(dir, {"--carried", dir.file("a.json"), dir.file("named.json")});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "");
 }
 
 TEST(ZorveDiff, UnusableFilesExitTwoWithOneLineNamingTheFile) {

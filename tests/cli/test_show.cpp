@@ -197,9 +197,19 @@ TEST(ZorveShow, SampleComesBackWholeWithTheCompletedImport) {
     Result back = Zorve(dir, {"show", dir.file("back.json")});
     ASSERT_EQ(back.status, 0) << back.err;
     EXPECT_EQ(FigureLines(back.out, {}), FigureLines(original.out, {}));
-    r = Zorve(dir, {"diff", clitest::Sample(), dir.file("back.json")});
+    // Everything the package carries came back; the full account still lists what it
+    // leaves behind by design, and nothing it carries.
+    r = Zorve(dir, {"diff", "--carried", clitest::Sample(), dir.file("back.json")});
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out, "");
+    r = Zorve(dir, {"diff", clitest::Sample(), dir.file("back.json")});
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_EQ(clitest::Count(r.out, "[carried]"), 0) << r.out;
+    EXPECT_NE(r.out.find("-- 69 differences in what it does not carry by design: staff names 4, "
+                         "endings 2, repeat texts 4, lyrics 16, expressions 6, articulations 10, "
+                         "chord symbols 27\n"),
+              std::string::npos)
+        << r.out;
 }
 
 }  // namespace

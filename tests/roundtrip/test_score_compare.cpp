@@ -11,6 +11,7 @@
 #include "host/entry_records.h"
 #include "host/score_records.h"
 #include "tests/support/score_builder.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -214,6 +215,19 @@ TEST(ScoreCompare, ShortRecordsAndOverfullEntriesReadSafely) {
     ASSERT_EQ(view.measures.size(), 1u);
     EXPECT_EQ(view.measures[0].denominator, 0);
     EXPECT_EQ(view.staves[0].measures[0].clef, 0);
+}
+
+// The documentation of diff states, for every aspect of the table, whether the package
+// carries it, as the table does.
+TEST(PackageCarries, TheDiffDocumentationFollowsTheTable) {
+    const std::string doc = testsupport::ReadFile(std::string(ZORVE_SOURCE_DIR) + "/docs/diff.md");
+    size_t count = 0;
+    const zcli::AspectRow* rows = zcli::PackageAspects(&count);
+    for (size_t i = 0; i < count; ++i) {
+        const std::string row = std::string("| ") + rows[i].name + " | " +
+                                (rows[i].carried ? "carried" : "not carried") + " |";
+        EXPECT_NE(doc.find(row), std::string::npos) << row;
+    }
 }
 
 }  // namespace
