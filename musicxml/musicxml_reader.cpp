@@ -378,6 +378,14 @@ bool PartReader::measure(pugi::xml_node node, int mi) {
             return false;
         }
     }
+    // A voice that stops before the measure's end is filled out with hidden rests, as a
+    // notation program draws it; a measure shorter than its time (a pickup) stays short.
+    Rational end;
+    for (const LayerWork& w : work_)
+        if (w.end > end) end = w.end;
+    for (int s = 0; s < staves_; ++s)
+        for (int layer = 0; layer < kHostLayers; ++layer)
+            if (!r_.score().staves[firstStaff_ + s].measures[mi].layers[layer].empty()) fillGap(s, layer, mi, end);
     for (const PendingMark& mark : directions) direction(mark, mi);
     for (const PendingMark& mark : harmonies) harmony(mark, mi);
     finishClefs(mi);

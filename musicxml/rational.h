@@ -3,6 +3,7 @@
 // so hostile input cannot turn into undefined arithmetic.
 #pragma once
 #include <cstdint>
+#include <numeric>
 
 namespace zmusicxml {
 
@@ -59,13 +60,20 @@ private:
             return;
         }
         if (d < 0) n = -n, d = -d;
-        __int128 a = n < 0 ? -n : n, b = d;
-        while (b != 0) {
-            __int128 t = a % b;
-            a = b;
-            b = t;
+        const __int128 kWide = (__int128)1 << 62;
+        if (n < kWide && n > -kWide && d < kWide) {
+            // The usual case: the gcd in 64 bits, several times faster than in 128.
+            int64_t g = std::gcd((int64_t)n, (int64_t)d);
+            if (g > 1) n /= g, d /= g;
+        } else {
+            __int128 a = n < 0 ? -n : n, b = d;
+            while (b != 0) {
+                __int128 t = a % b;
+                a = b;
+                b = t;
+            }
+            if (a > 1) n /= a, d /= a;
         }
-        if (a > 1) n /= a, d /= a;
         const __int128 kLimit = (__int128)1 << 62;
         if (n >= kLimit || n <= -kLimit || d >= kLimit) {
             num = 0;
