@@ -933,7 +933,10 @@ void PartReader::direction(const PendingMark& mark, int mi) {
     if (HostEntry* e = entry(ref)) {
         for (uint16_t d : definitions) e->expressions.push_back(d);
     } else {
-        for (uint16_t d : definitions) measure.expressions.push_back(d);
+        // A measure expression stands over every staff; parts that repeat it add nothing.
+        for (uint16_t d : definitions)
+            if (std::find(measure.expressions.begin(), measure.expressions.end(), d) == measure.expressions.end())
+                measure.expressions.push_back(d);
     }
 }
 

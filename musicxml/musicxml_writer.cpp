@@ -1,6 +1,7 @@
 #include "musicxml/musicxml_writer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <tuple>
 #include <map>
@@ -208,7 +209,9 @@ private:
                 const RepeatTextRow* row = RepeatTextOfNumber(text.number);
                 if (row != nullptr && row->sign) repeatSign(measure, *row);
             }
-            for (uint16_t definition : hm.expressions) expression(measure, definition, 1);
+            // A measure expression stands over the whole score: the first part carries it.
+            for (uint16_t definition : hm.expressions)
+                if (p == 0) expression(measure, definition, 1);
             int64_t cursor = 0;
             for (size_t s = 0; s < part.count; ++s) staffMeasure(measure, part, s, m, &cursor);
             for (const HostRepeatText& text : hm.repeatTexts) {
@@ -339,13 +342,42 @@ private:
         size_t used = 0;
         const ChordKindRow& kind = KindOfSuffix(suffix, &used);
         pugi::xml_node k = Add(h, "kind", kind.kind);
-        if (used != suffix.size()) k.append_attribute("text") = suffix.c_str();
+        std::vector<Degree> degrees;
+        if (used != suffix.size() && !Degrees(suffix.substr(used), &degrees)) k.append_attribute("text") = suffix.c_str();
         if (!bass.empty() && LetterOfStep(bass[0]) >= 0) {
             pugi::xml_node b = Add(h, "bass");
             Add(b, "bass-step", std::string(1, bass[0]));
             if (bass.size() > 1 && (bass[1] == '#' || bass[1] == 'b')) Add(b, "bass-alter", bass[1] == '#' ? 1 : -1);
         }
+        for (const Degree& d : degrees) {
+            pugi::xml_node degree = Add(h, "degree");
+            Add(degree, "degree-value", d.value);
+            Add(degree, "degree-alter", d.alter);
+            Add(degree, "degree-type", d.type);
+        }
         if (numbered) Add(h, "staff", (long long)staffNumber);
+    }
+
+    struct Degree {
+        int value = 0, alter = 0;
+        const char* type = "alter";
+    };
+
+    // The rest of a chord suffix as MusicXML degrees: "add9", "b5", "#11", "no3" in a row, as
+    // the reader spells them; false when the rest is something else.
+    static bool Degrees(const std::string& text, std::vector<Degree>* out) {
+        size_t at = 0;
+        while (at < text.size()) {
+            Degree d;
+            if (text.compare(at, 3, "add") == 0) d.type = "add", at += 3;
+            else if (text.compare(at, 2, "no") == 0) d.type = "subtract", at += 2;
+            if (at < text.size() && (text[at] == '#' || text[at] == 'b')) d.alter = text[at++] == '#' ? 1 : -1;
+            size_t digits = at;
+            while (at < text.size() && isdigit((unsigned char)text[at])) d.value = d.value * 10 + (text[at++] - '0');
+            if (at == digits || d.value > 99) return false;
+            out->push_back(d);
+        }
+        return !out->empty();
     }
 
     void staffMeasure(pugi::xml_node measure, const Part& part, size_t s, size_t m, int64_t* cursor) {

@@ -8,6 +8,7 @@
 #include "musicxml/musicxml_reader.h"
 #include "musicxml/musicxml_tables.h"
 #include "musicxml/musicxml_writer.h"
+#include "platform/document_file.h"
 #include "tests/musicxml/musicxml_fixture.h"
 
 namespace {
@@ -189,6 +190,35 @@ TEST(FromMusicXml, LyricsChordSymbolsDynamicsAndWords) {
     EXPECT_NE(table.find("\nBb7 <fretboard NAME=\"Bb7\""), std::string::npos) << table;
     EXPECT_NE(table.find("\nEm <fretboard"), std::string::npos);
     EXPECT_NE(table.find("\n3 <dynamictext DYNAMIC=\"MF\""), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The document a MusicXML text reads as, in the document file's words.
+std::string DocumentOf(const pugi::xml_document& doc) {
+    HostScore score;
+    zmusicxml::LostReport lost;
+    std::string error;
+    EXPECT_TRUE(zmusicxml::ReadMusicXml(doc, &score, &lost, &error)) << error;
+    zhost::Document document;
+    zmusicxml::StoreHostScore(score, document);
+    return zhost::SaveDocumentText(document, false);
+}
+
+// What the writer writes, the reader reads as the same document: every record the reader
+// makes (clefs, ties, slurs, tuplets, graces, articulations, dynamics, words, chord symbols,
+// lyrics, repeats, endings, names) survives a second trip unchanged.
+TEST_P(Fixtures, WrittenAndReadAgainTheDocumentIsTheSame) {
+    pugi::xml_document in;
+    std::string error;
+    ASSERT_TRUE(zmusicxml::LoadMusicXml(mxtest::Fixture(GetParam()), zmusicxml::ReadLimits(), &in, &error));
+    std::string first = DocumentOf(in);
+    Read r = FromFixture(GetParam());
+    pugi::xml_document out;
+    zmusicxml::WriteMusicXml(r.score, &out);
+    EXPECT_EQ(DocumentOf(out), first);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // and without a complaint.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <map>
 
 #include "tests/musicxml/musicxml_fixture.h"
@@ -43,6 +45,11 @@ TEST_P(RealScore, DirectTripKeepsEveryNote) {
     zmusicxml::NoteListDifferences d = mxtest::Compare(in(), dir_.file("direct.musicxml"));
     EXPECT_GT(d.notesA, 100);
     EXPECT_TRUE(d.same()) << GetParam().file << ": " << d.summary() << "\n" << mxtest::Lines(d.examples);
+    // Read again, our file gives the same document: nothing the reader made was lost on the way.
+    mkdir(dir_.file("again").c_str(), 0777);
+    r = clitest::Zorve(dir_, {"from-musicxml", dir_.file("direct.musicxml"), "--save", dir_.file("again/doc.json")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(testsupport::ReadFile(dir_.file("doc.json")) == testsupport::ReadFile(dir_.file("again/doc.json")));
 }
 
 TEST_P(RealScore, MuseScoreReadsOurFileWithTheSameNotes) {
