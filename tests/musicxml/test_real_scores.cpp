@@ -14,13 +14,12 @@ namespace {
 
 const char kDemos[] = "/usr/share/mscore3-3.2/demos/";
 
-// What a trip through the package loses by design, by kind of difference, with and
-// without the completion of the import (which restores ties, tuplets, slurs and grace
-// notes). Anything else that differs fails the test.
+// What a trip through the package (with the completed import, which restores ties,
+// tuplets, slurs and grace notes) loses by design, by kind of difference. Anything else that
+// differs fails the test.
 struct Demo {
     const char* file;
-    std::map<std::string, int> lostByDesign;      // with the completion
-    std::map<std::string, int> lostIncomplete;    // without it
+    std::map<std::string, int> lostByDesign;
 };
 
 class RealScore : public ::testing::TestWithParam<Demo> {
@@ -65,36 +64,25 @@ TEST_P(RealScore, MuseScoreReadsOurFileWithTheSameNotes) {
 }
 
 // The package has no voices 3 and 4 (the exporter writes host layers 1 and 2): Reunion's
-// 18 notes in them stay behind. Without the completion, every tie stays behind, and Reunion's
-// quarter-note triplet of measure 9 comes back as three quarters, which moves the notes after
-// it in that measure (one of them lands on another note's time and pitch).
+// 18 notes in them stay behind.
 const Demo kDemosRead[] = {
-    {"Fugue_1.mscx", {}, {{"tie", 2}}},
-    {"Reunion.mscz", {{"missing note", 18}},
-     {{"missing note", 20}, {"extra note", 2}, {"duration", 1}, {"pitch", 1}, {"tie", 13}}},
-    {"Unclaimed_Gift.mscx", {}, {{"tie", 80}}},
+    {"Fugue_1.mscx", {}},
+    {"Reunion.mscz", {{"missing note", 18}}},
+    {"Unclaimed_Gift.mscx", {}},
 };
-
-bool ImportCompletes() {
-    testsupport::TempDir dir;
-    return clitest::Zorve(dir, {"import", "--help"}).out.find("--complete") != std::string::npos;
-}
 
 TEST_P(RealScore, ThroughThePackageWhatItCarriesComesBack) {
     clitest::Result r = clitest::Zorve(dir_, {"export", dir_.file("doc.json"), "--to", dir_.file("pkg"), "--quiet",
                                               "--registry", dir_.file("registry.json")});
     ASSERT_EQ(r.status, 0) << r.err;
-    bool complete = ImportCompletes();
-    std::vector<std::string> import = {"import", dir_.file("pkg.zdf/pkg.zdf"), "--save", dir_.file("back.json"), "--quiet"};
-    if (complete) import.push_back("--complete");
-    r = clitest::Zorve(dir_, import);
+    r = clitest::Zorve(dir_, {"import", dir_.file("pkg.zdf/pkg.zdf"), "--save", dir_.file("back.json"), "--quiet",
+                              "--complete"});
     ASSERT_EQ(r.status, 0) << r.err;
     r = clitest::Zorve(dir_, {"to-musicxml", dir_.file("back.json"), "--out", dir_.file("package.musicxml")});
     ASSERT_EQ(r.status, 0) << r.err;
     zmusicxml::NoteListDifferences d = mxtest::Compare(in(), dir_.file("package.musicxml"));
-    EXPECT_EQ(d.byKind, complete ? GetParam().lostByDesign : GetParam().lostIncomplete)
-        << GetParam().file << (complete ? " (completed import)" : " (plain import)") << ": " << d.summary() << "\n"
-        << mxtest::Lines(d.examples);
+    EXPECT_EQ(d.byKind, GetParam().lostByDesign) << GetParam().file << ": " << d.summary() << "\n"
+                                                 << mxtest::Lines(d.examples);
 }
 
 INSTANTIATE_TEST_SUITE_P(Demos, RealScore, ::testing::ValuesIn(kDemosRead),
