@@ -128,6 +128,24 @@ TEST_F(Completion, TiesTupletsSlursAndGraceFiguresComeBack) {
     EXPECT_EQ(EntryPosition(Entry(2, 1, 2)), EntryPosition(Entry(2, 1, 1)));
 }
 
+// A tuplet's unit is its written time over its number of notes, so that its span is its
+// figures also when they are of different values; the first figure's value when that does not
+// divide. Its ratio is the conventional one for its number.
+TEST_F(Completion, TupletUnitsSpanTheirFigures) {
+    EXPECT_EQ(Complete(Horizontal(1, "TUPLE", Address(20, 1, 3), Address(20, 1, 4), "TUPLENUMBER=\"3\"") +
+                       Horizontal(2, "TUPLE", Address(21, 1, 1), Address(21, 1, 3), "TUPLENUMBER=\"5\"")),
+              Lines{});
+    const zhost::Bytes* eighths = TupletRecord(1, 1, 2);  // an eighth and a quarter: 3 eighths
+    ASSERT_NE(eighths, nullptr);
+    EXPECT_EQ(LeGetS16(eighths->data(), TUPLET_OFF_SYMBOL_DURATION), 512);
+    EXPECT_EQ(LeGetS16(eighths->data(), TUPLET_OFF_REF_NUMBER), 2);
+    const zhost::Bytes* five = TupletRecord(2, 1, 0);  // two halves and a grace note: 4096 / 5
+    ASSERT_NE(five, nullptr);
+    EXPECT_EQ(LeGetS16(five->data(), TUPLET_OFF_SYMBOL_DURATION), 2048);
+    EXPECT_EQ(LeGetS16(five->data(), TUPLET_OFF_REF_NUMBER), 4);
+    EXPECT_EQ(LeGetS16(five->data(), TUPLET_OFF_REF_DURATION), 2048);
+}
+
 TEST_F(Completion, WhatCannotBeRestoredIsReportedAndLeftAlone) {
     struct Case {
         const char* name;
