@@ -139,7 +139,8 @@ TEST_F(Completion, TupletUnitsSpanTheirFigures) {
     ASSERT_NE(eighths, nullptr);
     EXPECT_EQ(LeGetS16(eighths->data(), TUPLET_OFF_SYMBOL_DURATION), 512);
     EXPECT_EQ(LeGetS16(eighths->data(), TUPLET_OFF_REF_NUMBER), 2);
-    const zhost::Bytes* five = TupletRecord(2, 1, 0);  // two halves and a grace note: 4096 / 5
+    // Two halves and a grace note, which takes no time: 4096 does not divide by 5, so halves.
+    const zhost::Bytes* five = TupletRecord(2, 1, 0);
     ASSERT_NE(five, nullptr);
     EXPECT_EQ(LeGetS16(five->data(), TUPLET_OFF_SYMBOL_DURATION), 2048);
     EXPECT_EQ(LeGetS16(five->data(), TUPLET_OFF_REF_NUMBER), 4);
