@@ -1,10 +1,5 @@
 #include "cli/alert_context.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -26,14 +21,30 @@ std::string Absolute(const std::string& path) {
     return error ? path : full.lexically_normal().string();
 }
 
-std::string Reason(int error) { return std::strerror(error); }
+// The system's words for an error: "Permission denied", "No such file or directory".
+std::string Reason(std::errc error) { return std::make_error_code(error).message(); }
+
+// The file's status; false with the system's reason when it cannot be had.
+bool StatusOf(const std::string& path, fs::file_status* status, std::string* reason) {
+    std::error_code error;
+    *status = fs::status(path, error);
+    if (!error) return true;
+    *reason = error.message();
+    return false;
+}
+
+bool Allows(const fs::file_status& status, fs::perms owner, fs::perms group, fs::perms others) {
+    return (status.permissions() & (owner | group | others)) != fs::perms::none;
+}
 
 // Why nothing can be made inside `folder`; empty when nothing is in the way.
 std::string WhyNotInFolder(const std::string& folder) {
-    struct stat info;
-    if (stat(folder.c_str(), &info) != 0) return Reason(errno);
-    if (!S_ISDIR(info.st_mode)) return Reason(ENOTDIR);
-    if (access(folder.c_str(), W_OK | X_OK) != 0) return Reason(errno);
+    fs::file_status status;
+    std::string reason;
+    if (!StatusOf(folder, &status, &reason)) return reason;
+    if (!fs::is_directory(status)) return Reason(std::errc::not_a_directory);
+    if (!Allows(status, fs::perms::owner_write, fs::perms::group_write, fs::perms::others_write))
+        return Reason(std::errc::permission_denied);
     return "";
 }
 
@@ -44,29 +55,34 @@ std::string ParentOf(const std::string& path) {
 
 // Why the folder `path` cannot be made; empty when the system gives no reason.
 std::string WhyNoFolder(const std::string& path) {
-    struct stat info;
-    if (stat(path.c_str(), &info) == 0)
-        return S_ISDIR(info.st_mode) ? "" : "a file of that name is in the way";
+    std::error_code error;
+    fs::file_status status = fs::status(path, error);
+    if (!error && fs::exists(status))
+        return fs::is_directory(status) ? "" : "a file of that name is in the way";
     return WhyNotInFolder(ParentOf(path));
 }
 
 // Why the file `path` cannot be opened for writing.
 std::string WhyNoFile(const std::string& path) {
-    struct stat info;
-    if (stat(path.c_str(), &info) == 0) {
-        if (S_ISDIR(info.st_mode)) return Reason(EISDIR);
-        return access(path.c_str(), W_OK) != 0 ? Reason(errno) : "";
-    }
-    return WhyNotInFolder(ParentOf(path));
+    std::error_code error;
+    fs::file_status status = fs::status(path, error);
+    if (error || !fs::exists(status)) return WhyNotInFolder(ParentOf(path));
+    if (fs::is_directory(status)) return Reason(std::errc::is_a_directory);
+    if (!Allows(status, fs::perms::owner_write, fs::perms::group_write, fs::perms::others_write))
+        return Reason(std::errc::permission_denied);
+    return "";
 }
 
 // Why the file `path` cannot be read.
 std::string WhyUnreadable(const std::string& path) {
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0) return Reason(errno);
-    if (S_ISDIR(info.st_mode)) return "it is a folder";
-    if (!S_ISREG(info.st_mode)) return "it is not a regular file";
-    return access(path.c_str(), R_OK) != 0 ? Reason(errno) : "";
+    fs::file_status status;
+    std::string reason;
+    if (!StatusOf(path, &status, &reason)) return reason;
+    if (fs::is_directory(status)) return "it is a folder";
+    if (!fs::is_regular_file(status)) return "it is not a regular file";
+    if (!Allows(status, fs::perms::owner_read, fs::perms::group_read, fs::perms::others_read))
+        return Reason(std::errc::permission_denied);
+    return "";
 }
 
 std::string WithReason(const std::string& what, const std::string& reason) {

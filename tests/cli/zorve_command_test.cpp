@@ -229,7 +229,12 @@ TEST(ZorveCommand, PluginRunsExitWithWhatTheyDid) {
           unwritable}, 3},
         {{"import", package, "--save", dir.file("back.json"), "--alerts", unwritable}, 1},
         {{"import", package, "--save", dir.file("back.json")}, 0},
+        // A part score gone: the import skips it with an alert and still does its work.
+        {{"import", dir.file("partial.zdf/partial.zdf"), "--save", dir.file("back.json")}, 0},
     };
+    ASSERT_EQ(Zorve(dir, {"export", Sample(), "--to", dir.file("partial"), "--registry", registry,
+                          "--quiet"}).status, 0);
+    std::filesystem::remove(dir.file("partial.zdf/2.partial.szf"));
     for (const Case& c : cases) {
         std::string shown;
         for (const auto& a : c.args) shown += a + " ";
