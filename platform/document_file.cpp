@@ -5,11 +5,6 @@
 #include "platform/document_file.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <functional>
-#include <sstream>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -19,11 +14,14 @@
 #include "host/record_tags.h"
 #include "platform/record_codec.h"
 #include "platform/document_format.h"
+#include "platform/regular_file.h"
 
 namespace zhost {
 namespace {
 
 const int kLayers = 4;
+// Far beyond any score: 100,000 staff-measures of music take about 130 MB.
+const size_t kMaxDocumentFileSize = size_t(1) << 30;
 
 std::string Index(const char* list, size_t i) { return std::string(list) + "[" + std::to_string(i) + "]"; }
 
@@ -50,14 +48,14 @@ template <typename What>
 bool ReadInt(const Json& value, int64_t low, int64_t high, What what, int64_t* out,
              std::string* problem) {
     if (!value.is_number_integer()) {
-        *problem = what() + ": " + ShowValue(value) + " is not an integer";
+        *problem = what() + ": " + JsonExcerpt(value) + " is not an integer";
         return false;
     }
     int64_t v = value.is_number_unsigned() && value.get<uint64_t>() > uint64_t(INT64_MAX)
                     ? INT64_MAX
                     : value.get<int64_t>();
     if (v < low || v > high) {
-        *problem = what() + ": " + ShowValue(value) + " is out of range (" + std::to_string(low) + " to " +
+        *problem = what() + ": " + JsonExcerpt(value) + " is out of range (" + std::to_string(low) + " to " +
                    std::to_string(high) + ")";
         return false;
     }
@@ -400,66 +398,26 @@ bool StoreFrames(std::vector<FrameToStore>& frames, Document& doc, std::string* 
     return true;
 }
 
-// The two long lists, records and frames, are read item by item while the JSON is parsed,
-// and each item is dropped from the JSON tree once it is read: a large document never
-// stands in memory twice.
-struct ListReader {
+// The two long lists, records and frames, are read item by item while the JSON is parsed and
+// are not kept in the JSON tree: a large document never stands in memory twice.
+class ListReader : public JsonItemSink {
+public:
     std::vector<DecodedRecord> records;
     std::vector<FrameToStore> frames;
     std::string problem;  // the first item that could not be read
-    std::string member;   // the top-level member being parsed
-    bool inRecords = false;
-    bool inFrames = false;
-    bool recordsSeen = false;
-    bool framesSeen = false;
-    size_t index = 0;
 
-    bool operator()(int depth, Json::parse_event_t event, Json& parsed) {
-        using Event = Json::parse_event_t;
-        if (depth == 1) {
-            if (event == Event::key) {
-                member = parsed.get<std::string>();
-                bool twice = (member == "records" && recordsSeen) || (member == "frames" && framesSeen);
-                if (twice && problem.empty()) problem = "\"" + member + "\" is given twice";
-                recordsSeen = recordsSeen || member == "records";
-                framesSeen = framesSeen || member == "frames";
-            } else if (event == Event::array_start) {
-                inRecords = member == "records";
-                inFrames = member == "frames";
-                index = 0;
-            } else if (event == Event::array_end) {
-                inRecords = inFrames = false;
-            }
-            return true;
-        }
-        if (depth != 2 || (!inRecords && !inFrames)) return true;
-        if (event != Event::object_end && event != Event::value && event != Event::array_end) return true;
-        if (problem.empty()) {
-            if (inRecords) ReadRecordItem(parsed, index, records, &problem);
-            else ReadFrameItem(parsed, index, frames, &problem);
-        }
-        ++index;
-        return false;  // read: the tree need not keep it
+    bool streams(const std::string& member) const override { return member == "records" || member == "frames"; }
+    bool item(const std::string& member, size_t index, const Json& value) override {
+        if (member == "records") return ReadRecordItem(value, index, records, &problem);
+        return ReadFrameItem(value, index, frames, &problem);
     }
 };
 
 bool LoadInto(const std::string& text, Document& doc, std::string* problem) {
     ListReader lists;
     Json root;
-    try {
-        root = Json::parse(text, std::ref(lists));
-    } catch (const Json::parse_error& e) {
-        if (!lists.problem.empty()) {
-            *problem = lists.problem;
-            return false;
-        }
-        std::string what = e.what();
-        const size_t bracket = what.find("] ");
-        *problem = "invalid JSON: " + (bracket == std::string::npos ? what : what.substr(bracket + 2));
-        return false;
-    }
-    if (!lists.problem.empty()) {
-        *problem = lists.problem;
+    if (!ReadJson(text, &root, problem, &lists)) {
+        if (problem->empty()) *problem = lists.problem;
         return false;
     }
     if (!ReadHeader(root, doc, problem)) return false;
@@ -493,31 +451,10 @@ LoadResult LoadDocumentText(const std::string& json, Document& out) {
 }
 
 LoadResult LoadDocumentFile(const std::string& path, Document& out) {
-    std::string text;
-    try {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            LoadResult result;
-            result.message = path + ": cannot be read (" + std::strerror(errno) + ")";
-            return result;
-        }
-        // One read into a string of the file's size, not a stream copied twice.
-        in.seekg(0, std::ios::end);
-        const std::streamoff size = in.tellg();
-        in.seekg(0, std::ios::beg);
-        if (size > 0) {
-            text.resize(size_t(size));
-            in.read(&text[0], size);
-            text.resize(size_t(in.gcount()));
-        } else {
-            in.clear();  // a size the system does not tell (a pipe): read what comes
-            std::ostringstream content;
-            content << in.rdbuf();
-            text = content.str();
-        }
-    } catch (...) {
+    std::string text, problem;
+    if (!ReadRegularFile(path, kMaxDocumentFileSize, &text, &problem)) {
         LoadResult result;
-        result.message = path + ": cannot be read";
+        result.message = path + ": " + problem;
         return result;
     }
     LoadResult result = LoadDocumentText(text, out);

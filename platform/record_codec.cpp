@@ -109,13 +109,13 @@ bool ReadRanged(const Json& value, int width, bool isSigned, What what, int64_t*
                 std::string* problem) {
     int64_t v = 0;
     if (!ReadIntegerValue(value, &v)) {
-        *problem = what() + ": " + ShowValue(value) + " is not an integer";
+        *problem = what() + ": " + JsonExcerpt(value) + " is not an integer";
         return false;
     }
     int64_t low = 0, high = 0;
     RangeOf(width, isSigned, &low, &high);
     if (v < low || v > high) {
-        *problem = what() + ": " + ShowValue(value) + " is out of range for a " +
+        *problem = what() + ": " + JsonExcerpt(value) + " is out of range for a " +
                    WidthText(width, isSigned) + " field";
         return false;
     }
@@ -169,7 +169,7 @@ bool ReadFieldValue(const Json& value, const FieldDesc& field, int64_t* out, std
         }
         if (!named && !ReadRanged(item, field.width, field.isSigned, what, &part, problem)) {
             if (item.is_string())
-                *problem = what() + ": " + ShowValue(item) + " is not a name of a bit of this field";
+                *problem = what() + ": " + JsonExcerpt(item) + " is not a name of a bit of this field";
             return false;
         }
         bits |= part;
@@ -295,8 +295,8 @@ bool DecodeNamed(const Json& object, DecodedRecord* out, std::string* problem) {
     }
     const RecordKind* kind = FindRecordKind(name.get_ref<const std::string&>());
     if (!kind) {
-        out->label = "kind " + ShowValue(name);
-        *problem = "unknown kind " + ShowValue(name);
+        out->label = "kind " + JsonExcerpt(name);
+        *problem = "unknown kind " + JsonExcerpt(name);
         return false;
     }
     out->kind = kind;  // names the record in messages (RecordLabel)
@@ -382,13 +382,6 @@ bool DecodeNamed(const Json& object, DecodedRecord* out, std::string* problem) {
 std::string RecordLabel(const DecodedRecord& record) {
     if (!record.label.empty() || record.kind == nullptr) return record.label;
     return "kind " + Quoted(record.kind->name);
-}
-
-std::string ShowValue(const Json& value) {
-    std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
-    const size_t kLongest = 60;
-    if (text.size() > kLongest) text = text.substr(0, kLongest) + "...";
-    return text;
 }
 
 std::string TagText(uint32_t tag) {

@@ -5,14 +5,11 @@
 #include <cstdint>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/document.h"
+#include "platform/json_reader.h"
 #include "platform/record_kinds.h"
 
 namespace zhost {
-
-using Json = nlohmann::json;
 
 // A record as the document file gives it.
 struct DecodedRecord {
@@ -36,8 +33,6 @@ bool DecodeRecord(const Json& object, DecodedRecord* out, std::string* problem);
 // a raw one ({"hex": ...}) is taken as it stands, whatever note count it claims.
 bool DecodeEntry(const Json& object, uint8_t* entry, std::string* problem);
 
-// Text as the document file shows a value in a message: the JSON, cut to a sensible length.
-std::string ShowValue(const Json& value);
 // "0x%08X" text of a tag.
 std::string TagText(uint32_t tag);
 
