@@ -4,6 +4,7 @@
 // doing the work (3 wins over 1). `diff` has its own: 0 the same, 1 different, 2 unreadable.
 // Every failure has a line on standard error.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,10 @@ struct ExportOptions {
     std::string document;
     bool toGiven = false;
     std::string to;         // typed into the directory dialog
-    std::string staves;     // "A-B"; empty: every staff
-    std::string measures;   // "A-B"; empty: every measure
-    std::string positions;  // "START-END"; empty: whole measures
+    // Not given: the whole document; given, they must hold a range (an empty one is refused).
+    std::optional<std::string> staves;     // "A-B" staff slots
+    std::optional<std::string> measures;   // "A-B"
+    std::optional<std::string> positions;  // "START-END"; whole measures when not given
     std::string answer = "yes";
     bool answerGiven = false;
     bool cancelDialog = false;

@@ -13,17 +13,18 @@ namespace zcli {
 
 namespace {
 
-// Reads a "A-B" option into [*first, *last] within [low, high]; an empty option keeps the
-// defaults. An ordered range (staves, measures) may be one number: "2" is "2-2". False with
-// a message naming the option.
-bool ReadRange(const char* option, const std::string& text, int64_t low, int64_t high,
+// Reads a "A-B" option into [*first, *last] within [low, high]; an option not given keeps the
+// defaults (one given empty is refused). An ordered range (staves, measures) may be one
+// number: "2" is "2-2". False with a message naming the option.
+bool ReadRange(const char* option, const std::optional<std::string>& given, int64_t low, int64_t high,
                bool ordered, int64_t* first, int64_t* last, std::string* error) {
-    if (text.empty()) return true;
+    if (!given) return true;
+    const std::string& text = *given;
     int64_t a = 0, b = 0;
     bool ok = ParseRange(text, REGION_POSITION_END, &a, &b, ordered) && a >= low && b <= high &&
               (!ordered || a <= b);
     if (!ok) {
-        *error = std::string(option) + " " + text + ": expected " + (ordered ? "A or " : "") +
+        *error = std::string(option) + " \"" + text + "\": expected " + (ordered ? "A or " : "") +
                  "A-B with " + std::to_string(low) + " <= A" + (ordered ? " <= B" : ", B") +
                  " <= " + std::to_string(high);
         return false;
@@ -49,7 +50,7 @@ bool BuildRegion(const ExportOptions& options, const zhost::Document& document,
         return false;
     // Both ends in one measure: the start cannot lie after the end.
     if (firstMeasure == lastMeasure && startPosition > endPosition) {
-        *error = "--positions " + options.positions + ": the start lies after the end";
+        *error = "--positions \"" + *options.positions + "\": the start lies after the end";
         return false;
     }
     *region = SelectionRegion{0, (int16_t)firstSlot, (int16_t)firstMeasure, (int32_t)startPosition,

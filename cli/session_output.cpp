@@ -92,6 +92,9 @@ void InstallSessionOutput(zhost::Session& session, ModuleHandle module, bool qui
     session.onReport = [quiet, module](const zhost::ReportShown& report) {
         if (!quiet) PrintReport(report, module);
     };
+    session.onWarning = [quiet](const std::string& text) {
+        if (!quiet) fprintf(stderr, "zorve: warning: %s\n", text.c_str());
+    };
 }
 
 bool WriteAlertsFile(const std::string& path, const zhost::Session& session, std::string* error) {

@@ -11,7 +11,7 @@ namespace zhost {
 namespace {
 
 const size_t kLongestKeyShown = 40;
-const size_t kLongestPlace = 200;
+const size_t kLongestPlace = 100;
 
 std::string ShortKey(const std::string& key) {
     return key.size() > kLongestKeyShown ? key.substr(0, kLongestKeyShown) + "..." : key;

@@ -1,5 +1,8 @@
 #include "platform/session.h"
 
+#include <algorithm>
+#include <cstdio>
+
 namespace zhost {
 
 void Session::reset() {
@@ -8,6 +11,7 @@ void Session::reset() {
     fresh.onProgress = std::move(onProgress);
     fresh.onProgressEnd = std::move(onProgressEnd);
     fresh.onReport = std::move(onReport);
+    fresh.onWarning = std::move(onWarning);
     *this = std::move(fresh);
 }
 
@@ -19,6 +23,14 @@ void Session::resetSilent() {
 Session& CurrentSession() {
     static Session session;
     return session;
+}
+
+void HostWarning(const std::string& text) {
+    Session& session = CurrentSession();
+    if (std::find(session.warnings.begin(), session.warnings.end(), text) != session.warnings.end()) return;
+    session.warnings.push_back(text);
+    if (session.onWarning) session.onWarning(text);
+    else if (!session.quiet) fprintf(stderr, "warning: %s\n", text.c_str());
 }
 
 }  // namespace zhost

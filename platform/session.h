@@ -54,12 +54,15 @@ struct Session {
     std::string lastTyped;                  // the edit item's text when OK was last pressed
     bool dialogCancelled = false;           // Cancel was pressed in an edit dialog
     bool progressCancelled = false;         // a progress step reported the user's cancel
+    // What the host itself has to tell the user (a registry file it cannot use), each once.
+    std::vector<std::string> warnings;
 
     // Hooks for the command line (printing); the defaults print alerts to standard error.
     std::function<void(const AlertShown&)> onAlert;
     std::function<void(long step, long total)> onProgress;
     std::function<void()> onProgressEnd;
     std::function<void(const ReportShown&)> onReport;
+    std::function<void(const std::string&)> onWarning;
 
     void reset();  // clears script and records, keeps hooks
     // Clears script, records and hooks, and shows nothing: a session for a program that reads
@@ -68,5 +71,9 @@ struct Session {
 };
 
 Session& CurrentSession();
+
+// Records a warning of the host and shows it (standard error unless a hook takes it), once
+// per session for the same text.
+void HostWarning(const std::string& text);
 
 }  // namespace zhost

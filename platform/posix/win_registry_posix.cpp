@@ -1,16 +1,20 @@
 // The per-user registry as a small JSON file: keys, their value names and each value's bytes
 // in hexadecimal. The file is $ZORVE_REGISTRY, else registry.json under $XDG_CONFIG_HOME/zorve/
 // or ~/.config/zorve/. It is read at every call and written at every change, so the file on
-// disk is always the registry. A file that cannot be read as a registry counts as empty.
+// disk is always the registry. A write keeps every other key and every member it does not
+// know, and replaces the file through a temporary one. A file that exists but cannot be read
+// as a registry is the user's to mend: it counts as empty, is never written, and a warning
+// says so once.
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
-
-#include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 #include "host/win_facilities.h"
+#include "platform/json_reader.h"
+#include "platform/regular_file.h"
+#include "platform/session.h"
 
 struct WinRegKeyRecord {
     std::string name;
@@ -18,9 +22,11 @@ struct WinRegKeyRecord {
 
 namespace {
 
-using nlohmann::json;
+using zhost::Json;
 
 const char* kFormatName = "zorve-registry";
+// A registry holds a handful of short values.
+const size_t kMaxRegistrySize = size_t(16) << 20;
 
 std::string RegistryPath() {
     const char* explicitPath = getenv("ZORVE_REGISTRY");
@@ -31,28 +37,70 @@ std::string RegistryPath() {
     return std::string(home ? home : ".") + "/.config/zorve/registry.json";
 }
 
-// The "keys" object of the registry file: key name -> value name -> hex bytes.
-json ReadKeys() {
-    std::ifstream in(RegistryPath(), std::ios::binary);
-    if (!in) return json::object();
-    json root = json::parse(in, nullptr, false);
-    if (!root.is_object() || !root.contains("keys") || !root["keys"].is_object()) {
-        return json::object();
-    }
-    return root["keys"];
+// The registry file as read: its whole root, or nothing usable.
+struct RegistryFile {
+    std::string path;
+    Json root = Json::object();  // "format", "version", "keys" and whatever else it holds
+    bool usable = true;          // false: damaged, and left as it is
+};
+
+bool Damaged(RegistryFile* file, const std::string& why) {
+    file->usable = false;
+    file->root = Json::object();
+    zhost::HostWarning("the registry file " + file->path + " " + why +
+                       "; it is left as it is, and nothing is saved in it");
+    return false;
 }
 
-bool WriteKeys(const json& keys) {
-    std::string path = RegistryPath();
-    std::error_code ec;
-    std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    json root = {{"format", kFormatName}, {"version", 1}, {"keys", keys}};
-    // Names are 8-bit host text; a byte that is not UTF-8 must not stop the write.
-    out << root.dump(2, ' ', false, json::error_handler_t::replace) << "\n";
-    return (bool)out;
+// Reads the file; a missing one is an empty registry.
+RegistryFile ReadRegistry() {
+    RegistryFile file;
+    file.path = RegistryPath();
+    struct stat info;
+    if (stat(file.path.c_str(), &info) != 0 && errno == ENOENT) return file;
+    std::string text, problem;
+    if (!zhost::ReadRegularFile(file.path, kMaxRegistrySize, &text, &problem)) {
+        Damaged(&file, problem);
+        return file;
+    }
+    Json root;
+    if (!zhost::ReadJson(text, &root, &problem)) {
+        Damaged(&file, "is not valid (" + problem + ")");
+        return file;
+    }
+    if (!root.is_object() || (root.contains("format") && root["format"] != kFormatName) ||
+        (root.contains("keys") && !root["keys"].is_object())) {
+        Damaged(&file, "is not a registry");
+        return file;
+    }
+    if (!root.contains("keys")) root["keys"] = Json::object();
+    file.root = std::move(root);
+    return file;
+}
+
+Json& Keys(RegistryFile& file) {
+    if (!file.root.contains("keys")) file.root["keys"] = Json::object();
+    return file.root["keys"];
+}
+
+bool WriteRegistry(RegistryFile& file) {
+    if (!file.usable) return false;
+    file.root["format"] = kFormatName;
+    if (!file.root.contains("version")) file.root["version"] = 1;
+    // One top-level member a line, each value compact: indenting would make a file that
+    // nests deeply grow with every write. Names are 8-bit host text; a byte that is not
+    // UTF-8 must not stop the write.
+    std::string text = "{";
+    for (auto it = file.root.begin(); it != file.root.end(); ++it) {
+        text += it == file.root.begin() ? "\n  " : ",\n  ";
+        text += Json(it.key()).dump(-1, ' ', false, Json::error_handler_t::replace) + ": ";
+        text += it.value().dump(-1, ' ', false, Json::error_handler_t::replace);
+    }
+    text += "\n}\n";
+    std::string problem;
+    if (zhost::ReplaceFile(file.path, text, &problem)) return true;
+    zhost::HostWarning("the registry file " + file.path + " " + problem);
+    return false;
 }
 
 std::string ToHex(const uint8_t* data, size_t size) {
@@ -92,11 +140,12 @@ extern "C" {
 int32_t WinRegOpenKey(const char* subKey, int32_t create, WinRegKey* key) {
     if (!subKey || !key) return WIN_ERROR_FILE_NOT_FOUND;
     *key = nullptr;
-    json keys = ReadKeys();
+    RegistryFile file = ReadRegistry();
+    Json& keys = Keys(file);
     if (!keys.contains(subKey) || !keys[subKey].is_object()) {
         if (!create) return WIN_ERROR_FILE_NOT_FOUND;
-        keys[subKey] = json::object();
-        if (!WriteKeys(keys)) return WIN_ERROR_FILE_NOT_FOUND;
+        keys[subKey] = Json::object();
+        if (!WriteRegistry(file)) return WIN_ERROR_FILE_NOT_FOUND;
     }
     *key = new WinRegKeyRecord{subKey};
     return WIN_ERROR_SUCCESS;
@@ -104,9 +153,10 @@ int32_t WinRegOpenKey(const char* subKey, int32_t create, WinRegKey* key) {
 
 int32_t WinRegQueryValue(WinRegKey key, const char* valueName, void* data, uint32_t* size) {
     if (!key || !valueName || !size) return WIN_ERROR_FILE_NOT_FOUND;
-    json keys = ReadKeys();
+    RegistryFile file = ReadRegistry();
+    Json& keys = Keys(file);
     if (!keys.contains(key->name) || !keys[key->name].is_object()) return WIN_ERROR_FILE_NOT_FOUND;
-    const json& values = keys[key->name];
+    const Json& values = keys[key->name];
     if (!values.contains(valueName) || !values[valueName].is_string()) {
         return WIN_ERROR_FILE_NOT_FOUND;
     }
@@ -122,12 +172,13 @@ int32_t WinRegQueryValue(WinRegKey key, const char* valueName, void* data, uint3
 
 int32_t WinRegSetValue(WinRegKey key, const char* valueName, const void* data, uint32_t size) {
     if (!key || !valueName || (!data && size > 0)) return WIN_ERROR_FILE_NOT_FOUND;
-    json keys = ReadKeys();
+    RegistryFile file = ReadRegistry();
+    Json& keys = Keys(file);
     if (!keys.contains(key->name) || !keys[key->name].is_object()) {
-        keys[key->name] = json::object();
+        keys[key->name] = Json::object();
     }
     keys[key->name][valueName] = ToHex((const uint8_t*)data, size);
-    return WriteKeys(keys) ? WIN_ERROR_SUCCESS : WIN_ERROR_FILE_NOT_FOUND;
+    return WriteRegistry(file) ? WIN_ERROR_SUCCESS : WIN_ERROR_FILE_NOT_FOUND;
 }
 
 void WinRegCloseKey(WinRegKey key) { delete key; }
