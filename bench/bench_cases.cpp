@@ -1,9 +1,5 @@
 #include "bench/bench_cases.h"
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/child_process.h"
 #include "bench/floors.h"
 #include "bench/heap_meter.h"
 #include "bench/plugin_session.h"
@@ -30,11 +27,6 @@ double Since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-template <typename Result>
-void Fail(Result* result, const std::string& message) {
-    result->ok = false;
-    snprintf(result->error, sizeof result->error, "%s", message.c_str());
-}
 
 bool IsPartScore(const std::string& name) {
     return !name.empty() && name[0] >= '1' && name[0] <= '9' && name.size() > 4 &&
@@ -190,55 +182,23 @@ DocumentFileResult DocumentFileCase(const BenchSettings& settings, int staves, i
     return r;
 }
 
-// Runs `work` in a child process and reads its result back through a pipe.
-template <typename Result, typename Work>
-Result InChild(int staves, int measures, Work work, int64_t* maxResidentKb) {
-    Result failed;
-    failed.staves = staves;
-    failed.measures = measures;
-    int fds[2];
-    if (pipe(fds) != 0) {
-        Fail(&failed, "no pipe");
-        return failed;
-    }
-    fflush(stdout);
-    pid_t child = fork();
-    if (child == 0) {
-        close(fds[0]);
-        Result result = work();
-        ssize_t written = write(fds[1], &result, sizeof result);
-        _exit(written == (ssize_t)sizeof result ? 0 : 1);
-    }
-    close(fds[1]);
-    Result result;
-    ssize_t got = child > 0 ? read(fds[0], &result, sizeof result) : -1;
-    close(fds[0]);
-    int status = 0;
-    struct rusage usage {};
-    if (child > 0) wait4(child, &status, 0, &usage);
-    if (maxResidentKb != nullptr) *maxResidentKb = usage.ru_maxrss;
-    if (got != (ssize_t)sizeof result) {
-        Fail(&failed, child > 0 ? "the case's process ended without a result (status " +
-                                      std::to_string(status) + ")"
-                                : std::string("cannot start the case's process"));
-        return failed;
-    }
-    return result;
-}
-
 }  // namespace
 
 CaseResult RunPluginCase(const BenchSettings& settings, int staves, int measures) {
     int64_t resident = 0;
-    CaseResult r = InChild<CaseResult>(
-        staves, measures, [&] { return PluginCase(settings, staves, measures); }, &resident);
+    CaseResult failed;
+    failed.staves = staves;
+    failed.measures = measures;
+    CaseResult r = InChild(failed, [&] { return PluginCase(settings, staves, measures); }, &resident);
     r.maxResidentKb = resident;
     return r;
 }
 
 DocumentFileResult RunDocumentFileCase(const BenchSettings& settings, int staves, int measures) {
-    return InChild<DocumentFileResult>(
-        staves, measures, [&] { return DocumentFileCase(settings, staves, measures); }, nullptr);
+    DocumentFileResult failed;
+    failed.staves = staves;
+    failed.measures = measures;
+    return InChild(failed, [&] { return DocumentFileCase(settings, staves, measures); }, nullptr);
 }
 
 }  // namespace zbench

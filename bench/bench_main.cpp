@@ -2,7 +2,8 @@
 //
 //   zorve-bench            the full set: 1 staff of 1,000, 10,000 and 32,000 measures; 8 and
 //                          32 staves of 1,000 measures; document files of 1 × 32,000 and
-//                          4 × 25,000 staff-measures
+//                          4 × 25,000 staff-measures; one layer of 2,000, 8,000 and 32,000
+//                          figures
 //   zorve-bench --quick    small scores only, for a check after a change
 //
 // The host numbers measures with 16-bit values, so a score holds at most 32,767 measures:
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "bench/bench_cases.h"
+#include "bench/long_layer.h"
 #include "bench/report_table.h"
 
 namespace {
@@ -29,6 +31,10 @@ struct Shape {
 const Shape kScaling[] = {{1, 1000}, {1, 10000}, {1, 32000}};
 const Shape kStaves[] = {{8, 1000}, {32, 1000}};
 const Shape kDocumentFiles[] = {{1, 32000}, {4, 25000}};
+
+// A frame holds at most 32,767 entries.
+const int kLongLayers[] = {2000, 8000, 32000};
+const int kQuickLongLayers[] = {2000, 8000};
 
 const Shape kQuickScaling[] = {{1, 1000}, {1, 4000}};
 const Shape kQuickStaves[] = {{8, 500}};
@@ -101,6 +107,9 @@ int main(int argc, char** argv) {
     app.add_option("--only", settings.only, "with --case: time only the exports, or only the imports")
         ->check(CLI::IsMember({"export", "import"}))->needs("--case");
     std::vector<int> onlyDocument;
+    int onlyLayer = 0;
+    app.add_option("--layer", onlyLayer, "only the long-layer case of N figures (for profiling)")
+        ->check(CLI::Range(1, 32767))->excludes("--case");
     app.add_option("--document", onlyDocument,
                    "only the document-file case of STAVES MEASURES (for profiling)")
         ->expected(2)->type_name("STAVES MEASURES")->excludes("--case");
@@ -123,8 +132,8 @@ int main(int argc, char** argv) {
     if (!only.empty()) {
         const Shape one[] = {{only[0], only[1]}};
         RunCases(settings, rounds, one, &scaling);
-    } else if (!onlyDocument.empty()) {
-        // the document-file case alone, below
+    } else if (!onlyDocument.empty() || onlyLayer > 0) {
+        // the document-file or long-layer case alone, below
     } else if (quick) {
         RunCases(settings, rounds, kQuickScaling, &scaling);
         RunCases(settings, rounds, kQuickStaves, &staves);
@@ -134,8 +143,8 @@ int main(int argc, char** argv) {
     }
     std::vector<Shape> documentFiles;
     if (!onlyDocument.empty()) documentFiles.push_back({onlyDocument[0], onlyDocument[1]});
-    else if (only.empty() && quick) documentFiles.assign(std::begin(kQuickDocumentFiles), std::end(kQuickDocumentFiles));
-    else if (only.empty() && !quick) documentFiles.assign(std::begin(kDocumentFiles), std::end(kDocumentFiles));
+    else if (only.empty() && onlyLayer == 0 && quick) documentFiles.assign(std::begin(kQuickDocumentFiles), std::end(kQuickDocumentFiles));
+    else if (only.empty() && onlyLayer == 0 && !quick) documentFiles.assign(std::begin(kDocumentFiles), std::end(kDocumentFiles));
     for (const Shape& shape : documentFiles) {
         fprintf(stderr, "document file: %d staves × %d measures ...\n", shape.staves, shape.measures);
         zbench::DocumentFileResult best = zbench::RunDocumentFileCase(settings, shape.staves, shape.measures);
@@ -148,6 +157,16 @@ int main(int argc, char** argv) {
         files.push_back(best);
     }
 
+    std::vector<int> layers;
+    if (onlyLayer > 0) layers.push_back(onlyLayer);
+    else if (only.empty() && onlyDocument.empty() && quick) layers.assign(std::begin(kQuickLongLayers), std::end(kQuickLongLayers));
+    else if (only.empty() && onlyDocument.empty()) layers.assign(std::begin(kLongLayers), std::end(kLongLayers));
+    std::vector<zbench::LongLayerResult> longLayers;
+    for (int figures : layers) {
+        fprintf(stderr, "one layer of %d figures ...\n", figures);
+        longLayers.push_back(zbench::RunLongLayerCase(settings, figures));
+    }
+
     std::vector<zbench::CaseResult> all = scaling;
     all.insert(all.end(), staves.begin(), staves.end());
     zbench::Targets targets;
@@ -156,6 +175,7 @@ int main(int argc, char** argv) {
     zbench::PrintMemoryTable(all);
     zbench::PrintCompletionTable(all);
     zbench::PrintDocumentFileTable(files, targets);
+    zbench::PrintLongLayerTable(longLayers);
     zbench::PrintFailures(all, files);
 
     if (ownFolder) {
@@ -166,5 +186,6 @@ int main(int argc, char** argv) {
     bool failed = false;
     for (const auto& c : all) failed = failed || !c.ok;
     for (const auto& f : files) failed = failed || !f.ok;
+    for (const auto& l : longLayers) failed = failed || !l.ok;
     return failed ? 1 : 0;
 }
