@@ -319,14 +319,16 @@ void Document::removeStaff(int16_t staffId) {
     auto framesIt = frames_.find(staffId);
     if (framesIt != frames_.end()) {
         for (const MeasureFrames& measure : framesIt->second) {
-            for (const Bytes& layer : measure) removeEntryRecords(layer);
+            for (const FrameEntries& layer : measure) removeEntryRecords(layer);
         }
         frames_.erase(framesIt);
     }
     slots_.erase(std::remove(slots_.begin(), slots_.end(), staffId), slots_.end());
 }
 
-void Document::removeEntryRecords(const Bytes& entries) {
+void Document::removeEntryRecords(const FrameEntries& frame) {
+    if (frame.empty()) return;
+    const Bytes& entries = *frame.get();
     size_t count = entries.size() / ENTRY_RECORD_SIZE;
     for (size_t i = 0; i < count; i++) {
         uint32_t number = EntryNumber(entries.data() + i * ENTRY_RECORD_SIZE);
@@ -383,7 +385,7 @@ void Document::removeMeasure(int measure) {
     for (auto& staff : frames_) {
         std::vector<MeasureFrames>& measures = staff.second;
         if ((size_t)measure > measures.size()) continue;
-        for (const Bytes& layer : measures[measure - 1]) removeEntryRecords(layer);
+        for (const FrameEntries& layer : measures[measure - 1]) removeEntryRecords(layer);
         measures.erase(measures.begin() + (measure - 1));
     }
     measureCount_--;
@@ -416,47 +418,93 @@ void Document::insertMeasures(int before, int count) {
 
 // frames_ holds frames of existing staves only (removing a staff removes its frames), so a
 // staff found there needs no lookup of its staff record.
-Bytes* Document::frame(int16_t staffId, int measure, int layer) {
+FrameEntries* Document::frameSlot(int16_t staffId, int measure, int layer, bool create) {
     if (measure < 1 || measure > measureCount_ || layer < 1 || layer > kLayers) return nullptr;
     auto it = frames_.find(staffId);
     if (it == frames_.end()) {
-        if (!staffExists(staffId)) return nullptr;
+        if (!create || !staffExists(staffId)) return nullptr;
         it = frames_.emplace(staffId, std::vector<MeasureFrames>()).first;
     }
     std::vector<MeasureFrames>& measures = it->second;
-    if (measures.size() < (size_t)measure) measures.resize(measure);
+    if (measures.size() < (size_t)measure) {
+        if (!create) return nullptr;
+        measures.resize(measure);
+    }
     return &measures[measure - 1][layer - 1];
+}
+
+const FrameEntries* Document::frameSlot(int16_t staffId, int measure, int layer) const {
+    return const_cast<Document*>(this)->frameSlot(staffId, measure, layer, false);
+}
+
+Bytes* Document::frame(int16_t staffId, int measure, int layer) {
+    FrameEntries* slot = frameSlot(staffId, measure, layer, true);
+    return slot ? &slot->own() : nullptr;
 }
 
 const Bytes* Document::frame(int16_t staffId, int measure, int layer) const {
     static const Bytes kEmpty;
     if (measure < 1 || measure > measureCount_ || layer < 1 || layer > kLayers) return nullptr;
-    auto it = frames_.find(staffId);
-    if (it == frames_.end()) return staffExists(staffId) ? &kEmpty : nullptr;
-    if (it->second.size() < (size_t)measure) return &kEmpty;
-    return &it->second[measure - 1][layer - 1];
+    const FrameEntries* slot = frameSlot(staffId, measure, layer);
+    if (slot == nullptr) return frames_.count(staffId) || staffExists(staffId) ? &kEmpty : nullptr;
+    return slot->get() ? slot->get() : &kEmpty;
 }
 
-bool Document::storeFrame(int16_t staffId, int measure, int layer, const Bytes& entries) {
-    if (entries.size() % ENTRY_RECORD_SIZE != 0) return false;
-    size_t count = entries.size() / ENTRY_RECORD_SIZE;
+std::shared_ptr<Bytes> Document::lendFrame(int16_t staffId, int measure, int layer) const {
+    const FrameEntries* slot = frameSlot(staffId, measure, layer);
+    return slot && !slot->empty() ? slot->shared() : nullptr;
+}
+
+bool Document::holdsEntries(int16_t staffId, int measure, int layer, const Bytes* entries) const {
+    const FrameEntries* slot = frameSlot(staffId, measure, layer);
+    return slot && entries && slot->get() == entries;
+}
+
+bool Document::acceptEntries(const uint8_t* entries, size_t from, size_t count) {
     // Numbers already given (by a document file) must never be handed out again.
     uint32_t nextNumber = nextEntryNumber_;
-    for (size_t i = 0; i < count; i++) {
-        const uint8_t* entry = entries.data() + i * ENTRY_RECORD_SIZE;
+    for (size_t i = from; i < count; i++) {
+        const uint8_t* entry = entries + i * ENTRY_RECORD_SIZE;
         int notes = EntryNoteCount(entry);
         if (notes < 0 || notes > ENTRY_MAX_NOTES) return false;
         uint32_t number = EntryNumber(entry);
         if (number >= nextNumber && number != 0xFFFFFFFFu) nextNumber = number + 1;
     }
-    Bytes* target = frame(staffId, measure, layer);
-    if (!target) return false;
     nextEntryNumber_ = nextNumber;
-    // Nothing can fail from here on: the frame is written in place, in its own storage. A
-    // plug-in adds figures one at a time, loading, growing and saving the frame for each, so
-    // the entries it saves mostly begin with the stored ones unchanged: those keep their
-    // bytes (numbers and note IDs included) and are not copied again. The storage grows by
-    // doubling rather than to the exact size each time.
+    return true;
+}
+
+// Entries before `from` are as stored: their numbers, note IDs and positions stand, and the
+// position of the first settled entry follows from the one before it.
+void Document::settleEntries(Bytes& entries, size_t from) {
+    size_t count = entries.size() / ENTRY_RECORD_SIZE;
+    int32_t position = 0;
+    if (from > 0 && from <= count) {
+        const uint8_t* before = entries.data() + (from - 1) * ENTRY_RECORD_SIZE;
+        position = EntryPosition(before);
+        if ((EntryFlags(before) & ENTRY_FLAG_GRACE) == 0) position += EntryDuration(before);
+    }
+    for (size_t i = from; i < count; i++) {
+        uint8_t* entry = entries.data() + i * ENTRY_RECORD_SIZE;
+        if (EntryNumber(entry) == 0) SetEntryNumber(entry, nextEntryNumber_++);
+        AssignNoteIds(entry);
+        SetEntryPosition(entry, position);
+        if ((EntryFlags(entry) & ENTRY_FLAG_GRACE) == 0) position += EntryDuration(entry);
+    }
+}
+
+bool Document::storeFrame(int16_t staffId, int measure, int layer, const Bytes& entries) {
+    if (entries.size() % ENTRY_RECORD_SIZE != 0) return false;
+    size_t count = entries.size() / ENTRY_RECORD_SIZE;
+    FrameEntries* slot = frameSlot(staffId, measure, layer, true);
+    if (!slot) return false;
+    if (!acceptEntries(entries.data(), 0, count)) return false;
+    // Nothing can fail from here on. The entries are written into the frame's own storage
+    // (fresh storage when a plug-in holds the old one). The entries saved mostly begin with
+    // the stored ones unchanged: those keep their bytes (numbers, note IDs and positions
+    // included) and are not copied again. The storage grows by doubling rather than to the
+    // exact size each time.
+    Bytes* target = &slot->own();
     size_t same = 0;
     if (&entries != target) {
         size_t stored = std::min(count, target->size() / ENTRY_RECORD_SIZE);
@@ -469,16 +517,19 @@ bool Document::storeFrame(int16_t staffId, int measure, int layer, const Bytes& 
             std::memcpy(target->data() + same * ENTRY_RECORD_SIZE, entries.data() + same * ENTRY_RECORD_SIZE,
                         (count - same) * ENTRY_RECORD_SIZE);
     }
-    int32_t position = 0;
-    for (size_t i = 0; i < count; i++) {
-        uint8_t* entry = target->data() + i * ENTRY_RECORD_SIZE;
-        if (i >= same) {
-            if (EntryNumber(entry) == 0) SetEntryNumber(entry, nextEntryNumber_++);
-            AssignNoteIds(entry);
-        }
-        SetEntryPosition(entry, position);
-        if ((EntryFlags(entry) & ENTRY_FLAG_GRACE) == 0) position += EntryDuration(entry);
-    }
+    settleEntries(*target, same);
+    return true;
+}
+
+bool Document::storeLentFrame(int16_t staffId, int measure, int layer, size_t count, size_t from) {
+    FrameEntries* slot = frameSlot(staffId, measure, layer, false);
+    if (!slot || slot->empty()) return false;
+    Bytes& target = *slot->shared();
+    if (target.size() < count * ENTRY_RECORD_SIZE) return false;
+    from = std::min(from, count);
+    if (!acceptEntries(target.data(), from, count)) return false;
+    target.resize(count * ENTRY_RECORD_SIZE);
+    settleEntries(target, from);
     return true;
 }
 
@@ -490,7 +541,7 @@ void Document::forEachFrame(
         const std::vector<MeasureFrames>& measures = it->second;
         for (size_t m = 0; m < measures.size() && (int)m < measureCount_; m++) {
             for (int layer = 0; layer < kLayers; layer++) {
-                if (!measures[m][layer].empty()) fn(staffId, (int)m + 1, layer + 1, measures[m][layer]);
+                if (!measures[m][layer].empty()) fn(staffId, (int)m + 1, layer + 1, *measures[m][layer].get());
             }
         }
     }

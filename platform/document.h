@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -23,6 +24,35 @@ struct RecordKeyHash {
 // Number of key words of a tag (from the record kinds table; 2 for a tag it does not know).
 int KeyLength(uint32_t tag);
 RecordKey MakeKey(uint32_t tag, const uint16_t* words);
+
+// A frame's entries as the document keeps them: shared with the plug-in that holds the frame
+// (copy-on-write). The document writes them in place only for that holder's save; any other
+// change goes to fresh storage, so a held frame never changes under its holder. A copy of a
+// document copies the entries.
+class FrameEntries {
+public:
+    FrameEntries() = default;
+    FrameEntries(const FrameEntries& other) { *this = other; }
+    FrameEntries& operator=(const FrameEntries& other) {
+        if (this != &other) bytes_ = other.bytes_ ? std::make_shared<Bytes>(*other.bytes_) : nullptr;
+        return *this;
+    }
+    FrameEntries(FrameEntries&&) = default;
+    FrameEntries& operator=(FrameEntries&&) = default;
+
+    const Bytes* get() const { return bytes_.get(); }
+    bool empty() const { return !bytes_ || bytes_->empty(); }
+    // Storage the document may write: its own again first when someone holds it.
+    Bytes& own() {
+        if (!bytes_) bytes_ = std::make_shared<Bytes>();
+        else if (bytes_.use_count() > 1) bytes_ = std::make_shared<Bytes>(*bytes_);
+        return *bytes_;
+    }
+    const std::shared_ptr<Bytes>& shared() const { return bytes_; }
+
+private:
+    std::shared_ptr<Bytes> bytes_;
+};
 
 struct LayoutSettings {
     int measuresPerSystem = 4;
@@ -78,6 +108,18 @@ public:
     // entries numbered 0, note IDs to notes whose ID is 0, and recomputing positions.
     // False (nothing changed) when the frame does not exist or an entry has more than 12 notes.
     bool storeFrame(int16_t staffId, int measure, int layer, const Bytes& entries);
+
+    // --- frames lent to a plug-in (platform/frame_services.cpp) ---
+    // The frame's own storage, to be lent; null when the frame does not exist or holds no
+    // entries.
+    std::shared_ptr<Bytes> lendFrame(int16_t staffId, int measure, int layer) const;
+    // True while `entries` is still the frame's own storage.
+    bool holdsEntries(int16_t staffId, int measure, int layer, const Bytes* entries) const;
+    // The holder of the lent storage saves it: the first `count` entries are the frame, and
+    // those before `from` are as the document last stored them. Numbers, note IDs and
+    // positions are brought up to date from `from` on. False (nothing changed) as for
+    // storeFrame.
+    bool storeLentFrame(int16_t staffId, int measure, int layer, size_t count, size_t from);
     uint32_t nextEntryNumber() const { return nextEntryNumber_; }
     // Every frame that holds entries, of the staves in slot order, then by measure and layer.
     void forEachFrame(
@@ -97,7 +139,7 @@ public:
 private:
     using KeySet = std::unordered_set<RecordKey, RecordKeyHash>;
     using KeyList = std::vector<RecordKey>;
-    using MeasureFrames = std::array<Bytes, 4>;  // layers 1..4
+    using MeasureFrames = std::array<FrameEntries, 4>;  // layers 1..4
 
     bool insertRecord(const RecordKey& key, const uint8_t* data, size_t size);
     void eraseRecord(const RecordKey& key);
@@ -107,7 +149,13 @@ private:
     void shiftMeasureRecords(int from, int delta);
     void removeStaff(int16_t staffId);
     void removeMeasure(int measure);
-    void removeEntryRecords(const Bytes& entries);
+    void removeEntryRecords(const FrameEntries& entries);
+    FrameEntries* frameSlot(int16_t staffId, int measure, int layer, bool create);
+    const FrameEntries* frameSlot(int16_t staffId, int measure, int layer) const;
+    // Checks entries [from, count) and takes note of their numbers; false when one has a
+    // note count the host does not keep.
+    bool acceptEntries(const uint8_t* entries, size_t from, size_t count);
+    void settleEntries(Bytes& entries, size_t from);
     uint16_t nextFreeNumber(uint32_t tag) const;
     bool createSlot(const RecordKey& key, const uint8_t* data, size_t size, bool replace);
     void dropBuiltLayout();

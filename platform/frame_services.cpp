@@ -1,6 +1,17 @@
-// The entry frame services: a plug-in gets a heap copy of one frame, may grow it with blank
-// entries, writes it back and releases it. The host tracks every copy it handed out, so a
-// released, foreign or damaged frame pointer is refused instead of being followed.
+// The entry frame services. A plug-in that loads a frame nobody else holds gets the host's own
+// entries, lent to it (copy-on-write): loading, saving and releasing cost nothing that grows
+// with the frame, which matters because the importer loads, grows and saves a layer's frame
+// for every figure it adds. While the frame is held, nothing else changes it: anything else
+// that writes it (another copy of it saved, its staff or measure removed) writes fresh
+// storage, and the holder keeps the entries it got. What the plug-in writes into lent entries
+// is the document's at once; entries it inserts are its own until it saves, and a release
+// without a save drops them. A second copy of a frame that is held is a copy of its own.
+//
+// The host tracks every frame it handed out, so a released, foreign or damaged frame pointer
+// is refused instead of being followed.
+#include "platform/frame_services.h"
+
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -12,28 +23,33 @@
 
 namespace {
 
-const uint32_t kFrameMarker = 0x46524D45;  // set while the copy is live
+const uint32_t kFrameMarker = 0x46524D45;  // set while the frame is live
 const int kLayers = 4;
 const int kMaxEntries = zhost::Document::kMostFrameEntries;
 
-// The copy handed to a plug-in: the public frame first, then the host's bookkeeping.
+// The frame handed to a plug-in: the public frame first, then the host's bookkeeping.
 struct HostFrameCopy {
     HostEntryFrame frame;
     uint32_t marker;
     int16_t staffId;
     int16_t measure;
     int16_t layer;  // 1..4
-    zhost::Bytes storage;
+    std::shared_ptr<zhost::Bytes> storage;  // the document's own entries, or the plug-in's copy
+    bool lent;       // `storage` was the document's when it was handed out
+    size_t held;     // entries of lent storage that the document counts (the rest are inserted)
+    // The first entry a save brings up to date: the frame's last entry when it was handed
+    // out, where a plug-in that builds a layer adds to it.
+    size_t firstChanged;
 };
 
-// The copies handed out and not yet released. A plug-in holds one or two at a time, so a
+// The frames handed out and not yet released. A plug-in holds one or two at a time, so a
 // list searched from its newest end finds a frame at once and costs no allocation per load.
 std::vector<std::unique_ptr<HostFrameCopy>>& LiveFrames() {
     static std::vector<std::unique_ptr<HostFrameCopy>> live;
     return live;
 }
 
-// The position of the live copy `frame` in the list, or -1 (also for null or a damaged copy).
+// The position of the live frame `frame` in the list, or -1 (also for null or a damaged one).
 long LiveIndex(const HostEntryFrame* frame) {
     if (!frame) return -1;
     auto& live = LiveFrames();
@@ -43,8 +59,7 @@ long LiveIndex(const HostEntryFrame* frame) {
     return -1;
 }
 
-// Released copies are kept for the next load, storage and all: the importer loads, grows,
-// saves and releases a frame for every figure it adds.
+// Released records are kept for the next load.
 std::vector<std::unique_ptr<HostFrameCopy>>& SpareCopies() {
     static std::vector<std::unique_ptr<HostFrameCopy>> spare;
     return spare;
@@ -64,20 +79,71 @@ HostFrameCopy* FindLive(const HostEntryFrame* frame) {
     return index < 0 ? nullptr : LiveFrames()[index].get();
 }
 
+// The live frame that holds `entries` lent, if any.
+const HostFrameCopy* Holder(const zhost::Bytes* entries) {
+    for (const auto& copy : LiveFrames())
+        if (copy->lent && copy->storage.get() == entries) return copy.get();
+    return nullptr;
+}
+
+size_t StoredEntries(const HostFrameCopy& copy) {
+    return copy.storage ? copy.storage->size() / ENTRY_RECORD_SIZE : 0;
+}
+
 // The plug-in may lower the count to drop entries but never point the frame elsewhere or
-// claim more entries than the copy holds.
+// claim more entries than it holds.
 bool FrameIntact(const HostFrameCopy& copy) {
     if (copy.frame.count < 0) return false;
-    if ((size_t)copy.frame.count * ENTRY_RECORD_SIZE > copy.storage.size()) return false;
-    return copy.frame.count == 0 || copy.frame.entries == copy.storage.data();
+    if ((size_t)copy.frame.count > StoredEntries(copy)) return false;
+    return copy.frame.count == 0 || copy.frame.entries == copy.storage->data();
 }
 
 void Publish(HostFrameCopy& copy, int count) {
-    copy.frame.entries = copy.storage.empty() ? nullptr : copy.storage.data();
+    copy.frame.entries = copy.storage && !copy.storage->empty() ? copy.storage->data() : nullptr;
     copy.frame.count = (int16_t)count;
 }
 
+// True while the copy's storage is still the frame's own in the current document.
+bool StillLent(const HostFrameCopy& copy) {
+    return copy.lent && zhost::CurrentDocument().holdsEntries(copy.staffId, copy.measure, copy.layer,
+                                                                copy.storage.get());
+}
+
+// Gives the document back its entries as it counts them: what the plug-in inserted and did
+// not save goes.
+void DropInserted(HostFrameCopy& copy) {
+    if (StillLent(copy)) copy.storage->resize(copy.held * ENTRY_RECORD_SIZE);
+}
+
+// The plug-in's frame becomes a copy of its own (its first `count` entries); the document
+// keeps its entries as it counts them.
+void Detach(HostFrameCopy& copy, size_t count) {
+    auto own = std::make_shared<zhost::Bytes>(copy.storage->begin(),
+                                              copy.storage->begin() + count * ENTRY_RECORD_SIZE);
+    DropInserted(copy);
+    copy.storage = std::move(own);
+    copy.lent = false;
+}
+
+void Release(size_t index) {
+    auto& live = LiveFrames();
+    HostFrameCopy& copy = *live[index];
+    DropInserted(copy);
+    copy.storage.reset();
+    copy.marker = 0;
+    if (SpareCopies().size() < kSpareCopiesKept) SpareCopies().push_back(std::move(live[index]));
+    live.erase(live.begin() + index);
+}
+
 }  // namespace
+
+namespace zhost {
+
+void ReleaseAllFrames() {
+    while (!LiveFrames().empty()) Release(LiveFrames().size() - 1);
+}
+
+}  // namespace zhost
 
 extern "C" {
 
@@ -91,15 +157,31 @@ HostEntryFrame* HostLoadEntryFrame(int16_t listWord, int16_t slot, int16_t measu
     int16_t staffId = document.staffOfSlot(slot);
     if (staffId == 0) return nullptr;
     const zhost::Bytes* entries = document.frame(staffId, measure, layer + 1);
-    if (!entries || entries->size() / ENTRY_RECORD_SIZE > (size_t)kMaxEntries) return nullptr;
+    if (!entries) return nullptr;
+    // A frame that another plug-in frame holds lent: the document counts only its held entries.
+    const HostFrameCopy* holder = Holder(entries);
+    size_t count = holder ? holder->held : entries->size() / ENTRY_RECORD_SIZE;
+    if (count > (size_t)kMaxEntries) return nullptr;
 
     std::unique_ptr<HostFrameCopy> copy = NewCopy();
     copy->marker = kFrameMarker;
     copy->staffId = staffId;
     copy->measure = measure;
     copy->layer = (int16_t)(layer + 1);
-    copy->storage = *entries;
-    Publish(*copy, (int)(entries->size() / ENTRY_RECORD_SIZE));
+    copy->lent = false;
+    copy->held = 0;
+    copy->firstChanged = 0;
+    // An empty frame is not lent: it would need storage of its own in the document first.
+    if (count > 0 && !holder) {
+        copy->storage = document.lendFrame(staffId, measure, layer + 1);
+        copy->lent = true;
+        copy->held = count;
+        copy->firstChanged = count - 1;
+    } else if (count > 0) {
+        copy->storage = std::make_shared<zhost::Bytes>(entries->begin(),
+                                                       entries->begin() + count * ENTRY_RECORD_SIZE);
+    }
+    Publish(*copy, (int)count);
     HostEntryFrame* frame = &copy->frame;
     LiveFrames().push_back(std::move(copy));
     return frame;
@@ -109,26 +191,34 @@ void HostSaveEntryFrame(HostEntryFrame* frame, uint32_t version) {
     if (!zhost::VersionOk(version)) return;
     HostFrameCopy* copy = FindLive(frame);
     if (!copy || !FrameIntact(*copy)) return;
-    // The copy keeps its zero numbers: a plug-in sees the host's numbers only after a
-    // fresh load. Only a count lowered by the plug-in needs a shortened copy.
-    size_t size = (size_t)copy->frame.count * ENTRY_RECORD_SIZE;
+    size_t count = (size_t)copy->frame.count;
     zhost::Document& document = zhost::CurrentDocument();
-    if (size == copy->storage.size()) {
-        document.storeFrame(copy->staffId, copy->measure, copy->layer, copy->storage);
+    if (StillLent(*copy)) {
+        if (document.storeLentFrame(copy->staffId, copy->measure, copy->layer, count,
+                                    std::min(copy->firstChanged, count))) {
+            copy->held = count;
+            copy->firstChanged = count > 0 ? count - 1 : 0;
+        }
         return;
     }
-    zhost::Bytes entries(copy->storage.begin(), copy->storage.begin() + size);
+    // Storage the document gave up while the plug-in held it is the plug-in's own now.
+    copy->lent = false;
+    if (!copy->storage) {
+        document.storeFrame(copy->staffId, copy->measure, copy->layer, zhost::Bytes());
+        return;
+    }
+    if (count == StoredEntries(*copy)) {
+        document.storeFrame(copy->staffId, copy->measure, copy->layer, *copy->storage);
+        return;
+    }
+    zhost::Bytes entries(copy->storage->begin(), copy->storage->begin() + count * ENTRY_RECORD_SIZE);
     document.storeFrame(copy->staffId, copy->measure, copy->layer, entries);
 }
 
 void HostReleaseEntryFrame(HostEntryFrame* frame, uint32_t version) {
     if (!zhost::VersionOk(version)) return;
     long index = LiveIndex(frame);
-    if (index < 0) return;
-    auto& live = LiveFrames();
-    live[index]->marker = 0;
-    if (SpareCopies().size() < kSpareCopiesKept) SpareCopies().push_back(std::move(live[index]));
-    live.erase(live.begin() + index);
+    if (index >= 0) Release((size_t)index);
 }
 
 int16_t HostInsertEntries(HostEntryFrame* frame, int16_t position, int16_t count,
@@ -138,10 +228,14 @@ int16_t HostInsertEntries(HostEntryFrame* frame, int16_t position, int16_t count
     if (!copy || !FrameIntact(*copy)) return 0;
     int current = copy->frame.count;
     if (count < 1 || position < 0 || position > current || current + count > kMaxEntries) return 0;
+    // Blank entries among the document's own would change what it holds before any save.
+    if (StillLent(*copy) && (size_t)position < copy->held) Detach(*copy, (size_t)current);
+    if (!StillLent(*copy)) copy->lent = false;
+    if (!copy->storage) copy->storage = std::make_shared<zhost::Bytes>();
     // Entries past the count (dropped by the plug-in) are gone for good.
-    copy->storage.resize((size_t)current * ENTRY_RECORD_SIZE);
-    copy->storage.insert(copy->storage.begin() + (size_t)position * ENTRY_RECORD_SIZE,
-                         (size_t)count * ENTRY_RECORD_SIZE, 0);
+    zhost::Bytes& storage = *copy->storage;
+    storage.resize((size_t)current * ENTRY_RECORD_SIZE);
+    storage.insert(storage.begin() + (size_t)position * ENTRY_RECORD_SIZE, (size_t)count * ENTRY_RECORD_SIZE, 0);
     Publish(*copy, current + count);
     return 1;
 }

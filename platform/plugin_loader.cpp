@@ -3,6 +3,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "platform/frame_services.h"
 #include "platform/host_context.h"
 #include "platform/system.h"
 
@@ -84,6 +85,7 @@ int16_t InvokePlugin(const Plugin& plugin, SelectionRegion* first, SelectionRegi
     if (plugin.invoke == nullptr || plugin.menuStatus(0) == 0) return 0;
     HostContext context = MakeHostContext(plugin.module);
     int16_t result = plugin.invoke(context, 0, first, second);
+    ReleaseAllFrames();
     FreeHostContext(context);
     return result;
 }
