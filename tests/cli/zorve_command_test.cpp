@@ -91,6 +91,11 @@ TEST(ZorveCommand, UnusableOptionsAndRefusedDocumentsExitTwoWithOneLine) {
     testsupport::WriteFile(dir.file("kind.json"),
                            "{\"format\": \"zorve-host-document\", \"version\": 1, "
                            "\"records\": [{\"kind\": \"nonsense\"}]}");
+    testsupport::WriteFile(dir.file("deep.json"), "{\"format\": \"zorve-host-document\", \"version\": 1, "
+                                                  "\"records\": [{\"kind\": \"measure\", \"measure\": 1, \"beats\": " +
+                                                      std::string(100000, '[') + std::string(100000, ']') + "}]}");
+    testsupport::WriteFile(dir.file("huge.json"), "{\"format\": \"zorve-host-document\", \"version\": 1, "
+                                                  "\"records\": [{\"kind\": \"measure\", \"measure\": 1, \"beats\": 1e400}]}");
     const std::string out = dir.file("out.json");
     const std::vector<std::vector<std::string>> cases = {
         {"bogus"},
@@ -100,6 +105,9 @@ TEST(ZorveCommand, UnusableOptionsAndRefusedDocumentsExitTwoWithOneLine) {
         {"export", Sample(), "--measures", "0-2"},
         {"export", Sample(), "--measures", "1-2-3"},
         {"export", Sample(), "--positions", "-1-5"},
+        {"export", Sample(), "--staves", ""},
+        {"export", Sample(), "--measures", ""},
+        {"export", Sample(), "--positions", ""},
         {"export", Sample(), "--measures", "2-2", "--positions", "900-100"},
         {"export", Sample(), "--answer", "maybe"},
         {"export", Sample(), "--cancel-after", "0"},
@@ -107,6 +115,10 @@ TEST(ZorveCommand, UnusableOptionsAndRefusedDocumentsExitTwoWithOneLine) {
         {"export", dir.file("bad.json")},
         {"export", dir.file("missing.json")},
         {"show", dir.file("kind.json")},
+        {"show", dir.file("deep.json")},
+        {"show", dir.file("huge.json")},
+        {"show", "/dev/zero"},
+        {"show", dir.path()},
         {"import", "x.zdf"},
         {"import", "x.zdf", "--save", dir.file("no/such/folder/out.json")},
         {"import", "x.zdf", "--save", out, "--doc", dir.file("bad.json")},

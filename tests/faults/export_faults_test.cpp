@@ -101,7 +101,8 @@ TEST(ExportFaults, PlainFileWhereThePackageGoesIsLeftAlone) {
 // The directory dialog opens with the last package directory from the registry. A damaged
 // value (no terminator, too long for the buffer, a name the header cannot list) or a
 // registry file that is not one never reaches a file name: confirming it ends with "Path
-// non correct!". A value without its terminator that fits is used as the path it holds.
+// non correct!". A value without its terminator that fits is used as the path it holds. A
+// registry file that is not one is left as it was, with one warning.
 TEST(ExportFaults, DamagedSavedDirectoryIsRefusedOrUsedAsItStands) {
     testsupport::TempDir dir;
     std::string good = dir.file("kept");
@@ -138,6 +139,10 @@ TEST(ExportFaults, DamagedSavedDirectoryIsRefusedOrUsedAsItStands) {
         testsupport::WriteFile(dir.file("ExportZORVEXML.tab"), "articulations\n");
         testsupport::PluginRun run = testsupport::RunExport(doc, nullptr, script);
         ASSERT_TRUE(run.loaded) << run.error;
+        if (c.value.empty()) {
+            EXPECT_EQ(testsupport::ReadFile(registry), "{\"keys\": [1, 2");
+            EXPECT_EQ(run.warnings.size(), 1u);
+        }
         if (c.exported) {
             EXPECT_TRUE(run.alerts.empty());
             EXPECT_EQ(run.reports.size(), 1u);
@@ -150,6 +155,27 @@ TEST(ExportFaults, DamagedSavedDirectoryIsRefusedOrUsedAsItStands) {
     }
     EXPECT_EQ(testsupport::ListFiles(dir.path()),
               (std::vector<std::string>{"ExportZORVEXML.tab", "kept.zdf", "registry.json"}));
+}
+
+// An export with a damaged registry file does its work, leaves the file as it was (the keys
+// of other programs in it included), and says so once.
+TEST(ExportFaults, DamagedRegistryIsLeftUntouchedByAnExport) {
+    testsupport::TempDir dir;
+    const std::string damaged = "{\"keys\": {\"Other\": {\"v\": \"0102\"}, \"Software\\\\FinalePlugIn\": {}}";
+    testsupport::WriteFile(dir.file("registry.json"), damaged);
+    testsupport::WriteFile(dir.file("ExportZORVEXML.tab"), "articulations\n");
+    zhost::Document doc;
+    SmallScore(doc);
+    testsupport::UserScript script = testsupport::UserScript::Typing(dir.file("song"));
+    script.registry = dir.file("registry.json");
+    testsupport::PluginRun run = testsupport::RunExport(doc, nullptr, script);
+    ASSERT_TRUE(run.loaded) << run.error;
+    EXPECT_TRUE(run.alerts.empty());
+    EXPECT_EQ(run.reports.size(), 1u);
+    faulttest::ExpectWellFormedPackage(dir.file("song.zdf"));
+    EXPECT_EQ(testsupport::ReadFile(dir.file("registry.json")), damaged);
+    ASSERT_EQ(run.warnings.size(), 1u);
+    EXPECT_NE(run.warnings[0].find("nothing is saved in it"), std::string::npos) << run.warnings[0];
 }
 
 // The export in a child process whose files may not grow past `limit` bytes (a full disk),

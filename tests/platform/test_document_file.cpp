@@ -2,6 +2,7 @@
 // survives load-save-load, host text is converted, and files with mistakes are refused with
 // a message that names the place, leaving the document as it was.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +31,14 @@ const char kBase[] = R"({"format": "zorve-host-document", "version": 1, "slots":
   {"kind": "staff", "staff": 1}, {"kind": "measure", "measure": 1}, {"kind": "measure", "measure": 2}]})";
 
 // A document with staff 1 in slot 1 and two measures, plus the given records and frames.
+// `count` copies of `item`, separated by commas.
+std::string RepeatedItems(const std::string& item, size_t count) {
+    std::string text;
+    text.reserve((item.size() + 2) * count);
+    for (size_t i = 0; i < count; ++i) text += (i ? ", " : "") + item;
+    return text;
+}
+
 std::string DocWith(const std::string& records, const std::string& frames = "") {
     return std::string(R"({"format": "zorve-host-document", "version": 1, "slots": [1], "records": [
       {"kind": "staff", "staff": 1}, {"kind": "measure", "measure": 1}, {"kind": "measure", "measure": 2})") +
@@ -442,6 +451,20 @@ TEST(DocumentFile, MistakesAreRefusedNamingThePlace) {
          "\"notes\" lists 13 notes; an entry holds at most 12"},
         {"entry hex of the wrong size", DocWith("", R"({"staff": 1, "measure": 1, "layer": 1, "entries": [{"hex": "00"}]})"),
          "\"hex\" holds 1 bytes; an entry has 146"},
+        {"number too large for any field", DocWith(R"({"kind": "measure", "measure": 3, "beats": 1e400})"),
+         "records[3]: field \"beats\": 1e400 is out of range"},
+        {"number too large in a note", DocWith("", R"({"staff": 1, "measure": 1, "layer": 1, "entries": [
+            {"notes": [{}, {"alteration": -1e999}]}]})"),
+         "frames[0] entries[0] notes[1]: field \"alteration\": -1e999 is out of range"},
+        {"nested past the limit", DocWith(R"({"kind": "measure", "measure": 3, "beats": )" + std::string(100000, '[') +
+                                          std::string(100000, ']') + "}"),
+         "records[3] beats[0][0]"},
+        {"header nested past the limit", R"({"format": "zorve-host-document", "version": 1, "layout": )" +
+                                             std::string(40, '[') + std::string(40, ']') + "}",
+         "nested more than 32 levels deep"},
+        {"200,000 named notes", DocWith("", R"({"staff": 1, "measure": 1, "layer": 1, "entries": [{"notes": [)" +
+                                                RepeatedItems("{}", 200000) + "]}]}"),
+         "\"notes\" lists 200000 notes; an entry holds at most 12"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -450,7 +473,24 @@ TEST(DocumentFile, MistakesAreRefusedNamingThePlace) {
         zhost::LoadResult result = zhost::LoadDocumentText(c.text, doc);
         EXPECT_FALSE(result.ok);
         EXPECT_NE(result.message.find(c.message), std::string::npos) << result.message;
+        EXPECT_LT(result.message.size(), 300u);
         EXPECT_EQ(zhost::SaveDocumentText(doc, true), before);  // nothing half-loaded
+    }
+}
+
+// A message shows a short excerpt of the value at fault, however large or deep the value.
+TEST(DocumentFile, MessageShowsAShortExcerptOfTheValue) {
+    const std::string deep = std::string(25, '[') + RepeatedItems("\"" + std::string(1000, 'x') + "\"", 100) +
+                             std::string(25, ']');
+    const std::string values[] = {"[" + RepeatedItems("123456", 100000) + "]", deep,
+                                  "\"" + std::string(1 << 20, 'y') + "\"", "{\"a\": " + deep + "}"};
+    for (const std::string& value : values) {
+        Document doc;
+        zhost::LoadResult result =
+            zhost::LoadDocumentText(DocWith(R"({"kind": "measure", "measure": 3, "beats": )" + value + "}"), doc);
+        EXPECT_FALSE(result.ok);
+        EXPECT_NE(result.message.find("field \"beats\": " + value.substr(0, 10)), std::string::npos) << result.message;
+        EXPECT_LT(result.message.size(), 200u) << result.message;
     }
 }
 
@@ -494,6 +534,16 @@ TEST(DocumentFile, UnreadableFileIsReportedWithItsPath) {
     zhost::LoadResult result = zhost::LoadDocumentFile("/nonexistent/doc.json", doc);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.message.rfind("/nonexistent/doc.json: cannot be read", 0), 0u) << result.message;
+
+    // Only a regular file is read: a device or a FIFO could never end or never begin.
+    testsupport::TempDir dir;
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {std::string("/dev/zero"), fifo, dir.path()}) {
+        result = zhost::LoadDocumentFile(path, doc);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.message, path + ": is not a regular file");
+    }
     std::string error;
     EXPECT_FALSE(zhost::SaveDocumentFile("/nonexistent/doc.json", doc, false, &error));
     EXPECT_NE(error.find("cannot be written"), std::string::npos) << error;

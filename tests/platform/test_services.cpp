@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "host/le_access.h"
+#include "platform/frame_services.h"
 #include "tests/platform/host_fixture.h"
 
 namespace {
@@ -113,6 +114,87 @@ TEST_F(HostTest, SavedFrameGetsEntryNumbersNoteIdsAndPositions) {
     // Numbers keep counting in later frames.
     SaveEntries(1, 1, 1, {4096});
     EXPECT_EQ(EntryNumbers(1, 1, 1), (std::vector<uint32_t>{4}));
+}
+
+// The frame a plug-in holds is the host's own, lent: its save settles the entries from the
+// last one it held on (new notes of that entry included), and positions follow on.
+TEST_F(HostTest, LentFrameSaveSettlesFromItsLastEntry) {
+    AddStaff();
+    AddMeasures(1);
+    SaveEntries(1, 1, 0, {1024, 512});
+    HostEntryFrame* frame = HostLoadEntryFrame(0, 1, 1, 0, 1, kVer);
+    ASSERT_NE(frame, nullptr);
+    uint8_t* last = FrameEntry(frame->entries, 1);
+    SetEntryNoteCount(last, 2);  // a chord note added to the last entry
+    ASSERT_EQ(HostInsertEntries(frame, 2, 2, kVer), 1);
+    SetEntryDuration(FrameEntry(frame->entries, 2), 256);
+    SetEntryFlags(FrameEntry(frame->entries, 2), ENTRY_FLAG_GRACE);
+    SetEntryDuration(FrameEntry(frame->entries, 3), 2048);
+    HostSaveEntryFrame(frame, kVer);
+    HostReleaseEntryFrame(frame, kVer);
+
+    frame = HostLoadEntryFrame(0, 1, 1, 0, 1, kVer);
+    ASSERT_EQ(frame->count, 4);
+    const int32_t positions[4] = {0, 1024, 1536, 1536};
+    for (int i = 0; i < 4; i++) {
+        EXPECT_EQ(EntryNumber(FrameEntry(frame->entries, i)), (uint32_t)(i + 1)) << i;
+        EXPECT_EQ(EntryPosition(FrameEntry(frame->entries, i)), positions[i]) << i;
+    }
+    EXPECT_EQ(NoteId(EntryNote(FrameEntry(frame->entries, 1), 1)), 2);
+    HostReleaseEntryFrame(frame, kVer);
+}
+
+// Nothing else changes a frame while a plug-in holds it: a second copy saved, the measure
+// removed, or blank entries inserted among the host's own leave the held entries as they
+// were. Entries inserted and never saved are dropped at release, and at the end of the
+// command for a frame the plug-in never released.
+TEST_F(HostTest, HeldFrameChangesOnlyThroughItsHolder) {
+    AddStaff();
+    AddMeasures(2);
+    SaveEntries(1, 1, 0, {1024, 512});
+    SaveEntries(1, 2, 0, {2048});
+    auto durations = [](const HostEntryFrame* frame) {
+        std::vector<int16_t> values;
+        for (int i = 0; i < frame->count; i++) values.push_back(EntryDuration(FrameEntry(frame->entries, i)));
+        return values;
+    };
+
+    HostEntryFrame* held = HostLoadEntryFrame(0, 1, 1, 0, 1, kVer);
+    HostEntryFrame* other = HostLoadEntryFrame(0, 1, 1, 0, 1, kVer);
+    ASSERT_NE(held, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(held->entries, other->entries);
+    ASSERT_EQ(HostInsertEntries(held, 2, 1, kVer), 1);  // inserted, not saved: the holder's own
+    SetEntryDuration(FrameEntry(held->entries, 2), 4096);
+    EXPECT_EQ(durations(other), (std::vector<int16_t>{1024, 512}));
+    ASSERT_EQ(HostInsertEntries(other, 0, 1, kVer), 1);
+    SetEntryDuration(FrameEntry(other->entries, 0), 256);
+    HostSaveEntryFrame(other, kVer);
+    HostReleaseEntryFrame(other, kVer);
+    EXPECT_EQ(durations(held), (std::vector<int16_t>{1024, 512, 4096}));
+    EXPECT_EQ(EntryNumbers(1, 1, 0).size(), 3u);  // the saved copy is the document's now
+
+    uint16_t measure[2] = {1, 0};
+    HostDeleteRecord(TAG_MEASURE, measure, kVer);
+    EXPECT_EQ(durations(held), (std::vector<int16_t>{1024, 512, 4096}));
+    HostReleaseEntryFrame(held, kVer);
+    EXPECT_EQ(EntryNumbers(1, 1, 0).size(), 1u);  // measure 2 moved down
+
+    held = HostLoadEntryFrame(0, 1, 1, 0, 1, kVer);
+    ASSERT_EQ(HostInsertEntries(held, 0, 2, kVer), 1);  // among the host's own: a copy of its own
+    EXPECT_EQ(EntryNumbers(1, 1, 0).size(), 1u);
+    ASSERT_EQ(HostInsertEntries(held, 3, 1, kVer), 1);
+    HostReleaseEntryFrame(held, kVer);
+    EXPECT_EQ(EntryNumbers(1, 1, 0).size(), 1u);
+
+    held = HostLoadEntryFrame(0, 1, 1, 0, 1, kVer);
+    ASSERT_EQ(HostInsertEntries(held, 1, 3, kVer), 1);
+    zhost::ReleaseAllFrames();
+    HostSaveEntryFrame(held, kVer);  // released: refused
+    EXPECT_EQ(EntryNumbers(1, 1, 0), (std::vector<uint32_t>{3}));
+    const zhost::Bytes* stored = document.frame(1, 1, 1);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->size(), (size_t)ENTRY_RECORD_SIZE);
 }
 
 TEST_F(HostTest, InsertEntriesKeepsTheEntriesAroundTheGap) {

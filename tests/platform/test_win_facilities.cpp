@@ -8,7 +8,10 @@
 #include <filesystem>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "host/win_facilities.h"
+#include "platform/session.h"
 #include "resources/resource_types.h"
 #include "tests/support/test_support.h"
 
@@ -79,19 +82,88 @@ TEST_F(RegistryTest, ValuesSurviveInTheFile) {
     WinRegCloseKey(key);
 }
 
-TEST_F(RegistryTest, UnreadableFileCountsAsEmpty) {
-    testsupport::WriteFile(dir.file("bad.json"), "{ not json");
-    setenv("ZORVE_REGISTRY", dir.file("bad.json").c_str(), 1);
+// A value that is not hex bytes is no value; the file itself is fine and stays writable.
+TEST_F(RegistryTest, ValueThatIsNotBytesCountsAsMissing) {
+    testsupport::WriteFile(dir.file("odd.json"), "{\"keys\": {\"K\": {\"v\": \"zz\", \"w\": 5}}}");
+    setenv("ZORVE_REGISTRY", dir.file("odd.json").c_str(), 1);
     WinRegKey key = nullptr;
-    EXPECT_EQ(WinRegOpenKey("Software\\FinalePlugIn", 0, &key), WIN_ERROR_FILE_NOT_FOUND);
-    testsupport::WriteFile(dir.file("bad.json"),
-                           "{\"keys\": {\"K\": {\"v\": \"zz\", \"w\": 5}}}");
     ASSERT_EQ(WinRegOpenKey("K", 0, &key), WIN_ERROR_SUCCESS);
     char data[4];
     uint32_t size = sizeof data;
     EXPECT_EQ(WinRegQueryValue(key, "v", data, &size), WIN_ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(WinRegQueryValue(key, "w", data, &size), WIN_ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(WinRegSetValue(key, "v", "ab", 2), WIN_ERROR_SUCCESS);
     WinRegCloseKey(key);
+}
+
+// A change keeps the other keys and the members the registry does not know, and replaces the
+// file rather than writing through a link at its path.
+TEST_F(RegistryTest, WriteKeepsWhatItDoesNotChange) {
+    const std::string path = dir.file("kept.json");
+    const std::string target = dir.file("target.txt");
+    const std::string linked = "{\"keys\": {}}";
+    testsupport::WriteFile(target, linked);
+    testsupport::WriteFile(dir.file("first.json"),
+                           "{\"format\": \"zorve-registry\", \"version\": 1, \"note\": {\"mine\": [1, 2]},"
+                           " \"keys\": {\"Other\": {\"x\": \"0102\"}}}");
+    std::filesystem::rename(dir.file("first.json"), path);
+    setenv("ZORVE_REGISTRY", path.c_str(), 1);
+    WinRegKey key = nullptr;
+    ASSERT_EQ(WinRegOpenKey("Software\\FinalePlugIn", 1, &key), WIN_ERROR_SUCCESS);
+    ASSERT_EQ(WinRegSetValue(key, "Export-ZORVEXML", "ab", 2), WIN_ERROR_SUCCESS);
+    WinRegCloseKey(key);
+    nlohmann::json saved = nlohmann::json::parse(testsupport::ReadFile(path));
+    EXPECT_EQ(saved["note"], nlohmann::json::parse("{\"mine\": [1, 2]}"));
+    EXPECT_EQ(saved["keys"]["Other"]["x"], "0102");
+    EXPECT_EQ(saved["keys"]["Software\\FinalePlugIn"]["Export-ZORVEXML"], "6162");
+
+    std::filesystem::remove(path);
+    std::filesystem::create_symlink(target, path);
+    ASSERT_EQ(WinRegOpenKey("Software\\FinalePlugIn", 1, &key), WIN_ERROR_SUCCESS);
+    EXPECT_EQ(WinRegSetValue(key, "Export-ZORVEXML", "cd", 2), WIN_ERROR_SUCCESS);
+    WinRegCloseKey(key);
+    EXPECT_EQ(testsupport::ReadFile(target), linked);
+    EXPECT_FALSE(std::filesystem::is_symlink(path));
+    EXPECT_EQ(testsupport::ListFiles(dir.path()), (std::vector<std::string>{"kept.json", "target.txt"}));
+}
+
+// A file that is there but cannot be read as a registry is left exactly as it is: its values
+// count as missing, nothing is written into it, and one warning a session says so.
+TEST_F(RegistryTest, DamagedFileIsLeftUntouched) {
+    struct Case {
+        const char* what;
+        std::string text;  // empty: a folder stands at the path
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"a brace missing", "{\"keys\": {\"K\": {\"v\": \"0102\"}}", "is not valid (invalid JSON"},
+        {"not a registry", "[1, 2]", "is not a registry"},
+        {"another format", "{\"format\": \"zorve-host-document\", \"keys\": {}}", "is not a registry"},
+        {"keys that are not an object", "{\"keys\": [1, 2]}", "is not a registry"},
+        {"nested past the limit", "{\"keys\": {}, \"deep\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "nested more than 32 levels deep"},
+        {"a folder", "", "is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        zhost::Session& session = zhost::CurrentSession();
+        session.resetSilent();
+        const std::string path = dir.file("damaged");
+        std::filesystem::remove_all(path);
+        if (c.text.empty()) std::filesystem::create_directory(path);
+        else testsupport::WriteFile(path, c.text);
+        setenv("ZORVE_REGISTRY", path.c_str(), 1);
+        WinRegKey key = nullptr;
+        EXPECT_EQ(WinRegOpenKey("K", 0, &key), WIN_ERROR_FILE_NOT_FOUND);
+        EXPECT_EQ(WinRegOpenKey("Software\\FinalePlugIn", 1, &key), WIN_ERROR_FILE_NOT_FOUND);
+        EXPECT_TRUE(key == nullptr);
+        if (!c.text.empty()) EXPECT_EQ(testsupport::ReadFile(path), c.text);
+        ASSERT_EQ(session.warnings.size(), 1u);
+        EXPECT_NE(session.warnings[0].find(c.warning), std::string::npos) << session.warnings[0];
+        EXPECT_NE(session.warnings[0].find("it is left as it is"), std::string::npos);
+        EXPECT_LT(session.warnings[0].size(), 400u);
+    }
+    zhost::CurrentSession().resetSilent();
 }
 
 TEST(WinSplitPath, SplitsIntoBoundedParts) {

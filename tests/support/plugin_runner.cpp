@@ -40,6 +40,7 @@ PluginRun Run(const char* fileName, zhost::Document& document, SelectionRegion* 
 
     run.alerts = session.alerts;
     run.reports = session.reports;
+    run.warnings = session.warnings;
     run.progressSteps = session.progressSteps;
     run.progressTotal = session.progressTotal;
     run.progressStarted = session.progressStarted;

@@ -45,6 +45,7 @@ struct PluginRun {
     int16_t result = -1;  // the invoke entry point's result
     std::vector<zhost::AlertShown> alerts;
     std::vector<zhost::ReportShown> reports;
+    std::vector<std::string> warnings;  // the host's own
     long progressSteps = 0;
     long progressTotal = 0;
     int progressStarted = 0;
