@@ -131,6 +131,11 @@ signed field`. It is refused for bad JSON, an unknown member, kind or field, a v
 range, a duplicate record (same tag and key), a duplicate entry number, a measure record that
 leaves a gap or that the host cannot hold (it numbers measures up to 32767), a slot without
 its staff record, or a frame of a staff, measure or layer that does not exist.
+
+Only a regular file of at most 1 GB is read (a FIFO or a device is refused without reading
+from it). A file that nests arrays and objects more than 32 levels deep is refused at the
+33rd level, and a number too large for any field (`1e400`) is refused with its place, like
+any value out of range.
 )";
 
 std::string WidthText(const FieldDesc& field) {

@@ -36,6 +36,14 @@ dictionary() {
     esac
 }
 
+# Inputs up to the size of the largest seed: the document-file seeds nest 100,000 levels deep.
+max_len() {
+    case $1 in
+        fuzz_document_file|fuzz_export_document) echo -max_len=262144 ;;
+        *) echo -max_len=16384 ;;
+    esac
+}
+
 failed=0
 for target in "${targets[@]}"; do
     work="$dir/corpus/$target"   # grows with what the fuzzer finds; the seeds stay as they are
@@ -44,7 +52,7 @@ for target in "${targets[@]}"; do
     start=$(date +%s)
     status=0
     "$dir/bin/$target" "$work" "fuzz/corpus/$target" $(dictionary "$target") -max_total_time="$seconds" \
-        -max_len=16384 -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
+        $(max_len "$target") -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$dir/artifacts/$target-" > "$log" 2>&1 || status=$?
     took=$(( $(date +%s) - start ))
     runs=$(grep -Eo 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -Eo '[0-9]+$' || echo 0)
