@@ -157,7 +157,9 @@ TEST_F(RegistryTest, DamagedFileIsLeftUntouched) {
         EXPECT_EQ(WinRegOpenKey("K", 0, &key), WIN_ERROR_FILE_NOT_FOUND);
         EXPECT_EQ(WinRegOpenKey("Software\\FinalePlugIn", 1, &key), WIN_ERROR_FILE_NOT_FOUND);
         EXPECT_TRUE(key == nullptr);
-        if (!c.text.empty()) EXPECT_EQ(testsupport::ReadFile(path), c.text);
+        if (!c.text.empty()) {
+            EXPECT_EQ(testsupport::ReadFile(path), c.text);
+        }
         ASSERT_EQ(session.warnings.size(), 1u);
         EXPECT_NE(session.warnings[0].find(c.warning), std::string::npos) << session.warnings[0];
         EXPECT_NE(session.warnings[0].find("it is left as it is"), std::string::npos);
