@@ -2,6 +2,7 @@
 // operations that put a package in place.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -132,7 +133,7 @@ TEST_F(RegistryTest, WriteKeepsWhatItDoesNotChange) {
 TEST_F(RegistryTest, DamagedFileIsLeftUntouched) {
     struct Case {
         const char* what;
-        std::string text;  // empty: a folder stands at the path
+        std::string text;  // "folder" or "fifo": that stands at the path
         const char* warning;
     };
     const Case cases[] = {
@@ -142,7 +143,8 @@ TEST_F(RegistryTest, DamagedFileIsLeftUntouched) {
         {"keys that are not an object", "{\"keys\": [1, 2]}", "is not a registry"},
         {"nested past the limit", "{\"keys\": {}, \"deep\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
          "nested more than 32 levels deep"},
-        {"a folder", "", "is not a regular file"},
+        {"a folder", "folder", "is not a regular file"},
+        {"a FIFO", "fifo", "is not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -150,14 +152,16 @@ TEST_F(RegistryTest, DamagedFileIsLeftUntouched) {
         session.resetSilent();
         const std::string path = dir.file("damaged");
         std::filesystem::remove_all(path);
-        if (c.text.empty()) std::filesystem::create_directory(path);
+        const bool special = c.text == "folder" || c.text == "fifo";
+        if (c.text == "folder") std::filesystem::create_directory(path);
+        else if (c.text == "fifo") ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
         else testsupport::WriteFile(path, c.text);
         setenv("ZORVE_REGISTRY", path.c_str(), 1);
         WinRegKey key = nullptr;
         EXPECT_EQ(WinRegOpenKey("K", 0, &key), WIN_ERROR_FILE_NOT_FOUND);
         EXPECT_EQ(WinRegOpenKey("Software\\FinalePlugIn", 1, &key), WIN_ERROR_FILE_NOT_FOUND);
         EXPECT_TRUE(key == nullptr);
-        if (!c.text.empty()) {
+        if (!special) {
             EXPECT_EQ(testsupport::ReadFile(path), c.text);
         }
         ASSERT_EQ(session.warnings.size(), 1u);
