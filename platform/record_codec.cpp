@@ -135,7 +135,7 @@ bool ReadNamedValue(const Json& value, const FieldDesc& field, int64_t* out, std
     auto what = [&field] { return "field " + Quoted(field.name); };
     if ((value.is_string() && !IsHexText(value)) || value.is_object()) {
         if (form.read(value, out)) return true;
-        *problem = what() + ": " + ShowValue(value) + " is not a " + form.what +
+        *problem = what() + ": " + JsonExcerpt(value) + " is not a " + form.what +
                    " (the reference lists the names)";
         return false;
     }

@@ -1,6 +1,7 @@
 // Whole-file reads and replacing writes for the files the stand-in host keeps itself (the
 // document file, the registry). Paths come from the user or the environment, so a read takes
 // only a regular file of a bounded size, and a write never goes through what is at the path.
+// One implementation per side (platform/posix/).
 #pragma once
 #include <cstddef>
 #include <string>
