@@ -20,6 +20,7 @@ const char kDemos[] = "/usr/share/mscore3-3.2/demos/";
 struct Demo {
     const char* file;
     std::map<std::string, int> lostByDesign;
+    const char* carriedDifferences;  // the count line of zorve diff --carried
 };
 
 class RealScore : public ::testing::TestWithParam<Demo> {
@@ -64,11 +65,14 @@ TEST_P(RealScore, MuseScoreReadsOurFileWithTheSameNotes) {
 }
 
 // The package has no voices 3 and 4 (the exporter writes host layers 1 and 2): Reunion's
-// 18 notes in them stay behind.
+// 18 notes in them stay behind. Of what the package carries, the documents differ as
+// docs/diff.md says an export and import do by design: Fugue_1's 19 staff-measures without
+// a note come back with a whole rest, Reunion's 7 hidden rests come back visible, and
+// Unclaimed_Gift's end repeat in measure 9 comes back with a single barline.
 const Demo kDemosRead[] = {
-    {"Fugue_1.mscx", {}},
-    {"Reunion.mscz", {{"missing note", 18}}},
-    {"Unclaimed_Gift.mscx", {}},
+    {"Fugue_1.mscx", {}, "-- 38 differences in what the package carries: figures 19, fullness 19"},
+    {"Reunion.mscz", {{"missing note", 18}}, "-- 7 differences in what the package carries: figures 7"},
+    {"Unclaimed_Gift.mscx", {}, "-- 1 difference in what the package carries: barlines and repeats 1"},
 };
 
 TEST_P(RealScore, ThroughThePackageWhatItCarriesComesBack) {
@@ -81,6 +85,8 @@ TEST_P(RealScore, ThroughThePackageWhatItCarriesComesBack) {
     r = clitest::Zorve(dir_, {"to-musicxml", dir_.file("back.json"), "--out", dir_.file("package.musicxml")});
     ASSERT_EQ(r.status, 0) << r.err;
     zmusicxml::NoteListDifferences d = mxtest::Compare(in(), dir_.file("package.musicxml"));
+    r = clitest::Zorve(dir_, {"diff", "--carried", dir_.file("doc.json"), dir_.file("back.json")});
+    EXPECT_NE(r.out.find(std::string(GetParam().carriedDifferences) + "\n"), std::string::npos) << r.out;
     EXPECT_EQ(d.byKind, GetParam().lostByDesign) << GetParam().file << ": " << d.summary() << "\n"
                                                  << mxtest::Lines(d.examples);
 }
