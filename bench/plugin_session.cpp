@@ -4,6 +4,7 @@
 
 #include "host/selection_region.h"
 #include "platform/plugin_loader.h"
+#include "platform/scripted_run.h"
 #include "platform/session.h"
 
 namespace zbench {
@@ -20,11 +21,6 @@ const zhost::Plugin* Loaded(const std::string& fileName, std::string* error) {
     return &plugins.emplace(fileName, plugin).first->second;
 }
 
-SelectionRegion WholeRegion(const zhost::Document& document) {
-    return SelectionRegion{0, 1, 1, 0, 0, (int16_t)document.slots().size(),
-                           (int16_t)document.measureCount(), REGION_POSITION_END};
-}
-
 PluginOutcome Run(const char* fileName, zhost::Document& document, const std::string& typed,
                   bool regionFirst) {
     PluginOutcome outcome;
@@ -33,14 +29,12 @@ PluginOutcome Run(const char* fileName, zhost::Document& document, const std::st
 
     zhost::Session& session = zhost::CurrentSession();
     session.resetSilent();
-    session.dialogScript.push_back({zhost::DialogAction::Type, typed});
-    session.questionAnswer = 1;
+    zhost::UserScript script;
+    script.dialogs.push_back({zhost::DialogAction::Type, typed});
 
-    SelectionRegion whole = WholeRegion(document);
+    SelectionRegion whole = zhost::WholeDocumentRegion(document);
     SelectionRegion second = whole;
-    zhost::SetCurrentDocument(&document);
-    zhost::InvokePlugin(*plugin, regionFirst ? &whole : nullptr, &second);
-    zhost::SetCurrentDocument(nullptr);
+    zhost::RunPluginCommand(*plugin, document, script, regionFirst ? &whole : nullptr, &second);
     outcome.ran = true;
     outcome.alerts = session.alerts.size();
     outcome.reports = session.reports.size();

@@ -37,7 +37,7 @@ bool ReadRange(const char* option, const std::optional<std::string>& given, int6
 // The region to export: the whole document unless the options narrow it.
 bool BuildRegion(const ExportOptions& options, const zhost::Document& document,
                  SelectionRegion* region, std::string* error) {
-    const SelectionRegion whole = WholeDocumentRegion(document);
+    const SelectionRegion whole = zhost::WholeDocumentRegion(document);
     int64_t staffCount = whole.endSlot, measureCount = whole.endMeasure;
     int64_t firstSlot = 1, lastSlot = staffCount;
     int64_t firstMeasure = 1, lastMeasure = measureCount;
@@ -66,29 +66,28 @@ int RunExport(const ExportOptions& options, const CommonOptions& common) {
     if (!LoadDocument(options.document, &document, &error)) return Fail(2, error);
     SelectionRegion region;
     if (!BuildRegion(options, document, &region, &error)) return Fail(2, error);
-    SelectionRegion whole = WholeDocumentRegion(document);
+    SelectionRegion whole = zhost::WholeDocumentRegion(document);
 
     zhost::Plugin plugin;
     if (!PreparePlugin(common, kExporterFile, &plugin, &error)) return Fail(2, error);
-    zhost::SetCurrentDocument(&document);
     RunFacts facts;
     facts.answerGiven = options.answerGiven;
     facts.firstSlot = region.startSlot;
     facts.lastSlot = region.endSlot;
     zhost::Session& session = PrepareSession(common, plugin, facts);
+    zhost::UserScript script;
     if (options.cancelDialog)
-        session.dialogScript.push_back({zhost::DialogAction::Cancel, ""});
+        script.dialogs.push_back({zhost::DialogAction::Cancel, ""});
     else if (options.toGiven)
-        session.dialogScript.push_back({zhost::DialogAction::Type, options.to});
+        script.dialogs.push_back({zhost::DialogAction::Type, options.to});
     else
-        session.dialogScript.push_back({zhost::DialogAction::Confirm, ""});
-    session.questionAnswer = options.answer == "no" ? 2 : 1;
-    session.cancelAtStep = options.cancelAfter;
+        script.dialogs.push_back({zhost::DialogAction::Confirm, ""});
+    script.answer = options.answer == "no" ? 2 : 1;
+    script.cancelAtStep = options.cancelAfter;
 
-    zhost::InvokePlugin(plugin, &region, &whole);
+    zhost::RunPluginCommand(plugin, document, script, &region, &whole);
     RunOutcome outcome = ExportOutcome(session);
     int status = FinishRun(common, session);
-    zhost::SetCurrentDocument(nullptr);
     // A run that did not do its work says so, whatever else failed.
     if (!outcome.done) return Fail(3, "export not done: " + outcome.why);
     return status;

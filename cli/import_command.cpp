@@ -66,22 +66,21 @@ int RunImport(const ImportOptions& options, const CommonOptions& common) {
 
     zhost::Plugin plugin;
     if (!PreparePlugin(common, kImporterFile, &plugin, &error)) return Fail(2, error);
-    zhost::SetCurrentDocument(&document);
     RunFacts facts;
     facts.exporter = false;
     zhost::Session& session = PrepareSession(common, plugin, facts);
     // The path, then each retyped path while the dialog stays open; then Cancel, which is
     // what an empty script does.
-    session.dialogScript.push_back({zhost::DialogAction::Type, options.path});
+    zhost::UserScript script;
+    script.dialogs.push_back({zhost::DialogAction::Type, options.path});
     for (const std::string& path : options.retype)
-        session.dialogScript.push_back({zhost::DialogAction::Type, path});
+        script.dialogs.push_back({zhost::DialogAction::Type, path});
 
-    SelectionRegion whole = WholeDocumentRegion(document);
-    zhost::InvokePlugin(plugin, &whole, &whole);
+    SelectionRegion whole = zhost::WholeDocumentRegion(document);
+    zhost::RunPluginCommand(plugin, document, script, &whole, &whole);
     RunOutcome outcome = ImportOutcome(session, document);
     if (outcome.done && options.complete) CompleteImportRun(options, common.quiet, document);
     int status = FinishRun(common, session);
-    zhost::SetCurrentDocument(nullptr);
     // An import that read nothing leaves an earlier --save file as it was.
     if (!outcome.done)
         return Fail(3, "nothing was imported: " + outcome.why + "; " + options.save +

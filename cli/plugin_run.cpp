@@ -65,11 +65,6 @@ zhost::Session& PrepareSession(const CommonOptions& common, const zhost::Plugin&
     return session;
 }
 
-SelectionRegion WholeDocumentRegion(const zhost::Document& document) {
-    return SelectionRegion{0, 1, 1, 0, 0, (int16_t)document.slots().size(),
-                           (int16_t)document.measureCount(), REGION_POSITION_END};
-}
-
 int FinishRun(const CommonOptions& common, const zhost::Session& session) {
     std::string error;
     if (!common.alerts.empty() && !WriteAlertsFile(common.alerts, session, &error))

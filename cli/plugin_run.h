@@ -8,6 +8,7 @@
 #include "host/selection_region.h"
 #include "platform/document.h"
 #include "platform/plugin_loader.h"
+#include "platform/scripted_run.h"
 #include "platform/session.h"
 
 namespace zcli {
@@ -26,9 +27,6 @@ bool PreparePlugin(const CommonOptions& common, const char* fileName, zhost::Plu
 // Clears the session and installs the printing hooks for the plug-in.
 zhost::Session& PrepareSession(const CommonOptions& common, const zhost::Plugin& plugin,
                                const RunFacts& facts);
-
-// The whole document: every slot and measure, from position 0 to the end of the last measure.
-SelectionRegion WholeDocumentRegion(const zhost::Document& document);
 
 // Writes --alerts and --report after the run; the exit status (0, or 1 with a message).
 int FinishRun(const CommonOptions& common, const zhost::Session& session);

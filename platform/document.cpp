@@ -605,4 +605,15 @@ Document& CurrentDocument() {
 
 void SetCurrentDocument(Document* document) { gCurrent = document; }
 
+CurrentDocumentScope::CurrentDocumentScope(Document& document) : previous_(gCurrent) {
+    gCurrent = &document;
+}
+
+CurrentDocumentScope::~CurrentDocumentScope() { gCurrent = previous_; }
+
+SelectionRegion WholeDocumentRegion(const Document& document) {
+    return SelectionRegion{0, 1, 1, 0, 0, (int16_t)document.slots().size(),
+                           (int16_t)document.measureCount(), REGION_POSITION_END};
+}
+
 }  // namespace zhost

@@ -13,6 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "host/selection_region.h"
 #include "platform/record_store.h"
 
 namespace zhost {
@@ -189,5 +190,22 @@ private:
 // The document the host services work on. The command line and the tests set it.
 Document& CurrentDocument();
 void SetCurrentDocument(Document* document);
+
+// Makes `document` the current document for as long as the object lives, and the one that
+// was current before it afterwards.
+class CurrentDocumentScope {
+public:
+    explicit CurrentDocumentScope(Document& document);
+    ~CurrentDocumentScope();
+    CurrentDocumentScope(const CurrentDocumentScope&) = delete;
+    CurrentDocumentScope& operator=(const CurrentDocumentScope&) = delete;
+
+private:
+    Document* previous_;
+};
+
+// The region of the whole document: every slot and measure, from position 0 to the end of
+// the last measure.
+SelectionRegion WholeDocumentRegion(const Document& document);
 
 }  // namespace zhost

@@ -80,17 +80,7 @@ int16_t HostKeySignatureAtMeasure(int16_t measure, int16_t staffId, int16_t zero
 void HostGetDocumentRegion(SelectionRegion* first, SelectionRegion* second,
                            SelectionRegion* whole, uint32_t version) {
     if (!VersionOk(version)) return;
-    const zhost::Document& document = CurrentDocument();
-    SelectionRegion region;
-    memset(&region, 0, sizeof region);
-    region.regionContext = 0;
-    region.startSlot = 1;
-    region.startMeasure = 1;
-    region.startPosition = 0;
-    region.endContext = 0;
-    region.endSlot = (int16_t)document.slots().size();
-    region.endMeasure = (int16_t)document.measureCount();
-    region.endPosition = REGION_POSITION_END;
+    const SelectionRegion region = zhost::WholeDocumentRegion(CurrentDocument());
     if (first) *first = region;
     if (second) *second = region;
     if (whole) *whole = region;

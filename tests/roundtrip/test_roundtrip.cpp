@@ -246,7 +246,7 @@ TEST(RoundTrip, RandomDocumentsComeBackAsTheyWereExported) {
         if (seed % 4 == 0) roundtrip::BuildRandomScore(seed + 1000000, roundtrip::ScoreShape{}, target);
         Trip trip;
         trip.target = &target;
-        SelectionRegion region = testsupport::WholeRegion(original);
+        SelectionRegion region = zhost::WholeDocumentRegion(original);
         if (seed % 3 == 0) {
             roundtrip::Random r(seed + 2000000);
             region.startSlot = (int16_t)r.between(1, region.endSlot);

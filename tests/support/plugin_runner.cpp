@@ -26,17 +26,11 @@ PluginRun Run(const char* fileName, zhost::Document& document, SelectionRegion* 
 
     zhost::Session& session = zhost::CurrentSession();
     session.resetSilent();
-    session.dialogScript.assign(script.dialogs.begin(), script.dialogs.end());
-    session.questionAnswer = script.answer;
-    session.cancelAtStep = script.cancelAtStep;
     if (script.atProgressStep) {
         std::function<void(long)> atStep = script.atProgressStep;
         session.onProgress = [atStep](long step, long) { atStep(step); };
     }
-
-    zhost::SetCurrentDocument(&document);
-    run.result = zhost::InvokePlugin(plugin, first, second);
-    zhost::SetCurrentDocument(nullptr);
+    run.result = zhost::RunPluginCommand(plugin, document, script, first, second);
 
     run.alerts = session.alerts;
     run.reports = session.reports;
@@ -58,21 +52,16 @@ UserScript UserScript::Typing(const std::string& text) {
     return script;
 }
 
-SelectionRegion WholeRegion(const zhost::Document& document) {
-    return SelectionRegion{0, 1, 1, 0, 0, (int16_t)document.slots().size(),
-                           (int16_t)document.measureCount(), REGION_POSITION_END};
-}
-
 PluginRun RunExport(zhost::Document& document, const SelectionRegion* region,
                     const UserScript& script) {
-    SelectionRegion whole = WholeRegion(document);
+    SelectionRegion whole = zhost::WholeDocumentRegion(document);
     if (region == nullptr) return Run("ExportZorveXml.fxt", document, nullptr, &whole, script);
     SelectionRegion first = *region;
     return Run("ExportZorveXml.fxt", document, &first, &whole, script);
 }
 
 PluginRun RunImport(zhost::Document& document, const UserScript& script) {
-    SelectionRegion whole = WholeRegion(document);
+    SelectionRegion whole = zhost::WholeDocumentRegion(document);
     SelectionRegion second = whole;
     return Run("ImportZorveXml.fxt", document, &whole, &second, script);
 }

@@ -19,18 +19,14 @@
 
 #include "host/host_services.h"
 #include "platform/document.h"
+#include "platform/scripted_run.h"
 #include "platform/session.h"
 
 namespace testsupport {
 
-// What the user does during the run.
-struct UserScript {
-    // Dialog actions in order (type a text and press OK, press OK, press Cancel); when they
-    // run out, the user presses Cancel.
-    std::vector<zhost::DialogAction> dialogs;
-    int answer = HOST_ANSWER_YES;  // to every question
-    long cancelAtStep = 0;         // cancel the progress display at this step; 0 never
-    std::string registry;          // registry file for the run; empty: the process's own
+// What the user does during the run, and the registry the run sees.
+struct UserScript : zhost::UserScript {
+    std::string registry;  // registry file for the run; empty: the process's own
     // Called at each progress step with its number, before the step is answered: a test
     // holds the run there or ends the process in the middle of it.
     std::function<void(long step)> atProgressStep;
@@ -53,9 +49,6 @@ struct PluginRun {
     int layoutUpdates = 0;
     int refreshes = 0;
 };
-
-// The region of the whole document: every slot and measure, positions 0 to the end.
-SelectionRegion WholeRegion(const zhost::Document& document);
 
 // Runs the exporter's command on `document`. `region` is passed as the first region pointer;
 // when it is null, the first pointer is null and the second is the whole document.
