@@ -7,8 +7,9 @@ namespace zcli {
 enum class ClefSign { G, F, C, Percussion, Tab, None };
 
 struct ClefFacts {
-    int number;          // host clef number; its name is zhost::ClefName's
-    int positionOffset;  // staff position = steps from middle C + positionOffset - 2
+    int number;            // host clef number; its name is zhost::ClefName's
+    const char* typeName;  // the package's name: "TREBLE", "BASS", "TENOR", ...
+    int positionOffset;    // staff position = steps from middle C + positionOffset - 2
     ClefSign sign;
     int signLine;        // staff position of the line the sign marks (0 = bottom line)
     int octave;          // +1 an octave sign above, -1 below, 0 none
@@ -18,6 +19,8 @@ struct ClefFacts {
 
 // The clef of a host clef number; a number the host does not know reads as treble.
 const ClefFacts& FindClef(int number);
+// Null for a number the host does not know.
+const ClefFacts* FindKnownClef(int number);
 
 // "treble", "bass", "tenor", ... (the document file's names for the clef numbers).
 const char* ClefFactsName(const ClefFacts& clef);

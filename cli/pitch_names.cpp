@@ -2,37 +2,14 @@
 
 #include <cstdio>
 
+#include "cli/beat_table.h"
+#include "cli/key_table.h"
+
 namespace zcli {
 
 namespace {
 
 const char kLetters[] = "CDEFGAB";
-
-// Tonic letter (C 0 .. B 6) of the major and the minor key of each accidental count.
-struct KeyRow {
-    int count;
-    int majorTonic;
-    int minorTonic;
-};
-const KeyRow kKeys[] = {
-    {-7, 0, 5}, {-6, 4, 2}, {-5, 1, 6}, {-4, 5, 3}, {-3, 2, 0}, {-2, 6, 4}, {-1, 3, 1},
-    {0, 0, 5},  {1, 4, 2},  {2, 1, 6},  {3, 5, 3},  {4, 2, 0},  {5, 6, 4},  {6, 3, 1},
-    {7, 0, 5},
-};
-
-// The order in which a key signature adds its sharps; flats come in the reverse order.
-const int kSharpOrder[7] = {3, 0, 4, 1, 5, 2, 6};  // F C G D A E B
-
-// Beat duration -> how many of which note value one beat is (a dotted beat is three).
-struct BeatRow {
-    int beatDuration;
-    int multiplier;
-    int denominator;
-};
-const BeatRow kBeats[] = {
-    {128, 1, 32},  {192, 3, 64}, {256, 1, 16}, {384, 3, 32},  {512, 1, 8},  {768, 3, 16},
-    {1024, 1, 4},  {1536, 3, 8}, {2048, 1, 2}, {3072, 3, 4},  {4096, 1, 1},
-};
 
 // Undotted note values, longest first, with the text of DurationText.
 struct ValueRow {
@@ -60,17 +37,8 @@ KeyFacts ReadKey(uint16_t keyValue) {
         key.count = 0;
         return key;
     }
-    const KeyRow& row = kKeys[count + 7];
-    key.tonicStep = mode == 0 ? row.majorTonic : row.minorTonic;
+    key.tonicStep = KeyTonic(count, mode);
     return key;
-}
-
-int KeyAlteration(int count, int letter) {
-    for (int i = 0; i < 7; ++i) {
-        if (count > 0 && i < count && kSharpOrder[i] == letter) return 1;
-        if (count < 0 && i < -count && kSharpOrder[6 - i] == letter) return -1;
-    }
-    return 0;
 }
 
 std::string KeyName(const KeyFacts& key) {
@@ -127,12 +95,10 @@ std::string DurationText(int units) {
 }
 
 bool TimeSignature(int beats, int beatDuration, int* numerator, int* denominator) {
-    for (const BeatRow& row : kBeats) {
-        if (row.beatDuration == beatDuration) {
-            *numerator = row.multiplier * beats;
-            *denominator = row.denominator;
-            return true;
-        }
+    int multiplier = 1;
+    if (BeatValue(beatDuration, &multiplier, denominator)) {
+        *numerator = multiplier * beats;
+        return true;
     }
     *numerator = beats;
     *denominator = 4;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "cli/key_table.h"
+
 namespace zcli {
 
 // A key value of the measure record: high byte the mode (0 major, 1 minor), low byte the
@@ -21,8 +23,6 @@ struct KeyFacts {
 KeyFacts ReadKey(uint16_t keyValue);
 // "G major", "E minor", "F# major"; "non-standard key 0x4001" for the rest.
 std::string KeyName(const KeyFacts& key);
-// +1 when the key sharpens the letter (C 0 .. B 6), -1 when it flattens it, else 0.
-int KeyAlteration(int count, int letter);
 
 // A sounding pitch: diatonic steps from middle C (C4 = 0, B3 = -1) and the alteration in
 // semitones from the natural note.

@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 
+#include "cli/key_table.h"
+
 namespace zcli {
 
 namespace {
-
-const int kSharpOrder[7] = {3, 0, 4, 1, 5, 2, 6};  // F C G D A E B; flats the other way
 
 // The letter's place in the key signature window of the clef.
 int KeyPosition(const ClefFacts& clef, int letter, bool sharp) {
@@ -68,7 +68,7 @@ double DrawKey(Pen& pen, const ClefFacts& clef, int count, int first, bool natur
     pen.out += std::string("<g class=\"") + (naturals ? "key-cancel" : "key") + "\" data-count=\"" +
                std::to_string(count) + "\">";
     for (int i = first; i < std::abs(count); ++i) {
-        int letter = count > 0 ? kSharpOrder[i] : kSharpOrder[6 - i];
+        int letter = count > 0 ? SharpLetter(i) : FlatLetter(i);
         int position = KeyPosition(clef, letter, count > 0);
         DrawAccidentalSign(pen.out, naturals ? 0 : (count > 0 ? 1 : -1), false, x + 8,
                            PositionY(middleY, position));

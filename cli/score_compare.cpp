@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "cli/beat_table.h"
+#include "cli/clef_table.h"
+#include "cli/key_table.h"
 #include "cli/record_view.h"
 #include "cli/tuplet_time.h"
 #include "host/entry_records.h"
@@ -19,43 +22,6 @@ using zhost::Bytes;
 using zhost::Document;
 
 // --- tables ---------------------------------------------------------------------------------
-
-struct ClefRow {
-    int clef;
-    const char* name;
-};
-const ClefRow kClefs[] = {
-    {0, "TREBLE"},     {1, "ALTO"},          {2, "TENOR"},       {3, "BASS"},
-    {4, "PERCUSBOX"},  {5, "TREBLE8"},       {6, "BASS8"},       {7, "BARITONE"},
-    {8, "BASSOLD"},    {9, "TENOR8"},        {10, "MEZZOSOPRANO"}, {11, "SOPRANO"},
-    {12, "PERCUS2LINES"}, {13, "8TREBLE"},   {14, "8BASS"},      {15, "EMPTY"},
-    {101, "TAB"},
-};
-
-// Beat duration in host units -> the written time signature's multiplier and denominator.
-struct BeatRow {
-    int units;
-    int multiplier;
-    int denominator;
-};
-const BeatRow kBeats[] = {
-    {128, 1, 32},  {192, 3, 64},  {256, 1, 16},  {384, 3, 32},  {512, 1, 8},   {768, 3, 16},
-    {1024, 1, 4},  {1536, 3, 8},  {2048, 1, 2},  {3072, 3, 4},  {4096, 1, 1},
-};
-
-// Tonic step (C 0 ... B 6) of the major and the minor key with `count` accidentals.
-struct KeyRow {
-    int count;
-    int majorTonic;
-    int minorTonic;
-};
-const KeyRow kKeys[] = {
-    {-7, 0, 5}, {-6, 4, 2}, {-5, 1, 6}, {-4, 5, 3}, {-3, 2, 0}, {-2, 6, 4}, {-1, 3, 1}, {0, 0, 5},
-    {1, 4, 2},  {2, 1, 6},  {3, 5, 3},  {4, 2, 0},  {5, 6, 4},  {6, 3, 1},  {7, 0, 5},
-};
-// The steps a key signature sharpens, in order, and those it flattens.
-const int kSharpOrder[7] = {3, 0, 4, 1, 5, 2, 6};
-const int kFlatOrder[7] = {6, 2, 5, 1, 4, 0, 3};
 
 // Undotted note values, shortest first.
 struct ValueRow {
@@ -82,11 +48,10 @@ MeasureView ReadMeasure(const Document& document, int m) {
     view.units = beats * view.beatUnits;
     view.numerator = beats;
     view.denominator = 0;
-    for (const BeatRow& row : kBeats) {
-        if (row.units == view.beatUnits) {
-            view.numerator = beats * row.multiplier;
-            view.denominator = row.denominator;
-        }
+    int multiplier = 1, denominator = 0;
+    if (BeatValue(view.beatUnits, &multiplier, &denominator)) {
+        view.numerator = beats * multiplier;
+        view.denominator = denominator;
     }
     // Other plain note values (a 64th beat, as an imported x/64 gives) read the same way.
     if (view.denominator == 0 && view.beatUnits > 0 && view.beatUnits <= 4096 &&
@@ -108,21 +73,10 @@ MeasureView ReadMeasure(const Document& document, int m) {
     return view;
 }
 
-int TonicStep(const MeasureView& measure) {
-    for (const KeyRow& row : kKeys)
-        if (row.count == measure.keyCount)
-            return measure.keyMode == 0 ? row.majorTonic : measure.keyMode == 1 ? row.minorTonic : 0;
-    return 0;
-}
+int TonicStep(const MeasureView& measure) { return KeyTonic(measure.keyCount, measure.keyMode); }
 
 int KeyAlteration(const MeasureView& measure, int letter) {
-    if (measure.keyMode > 1) return 0;
-    int count = measure.keyCount;
-    const int* order = count > 0 ? kSharpOrder : kFlatOrder;
-    int n = count > 0 ? count : -count;
-    for (int i = 0; i < n; ++i)
-        if (order[i] == letter) return count > 0 ? 1 : -1;
-    return 0;
+    return measure.keyMode > 1 ? 0 : zcli::KeyAlteration(measure.keyCount, letter);
 }
 
 // The step's pitch letter, 0..6, also for steps below middle C.
@@ -468,9 +422,8 @@ std::string DurationName(int baseUnits, int dots) {
 }
 
 std::string ClefName(int clef) {
-    for (const ClefRow& row : kClefs)
-        if (row.clef == clef) return row.name;
-    return "clef " + std::to_string(clef);
+    const ClefFacts* facts = FindKnownClef(clef);
+    return facts != nullptr ? facts->typeName : "clef " + std::to_string(clef);
 }
 
 }  // namespace zcli
