@@ -90,7 +90,12 @@ int32_t WinReplaceFolder(const char* fresh, const char* target);
 // else than a folder at `path` is left alone (0). 1 also when nothing is at `path`.
 int32_t WinRemoveFolderTree(const char* path);
 
-// --- writing the import's report log ---------------------------------------------------------
+// --- the files an import reads and the report log it writes ---------------------------------
+// Opens `path` for reading when it is a regular file (a link to one included), without waiting:
+// a pipe or device put where a document was is never opened for reading. Null otherwise.
+// Close with fclose.
+FILE* WinOpenPlainFile(const char* path);
+
 // Opens `path` for writing as an empty regular file, creating it when it does not exist. Never
 // through a link, never a pipe, device or folder, and never a file that has other names (a hard
 // link), whose truncation would reach them too. Null when that cannot be done. Close with fclose.

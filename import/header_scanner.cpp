@@ -1,5 +1,6 @@
 #include "import/header_scanner.h"
 #include <cstring>
+#include "host/win_facilities.h"
 #include "import/import_state.h"
 #include "import/shown_text.h"
 #include "import/tag_scanner.h"
@@ -75,8 +76,10 @@ int16_t CountTagsInFile(FILE* file, const char* name) {
     return (int16_t)count;
 }
 
+// Files are opened only as regular files: a pipe put in a document's place must not stall the
+// import.
 int16_t CountTags(const char* path, const char* name) {
-    FILE* file = fopen(path, "rb");
+    FILE* file = WinOpenPlainFile(path);
     if (file == nullptr) return 0;
     int16_t count = CountTagsInFile(file, name);
     fclose(file);
@@ -141,7 +144,7 @@ void ReadHeaderFileNamesFromFile(FILE* file, const char* directory) {
 
 void ReadHeaderFileNames(const char* path) {
     DirectoryOf(path);
-    FILE* file = fopen(path, "rb");
+    FILE* file = WinOpenPlainFile(path);
     if (file == nullptr) return;
     ReadHeaderFileNamesFromFile(file, gImportDirectory);
     fclose(file);

@@ -2,8 +2,6 @@
 // and the walk over the score documents.
 #include <cstdarg>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 #include "host/win_facilities.h"
 #include "import/header_scanner.h"
 #include "import/import_state.h"
@@ -67,9 +65,7 @@ static void CloseReportLog() {
 // True for a regular file that opens. A folder would open on some systems without being
 // readable, and opening a pipe or reading a device could wait or run forever.
 static bool CanRead(const char* path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return false;
-    FILE* file = fopen(path, "rb");
+    FILE* file = WinOpenPlainFile(path);
     if (file == nullptr) return false;
     fclose(file);
     return true;

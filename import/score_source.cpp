@@ -1,6 +1,7 @@
 #include "import/score_source.h"
 #include <cstdio>
 #include <xercesc/util/BinInputStream.hpp>
+#include "host/win_facilities.h"
 
 #define SYSTEM_ID_SIZE 256
 
@@ -36,7 +37,8 @@ ScoreFileSource::ScoreFileSource(const char* path) : path_(path) {
 }
 
 xercesc::BinInputStream* ScoreFileSource::makeStream() const {
-    FILE* file = fopen(path_, "rb");
+    // Only a regular file is read: a pipe put in the document's place must not stall the parse.
+    FILE* file = WinOpenPlainFile(path_);
     if (file == nullptr) return nullptr;
     return new ScoreFileStream(file);
 }

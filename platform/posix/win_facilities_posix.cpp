@@ -26,6 +26,13 @@ void CopyPart(const char* text, size_t length, char* buffer, int32_t bufferSize)
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
+// Takes the waiting-free mode off an open descriptor again, so that reads and writes block
+// as usual; false when it cannot.
+bool Blocking(int fd) {
+    int flags = fcntl(fd, F_GETFL);
+    return flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
 }  // namespace
 
 extern "C" {
@@ -76,6 +83,21 @@ int32_t WinCreateDirectory(const char* path) {
     return WIN_DIR_FAILED;
 }
 
+FILE* WinOpenPlainFile(const char* path) {
+    if (!path || !*path) return nullptr;
+    // The open itself never waits for a pipe's writer; what was opened is then looked at.
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !Blocking(fd)) {
+        close(fd);
+        return nullptr;
+    }
+    FILE* file = fdopen(fd, "rb");
+    if (!file) close(fd);
+    return file;
+}
+
 FILE* WinCreatePlainFile(const char* path) {
     if (!path || !*path) return nullptr;
     // What stands there already is looked at without opening it: opening a device can act.
@@ -88,8 +110,7 @@ FILE* WinCreatePlainFile(const char* path) {
     struct stat info;
     bool plain = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 &&
                  (!existed || (info.st_dev == before.st_dev && info.st_ino == before.st_ino));
-    int flags = plain ? fcntl(fd, F_GETFL) : -1;
-    if (!plain || flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || ftruncate(fd, 0) != 0) {
+    if (!plain || !Blocking(fd) || ftruncate(fd, 0) != 0) {
         close(fd);
         return nullptr;
     }

@@ -1,8 +1,8 @@
-// String resources, the registry file, path splitting, directory creation and the folder
-// operations that put a package in place.
+// String resources, the registry file, path splitting, directory creation, the folder
+// operations that put a package in place, and the plain files an import reads and writes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -321,6 +321,57 @@ TEST(WinFolders, RemoveTreeNeverFollowsALink) {
     fs::create_symlink(dir.file("outside"), dir.file("link"));
     EXPECT_EQ(WinRemoveFolderTree(dir.file("link").c_str()), 0);
     EXPECT_EQ(testsupport::ReadFile(dir.file("outside/file")), "outside");
+}
+
+// Only a regular file, reached by its name or through a link, is opened for reading; a pipe is
+// refused at once instead of waiting for a writer.
+TEST(WinPlainFiles, OnlyRegularFilesAreRead) {
+    testsupport::TempDir dir;
+    testsupport::WriteFile(dir.file("part"), "score");
+    fs::create_symlink(dir.file("part"), dir.file("link"));
+    ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    fs::create_directory(dir.file("folder"));
+    const struct {
+        const char* name;
+        bool opens;
+    } cases[] = {{"part", true},  {"link", true},    {"pipe", false},
+                 {"folder", false}, {"missing", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FILE* file = WinOpenPlainFile(dir.file(c.name).c_str());
+        EXPECT_EQ(file != nullptr, c.opens);
+        if (file == nullptr) continue;
+        char text[8] = {0};
+        EXPECT_EQ(fread(text, 1, sizeof text - 1, file), 5u);
+        EXPECT_STREQ(text, "score");
+        fclose(file);
+    }
+}
+
+// A plain file is written only when it is a regular file of its own, or new; it is emptied
+// first. A link, a second name of a file, a pipe or a folder is left as it is.
+TEST(WinPlainFiles, OnlyAFileOfItsOwnIsWritten) {
+    testsupport::TempDir dir;
+    testsupport::WriteFile(dir.file("outside"), "kept");
+    testsupport::WriteFile(dir.file("old.log"), "old lines");
+    fs::create_symlink(dir.file("outside"), dir.file("link.log"));
+    fs::create_symlink(dir.file("nowhere"), dir.file("dangling.log"));
+    fs::create_hard_link(dir.file("outside"), dir.file("second.log"));
+    ASSERT_EQ(mkfifo(dir.file("pipe.log").c_str(), 0600), 0);
+    fs::create_directory(dir.file("folder.log"));
+    for (const char* name : {"link.log", "dangling.log", "second.log", "pipe.log", "folder.log"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(WinCreatePlainFile(dir.file(name).c_str()), nullptr);
+    }
+    EXPECT_EQ(testsupport::ReadFile(dir.file("outside")), "kept");
+    EXPECT_FALSE(fs::exists(dir.file("nowhere")));
+    for (const char* name : {"old.log", "new.log"}) {
+        FILE* file = WinCreatePlainFile(dir.file(name).c_str());
+        ASSERT_NE(file, nullptr) << name;
+        fputs("line\n", file);
+        fclose(file);
+        EXPECT_EQ(testsupport::ReadFile(dir.file(name)), "line\n") << name;
+    }
 }
 
 }  // namespace
