@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
-#include <sys/stat.h>
+
+#include "platform/regular_file.h"
 
 namespace zhost {
 
@@ -19,9 +19,13 @@ const size_t kMaxDirectory = 254;
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
+const size_t kMaxFileBytes = (size_t)1 << 30;
+
+// The file's bytes; empty when it cannot be read.
 std::string ReadAll(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string text, problem;
+    if (!ReadRegularFile(path, kMaxFileBytes, &text, &problem)) text.clear();
+    return text;
 }
 
 // Walks the tags of `text`: after each "<" the name runs to the first ">" or blank, which is
@@ -75,8 +79,8 @@ bool LiesIn(const std::string& path, const std::string& directory) {
 }  // namespace
 
 bool IsReadableFile(const std::string& path) {
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return false;
     std::ifstream file(path, std::ios::binary);
     return (bool)file;
 }

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/parsers/SAXParser.hpp>
 #include <xercesc/sax/AttributeList.hpp>
@@ -12,6 +10,8 @@
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/SecurityManager.hpp>
 #include <xercesc/util/XMLException.hpp>
+
+#include "platform/regular_file.h"
 
 namespace zhost {
 
@@ -22,6 +22,7 @@ const unsigned kEntityExpansionLimit = 1000;
 const int kMaxNotes = 12;        // the host keeps at most 12 notes in an entry
 const int kMaxEntries = 0x7FFF;  // and a 16-bit count of entries in a frame
 const int kMaxMeasure = 0x7FFF;  // the host numbers measures with 16-bit values
+const size_t kMaxFileBytes = (size_t)1 << 30;
 
 // Parser text as 8-bit text: the names and values read here are plain ASCII words and
 // numbers, so anything else becomes "?".
@@ -184,12 +185,11 @@ private:
 void ReadOne(const std::string& path, PartScores& scores, int& layer) {
     scores.documents.push_back(PartDocument{path, {}, ""});
     PartDocument& document = scores.documents.back();
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        document.error = "cannot be read";
+    std::string bytes, problem;
+    if (!ReadRegularFile(path, kMaxFileBytes, &bytes, &problem)) {
+        document.error = problem;
         return;
     }
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 
     xercesc::SAXParser parser;
     xercesc::SecurityManager security;
