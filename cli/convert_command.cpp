@@ -56,7 +56,8 @@ std::string Stem(const std::string& path) {
     if (slash != std::string::npos) name = name.substr(slash + 1);
     size_t dot = name.find_last_of('.');
     if (dot != std::string::npos && dot > 0) name.resize(dot);
-    return name.empty() ? std::string("score") : name;
+    // A folder name of dots would be DIR itself or its parent.
+    return name.empty() || name[0] == '.' ? std::string("score") : name;
 }
 
 std::vector<std::string> Entries(const std::string& folder) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "cli/commands.h"
@@ -57,7 +58,21 @@ int RunToMusicXml(const ToMusicXmlOptions& options) {
     zhost::Document document;
     std::string error;
     if (!LoadDocument(options.document, &document, &error)) return Fail(2, error);
-    if (!zmusicxml::DocumentToMusicXml(document, options.out, &error)) return Fail(1, error);
+    // The mapping table beside the document says what its articulations and dynamics are.
+    zmusicxml::SymbolMeanings meanings = zmusicxml::BridgeMeanings();
+    std::string table = FolderOf(options.document) + "/" + zmusicxml::kMappingTableName;
+    struct stat info;
+    if (lstat(table.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        FILE* in = fopen(table.c_str(), "rb");
+        std::string text;
+        char buffer[1 << 14];
+        size_t got;
+        while (in != nullptr && (got = fread(buffer, 1, sizeof buffer, in)) > 0 && text.size() < (1u << 20))
+            text.append(buffer, got);
+        if (in != nullptr) fclose(in);
+        meanings = zmusicxml::MeaningsOfTable(text);
+    }
+    if (!zmusicxml::DocumentToMusicXml(document, options.out, &error, meanings)) return Fail(1, error);
     return 0;
 }
 

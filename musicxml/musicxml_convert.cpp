@@ -17,9 +17,10 @@ bool MusicXmlToDocument(const std::string& path, const ReadLimits& limits, zhost
     return true;
 }
 
-bool DocumentToMusicXml(const zhost::Document& document, const std::string& path, std::string* error) {
+bool DocumentToMusicXml(const zhost::Document& document, const std::string& path, std::string* error,
+                        const SymbolMeanings& meanings) {
     pugi::xml_document doc;
-    WriteMusicXml(LoadHostScore(document), &doc);
+    WriteMusicXml(LoadHostScore(document), &doc, meanings);
     return SaveMusicXml(path, doc, error);
 }
 

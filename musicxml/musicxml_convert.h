@@ -6,6 +6,7 @@
 #include "musicxml/host_score.h"
 #include "musicxml/lost_report.h"
 #include "musicxml/musicxml_file.h"
+#include "musicxml/symbol_meanings.h"
 #include "platform/document.h"
 
 namespace zmusicxml {
@@ -15,8 +16,9 @@ namespace zmusicxml {
 bool MusicXmlToDocument(const std::string& path, const ReadLimits& limits, zhost::Document* document,
                         HostScore* score, LostReport* lost, std::string* error);
 
-// Writes the document as MusicXML (".mxl": compressed). False with a message when the file
-// cannot be written.
-bool DocumentToMusicXml(const zhost::Document& document, const std::string& path, std::string* error);
+// Writes the document as MusicXML (".mxl": compressed), its symbols meant as `meanings`
+// says. False with a message when the file cannot be written.
+bool DocumentToMusicXml(const zhost::Document& document, const std::string& path, std::string* error,
+                        const SymbolMeanings& meanings = BridgeMeanings());
 
 }  // namespace zmusicxml

@@ -138,12 +138,6 @@ const ArticulationRow* ArticulationOfElement(MarkGroup group, const std::string&
     return nullptr;
 }
 
-const ArticulationRow* ArticulationOfNumber(uint16_t number) {
-    for (const ArticulationRow& row : kArticulations)
-        if (row.number == number) return &row;
-    return nullptr;
-}
-
 // The first four are the single-character expressions of the benchmark's scores.
 const DynamicRow kDynamics[] = {
     {1, "p", 'p', "P"},           {2, "f", 'f', "F"},

@@ -69,7 +69,6 @@ struct ArticulationRow {
 extern const ArticulationRow kArticulations[];
 extern const size_t kArticulationCount;
 const ArticulationRow* ArticulationOfElement(MarkGroup group, const std::string& element);
-const ArticulationRow* ArticulationOfNumber(uint16_t number);
 
 struct DynamicRow {
     uint16_t number;    // the host's text expression definition

@@ -104,7 +104,8 @@ const char* AccidentalName(int alter) {
 
 class Writer {
 public:
-    explicit Writer(const HostScore& score) : score_(score), parts_(Parts(score)) {
+    Writer(const HostScore& score, const SymbolMeanings& meanings)
+        : score_(score), meanings_(meanings), parts_(Parts(score)) {
         for (const HostVerse& v : score.verses) verses_[v.number] = &v;
         for (const HostText& t : score.textDefinitions) texts_[t.number] = &t.text;
         timings_.resize(score.staves.size());
@@ -318,7 +319,11 @@ private:
         pugi::xml_node direction = Add(measure, "direction");
         direction.append_attribute("placement") = "below";
         pugi::xml_node type = Add(direction, "direction-type");
-        const DynamicRow* row = bytes.size() == 1 ? DynamicOfGlyph(bytes[0]) : nullptr;
+        const DynamicRow* row = nullptr;
+        if (bytes.size() == 1) {
+            auto meant = meanings_.dynamics.find(definition);
+            row = meant != meanings_.dynamics.end() ? meant->second : DynamicOfGlyph(bytes[0]);
+        }
         if (row != nullptr) Add(Add(type, "dynamics"), row->name);
         else Add(type, "words", text);
         if (numbered) Add(direction, "staff", (long long)staffNumber);
@@ -531,7 +536,8 @@ private:
             {MarkGroup::Articulations, "articulations"}, {MarkGroup::Ornaments, "ornaments"},
             {MarkGroup::Technical, "technical"}};
         for (uint16_t number : e.articulations) {
-            const ArticulationRow* row = ArticulationOfNumber(number);
+            auto meant = meanings_.articulations.find(number);
+            const ArticulationRow* row = meant != meanings_.articulations.end() ? meant->second : nullptr;
             if (row == nullptr) continue;
             if (row->group == MarkGroup::Notations) {
                 pugi::xml_node mark = Add(get(), row->element);
@@ -562,6 +568,7 @@ private:
     }
 
     const HostScore& score_;
+    const SymbolMeanings& meanings_;
     std::vector<Part> parts_;
     std::map<uint16_t, const HostVerse*> verses_;
     std::map<uint16_t, const std::string*> texts_;
@@ -572,9 +579,9 @@ private:
 
 }  // namespace
 
-void WriteMusicXml(const HostScore& score, pugi::xml_document* doc) {
+void WriteMusicXml(const HostScore& score, pugi::xml_document* doc, const SymbolMeanings& meanings) {
     doc->reset();
-    Writer(score).write(doc);
+    Writer(score, meanings).write(doc);
 }
 
 }  // namespace zmusicxml

@@ -7,9 +7,12 @@
 #include <pugixml.hpp>
 
 #include "musicxml/host_score.h"
+#include "musicxml/symbol_meanings.h"
 
 namespace zmusicxml {
 
-void WriteMusicXml(const HostScore& score, pugi::xml_document* doc);
+// `meanings` says what the articulation numbers and one-character expressions stand for.
+void WriteMusicXml(const HostScore& score, pugi::xml_document* doc,
+                   const SymbolMeanings& meanings = BridgeMeanings());
 
 }  // namespace zmusicxml

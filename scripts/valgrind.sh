@@ -34,12 +34,16 @@ check() {
 }
 
 cp samples/ExportZORVEXML.tab "$out/"
+mkdir -p "$out/musicxml"
 check "zorve export" "$dir/bin/zorve" export samples/sample.json --to "$out/sample" \
     --registry "$out/registry.json" --quiet
 check "zorve import" "$dir/bin/zorve" import "$out/sample.zdf/sample.zdf" --save "$out/imported.json" \
     --quiet
 check "zorve import --complete" "$dir/bin/zorve" import "$out/sample.zdf/sample.zdf" \
     --save "$out/completed.json" --complete --quiet
+check "zorve from-musicxml" "$dir/bin/zorve" from-musicxml tests/musicxml/fixtures/lyrics_harmony.musicxml \
+    --save "$out/musicxml/doc.json" --quiet
+check "zorve to-musicxml" "$dir/bin/zorve" to-musicxml samples/sample.json --out "$out/sample.mxl"
 for tests in test_export test_import test_plugins test_faults; do
     check "$tests" "$dir/bin/$tests" --gtest_brief=1
 done

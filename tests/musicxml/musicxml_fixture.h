@@ -45,7 +45,7 @@ inline bool MuseScore(const testsupport::TempDir& dir, const std::string& in, co
 
 // MuseScore's lines that report trouble with the file it read: not the ones about its own
 // setting up (the runtime folder) or its progress, and not the debugging lines MuseScore 3.2
-// prints for every fermata and ending it reads, its own files' included (it reads them).
+// prints for every fermata, ending and jump it reads, its own files' included (it reads them).
 inline std::vector<std::string> Complaints(const std::string& messages) {
     std::vector<std::string> lines;
     size_t at = 0;
@@ -56,8 +56,7 @@ inline std::vector<std::string> Complaints(const std::string& messages) {
         at = end + 1;
         if (line.empty() || line.find("XDG_RUNTIME_DIR") != std::string::npos || line.rfind("convert <", 0) == 0 ||
             line.find("\tto <") == 0 || line.find("success") != std::string::npos || line == " -> handled" ||
-            (line.find("direction type Fermata at tick") != std::string::npos && line.find("not implemented") != std::string::npos) ||
-            (line.find("direction type Volta at tick") != std::string::npos && line.find("not implemented") != std::string::npos))
+            (line.find(": direction type ") != std::string::npos && line.find(" not implemented") != std::string::npos))
             continue;
         lines.push_back(line);
     }

@@ -36,3 +36,23 @@ TEST(Convert, ScoresToPackagesAndBackEachInAFolderOfItsOwn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A document's articulation numbers mean what the mapping table beside it says.
+TEST(ToMusicXml, TheMappingTableBesideTheDocumentNamesItsArticulations) {
+    testsupport::TempDir dir;
+    clitest::Result r = clitest::Zorve(dir, {"from-musicxml", mxtest::Fixture("grace.musicxml"), "--save", dir.file("doc.json")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = clitest::Zorve(dir, {"to-musicxml", dir.file("doc.json"), "--out", dir.file("own.musicxml")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(testsupport::ReadFile(dir.file("own.musicxml")).find("<staccato />"), std::string::npos);
+    testsupport::WriteFile(dir.file("ExportZORVEXML.tab"), "articulations\n1 <marker TYPE=\"TENUTO\" UPDOWN=\"%s\"/>\n");
+    r = clitest::Zorve(dir, {"to-musicxml", dir.file("doc.json"), "--out", dir.file("edited.musicxml")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string edited = testsupport::ReadFile(dir.file("edited.musicxml"));
+    EXPECT_NE(edited.find("<tenuto />"), std::string::npos);
+    EXPECT_EQ(edited.find("<staccato />"), std::string::npos);
+}
+
+}  // namespace
