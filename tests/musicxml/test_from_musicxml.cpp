@@ -186,6 +186,9 @@ TEST(FromMusicXml, LyricsChordSymbolsDynamicsAndWords) {
     ASSERT_EQ(second.expressions.size(), 1u);
     EXPECT_GE(second.expressions[0], zmusicxml::kFirstTextDefinition);
     EXPECT_EQ(Layer(r, 0, 1, 0)[0].chordSuffix, "m");
+    ASSERT_EQ(r.score.pageTexts.size(), 1u);  // the credit
+    EXPECT_EQ(r.score.pageTexts[0].text, "Hallo World");
+    EXPECT_EQ(r.score.pageTexts[0].page, 1);
     std::string table = zmusicxml::MappingTableText(r.score);
     EXPECT_NE(table.find("\nBb7 <fretboard NAME=\"Bb7\""), std::string::npos) << table;
     EXPECT_NE(table.find("\nEm <fretboard"), std::string::npos);
