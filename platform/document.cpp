@@ -450,9 +450,16 @@ const Bytes* Document::frame(int16_t staffId, int measure, int layer) const {
     return slot->get() ? slot->get() : &kEmpty;
 }
 
-std::shared_ptr<Bytes> Document::lendFrame(int16_t staffId, int measure, int layer) const {
-    const FrameEntries* slot = frameSlot(staffId, measure, layer);
-    return slot && !slot->empty() ? slot->shared() : nullptr;
+bool Document::lendFrame(int16_t staffId, int measure, int layer, std::shared_ptr<Bytes>* entries) const {
+    entries->reset();
+    if (measure < 1 || measure > measureCount_ || layer < 1 || layer > kLayers) return false;
+    auto it = frames_.find(staffId);
+    if (it == frames_.end()) return staffExists(staffId);
+    if (it->second.size() >= (size_t)measure) {
+        const FrameEntries& slot = it->second[measure - 1][layer - 1];
+        if (!slot.empty()) *entries = slot.shared();
+    }
+    return true;
 }
 
 bool Document::holdsEntries(int16_t staffId, int measure, int layer, const Bytes* entries) const {

@@ -111,9 +111,9 @@ public:
     bool storeFrame(int16_t staffId, int measure, int layer, const Bytes& entries);
 
     // --- frames lent to a plug-in (platform/frame_services.cpp) ---
-    // The frame's own storage, to be lent; null when the frame does not exist or holds no
-    // entries.
-    std::shared_ptr<Bytes> lendFrame(int16_t staffId, int measure, int layer) const;
+    // False when the frame does not exist; otherwise `entries` gets the frame's own storage to
+    // lend, or null when the frame holds no entries.
+    bool lendFrame(int16_t staffId, int measure, int layer, std::shared_ptr<Bytes>* entries) const;
     // True while `entries` is still the frame's own storage.
     bool holdsEntries(int16_t staffId, int measure, int layer, const Bytes* entries) const;
     // The holder of the lent storage saves it: the first `count` entries are the frame, and

@@ -103,11 +103,10 @@ void Publish(HostFrameCopy& copy, int count) {
     copy.frame.count = (int16_t)count;
 }
 
-// True while the copy's storage is still the frame's own in the current document.
-bool StillLent(const HostFrameCopy& copy) {
-    return copy.lent && zhost::CurrentDocument().holdsEntries(copy.staffId, copy.measure, copy.layer,
-                                                                copy.storage.get());
-}
+// True while lent storage is still the document's: the document is its only other owner,
+// so once the document has let it go (written fresh storage, removed the frame) the plug-in
+// holds it alone.
+bool StillLent(const HostFrameCopy& copy) { return copy.lent && copy.storage.use_count() > 1; }
 
 // Gives the document back its entries as it counts them: what the plug-in inserted and did
 // not save goes.
@@ -156,11 +155,11 @@ HostEntryFrame* HostLoadEntryFrame(int16_t listWord, int16_t slot, int16_t measu
     const zhost::Document& document = zhost::CurrentDocument();
     int16_t staffId = document.staffOfSlot(slot);
     if (staffId == 0) return nullptr;
-    const zhost::Bytes* entries = document.frame(staffId, measure, layer + 1);
-    if (!entries) return nullptr;
+    std::shared_ptr<zhost::Bytes> own;
+    if (!document.lendFrame(staffId, measure, layer + 1, &own)) return nullptr;
     // A frame that another plug-in frame holds lent: the document counts only its held entries.
-    const HostFrameCopy* holder = Holder(entries);
-    size_t count = holder ? holder->held : entries->size() / ENTRY_RECORD_SIZE;
+    const HostFrameCopy* holder = own ? Holder(own.get()) : nullptr;
+    size_t count = holder ? holder->held : own ? own->size() / ENTRY_RECORD_SIZE : 0;
     if (count > (size_t)kMaxEntries) return nullptr;
 
     std::unique_ptr<HostFrameCopy> copy = NewCopy();
@@ -173,13 +172,12 @@ HostEntryFrame* HostLoadEntryFrame(int16_t listWord, int16_t slot, int16_t measu
     copy->firstChanged = 0;
     // An empty frame is not lent: it would need storage of its own in the document first.
     if (count > 0 && !holder) {
-        copy->storage = document.lendFrame(staffId, measure, layer + 1);
+        copy->storage = std::move(own);
         copy->lent = true;
         copy->held = count;
         copy->firstChanged = count - 1;
     } else if (count > 0) {
-        copy->storage = std::make_shared<zhost::Bytes>(entries->begin(),
-                                                       entries->begin() + count * ENTRY_RECORD_SIZE);
+        copy->storage = std::make_shared<zhost::Bytes>(own->begin(), own->begin() + count * ENTRY_RECORD_SIZE);
     }
     Publish(*copy, (int)count);
     HostEntryFrame* frame = &copy->frame;
@@ -194,12 +192,15 @@ void HostSaveEntryFrame(HostEntryFrame* frame, uint32_t version) {
     size_t count = (size_t)copy->frame.count;
     zhost::Document& document = zhost::CurrentDocument();
     if (StillLent(*copy)) {
-        if (document.storeLentFrame(copy->staffId, copy->measure, copy->layer, count,
-                                    std::min(copy->firstChanged, count))) {
-            copy->held = count;
-            copy->firstChanged = count > 0 ? count - 1 : 0;
+        if (document.holdsEntries(copy->staffId, copy->measure, copy->layer, copy->storage.get())) {
+            if (document.storeLentFrame(copy->staffId, copy->measure, copy->layer, count,
+                                        std::min(copy->firstChanged, count))) {
+                copy->held = count;
+                copy->firstChanged = count > 0 ? count - 1 : 0;
+            }
+            return;
         }
-        return;
+        Detach(*copy, count);  // lent by a document that is no longer the current one
     }
     // Storage the document gave up while the plug-in held it is the plug-in's own now.
     copy->lent = false;
