@@ -5,6 +5,7 @@
 #include <xercesc/framework/MemBufInputSource.hpp>
 #include <xercesc/parsers/SAXParser.hpp>
 #include <xercesc/sax/AttributeList.hpp>
+#include <xercesc/sax/DTDHandler.hpp>
 #include <xercesc/sax/HandlerBase.hpp>
 #include <xercesc/sax/SAXParseException.hpp>
 #include <xercesc/util/PlatformUtils.hpp>
@@ -182,6 +183,31 @@ private:
     bool inHorizontal_ = false;
 };
 
+// Thrown out of the parse when the document declares an entity.
+struct EntityDeclared {};
+
+// The parser, told of the document type's declarations: like the importer, which builds
+// nothing of a document that declares an entity, this reads none (one large entity used
+// many times would fill the memory).
+class PartParser : public xercesc::SAXParser {
+public:
+    PartParser() { setDTDHandler(&declarations_); }
+    ~PartParser() override { setDTDHandler(nullptr); }
+    void entityDecl(const xercesc::DTDEntityDecl&, const bool, const bool) override {
+        throw EntityDeclared();
+    }
+
+private:
+    // The parser passes declarations on only while it has a handler for them.
+    class NoDeclarations : public xercesc::DTDHandler {
+    public:
+        void notationDecl(const XMLCh*, const XMLCh*, const XMLCh*) override {}
+        void unparsedEntityDecl(const XMLCh*, const XMLCh*, const XMLCh*, const XMLCh*) override {}
+        void resetDocType() override {}
+    };
+    NoDeclarations declarations_;
+};
+
 void ReadOne(const std::string& path, PartScores& scores, int& layer) {
     scores.documents.push_back(PartDocument{path, {}, ""});
     PartDocument& document = scores.documents.back();
@@ -191,7 +217,7 @@ void ReadOne(const std::string& path, PartScores& scores, int& layer) {
         return;
     }
 
-    xercesc::SAXParser parser;
+    PartParser parser;
     xercesc::SecurityManager security;
     security.setEntityExpansionLimit(kEntityExpansionLimit);
     Reader reader(scores, document, layer);
@@ -209,6 +235,8 @@ void ReadOne(const std::string& path, PartScores& scores, int& layer) {
         xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(),
                                           "part score");
         parser.parse(source);
+    } catch (const EntityDeclared&) {
+        document.error = "declares an entity: not read";
     } catch (const xercesc::XMLException& e) {
         if (document.error.empty()) document.error = "not read: " + Text(e.getMessage());
     } catch (...) {

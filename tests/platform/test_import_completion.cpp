@@ -236,18 +236,24 @@ TEST_F(Completion, BrokenDocumentsAndOtherStaves) {
     EXPECT_EQ(NoteFlagsAt(1, 1, 0, 0), 0u);
 }
 
-// The completion reads nothing but the part score: an external entity is not resolved.
-TEST_F(Completion, ExternalEntitiesAreNeverRead) {
+// The completion reads nothing but the part score: a document that declares an entity (an
+// external one, or one large entity used many times) is not read, as the importer builds
+// nothing of it.
+TEST_F(Completion, DocumentsDeclaringEntitiesAreNotRead) {
     testsupport::WriteFile(dir.file("tie.xml"), Horizontal(1, "TIE", Address(20, 1, 1), Address(20, 1, 2)));
-    std::string text = PartScore("&tie;");
-    text.insert(text.find("<SZF_Part>"),
-                "<!DOCTYPE SZF_Part [<!ENTITY tie SYSTEM \"" + dir.file("tie.xml") + "\">]>");
-    Lines problems = CompleteText(text);
-    EXPECT_EQ(counts.ties, 0);
-    // The importer refuses a document that declares an entity, so it built no staff either.
-    ASSERT_EQ(problems.size(), 2u) << ::testing::PrintToString(problems);
-    EXPECT_NE(problems[0].find("not well-formed XML"), std::string::npos) << problems[0];
-    EXPECT_EQ(problems[1], "the document has 0 staves where the part scores built 1: nothing is restored");
+    std::string uses;
+    for (int i = 0; i < 999; ++i) uses += "&big;";
+    const std::string cases[][2] = {
+        {"<!ENTITY tie SYSTEM \"" + dir.file("tie.xml") + "\">", "&tie;"},
+        {"<!ENTITY big \"" + std::string(1 << 20, 'x') + "\">", "<text>" + uses + "</text>"},
+    };
+    for (const auto& c : cases) {
+        std::string text = PartScore(c[1]);
+        text.insert(text.find("<SZF_Part>"), "<!DOCTYPE SZF_Part [" + c[0] + "]>");
+        Lines problems = CompleteText(text);
+        EXPECT_EQ(counts.ties, 0);
+        EXPECT_EQ(problems, Lines{"1.song.szf: declares an entity: not read; what follows is not restored"});
+    }
 }
 
 TEST(ImportCompletion, ConventionalTupletRatios) {
