@@ -16,6 +16,7 @@
 #include "host/entry_records.h"
 #include "host/le_access.h"
 #include "platform/document.h"
+#include "tests/support/host_fixture.h"
 #include "tests/support/test_support.h"
 
 namespace figuretest {
@@ -26,10 +27,10 @@ struct NoteSpec {
     uint32_t flags;
 };
 
-class LayerFixture : public ::testing::Test {
+class LayerFixture : public testsupport::HostFixture {
 protected:
     void SetUp() override {
-        zhost::SetCurrentDocument(&doc);
+        HostFixture::SetUp();
         ClearHorizontals();
         gExport = ExportState{};
         stats = ExportStatistics{};
@@ -41,7 +42,7 @@ protected:
         CloseFiles();
         ClearHorizontals();
         gExport = ExportState{};
-        zhost::SetCurrentDocument(nullptr);
+        HostFixture::TearDown();
     }
 
     // A host record with 16-bit fields {offset, value}; keys of entry records take the
@@ -125,8 +126,6 @@ protected:
     int32_t Found(int row) const { return stats.counters[row]; }
     int32_t Saved(int row) const { return stats.counters[STAT_ROWS + row]; }
 
-    testsupport::TempDir dir;
-    zhost::Document doc;
     ExportStatistics stats{};
     std::vector<uint8_t> entries;
     uint32_t nextEntryNumber = 1;

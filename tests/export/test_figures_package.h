@@ -18,11 +18,14 @@
 #include "host/entry_records.h"
 #include "host/le_access.h"
 #include "host/record_tags.h"
+#include "host/score_records.h"
 #include "platform/document.h"
 #include "platform/host_context.h"
 #include "platform/session.h"
 #include "resources/resource_types.h"
 #include "tests/support/score_builder.h"
+#include "tests/support/expectations.h"
+#include "tests/support/host_fixture.h"
 #include "tests/support/test_support.h"
 
 extern "C" const ResourceTable PluginResources;
@@ -32,21 +35,13 @@ namespace figuretest {
 using testsupport::EntrySpec;
 using testsupport::NoteSpec;
 
-class PackageFixture : public ::testing::Test {
+class PackageFixture : public testsupport::HostFixture {
 protected:
     void SetUp() override {
-        zhost::SetCurrentDocument(&doc);
-        zhost::CurrentSession().reset();
-        zhost::CurrentSession().quiet = true;
-        setenv("ZORVE_REGISTRY", dir.file("registry.json").c_str(), 1);
-        // An empty mapping table beside the package keeps its notice out of the run.
-        testsupport::WriteFile(dir.file("ExportZORVEXML.tab"), "");
-        context = zhost::MakeHostContext((ModuleHandle)&PluginResources);
-    }
-    void TearDown() override {
-        zhost::FreeHostContext(context);
-        zhost::SetCurrentDocument(nullptr);
-        unsetenv("ZORVE_REGISTRY");
+        HostFixture::SetUp();
+        UseOwnRegistry();
+        WriteEmptyMappingTable();
+        MakeContext(&PluginResources);
     }
 
     // Exports slots first..last, measures 1..lastMeasure, up to `endPosition` in the last.
@@ -67,21 +62,13 @@ protected:
     void ExpectParts(const std::string& caseName, int slots) {
         std::string package = dir.file("song.zdf");
         std::string expected = testsupport::TestDataDir() + "/export/expected/" + caseName;
-        for (const std::string& name : testsupport::ListFiles(package)) {
-            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".log") == 0) continue;
-            std::string error;
-            EXPECT_TRUE(testsupport::ParsesWithXerces(package + "/" + name, &error)) << name << ": " << error;
-        }
+        testsupport::ExpectWellFormedPackage(package);
         for (int slot = 1; slot <= slots; ++slot) {
             for (const char* kind : {"szf", "log"}) {
                 std::string name = std::to_string(slot) + ".song." + kind;
                 std::string written = testsupport::ReadFile(package + "/" + name);
                 ASSERT_FALSE(written.empty()) << name;
-                if (getenv("ZORVE_UPDATE_EXPECTED")) {
-                    std::filesystem::create_directories(expected);
-                    testsupport::WriteFile(expected + "/" + name, written);
-                }
-                EXPECT_EQ(written, testsupport::ReadFile(expected + "/" + name)) << caseName << "/" << name;
+                testsupport::ExpectSameAsExpected(written, expected + "/" + name, caseName + "/" + name);
             }
         }
     }
@@ -108,10 +95,7 @@ protected:
         return it == reports.back().numbers.end() ? -1 : it->second;
     }
 
-    testsupport::TempDir dir;
-    zhost::Document doc;
     testsupport::ScoreBuilder score{doc};
-    HostContext context = nullptr;
 };
 
 // A note of one or more notes, each with displacement, alteration and note flags.

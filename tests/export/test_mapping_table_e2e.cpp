@@ -50,14 +50,10 @@ protected:
     }
     void Chord(uint32_t entry, uint16_t incident, uint16_t reg, uint16_t suffix) {
         score.PutRecord(TAG_CHORD_SYMBOL, {(uint16_t)entry, (uint16_t)(entry >> 16), incident},
-                        Fields(20, {{0, reg}, {4, suffix}}));
+                        Fields(CHORD_SYMBOL_RECORD_SIZE, {{CHORD_SYMBOL_OFF_REG, reg}, {CHORD_SYMBOL_OFF_SUFFIX, suffix}}));
     }
     std::string PartLog() { return testsupport::ReadFile(dir.file("song.zdf/1.song.log")); }
-    std::vector<int> AlertIds() {
-        std::vector<int> ids;
-        for (const auto& alert : zhost::CurrentSession().alerts) ids.push_back(alert.id);
-        return ids;
-    }
+    std::vector<int> AlertIds() { return testsupport::AlertIds(); }
 };
 
 // Measure 1: articulations on notes and a rest; two articulations missing from the table.

@@ -28,6 +28,8 @@
 #include "platform/host_context.h"
 #include "platform/session.h"
 #include "resources/resource_types.h"
+#include "tests/support/expectations.h"
+#include "tests/support/host_fixture.h"
 #include "tests/support/score_builder.h"
 #include "tests/support/test_support.h"
 
@@ -61,28 +63,15 @@ int CountOf(const std::string& text, const std::string& what) {
     return n;
 }
 
-std::vector<int> AlertIds() {
-    std::vector<int> ids;
-    for (const auto& alert : zhost::CurrentSession().alerts) ids.push_back(alert.id);
-    return ids;
-}
+using testsupport::AlertIds;
 
-class SpineTest : public ::testing::Test {
+class SpineTest : public testsupport::HostFixture {
 protected:
     void SetUp() override {
-        zhost::SetCurrentDocument(&doc);
-        zhost::CurrentSession().reset();
-        zhost::CurrentSession().quiet = true;
-        registry = dir.file("registry.json");
-        setenv("ZORVE_REGISTRY", registry.c_str(), 1);
-        // An empty mapping table beside the package keeps its notice out of the alerts.
-        testsupport::WriteFile(dir.file("ExportZORVEXML.tab"), "");
-        context = zhost::MakeHostContext((ModuleHandle)&PluginResources);
-    }
-    void TearDown() override {
-        zhost::FreeHostContext(context);
-        zhost::SetCurrentDocument(nullptr);
-        unsetenv("ZORVE_REGISTRY");
+        HostFixture::SetUp();
+        registry = UseOwnRegistry();
+        WriteEmptyMappingTable();
+        MakeContext(&PluginResources);
     }
 
     // Runs the export with the user typing `typed` into the directory dialog.
@@ -93,32 +82,22 @@ protected:
 
     // The saved directory, up to its first NUL; "<none>" when nothing was saved.
     std::string SavedDirectory() {
-        WinRegKey key = nullptr;
-        if (WinRegOpenKey("Software\\FinalePlugIn", 0, &key) != WIN_ERROR_SUCCESS) return "<none>";
-        char value[WIN_MAX_PATH + 1] = {0};
-        uint32_t size = WIN_MAX_PATH;
-        int32_t result = WinRegQueryValue(key, "Export-ZORVEXML", value, &size);
-        WinRegCloseKey(key);
-        if (result != WIN_ERROR_SUCCESS) return "<none>";
+        uint32_t size = 0;
+        std::string saved = testsupport::SavedDirectory(registry, &size);
+        if (saved.empty()) return "<none>";
         EXPECT_EQ(size, (uint32_t)WIN_MAX_PATH);
-        return value;
+        return saved;
     }
 
     // Compares every file of the package with the expected files of `caseName`, and checks
     // that each document is well-formed.
     void ExpectPackage(const std::string& caseName, const std::string& package) {
         std::string expected = testsupport::TestDataDir() + "/export/expected/" + caseName;
-        std::vector<std::string> written = testsupport::ListFiles(package);
-        if (getenv("ZORVE_UPDATE_EXPECTED")) {
-            std::filesystem::create_directories(expected);
-            for (const std::string& name : written)
-                testsupport::WriteFile(expected + "/" + name, ReadFile(package + "/" + name));
-        }
+        std::vector<std::string> written = testsupport::ExpectWellFormedPackage(package);
+        for (const std::string& name : written)
+            testsupport::ExpectSameAsExpected(ReadFile(package + "/" + name),
+                                              expected + "/" + name, caseName + "/" + name);
         EXPECT_EQ(written, testsupport::ListFiles(expected));
-        for (const std::string& name : written) {
-            EXPECT_EQ(ReadFile(package + "/" + name), ReadFile(expected + "/" + name)) << name;
-            ExpectWellFormed(package + "/" + name);
-        }
     }
     void ExpectWellFormed(const std::string& path) {
         if (EndsWith(path, ".log")) return;
@@ -132,10 +111,7 @@ protected:
         return reports.empty() ? kNone : reports.back().numbers;
     }
 
-    testsupport::TempDir dir;
-    zhost::Document doc;
     testsupport::ScoreBuilder score{doc};
-    HostContext context = nullptr;
     std::string registry;
 };
 

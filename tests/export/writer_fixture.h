@@ -19,6 +19,7 @@
 #include "platform/host_context.h"
 #include "platform/session.h"
 #include "resources/resource_types.h"
+#include "tests/support/host_fixture.h"
 #include "tests/support/test_support.h"
 
 extern "C" const ResourceTable PluginResources;
@@ -60,22 +61,19 @@ inline std::vector<uint8_t> EntryRecord(uint32_t number, uint32_t flags, uint16_
     return entry;
 }
 
-class WriterFixture : public ::testing::Test {
+class WriterFixture : public testsupport::HostFixture {
 protected:
     void SetUp() override {
-        zhost::SetCurrentDocument(&doc);
-        zhost::CurrentSession().reset();
-        zhost::CurrentSession().quiet = true;
-        context = zhost::MakeHostContext((ModuleHandle)&PluginResources);
+        HostFixture::SetUp();
+        MakeContext(&PluginResources);
         gExport = ExportState{};
         memset(&gMappingTables, 0, sizeof(gMappingTables));
         Restart();
     }
     void TearDown() override {
         CloseFiles();
-        zhost::FreeHostContext(context);
         gExport = ExportState{};
-        zhost::SetCurrentDocument(nullptr);
+        HostFixture::TearDown();
     }
 
     void Put(uint32_t tag, std::initializer_list<uint16_t> key, const std::vector<uint8_t>& data) {
@@ -116,9 +114,6 @@ protected:
         ReadMappingTable(context, (dir.path() + "/").c_str());
     }
 
-    testsupport::TempDir dir;
-    zhost::Document doc;
-    HostContext context = nullptr;
     ExportStatistics stats{};
 
     // Starts over with empty files, counters and alerts; the document stays.

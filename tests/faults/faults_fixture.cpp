@@ -27,15 +27,4 @@ std::map<std::string, std::string> Snapshot(const std::string& folder) {
     return what;
 }
 
-std::string SavedDirectory(const std::string& registry) {
-    zhost::UseRegistry(registry);
-    WinRegKey key = nullptr;
-    if (WinRegOpenKey("Software\\FinalePlugIn", 0, &key) != WIN_ERROR_SUCCESS) return "";
-    char value[WIN_MAX_PATH + 1] = {0};
-    uint32_t size = WIN_MAX_PATH;
-    int32_t result = WinRegQueryValue(key, "Export-ZORVEXML", value, &size);
-    WinRegCloseKey(key);
-    return result == WIN_ERROR_SUCCESS ? std::string(value, strnlen(value, size)) : "";
-}
-
 }  // namespace faulttest

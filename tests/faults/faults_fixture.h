@@ -11,6 +11,7 @@
 
 #include "host/selection_region.h"
 #include "platform/document.h"
+#include "tests/support/expectations.h"
 #include "tests/support/plugin_runner.h"
 #include "tests/support/test_support.h"
 
@@ -28,29 +29,14 @@ inline SelectionRegion Region(int16_t startSlot, int16_t startMeasure, int16_t e
     return r;
 }
 
-inline std::vector<int> AlertIds(const testsupport::PluginRun& run) {
-    std::vector<int> ids;
-    for (const zhost::AlertShown& alert : run.alerts) ids.push_back(alert.id);
-    return ids;
-}
+using testsupport::AlertIds;
+using testsupport::ExpectWellFormedPackage;
+using testsupport::SavedDirectory;
 
 inline int CountOf(const std::string& text, const std::string& what) {
     int n = 0;
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
     return n;
-}
-
-// Every score and header document in `package` parses; returns the names of the files.
-inline std::vector<std::string> ExpectWellFormedPackage(const std::string& package) {
-    std::vector<std::string> names = testsupport::ListFiles(package);
-    for (const std::string& name : names) {
-        std::string extension = std::filesystem::path(name).extension().string();
-        if (extension != ".szf" && extension != ".zdf") continue;
-        std::string error;
-        EXPECT_TRUE(testsupport::ParsesWithXerces(package + "/" + name, &error))
-            << name << ": " << error;
-    }
-    return names;
 }
 
 // The total size of the files in `folder`.
@@ -65,9 +51,5 @@ inline uintmax_t FolderBytes(const std::string& folder) {
 // What a folder holds, by relative name, links not followed: a file's content, "link to
 // TARGET", "folder" or "other". Two equal snapshots mean nothing in the folder changed.
 std::map<std::string, std::string> Snapshot(const std::string& folder);
-
-// The last package directory the exporter saved in the registry file `registry`; empty when
-// it saved none.
-std::string SavedDirectory(const std::string& registry);
 
 }  // namespace faulttest

@@ -18,6 +18,7 @@
 #include "platform/host_context.h"
 #include "platform/session.h"
 #include "resources/resource_types.h"
+#include "tests/support/host_fixture.h"
 #include "tests/support/test_support.h"
 
 extern "C" const ResourceTable PluginResources;
@@ -78,14 +79,8 @@ inline std::string Snapshot(const zhost::Document& doc) {
     return text;
 }
 
-class ImportTest : public ::testing::Test {
+class ImportTest : public testsupport::HostFixture {
 protected:
-    void SetUp() override {
-        zhost::SetCurrentDocument(&doc);
-        zhost::CurrentSession().reset();
-        zhost::CurrentSession().quiet = true;
-    }
-    void TearDown() override { zhost::SetCurrentDocument(nullptr); }
 
     // Types each text in turn into the import dialog; the user cancels when they run out.
     void Import(std::initializer_list<std::string> typed) {
@@ -94,9 +89,7 @@ protected:
         session.dialogScript.clear();
         for (const std::string& text : typed)
             session.dialogScript.push_back({zhost::DialogAction::Type, text});
-        HostContext context = MakeHostContext((ModuleHandle)&PluginResources);
-        ShowImportDialog(context, 0);
-        FreeHostContext(context);
+        ShowImportDialog(MakeContext(&PluginResources), 0);
     }
     void Import(const std::string& typed) { Import({typed}); }
 
@@ -124,8 +117,6 @@ protected:
         return frame ? frame->size() / ENTRY_RECORD_SIZE : 0;
     }
 
-    zhost::Document doc;
-    testsupport::TempDir dir;
 };
 
 }  // namespace importtest

@@ -79,17 +79,17 @@ TEST(DirectoryOf, UpToAndIncludingTheLastSeparator) {
     EXPECT_EQ(strlen(gImportDirectory), (size_t)IMPORT_DIR_SIZE - 1);
 }
 
-class HeaderNames : public ::testing::Test {
+class HeaderNames : public testsupport::HostFixture {
 protected:
     void SetUp() override {
-        zhost::CurrentSession().reset();
-        zhost::CurrentSession().quiet = true;
+        HostFixture::SetUp();
         memset(gScoreDocuments, 0, sizeof gScoreDocuments);
         gReportLog = fopen(dir.file("report.log").c_str(), "w+");
     }
     void TearDown() override {
         if (gReportLog) fclose(gReportLog);
         gReportLog = nullptr;
+        HostFixture::TearDown();
     }
     // Reads a header naming `names` and returns the list it made.
     Texts Read(const std::vector<std::string>& names) {
@@ -117,7 +117,6 @@ protected:
         return ReadFile(dir.file("report.log"));
     }
 
-    testsupport::TempDir dir;
     std::string header;
 };
 

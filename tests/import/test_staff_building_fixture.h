@@ -18,16 +18,15 @@
 #include "platform/document.h"
 #include "platform/session.h"
 #include "tests/import/test_attributes.h"
+#include "tests/support/host_fixture.h"
 #include "tests/support/test_support.h"
 
-class BuildingTest : public ::testing::Test {
+class BuildingTest : public testsupport::HostFixture {
 protected:
     static void SetUpTestSuite() { xercesc::XMLPlatformUtils::Initialize(); }
 
     void SetUp() override {
-        zhost::SetCurrentDocument(&doc);
-        zhost::CurrentSession().reset();
-        zhost::CurrentSession().quiet = true;
+        HostFixture::SetUp();
         logPath = dir.file("report.log");
         gReportLog = std::fopen(logPath.c_str(), "w+");
         currentMeasure = 0;
@@ -47,7 +46,7 @@ protected:
         EndChord(reader);
         if (gReportLog) std::fclose(gReportLog);
         gReportLog = nullptr;
-        zhost::SetCurrentDocument(nullptr);
+        HostFixture::TearDown();
     }
 
     // Starts the report log again, empty.
@@ -109,8 +108,6 @@ protected:
         Start(StartLayer, {{"NUMBER", "1"}});
     }
 
-    zhost::Document doc;
-    testsupport::TempDir dir;
     std::string logPath;
     ScoreReader reader;
 };

@@ -13,20 +13,15 @@
 #include "platform/host_context.h"
 #include "platform/session.h"
 #include "resources/resource_types.h"
+#include "tests/support/host_fixture.h"
 #include "tests/support/test_support.h"
 
 extern "C" const ResourceTable PluginResources;
 
 namespace {
 
-class BuildImportTest : public ::testing::Test {
+class BuildImportTest : public testsupport::HostFixture {
 protected:
-    void SetUp() override {
-        zhost::SetCurrentDocument(&doc);
-        zhost::CurrentSession().reset();
-        zhost::CurrentSession().quiet = true;
-    }
-    void TearDown() override { zhost::SetCurrentDocument(nullptr); }
 
     // Copies the fixture files into the temporary folder (the report log lands beside them)
     // and imports the first one through the import dialog.
@@ -36,9 +31,7 @@ protected:
                                    testsupport::ReadFile(testsupport::TestDataDir() +
                                                          "/import/fixtures/" + folder + "/" + name));
         zhost::CurrentSession().dialogScript.push_back({zhost::DialogAction::Type, dir.file(files[0])});
-        HostContext context = MakeHostContext((ModuleHandle)&PluginResources);
-        ShowImportDialog(context, 0);
-        FreeHostContext(context);
+        ShowImportDialog(MakeContext(&PluginResources), 0);
     }
 
     zhost::Bytes Record(uint32_t tag, std::vector<uint16_t> words) const {
@@ -63,8 +56,6 @@ protected:
         return block.empty() ? "" : std::string(reinterpret_cast<const char*>(block.data()));
     }
 
-    zhost::Document doc;
-    testsupport::TempDir dir;
 };
 
 TEST_F(BuildImportTest, PartsOfThreeAndFiveMeasuresShareTheMeasures) {

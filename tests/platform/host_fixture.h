@@ -1,5 +1,5 @@
-// A fresh document and session for each test, and short helpers that build a document
-// through the host services as a plug-in would.
+// The host tests' fixture (a fresh document and silent session, tests/support/host_fixture.h)
+// with short helpers that build a document through the host services as a plug-in would.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -10,21 +10,12 @@
 #include "host/record_tags.h"
 #include "platform/document.h"
 #include "platform/session.h"
+#include "tests/support/host_fixture.h"
 
 const uint32_t kVer = HOST_INTERFACE_VERSION;
 
-class HostTest : public ::testing::Test {
+class HostTest : public testsupport::HostFixture {
 protected:
-    void SetUp() override {
-        zhost::SetCurrentDocument(&document);
-        zhost::CurrentSession().reset();
-        zhost::CurrentSession().quiet = true;
-    }
-    void TearDown() override {
-        // Hooks set by a test capture its locals; none may outlive it.
-        zhost::CurrentSession().resetSilent();
-        zhost::SetCurrentDocument(nullptr);
-    }
 
     // Creates a staff with a host-chosen number; returns it.
     uint16_t AddStaff() {
@@ -69,5 +60,5 @@ protected:
         return numbers;
     }
 
-    zhost::Document document;
+    zhost::Document& document = doc;
 };

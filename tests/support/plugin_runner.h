@@ -21,6 +21,7 @@
 #include "platform/document.h"
 #include "platform/scripted_run.h"
 #include "platform/session.h"
+#include "tests/support/expectations.h"
 
 namespace testsupport {
 
@@ -54,6 +55,9 @@ struct PluginRun {
 // when it is null, the first pointer is null and the second is the whole document.
 PluginRun RunExport(zhost::Document& document, const SelectionRegion* region,
                     const UserScript& script);
+
+// The ids of the alerts the run showed, in order.
+inline std::vector<int> AlertIds(const PluginRun& run) { return AlertIds(run.alerts); }
 
 // Runs the importer's command on `document`, which it changes in place.
 PluginRun RunImport(zhost::Document& document, const UserScript& script);
