@@ -3,6 +3,7 @@
 #include "tests/import/test_staff_building_fixture.h"
 
 #include <cstring>
+#include <functional>
 
 #include "import/staff_builder.h"
 
@@ -134,15 +135,6 @@ TEST_F(StaffBuildingTest, BarlineTypesGiveKindsAndKeepTheHighFlags) {
     EXPECT_TRUE(Alerts().empty());
 }
 
-TEST_F(StaffBuildingTest, UnknownBarlineIsANormalOneWithAReport) {
-    Start(StartScore, {{"ID", "1"}});
-    Start(StartMeasure);
-    Start(StartBarline, {{"TYPE", "HEAVY"}});
-    EXPECT_EQ(MeasureFlags(doc, 1) & 0xFF, 0x10);
-    EXPECT_EQ(Alerts(), std::vector<std::string>{NotImplemented("barline", "TYPE", "HEAVY")});
-    EXPECT_EQ(Log(), "Error: unknown barline type for measure 1 \n");
-}
-
 TEST_F(StaffBuildingTest, StartEndRefrainEndsHereAndStartsAtTheNextBarline) {
     Start(StartScore, {{"ID", "1"}});
     for (int m = 1; m <= 5; ++m) {
@@ -231,16 +223,6 @@ TEST_F(StaffBuildingTest, ClefNamesGiveHostClefs) {
     EXPECT_TRUE(Alerts().empty());
 }
 
-TEST_F(StaffBuildingTest, UnknownClefIsTrebleWithAReport) {
-    Start(StartScore, {{"ID", "1"}});
-    Start(StartMeasure);
-    currentClef = 3;
-    Start(StartClef, {{"TYPE", "treble"}});
-    EXPECT_EQ(currentClef, 0);
-    EXPECT_EQ(Alerts(), std::vector<std::string>{NotImplemented("clef", "TYPE", "treble")});
-    EXPECT_EQ(Log(), "Error: unknown clef type for measure 1 \n");
-}
-
 TEST_F(StaffBuildingTest, FailingClefRecordIsReportedAndTheClefStillPlacesNotes) {
     Start(StartScore, {{"ID", "1"}});
     Start(StartMeasure);
@@ -275,17 +257,6 @@ TEST_F(StaffBuildingTest, KeyNamesSetTheKeyWordAndTheCurrentKey) {
         EXPECT_EQ(currentKey, c.code);
     }
     EXPECT_TRUE(Alerts().empty());
-}
-
-TEST_F(StaffBuildingTest, UnknownKeyLeavesTheKeyWordAndClearsTheCurrentKey) {
-    Start(StartScore, {{"ID", "1"}});
-    Start(StartMeasure);
-    Start(StartKeySignature, {{"TYPE", "REM"}});
-    Start(StartKeySignature, {{"TYPE", "H-dur"}});
-    EXPECT_EQ(LeGetU16(Record(TAG_MEASURE, {1, 0}).data(), MEASURE_OFF_KEY), 0x0002);
-    EXPECT_EQ(currentKey, 0);
-    EXPECT_EQ(Alerts(), std::vector<std::string>{NotImplemented("keysignature", "type", "H-dur")});
-    EXPECT_EQ(Log(), "Error: unknown key signature type for measure 1 \n");
 }
 
 TEST_F(StaffBuildingTest, TimeSignatures) {
@@ -337,12 +308,49 @@ TEST_F(StaffBuildingTest, TimeSignatures) {
     }
 }
 
-TEST_F(StaffBuildingTest, UnknownTimeSignatureIsReported) {
-    Start(StartScore, {{"ID", "1"}});
-    Start(StartMeasure);
-    Start(StartTimeSignature, {{"TYPE", "fraction"}});
-    EXPECT_EQ(Alerts(), std::vector<std::string>{NotImplemented("timesignature", "type", "fraction")});
-    EXPECT_EQ(Log(), "Error: unknown time signature type for measure 1 \n");
+// An unknown value of a measure attribute: one alert naming it, one report line, and the
+// measure left as the fallback says (a normal barline, the treble clef, the key before, the
+// time signature before).
+TEST_F(StaffBuildingTest, UnknownValuesFallBackWithAReport) {
+    struct Case {
+        StartHandler handler;
+        const char* element;
+        const char* attribute;  // as the alert names it
+        const char* value;
+        const char* logLine;
+        std::function<void()> before;  // what the measure holds first
+        std::function<void()> check;   // what the fallback leaves
+    } cases[] = {
+        {StartBarline, "barline", "TYPE", "HEAVY", "Error: unknown barline type for measure 1 \n",
+         [] {}, [] { EXPECT_EQ(MeasureFlags(zhost::CurrentDocument(), 1) & 0xFF, 0x10); }},
+        {StartClef, "clef", "TYPE", "treble", "Error: unknown clef type for measure 1 \n",
+         [] { currentClef = 3; }, [] { EXPECT_EQ(currentClef, 0); }},
+        {StartKeySignature, "keysignature", "type", "H-dur",
+         "Error: unknown key signature type for measure 1 \n",
+         [&] { Start(StartKeySignature, {{"TYPE", "REM"}}); },
+         [&] {
+             EXPECT_EQ(LeGetU16(Record(TAG_MEASURE, {1, 0}).data(), MEASURE_OFF_KEY), 0x0002);
+             EXPECT_EQ(currentKey, 0);
+         }},
+        {StartTimeSignature, "timesignature", "type", "fraction",
+         "Error: unknown time signature type for measure 1 \n", [] {},
+         [&] { EXPECT_EQ(LeGetS16(Record(TAG_MEASURE, {1, 0}).data(), MEASURE_OFF_BEATS), 4); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element);
+        zhost::Document fresh;
+        zhost::SetCurrentDocument(&fresh);
+        zhost::CurrentSession().resetSilent();
+        Start(StartScore, {{"ID", "1"}});
+        Start(StartMeasure);
+        c.before();
+        RestartLog();
+        Start(c.handler, {{"TYPE", c.value}});
+        c.check();
+        EXPECT_EQ(Alerts(), std::vector<std::string>{NotImplemented(c.element, c.attribute, c.value)});
+        EXPECT_EQ(Log(), c.logLine);
+    }
+    zhost::SetCurrentDocument(&doc);
 }
 
 TEST_F(StaffBuildingTest, MissingMeasureRecordMakesMeasureAttributesDoNothing) {
