@@ -26,9 +26,8 @@ step() {
 
 mkdir -p build build-asan
 step "normal build" build_and_test build
-# fontconfig (under librsvg, for the rendered pages) keeps its caches to the end of the process.
-export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
+export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 step "sanitizer build (ASan + UBSan)" build_and_test build-asan -DZORVE_SANITIZE=ON
-unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
+unset ASAN_OPTIONS UBSAN_OPTIONS
 step "Valgrind memcheck (normal build)" bash scripts/valgrind.sh build
 step "fuzz targets" bash scripts/fuzz.sh
