@@ -2,8 +2,12 @@
 // expressions attached to a whole measure (written as anchorages at the start of its first
 // non-empty layer). Text expressions go out as text elements; everything else comes from
 // the mapping table.
+#include "export/attached_symbols.h"
+
 #include <cstring>
 #include "export/export_state.h"
+#include "export/export_output.h"
+#include "export/mapping_table.h"
 #include "host/entry_records.h"
 #include "host/le_access.h"
 #include "host/record_tags.h"

@@ -1,7 +1,10 @@
 // Repeat marks and the closing barline of a measure, from the host's measure record and its
 // repeat-text assignments. The same marks go into the part score of every exported staff.
+#include "export/barlines.h"
+
 #include <cstring>
 #include "export/export_state.h"
+#include "export/export_output.h"
 #include "format/vocabulary.h"
 #include "host/le_access.h"
 #include "host/record_tags.h"

@@ -2,6 +2,7 @@
 // 0 to 3 dots are known; the log lines keep their irregular blanks on purpose, since
 // existing logs are compared byte for byte.
 #include "export/export_state.h"
+#include "export/export_output.h"
 #include "export/figure_parts.h"
 #include "format/vocabulary.h"
 

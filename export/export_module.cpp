@@ -1,6 +1,8 @@
 // The exporter library as a module: its entry function, which keeps the module handle, and
 // the string loading that reads the library's string table through that handle. Also the
 // home of the plug-in's single-instance state.
+#include "export/export_module.h"
+
 #include <stdint.h>
 
 #include "export/export_state.h"

@@ -1,6 +1,8 @@
 // Output to the current part score document and staff log. Formats are the exporter's own
 // constant strings; host and user text only ever reaches a file as an argument or through
 // ScoreEscapedText, never as a format.
+#include "export/export_output.h"
+
 #include <cstdarg>
 #include <cstring>
 #include <initializer_list>

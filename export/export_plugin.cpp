@@ -1,6 +1,8 @@
 // The exporter's six entry points: the interface version, the one menu command and its
 // texts, and the command itself, which is the export driver.
 #include "export/export_state.h"
+#include "export/export_module.h"
+#include "export/export_score.h"
 #include "host/plugin_entry.h"
 #include "resources/export_resource_ids.h"
 

@@ -2,12 +2,27 @@
 // documents, and walks the selected region staff by staff and measure by measure, writing
 // one part score document and one staff log per staff. The content of each measure comes
 // from the writers declared in export_state.h, called here in their fixed order.
+#include "export/export_score.h"
+
 #include <cstdarg>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "export/export_state.h"
+#include "export/attached_symbols.h"
+#include "export/barlines.h"
+#include "export/export_output.h"
+#include "export/figure_parts.h"
+#include "export/figure_writer.h"
+#include "export/horizontals.h"
+#include "export/mapping_table.h"
+#include "export/measure_header.h"
+#include "export/package_folder.h"
+#include "export/page_locator.h"
+#include "export/statistics_report.h"
+#include "export/text_export.h"
+#include "export/tuplets_and_slurs.h"
 #include "format/package_texts.h"
 #include "format/vocabulary.h"
 #include "host/le_access.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "export/export_state.h"
+#include "export/export_output.h"
 #include "export/figure_parts.h"
 #include "format/vocabulary.h"
 #include "host/entry_records.h"

@@ -1,6 +1,7 @@
 // Noteheads: the entry's notehead record (note index 0) applies to every note of the entry;
 // its glyph code in the host's music font selects the HEAD attribute.
 #include "export/export_state.h"
+#include "export/export_output.h"
 #include "export/figure_parts.h"
 #include "host/entry_records.h"
 #include "host/record_tags.h"

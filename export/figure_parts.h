@@ -14,3 +14,5 @@ const char* NoteheadText(const uint8_t* entry);
 // The accidental elements of one note at `height`, judged against the key and the
 // accidental memory of the layer.
 void WriteAccidentals(int32_t height, const uint8_t* note);
+
+void ClearAccidentalMemory();

@@ -2,7 +2,13 @@
 // Everything attached to an entry (ties, tuplets, slurs, expressions, articulations, chord
 // symbols, lyrics) is written inside the figure's element, so the attachment steps run
 // between the figure's start tag and its closing tag, in a fixed order.
+#include "export/figure_writer.h"
 #include "export/export_state.h"
+#include "export/attached_symbols.h"
+#include "export/export_output.h"
+#include "export/horizontals.h"
+#include "export/text_export.h"
+#include "export/tuplets_and_slurs.h"
 #include "export/figure_parts.h"
 #include "format/vocabulary.h"
 #include "host/entry_records.h"

@@ -1,11 +1,13 @@
 // The horizontal list of the staff being exported: ties, slurs and tuplets collected while
 // the figures are written, and written together before the end of the part score, where
 // each addresses its two end figures by measure, layer and figure ID.
+#include "export/horizontals.h"
+
 #include <cstdio>
 #include <new>
 
 #include "export/export_state.h"
-#include "export/horizontal_list.h"
+#include "export/export_output.h"
 #include "format/vocabulary.h"
 #include "host/entry_records.h"
 

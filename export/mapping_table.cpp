@@ -1,6 +1,8 @@
 // The user's mapping table "ExportZORVEXML.tab": reading it into the four tables, and writing
 // a table entry's fragment wherever an articulation, a single-character or shape expression
 // or a chord symbol is attached.
+#include "export/mapping_table.h"
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +11,7 @@
 #include <system_error>
 
 #include "export/export_state.h"
+#include "export/export_output.h"
 #include "export/fragment_check.h"
 #include "export/text_encoding.h"
 #include "format/package_texts.h"

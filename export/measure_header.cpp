@@ -2,7 +2,9 @@
 // <header>, then the time signature. It also sets the pitch-conversion state that the
 // figure writer needs for the measure (staff position offset, clef base offset, key
 // alteration table), and tracks clef changes for the statistics.
+#include "export/measure_header.h"
 #include "export/export_state.h"
+#include "export/export_output.h"
 #include "format/vocabulary.h"
 #include "host/le_access.h"
 #include "host/record_tags.h"

@@ -3,6 +3,8 @@
 // fails to write or ends with an alert leaves the previous package as it was; entries of the
 // previous package that the run does not write (the importer's report log, the user's own
 // files) are carried over into the new one before it takes the package's place.
+#include "export/package_folder.h"
+
 #include <cstdarg>
 #include <cstring>
 

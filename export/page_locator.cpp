@@ -1,8 +1,12 @@
 // Where each measure of the first exported staff stands in the host's layout: its page and
 // its staff system. A new page has its texts and graphics counted, a measure with smart
 // shapes has them counted. Nothing of this reaches the score documents.
+#include "export/page_locator.h"
+
 #include <cstring>
 #include "export/export_state.h"
+#include "export/smart_shapes.h"
+#include "export/text_export.h"
 #include "host/le_access.h"
 #include "host/record_tags.h"
 #include "host/score_records.h"

@@ -1,3 +1,4 @@
+
 #include "export/plain_format.h"
 
 #include <cstring>

@@ -1,7 +1,9 @@
 // Counting the host's smart shapes per measure of the first exported staff. A shape that
 // runs over several measures appears in each of them; the tracker keeps the previous
 // measure's shapes so that such a shape is counted once, where it first appears.
+#include "export/smart_shapes.h"
 #include "export/export_state.h"
+#include "export/export_output.h"
 #include "host/le_access.h"
 #include "host/record_tags.h"
 #include "host/score_records.h"

@@ -1,5 +1,7 @@
 // The statistics report at the end of an export: the totals of found and saved symbols,
 // the percentage saved, and the report dialog that shows every counter.
+#include "export/statistics_report.h"
+
 #include <cmath>
 #include "export/export_state.h"
 #include "resources/export_resource_ids.h"

@@ -1,4 +1,5 @@
 // Windows-1252 to UTF-8, and the test for well-formed UTF-8.
+
 #include "export/text_encoding.h"
 
 #include <cstdint>

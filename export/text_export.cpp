@@ -1,8 +1,13 @@
 // Chord symbols (written through the chords table), and the lyrics, measure texts, page texts
 // and graphics that the exporter reads, logs and counts but cannot write.
+#include "export/text_export.h"
+
 #include <cstdio>
 #include <cstring>
 #include "export/export_state.h"
+#include "export/export_output.h"
+#include "export/export_score.h"
+#include "export/mapping_table.h"
 #include "host/entry_records.h"
 #include "host/le_access.h"
 #include "host/record_tags.h"

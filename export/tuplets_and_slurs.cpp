@@ -2,8 +2,10 @@
 // record and ends at the last entry marked as inside it; slurs are paired strictly in turn,
 // the first marked entry opening and the next one closing, counted from the staff's first
 // measure whatever the region.
+#include "export/tuplets_and_slurs.h"
 #include "export/export_state.h"
-#include "export/horizontal_list.h"
+#include "export/export_output.h"
+#include "export/horizontals.h"
 #include "host/entry_records.h"
 #include "host/record_tags.h"
 #include "host/score_records.h"

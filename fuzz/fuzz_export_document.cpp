@@ -13,6 +13,7 @@
 #include <xercesc/util/PlatformUtils.hpp>
 
 #include "export/export_state.h"
+#include "export/export_score.h"
 #include "platform/document.h"
 #include "platform/document_file.h"
 #include "platform/host_context.h"

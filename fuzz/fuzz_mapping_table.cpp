@@ -12,6 +12,7 @@
 #include <string>
 
 #include "export/export_state.h"
+#include "export/mapping_table.h"
 #include "platform/document.h"
 #include "platform/host_context.h"
 #include "platform/session.h"

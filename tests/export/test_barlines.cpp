@@ -1,5 +1,6 @@
 // Barlines and repeat marks of a measure: the flag bits of the measure record, the repeat
 // precedence, the barline kinds and the two passes over the repeat-text assignments.
+#include "export/barlines.h"
 #include "tests/export/writer_fixture.h"
 
 using writertest::MeasureRecord;

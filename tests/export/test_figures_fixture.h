@@ -13,6 +13,10 @@
 #include <vector>
 
 #include "export/export_state.h"
+#include "export/export_output.h"
+#include "export/figure_parts.h"
+#include "export/figure_writer.h"
+#include "export/horizontals.h"
 #include "host/entry_records.h"
 #include "host/le_access.h"
 #include "platform/document.h"

@@ -2,6 +2,8 @@
 // for them at the end of the part score.
 #include <string>
 
+#include "export/horizontals.h"
+#include "export/smart_shapes.h"
 #include "host/record_tags.h"
 #include "host/score_records.h"
 #include "tests/export/test_figures_fixture.h"

@@ -1,6 +1,7 @@
 // Whole exports of ties, slurs, tuplets and smart shapes: horizontals written before the
 // end of each part score, numbered per part score, and nothing carried from one staff to
 // the next.
+#include "export/export_score.h"
 #include "tests/export/test_figures_package.h"
 
 using figuretest::Figure;

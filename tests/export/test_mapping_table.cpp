@@ -1,5 +1,6 @@
 // The mapping table: reading the file, attaching a table entry in the context of a note, a
 // rest or an anchorage, chord lookup, and the alerts for missing entries.
+#include "export/mapping_table.h"
 #include "tests/export/writer_fixture.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // Expressions and articulations attached to entries, and measure expressions written as
 // anchorages: which record leads to which table, what goes out as a text element, and the
 // counters.
+#include "export/attached_symbols.h"
 #include "tests/export/writer_fixture.h"
 
 using writertest::EntryRecord;

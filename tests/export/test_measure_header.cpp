@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "export/measure_header.h"
 #include "tests/export/writer_fixture.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // Placing the first staff's measures on the host's pages and staff systems, and what the
 // page-and-system step counts there.
+#include "export/page_locator.h"
 #include "tests/export/writer_fixture.h"
 
 using writertest::MeasureRecord;

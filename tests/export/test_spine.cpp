@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "export/export_state.h"
+#include "export/export_score.h"
 #include "host/entry_records.h"
 #include "host/le_access.h"
 #include "host/record_tags.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "export/export_state.h"
+#include "export/export_output.h"
 #include "tests/support/test_support.h"
 
 namespace {

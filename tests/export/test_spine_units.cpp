@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "export/export_score.h"
+#include "export/statistics_report.h"
 #include "format/vocabulary.h"
 #include "tests/export/writer_fixture.h"
 

@@ -1,4 +1,5 @@
 // Chord symbols, lyrics, measure texts, page texts and graphics.
+#include "export/text_export.h"
 #include "tests/export/writer_fixture.h"
 
 using writertest::EntryRecord;

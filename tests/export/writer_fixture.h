@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "export/export_state.h"
+#include "export/export_output.h"
+#include "export/mapping_table.h"
 #include "host/entry_records.h"
 #include "host/le_access.h"
 #include "host/record_tags.h"

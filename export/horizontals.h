@@ -1,4 +1,5 @@
-// Building horizontals (ties, slurs, tuplets) for the list of the staff being exported.
+// The horizontals (ties, slurs, tuplets) of the staff being exported: building the list,
+// and writing it at the end of the staff.
 #pragma once
 #include "export/export_state.h"
 
@@ -11,3 +12,12 @@ void EndHorizontal(HorizontalRecord* record, const FigureAddress& end);
 
 // The address of the figure that was just written (current measure, layer, figure ID).
 FigureAddress CurrentFigureAddress();
+
+void AppendHorizontal(HorizontalRecord* record);
+
+void TieBookkeeping(int32_t measure, int32_t layer, int32_t figure, int32_t chordIndex,
+                    int32_t height, bool chord, uint32_t noteFlags);
+
+void WriteHorizontals(ExportStatistics* stats);
+
+void ClearHorizontals();
