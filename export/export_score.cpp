@@ -208,7 +208,7 @@ int16_t DirectoryDialogProc(HostDialog dialog, uint32_t message, uintptr_t wPara
     return 0;
 }
 
-// Runs the dialog and turns its text into the package directory (run steps 5 and 6).
+// Runs the dialog and turns its text into the package directory.
 // False when the run must end with alert 4.
 bool AskPackageDirectory(HostContext context) {
     DirectoryDialogData data = {run.directory, false, false};
@@ -303,7 +303,7 @@ namespace {
 
 // --- staff steps ------------------------------------------------------------------------
 
-// Reads one of the staff's names into run.nameText (staff step 7). A name whose text spec
+// Reads one of the staff's names into run.nameText. A name whose text spec
 // the host does not have leaves the buffer as it is: empty for the full name, the full name
 // for the short name.
 void ReadStaffName(const StaffName& which) {
@@ -330,7 +330,7 @@ void ReadStaffName(const StaffName& which) {
     LogPrintf(which.nameLine, run.nameText);
 }
 
-// Staff steps 5 to 9: the staff record, its line count and names, and the score element.
+// The start of a part score: the staff record, its line count and names, and the score element.
 void WriteScoreElement(int16_t slot, int16_t staffId) {
     uint16_t key[2] = {(uint16_t)staffId, 0};
     uint32_t size = sizeof(run.staffRecord);
@@ -373,7 +373,7 @@ void WriteScoreElement(int16_t slot, int16_t staffId) {
     ScoreText(zorve::kOriginElement);
 }
 
-// Measure step 10 and 11: host layers 1 and 2, or the whole rest of an empty measure.
+// The layers of a measure: host layers 1 and 2, or the whole rest of an empty measure.
 void WriteLayers(HostContext context, int16_t slot, int16_t measure) {
     const SelectionRegion& r = run.region;
     int32_t lower = measure == r.startMeasure ? r.startPosition : 0;
@@ -503,7 +503,7 @@ bool ExportStaff(HostContext context, int16_t slot) {
 }  // namespace
 
 int16_t ExportScore(HostContext context, SelectionRegion* first, SelectionRegion* second) {
-    // Step 1: a fresh run with its own copy of the region.
+    // A fresh run with its own copy of the region.
     memset(&run, 0, sizeof(run));
     gExport.score = nullptr;
     gExport.log = nullptr;
@@ -512,19 +512,19 @@ int16_t ExportScore(HostContext context, SelectionRegion* first, SelectionRegion
     if (region == nullptr) return 0;
     memcpy(&run.region, region, sizeof(run.region));
 
-    // Step 2: the layout must exist before pages and systems are looked up.
+    // The layout must exist before pages and systems are looked up.
     uint8_t page[PAGE_RECORD_SIZE];
     uint16_t pageKey[2] = {1, 0};
     uint32_t pageSize = sizeof(page);
     if (!HostLoadRecord(TAG_PAGE, pageKey, page, &pageSize, HOST_INTERFACE_VERSION))
         HostLayoutUpdate(1, 0, HOST_INTERFACE_VERSION);
 
-    // Step 3.
+    // The size of the region.
     run.stop = 0;
     run.staffCount = run.region.endSlot - run.region.startSlot + 1;
     run.measureCount = run.region.endMeasure - run.region.startMeasure + 1;
 
-    // Steps 4 to 7: the package directory.
+    // The package directory: the saved one offered, the typed one checked.
     ReadSavedDirectory();
     if (!AskPackageDirectory(context)) {
         Alert(context, EXPORT_ALERT_PATH);
@@ -544,20 +544,19 @@ int16_t ExportScore(HostContext context, SelectionRegion* first, SelectionRegion
     }
     MakeDirectoryAbsolute();
 
-    // Step 8.
-    // Both counts come from 16-bit fields, so their product can pass 32 bits.
+    // The progress display, one step per staff and measure. Both counts come from 16-bit fields, so their product can pass 32 bits.
     int64_t total = 0;
     if (run.staffCount > 0 && run.measureCount > 0) total = (int64_t)run.staffCount * run.measureCount;
     if (total > INT32_MAX) total = INT32_MAX;
     run.progress = HostProgressStart(0, (int32_t)total, HOST_INTERFACE_VERSION);
     run.progressRunning = true;
 
-    // Step 9: the mapping table sits beside the package directory.
+    // The mapping table, which sits beside the package directory.
     char prefix[WIN_MAX_PATH];
     if (!ComposePath(prefix, "%s%s", run.drive, run.dir)) prefix[0] = '\0';
     ReadMappingTable(context, prefix);
 
-    // Steps 10 and 11.
+    // The main score and the header document.
     if (!WriteMainScore()) {
         AbortRun(context, EXPORT_ALERT_MAIN_SCORE_FILE);
         return 0;
@@ -567,11 +566,11 @@ int16_t ExportScore(HostContext context, SelectionRegion* first, SelectionRegion
         return 0;
     }
 
-    // Step 12.
+    // Every staff of the region: its part score and its staff log.
     for (int s = run.region.startSlot; s <= run.region.endSlot && !run.stop; ++s)
         if (!ExportStaff(context, (int16_t)s)) return 0;
 
-    // Step 13.
+    // The header document closed.
     HeaderText(zorve::kHeaderClosing);
     bool headerOk = !run.headerFailed && CloseChecked(run.header);
     run.header = nullptr;
@@ -588,7 +587,8 @@ int16_t ExportScore(HostContext context, SelectionRegion* first, SelectionRegion
         return 0;
     }
 
-    // Steps 14 and 15: a cancelled run shows no report but keeps its directory.
+    // The report and the saved directory: a cancelled run shows no report but keeps its
+    // directory.
     if (!run.stop) {
         ComputeTotals(&run.stats);
         ShowStatisticsReport(context, &run.stats);

@@ -111,7 +111,7 @@ const ClefRow* FindClef(int16_t clef) {
     return nullptr;
 }
 
-// Step 2 of the clef lookup: the nearest earlier measure with a record. Uses the cache when
+// The clef lookup's look back: the nearest earlier measure with a record. Uses the cache when
 // the previous lookup was the measure just before on the same staff.
 void LookBack(int16_t staffId, int16_t measure, bool* found, int16_t* clef) {
     if (lookBack.valid && lookBack.staffId == staffId && lookBack.measure == measure - 1) {
