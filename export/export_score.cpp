@@ -330,7 +330,7 @@ void ReadStaffName(const StaffName& which) {
     LogPrintf(which.nameLine, run.nameText);
 }
 
-// The start of a part score: the staff record, its line count and names, and the score element.
+// The start of a part score: the staff record, its line count and names, the score element.
 void WriteScoreElement(int16_t slot, int16_t staffId) {
     uint16_t key[2] = {(uint16_t)staffId, 0};
     uint32_t size = sizeof(run.staffRecord);
