@@ -10,6 +10,8 @@
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/SecurityManager.hpp>
 
+#include "import/parser_setup.h"
+
 namespace zbench {
 
 namespace {
@@ -18,8 +20,6 @@ double Since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The importer's limit on entity expansions.
-const XMLSize_t kEntityExpansionLimit = 1000;
 
 // Counts fatal errors only; every other callback is the empty one of HandlerBase.
 class EmptyHandler : public xercesc::HandlerBase {
@@ -56,15 +56,7 @@ double TimeEmptySaxParse(const std::vector<std::string>& paths, bool* ok) {
             // The importer's own set-up, its safety settings included.
             xercesc::SAXParser parser;
             xercesc::SecurityManager security;
-            security.setEntityExpansionLimit(kEntityExpansionLimit);
-            parser.setDocumentHandler(&handler);
-            parser.setErrorHandler(&handler);
-            parser.setValidationScheme(xercesc::SAXParser::Val_Never);
-            parser.setDoNamespaces(false);
-            parser.setDoSchema(false);
-            parser.setLoadExternalDTD(false);
-            parser.setDisableDefaultEntityResolution(true);
-            parser.setSecurityManager(&security);
+            SetUpScoreParser(&parser, &security, &handler, &handler);
             parser.parse(path.c_str());
         }
         seconds = Since(start);

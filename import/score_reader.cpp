@@ -13,13 +13,13 @@
 #include "import/import_state.h"
 #include "import/latin_text.h"
 #include "import/name_index.h"
+#include "import/parser_setup.h"
 #include "import/score_source.h"
 #include "import/shown_text.h"
 #include "import/unbuilt_symbols.h"
 
 // A document that declares an entity is refused at the declaration; the limit stays as a
 // second guard.
-#define ENTITY_EXPANSION_LIMIT 1000
 #define NOT_IMPLEMENTED_SIZE 200  // 199 characters
 #define LOADING_ALERT_SIZE (SHOWN_TEXT_SIZE(IMPORT_PATH_SIZE) + 64)
 
@@ -221,18 +221,8 @@ static bool ParseScore(const char* path, const char* data, size_t size) {
     {
         ScoreParser parser;
         xercesc::SecurityManager security;
-        security.setEntityExpansionLimit(ENTITY_EXPANSION_LIMIT);
         ScoreReader* reader = new ScoreReader();
-        parser.setDocumentHandler(reader);
-        parser.setErrorHandler(reader);
-        parser.setValidationScheme(xercesc::SAXParser::Val_Never);
-        parser.setDoNamespaces(false);
-        parser.setDoSchema(false);
-        // Nothing but the document itself is ever read: no external DTD, and no external
-        // entity (those are refused at their declaration) is resolved.
-        parser.setLoadExternalDTD(false);
-        parser.setDisableDefaultEntityResolution(true);
-        parser.setSecurityManager(&security);
+        SetUpScoreParser(&parser, &security, reader, reader);
         try {
             if (data != nullptr) {
                 xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(data), size,

@@ -1,0 +1,18 @@
+#include "import/parser_setup.h"
+
+#define ENTITY_EXPANSION_LIMIT 1000
+
+void SetUpScoreParser(xercesc::SAXParser* parser, xercesc::SecurityManager* security,
+                      xercesc::DocumentHandler* documents, xercesc::ErrorHandler* errors) {
+    security->setEntityExpansionLimit(ENTITY_EXPANSION_LIMIT);
+    parser->setDocumentHandler(documents);
+    parser->setErrorHandler(errors);
+    parser->setValidationScheme(xercesc::SAXParser::Val_Never);
+    parser->setDoNamespaces(false);
+    parser->setDoSchema(false);
+    // Nothing but the document itself is ever read: no external DTD, and no external entity
+    // (those are refused at their declaration) is resolved.
+    parser->setLoadExternalDTD(false);
+    parser->setDisableDefaultEntityResolution(true);
+    parser->setSecurityManager(security);
+}
