@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (file == nullptr) return 0;
     CountTagsInFile(file, "score");
     rewind(file);
-    memset(gScoreDocuments, 0, sizeof gScoreDocuments);
-    ReadHeaderFileNamesFromFile(file, gImportDirectory);
+    memset(gImport.run.scoreDocuments, 0, sizeof gImport.run.scoreDocuments);
+    ReadHeaderFileNamesFromFile(file, gImport.run.importDirectory);
     ShowSkippedScoreFiles();
     fclose(file);
     return 0;

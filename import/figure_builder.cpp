@@ -15,10 +15,6 @@
 #include "import/import_state.h"
 #include "import/unbuilt_symbols.h"
 
-int16_t lastFigureId = 0;
-int16_t lastNoteIndex = 0;
-int32_t lastPitch = 0;
-int16_t accidentalFigureId = 0, accidentalNoteIndex = 0, accidentalMeasure = 0, accidentalLayer = 0;
 
 // The chord being built has had a chord note that did not fit the entry: its report is made
 // once per chord.
@@ -34,10 +30,6 @@ static bool gLastFigureDropped = false;
 static bool gAccidentalOnLastFigure = false;
 
 void ClearLastAccidentalNote() {
-    accidentalFigureId = 0;
-    accidentalNoteIndex = 0;
-    accidentalMeasure = 0;
-    accidentalLayer = 0;
     ForgetAlterations();
     // A document starts with no figure, built or not.
     gLastFigureDropped = false;
@@ -128,7 +120,7 @@ static void WriteNotehead(int16_t measure, int16_t layer, int glyph) {
     HostEntryFrame* frame = LoadFrame(measure, layer);
     if (frame == nullptr) return;
     uint8_t* entry = LastEntry(frame);
-    int index = entry ? FindNoteOfPitch(entry, lastPitch) : -1;
+    int index = entry ? FindNoteOfPitch(entry, gImport.document.lastPitch) : -1;
     uint16_t noteId = index >= 0 ? NoteId(EntryNote(entry, index)) : 0;
     if (noteId != 0) {
         SetEntryFlags(entry, EntryFlags(entry) | ENTRY_FLAG_NOTEHEAD);
@@ -159,7 +151,7 @@ static uint32_t NoteEntryFlags(bool stemUp, uint32_t status) {
 static void PlaceNote(uint8_t* note, int16_t displacement, int32_t keyCode) {
     SetNoteDisplacement(note, displacement);
     SetNoteAlteration(note, RememberedAlteration(displacement, keyCode));
-    lastPitch = displacement;
+    gImport.document.lastPitch = displacement;
     gLastNoteDropped = false;
     gAccidentalOnLastFigure = false;
 }
@@ -176,8 +168,8 @@ FigureResult AddNote(int16_t figureId, int duration, bool stemUp, int32_t height
     uint8_t* note = AppendNote(entry);
     if (note != nullptr)
         PlaceNote(note, (int16_t)NoteDisplacementOf(height, clef, keyCode), keyCode);
-    lastFigureId = figureId;
-    lastNoteIndex = 1;
+    gImport.document.lastFigureId = figureId;
+    gImport.document.lastNoteIndex = 1;
     SaveAndRelease(frame);
     if (note != nullptr && glyph != GLYPH_NONE) WriteNotehead(measure, layer, glyph);
     return result;
@@ -195,8 +187,8 @@ FigureResult AddRest(int16_t figureId, int duration, int32_t height, int16_t mea
     uint8_t* note = AppendNote(entry);
     if (note != nullptr)
         SetNoteDisplacement(note, (int16_t)RestDisplacementOf(height, duration, clef, keyCode));
-    lastFigureId = figureId;
-    lastNoteIndex = 1;
+    gImport.document.lastFigureId = figureId;
+    gImport.document.lastNoteIndex = 1;
     gLastNoteDropped = false;
     gAccidentalOnLastFigure = false;
     SaveAndRelease(frame);
@@ -212,7 +204,7 @@ FigureResult AddChord(int16_t figureId, int duration, bool stemUp, int16_t measu
     if (frame == nullptr) return result;
     SetEntryDuration(entry, (int16_t)duration);
     SetEntryFlags(entry, NoteEntryFlags(stemUp, status));
-    lastFigureId = figureId;
+    gImport.document.lastFigureId = figureId;
     gAccidentalOnLastFigure = false;
     SaveAndRelease(frame);
     return result;
@@ -233,14 +225,14 @@ void AddChordNote(int16_t noteId, int32_t height, int32_t clef, int32_t keyCode,
         // The host keeps at most 12 notes in an entry.
         if (!gChordOverflowReported)
             ReportLog("Error: too many notes in chord %d of layer %d of measure %d \n",
-                      lastFigureId, currentLayer, currentMeasure);
+                      gImport.document.lastFigureId, gImport.document.currentLayer, gImport.document.currentMeasure);
         gChordOverflowReported = true;
         gLastNoteDropped = true;
         HostReleaseEntryFrame(frame, HOST_INTERFACE_VERSION);
         return;
     }
     PlaceNote(note, (int16_t)NoteDisplacementOf(height, clef, keyCode), keyCode);
-    lastNoteIndex = noteId;
+    gImport.document.lastNoteIndex = noteId;
     SaveAndRelease(frame);
     if (glyph != GLYPH_NONE) WriteNotehead(measure, layer, glyph);
 }
@@ -251,7 +243,7 @@ void SetAccidental(AccidentalKind kind, bool inParentheses, int16_t measure, int
     HostEntryFrame* frame = LoadFrame(measure, layer);
     if (frame == nullptr) return;
     uint8_t* entry = LastEntry(frame);
-    int index = entry ? FindNoteOfPitch(entry, lastPitch) : -1;
+    int index = entry ? FindNoteOfPitch(entry, gImport.document.lastPitch) : -1;
     if (index < 0) {
         SaveAndRelease(frame);
         return;
@@ -261,17 +253,17 @@ void SetAccidental(AccidentalKind kind, bool inParentheses, int16_t measure, int
     int keyAlteration = KeyAlteration(keyCode, PitchLetter(displacement, keyCode));
     // The accidental is absolute: the first one on a note starts from the natural letter and
     // takes the key signature out; a further one on the same note adds to it.
-    bool sameNote = gAccidentalOnLastFigure && lastFigureId == accidentalFigureId &&
-                    lastNoteIndex == accidentalNoteIndex && measure == accidentalMeasure &&
-                    layer == accidentalLayer;
+    bool sameNote = gAccidentalOnLastFigure && gImport.document.lastFigureId == gImport.document.accidentalFigureId &&
+                    gImport.document.lastNoteIndex == gImport.document.accidentalNoteIndex && measure == gImport.document.accidentalMeasure &&
+                    layer == gImport.document.accidentalLayer;
     int alteration = sameNote ? NoteAlteration(note) + AccidentalSemitones(kind)
                               : AccidentalSemitones(kind) - keyAlteration;
     SetNoteAlteration(note, (int16_t)alteration);
     RememberAlteration(displacement, keyCode, (int16_t)alteration);
-    accidentalFigureId = lastFigureId;
-    accidentalNoteIndex = lastNoteIndex;
-    accidentalMeasure = measure;
-    accidentalLayer = layer;
+    gImport.document.accidentalFigureId = gImport.document.lastFigureId;
+    gImport.document.accidentalNoteIndex = gImport.document.lastNoteIndex;
+    gImport.document.accidentalMeasure = measure;
+    gImport.document.accidentalLayer = layer;
     gAccidentalOnLastFigure = true;
     uint32_t flags = NoteFlags(note) | NOTE_FLAG_ACC_SHOWN;
     if (inParentheses) flags |= NOTE_FLAG_ACC_PARENTHESES;
@@ -315,7 +307,7 @@ static int DurationOf(const char* text, bool isRest, int fallback, const FigureN
     if (duration != 0) return duration;
     ReportNotImplemented(naming.element, "DURATION", text);
     ReportLog("Error: unknown duration value for %s %d of layer %d of measure %d \n",
-              naming.logName, id, currentLayer, currentMeasure);
+              naming.logName, id, gImport.document.currentLayer, gImport.document.currentMeasure);
     return fallback;
 }
 
@@ -337,7 +329,7 @@ static uint32_t StatusOf(const xercesc::AttributeList& attributes, const FigureN
         if (status.equals(row.name)) return row.flags;
     ReportNotImplemented(naming.element, "STATUS", status.c_str());
     ReportLog("Error: unknown status type for %s %d of layer %d of measure %d \n",
-              naming.logName, id, currentLayer, currentMeasure);
+              naming.logName, id, gImport.document.currentLayer, gImport.document.currentMeasure);
     return STATUS_NORMAL;
 }
 
@@ -351,7 +343,7 @@ static int GlyphOf(const xercesc::AttributeList& attributes, int duration,
     if (!known) {
         ReportNotImplemented("notehead", "TYPE", head.c_str());
         ReportLog("Error: unknown note head type for a note of layer %d of measure %d \n",
-                  currentLayer, currentMeasure);
+                  gImport.document.currentLayer, gImport.document.currentMeasure);
     } else if (alphanumeric) {
         LatinText digit = AttributeText(attributes, "HEAD_ALPHANUM");
         glyph = AlphanumGlyph(digit.c_str(), &known);
@@ -359,7 +351,7 @@ static int GlyphOf(const xercesc::AttributeList& attributes, int duration,
             ReportNotImplemented(naming.element, "HEAD", digit.c_str());
             ReportLog("Error: unknown alphanumeric note head type for %s %d of layer %d of "
                       "measure %d \n",
-                      naming.logName, id, currentLayer, currentMeasure);
+                      naming.logName, id, gImport.document.currentLayer, gImport.document.currentMeasure);
         }
     }
     return glyph;
@@ -372,8 +364,8 @@ static int GlyphOf(const xercesc::AttributeList& attributes, int duration,
 static void CountDropped(ScoreReader& reader, FigureDrop kind) {
     ScoreReader::DroppedFigures& dropped = reader.dropped[kind];
     if (dropped.count == 0) {
-        dropped.measure = currentMeasure;
-        dropped.layer = currentLayer;
+        dropped.measure = gImport.document.currentMeasure;
+        dropped.layer = gImport.document.currentLayer;
     }
     if (dropped.count < INT32_MAX) ++dropped.count;
 }
@@ -385,7 +377,7 @@ static bool InHostLayer(ScoreReader& reader, bool count) {
     FigureDrop kind;
     if (reader.layerDepth == 0)
         kind = kDropNoLayer;
-    else if (currentLayer < 1 || currentLayer > HOST_LAYERS)
+    else if (gImport.document.currentLayer < 1 || gImport.document.currentLayer > HOST_LAYERS)
         kind = kDropLayerNumber;
     else
         return true;
@@ -406,13 +398,13 @@ static bool HeightFits(int64_t displacement, const xercesc::AttributeList& attri
     if (DisplacementFits(displacement)) return true;
     ReportNotImplemented(naming.element, "HEIGHT", AttributeText(attributes, "HEIGHT").c_str());
     ReportLog("Error: height out of range for %s %d of layer %d of measure %d \n",
-              naming.logName, id, currentLayer, currentMeasure);
+              naming.logName, id, gImport.document.currentLayer, gImport.document.currentMeasure);
     return false;
 }
 
 static void DropFigure(int16_t id) {
-    lastFigureId = id;
-    lastNoteIndex = 1;
+    gImport.document.lastFigureId = id;
+    gImport.document.lastNoteIndex = 1;
     gLastFigureDropped = true;
     gLastNoteDropped = true;
 }
@@ -460,13 +452,13 @@ void StartNote(ScoreReader& reader, const xercesc::AttributeList& attributes) {
     uint32_t status = StatusOf(attributes, kNoteNaming, id);
     CountSmallFigure(attributes);
     gChordOverflowReported = false;
-    if (!HeightFits(NoteDisplacementOf(height, currentClef, currentKey), attributes, kNoteNaming,
+    if (!HeightFits(NoteDisplacementOf(height, gImport.reader.currentClef, gImport.reader.currentKey), attributes, kNoteNaming,
                     id)) {
         DropFigure(id);
         return;
     }
-    CountRefused(reader, AddNote(id, duration, stemUp, height, currentClef, currentKey, status,
-                                 glyph, currentMeasure, currentLayer));
+    CountRefused(reader, AddNote(id, duration, stemUp, height, gImport.reader.currentClef, gImport.reader.currentKey, status,
+                                 glyph, gImport.document.currentMeasure, gImport.document.currentLayer));
 }
 
 void StartRest(ScoreReader& reader, const xercesc::AttributeList& attributes) {
@@ -478,13 +470,13 @@ void StartRest(ScoreReader& reader, const xercesc::AttributeList& attributes) {
     uint32_t status = StatusOf(attributes, kRestNaming, id);
     CountSmallFigure(attributes);
     gChordOverflowReported = false;
-    if (!HeightFits(RestDisplacementOf(height, duration, currentClef, currentKey), attributes,
+    if (!HeightFits(RestDisplacementOf(height, duration, gImport.reader.currentClef, gImport.reader.currentKey), attributes,
                     kRestNaming, id)) {
         DropFigure(id);
         return;
     }
-    CountRefused(reader, AddRest(id, duration, height, currentMeasure, currentLayer, currentClef,
-                                 currentKey, status));
+    CountRefused(reader, AddRest(id, duration, height, gImport.document.currentMeasure, gImport.document.currentLayer, gImport.reader.currentClef,
+                                 gImport.reader.currentKey, status));
 }
 
 void StartChord(ScoreReader& reader, const xercesc::AttributeList& attributes) {
@@ -499,7 +491,7 @@ void StartChord(ScoreReader& reader, const xercesc::AttributeList& attributes) {
     uint32_t status = StatusOf(attributes, kChordNaming, id);
     CountSmallFigure(attributes);
     gChordOverflowReported = false;
-    CountRefused(reader, AddChord(id, duration, stemUp, currentMeasure, currentLayer, status));
+    CountRefused(reader, AddChord(id, duration, stemUp, gImport.document.currentMeasure, gImport.document.currentLayer, status));
 }
 
 void EndChord(ScoreReader& reader) {
@@ -515,19 +507,19 @@ void StartChordNote(ScoreReader& reader, const xercesc::AttributeList& attribute
     const char* chordDuration = reader.openChordDuration ? reader.openChordDuration->c_str() : "";
     int duration = DurationOf(chordDuration, false, DURATION_QUARTER, kChordNoteNaming, id);
     int glyph = GlyphOf(attributes, duration, kChordNoteNaming, id);
-    if (!HeightFits(NoteDisplacementOf(height, currentClef, currentKey), attributes,
+    if (!HeightFits(NoteDisplacementOf(height, gImport.reader.currentClef, gImport.reader.currentKey), attributes,
                     kChordNoteNaming, id)) {
         // The chord stays; an accidental after this note has no note to go to.
         gLastNoteDropped = true;
         return;
     }
-    AddChordNote(id, height, currentClef, currentKey, currentMeasure, currentLayer, glyph);
+    AddChordNote(id, height, gImport.reader.currentClef, gImport.reader.currentKey, gImport.document.currentMeasure, gImport.document.currentLayer, glyph);
 }
 
 void ReportUnknownAccidental(const char* value) {
     ReportNotImplemented("accidental", "TYPE", value);
     ReportLog("Error: unknown accidental type for a note of layer %d of measure %d \n",
-              currentLayer, currentMeasure);
+              gImport.document.currentLayer, gImport.document.currentMeasure);
 }
 
 void StartAccidental(ScoreReader& reader, const xercesc::AttributeList& attributes) {
@@ -539,7 +531,7 @@ void StartAccidental(ScoreReader& reader, const xercesc::AttributeList& attribut
         ReportUnknownAccidental(type.c_str());
         return;
     }
-    SetAccidental(kind, inParentheses, currentMeasure, currentLayer, currentKey, currentClef);
+    SetAccidental(kind, inParentheses, gImport.document.currentMeasure, gImport.document.currentLayer, gImport.reader.currentKey, gImport.reader.currentClef);
 }
 
 #define MAX_DOTS 3
@@ -551,10 +543,10 @@ void StartAugmentation(ScoreReader& reader, const xercesc::AttributeList& attrib
     if (dots > MAX_DOTS) {
         ReportNotImplemented("augmentation", "DOTS", text.c_str());
         ReportLog("Error: unknown augmentation value for a note of layer %d of measure %d \n",
-                  currentLayer, currentMeasure);
+                  gImport.document.currentLayer, gImport.document.currentMeasure);
         dots = MAX_DOTS;
     }
-    AddDots(dots, currentMeasure, currentLayer);
+    AddDots(dots, gImport.document.currentMeasure, gImport.document.currentLayer);
 }
 
 // Beams are drawn by the host from the stems; nothing of them is built.

@@ -30,3 +30,7 @@ void AddDots(int dots, int16_t measure, int16_t layer);
 // An accidental name that the importer does not know (also the accessory accidentals of an
 // ornament): the not-implemented report and its report log line.
 void ReportUnknownAccidental(const char* value);
+
+// Forgets the alterations held in the layer and the last figure's fate: a score document
+// starts with neither (part of the document reset).
+void ClearLastAccidentalNote();

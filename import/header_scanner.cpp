@@ -88,7 +88,7 @@ int16_t CountTags(const char* path, const char* name) {
 
 static int FirstEmptyEntry() {
     for (int i = 0; i < IMPORT_LIST_ENTRIES; ++i)
-        if (gScoreDocuments[i][0] == '\0') return i;
+        if (gImport.run.scoreDocuments[i][0] == '\0') return i;
     return IMPORT_LIST_ENTRIES;
 }
 
@@ -136,7 +136,7 @@ void ReadHeaderFileNamesFromFile(FILE* file, const char* directory) {
         } else if (next >= IMPORT_LIST_ENTRIES) {
             ReportSkippedScoreFile(kSkipListFull, value);
         } else {
-            snprintf(gScoreDocuments[next], IMPORT_LIST_ENTRY_SIZE, "%s%s", directory, value);
+            snprintf(gImport.run.scoreDocuments[next], IMPORT_LIST_ENTRY_SIZE, "%s%s", directory, value);
             ++next;
         }
     }
@@ -146,6 +146,6 @@ void ReadHeaderFileNames(const char* path) {
     DirectoryOf(path);
     FILE* file = WinOpenPlainFile(path);
     if (file == nullptr) return;
-    ReadHeaderFileNamesFromFile(file, gImportDirectory);
+    ReadHeaderFileNamesFromFile(file, gImport.run.importDirectory);
     fclose(file);
 }

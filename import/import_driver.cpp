@@ -12,24 +12,19 @@
 #define V HOST_INTERFACE_VERSION
 #define REPORT_LOG_NAME "report.log"
 
-char gChosenPath[IMPORT_PATH_SIZE];
-char gScoreDocuments[IMPORT_LIST_ENTRIES][IMPORT_LIST_ENTRY_SIZE];
-char gImportDirectory[IMPORT_DIR_SIZE];
-FILE* gReportLog = nullptr;
-HostProgress gProgress = 0;
 
 void ReportLog(const char* format, ...) {
-    if (gReportLog == nullptr) return;
+    if (gImport.run.reportLog == nullptr) return;
     va_list args;
     va_start(args, format);
-    vfprintf(gReportLog, format, args);
+    vfprintf(gImport.run.reportLog, format, args);
     va_end(args);
 }
 
 void ShowAlertText(const char* text) { HostAlert(nullptr, 0, 0, text, V); }
 
 void DirectoryOf(const char* path) {
-    gImportDirectory[0] = '\0';
+    gImport.run.importDirectory[0] = '\0';
     int last = -1;
     for (int i = 0; path[i] != '\0'; ++i)
         if (IsPathSeparator(path[i])) last = i;
@@ -37,8 +32,8 @@ void DirectoryOf(const char* path) {
     if (last <= 0) return;
     int length = last + 1;
     if (length > IMPORT_DIR_SIZE - 1) length = IMPORT_DIR_SIZE - 1;
-    memcpy(gImportDirectory, path, (size_t)length);
-    gImportDirectory[length] = '\0';
+    memcpy(gImport.run.importDirectory, path, (size_t)length);
+    gImport.run.importDirectory[length] = '\0';
 }
 
 // The report log is truncated once per run. It is written only as a plain file of its own:
@@ -47,9 +42,9 @@ void DirectoryOf(const char* path) {
 // then writes nothing), and the user is told once.
 static void OpenReportLog() {
     char path[IMPORT_DIR_SIZE + sizeof REPORT_LOG_NAME];
-    snprintf(path, sizeof path, "%s%s", gImportDirectory, REPORT_LOG_NAME);
-    gReportLog = WinCreatePlainFile(path);
-    if (gReportLog != nullptr) return;
+    snprintf(path, sizeof path, "%s%s", gImport.run.importDirectory, REPORT_LOG_NAME);
+    gImport.run.reportLog = WinCreatePlainFile(path);
+    if (gImport.run.reportLog != nullptr) return;
     char shown[SHOWN_TEXT_SIZE(sizeof path)];
     char alert[sizeof shown + 64];
     snprintf(alert, sizeof alert, "Report log cannot be written, importing without it! %s",
@@ -58,8 +53,8 @@ static void OpenReportLog() {
 }
 
 static void CloseReportLog() {
-    if (gReportLog != nullptr) fclose(gReportLog);
-    gReportLog = nullptr;
+    if (gImport.run.reportLog != nullptr) fclose(gImport.run.reportLog);
+    gImport.run.reportLog = nullptr;
 }
 
 // True for a regular file that opens. A folder would open on some systems without being
@@ -73,23 +68,23 @@ static bool CanRead(const char* path) {
 
 // One score document with its own progress display, sized by its measures.
 static void ReadScoreDocument(const char* path) {
-    ClearLastAccidentalNote();
-    gProgress = HostProgressStart(0, CountTags(path, "measure"), V);
+    ResetImportDocument();
+    gImport.document.progress = HostProgressStart(0, CountTags(path, "measure"), V);
     ParseScoreDocument(path);
-    HostProgressEnd(gProgress, 0, V);
-    gProgress = 0;
+    HostProgressEnd(gImport.document.progress, 0, V);
+    gImport.document.progress = 0;
 }
 
 static void ImportSingleDocument(const SelectionRegion* region) {
-    ClearLastAccidentalNote();
+    ResetImportDocument();
     ResetDocument(region);
-    gProgress = HostProgressStart(0, CountTags(gChosenPath, "measure"), V);
-    DirectoryOf(gChosenPath);
+    gImport.document.progress = HostProgressStart(0, CountTags(gImport.process.chosenPath, "measure"), V);
+    DirectoryOf(gImport.process.chosenPath);
     OpenReportLog();
-    ParseScoreDocument(gChosenPath);
+    ParseScoreDocument(gImport.process.chosenPath);
     CloseReportLog();
-    HostProgressEnd(gProgress, 0, V);
-    gProgress = 0;
+    HostProgressEnd(gImport.document.progress, 0, V);
+    gImport.document.progress = 0;
 }
 
 #define RESOLVED_PATH_SIZE 4096
@@ -108,7 +103,7 @@ static bool LiesIn(const char* file, const char* folder) {
 static SkipReason UnreadableBecause(const char* path) {
     char file[RESOLVED_PATH_SIZE];
     if (!WinResolvePath(path, file, sizeof file)) return kSkipNotFound;  // a link to nowhere too
-    if (!LiesIn(file, gImportDirectory)) return kSkipNameOutsidePackage;
+    if (!LiesIn(file, gImport.run.importDirectory)) return kSkipNameOutsidePackage;
     if (WinEntryKind(file) != WIN_ENTRY_FILE || !CanRead(file)) return kSkipNotFound;
     return kSkipReasonCount;
 }
@@ -116,36 +111,36 @@ static SkipReason UnreadableBecause(const char* path) {
 // Drops the entries of the score document list that cannot be read, each with its log line.
 static void KeepReadableScoreDocuments() {
     int kept = 0;
-    for (int i = 0; i < IMPORT_LIST_ENTRIES && gScoreDocuments[i][0] != '\0'; ++i) {
-        SkipReason reason = UnreadableBecause(gScoreDocuments[i]);
+    for (int i = 0; i < IMPORT_LIST_ENTRIES && gImport.run.scoreDocuments[i][0] != '\0'; ++i) {
+        SkipReason reason = UnreadableBecause(gImport.run.scoreDocuments[i]);
         if (reason != kSkipReasonCount) {
-            ReportSkippedScoreFile(reason, gScoreDocuments[i]);
+            ReportSkippedScoreFile(reason, gImport.run.scoreDocuments[i]);
             continue;
         }
-        if (kept != i) memcpy(gScoreDocuments[kept], gScoreDocuments[i], IMPORT_LIST_ENTRY_SIZE);
+        if (kept != i) memcpy(gImport.run.scoreDocuments[kept], gImport.run.scoreDocuments[i], IMPORT_LIST_ENTRY_SIZE);
         ++kept;
     }
-    for (int i = kept; i < IMPORT_LIST_ENTRIES; ++i) gScoreDocuments[i][0] = '\0';
+    for (int i = kept; i < IMPORT_LIST_ENTRIES; ++i) gImport.run.scoreDocuments[i][0] = '\0';
 }
 
 static void ImportHeaderDocument(const SelectionRegion* region) {
-    memset(gScoreDocuments, 0, sizeof gScoreDocuments);
+    memset(gImport.run.scoreDocuments, 0, sizeof gImport.run.scoreDocuments);
     // The log is opened before the header is read, so that the names the header reader
     // skips are in it.
-    DirectoryOf(gChosenPath);
+    DirectoryOf(gImport.process.chosenPath);
     OpenReportLog();
-    ReadHeaderFileNames(gChosenPath);
+    ReadHeaderFileNames(gImport.process.chosenPath);
     KeepReadableScoreDocuments();
     // One alert for each reason any names were skipped, before the first part is read.
     ShowSkippedScoreFiles();
     ResetDocument(region);
-    for (int i = 0; i < IMPORT_LIST_ENTRIES && gScoreDocuments[i][0] != '\0'; ++i) {
+    for (int i = 0; i < IMPORT_LIST_ENTRIES && gImport.run.scoreDocuments[i][0] != '\0'; ++i) {
         // A part that went away while the others were read is skipped all the same.
-        if (!CanRead(gScoreDocuments[i])) {
-            ReportSkippedScoreFile(kSkipNotFound, gScoreDocuments[i]);
+        if (!CanRead(gImport.run.scoreDocuments[i])) {
+            ReportSkippedScoreFile(kSkipNotFound, gImport.run.scoreDocuments[i]);
             continue;
         }
-        ReadScoreDocument(gScoreDocuments[i]);
+        ReadScoreDocument(gImport.run.scoreDocuments[i]);
     }
     ShowSkippedScoreFiles();
     CloseReportLog();
@@ -153,20 +148,20 @@ static void ImportHeaderDocument(const SelectionRegion* region) {
 
 // The import steps on OK. The dialog stays open only when the typed path cannot be read.
 static void ImportChosenFile(HostDialog dialog) {
-    HostGetDialogItemText(dialog, IMPORT_ITEM_PATH, gChosenPath, IMPORT_PATH_SIZE, V);
-    if (!CanRead(gChosenPath)) {
+    HostGetDialogItemText(dialog, IMPORT_ITEM_PATH, gImport.process.chosenPath, IMPORT_PATH_SIZE, V);
+    if (!CanRead(gImport.process.chosenPath)) {
         ShowAlertText(IMPORT_TEXT_NOT_FOUND);
         HostFocusDialogItem(dialog, IMPORT_ITEM_PATH, V);
         return;
     }
     HostEndDialog(dialog, V);
-    repeatRecordMade = false;
+    ResetImportRun();
 
     SelectionRegion region;
     HostGetDocumentRegion(nullptr, nullptr, &region, V);
     // A score document is read as it is, even when it also holds header items.
-    bool single = CountTags(gChosenPath, "score") > 0;
-    if (!single && CountTags(gChosenPath, "Zdfitem") == 0) {
+    bool single = CountTags(gImport.process.chosenPath, "score") > 0;
+    if (!single && CountTags(gImport.process.chosenPath, "Zdfitem") == 0) {
         ShowAlertText(IMPORT_TEXT_NO_INFORMATION);
         return;
     }

@@ -1,5 +1,6 @@
-// The importer's run state and reader state, shared by the driver, the score reader and the
-// element handlers. Module-level, as the plug-in's design has it: one import at a time.
+// The importer's state, shared by the driver, the score reader and the element handlers: one
+// record (one import at a time, as the plug-in's design has it), grouped by how long each
+// part lives, with one reset for a run and one for a score document.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -10,30 +11,49 @@
 #define IMPORT_LIST_ENTRY_SIZE 255  // 254 characters
 #define IMPORT_DIR_SIZE 255
 
-// --- run state (import_driver.cpp) -----------------------------------------------------------
-extern char gChosenPath[IMPORT_PATH_SIZE];
-extern char gScoreDocuments[IMPORT_LIST_ENTRIES][IMPORT_LIST_ENTRY_SIZE];
-extern char gImportDirectory[IMPORT_DIR_SIZE];
-extern FILE* gReportLog;          // null when the log could not be created
-extern HostProgress gProgress;    // progress display of the document being read
+// --- the importer's state, grouped by lifetime -------------------------------------------------
+// For as long as the plug-in is loaded: the path last typed into the dialog.
+struct ImportProcessState {
+    char chosenPath[IMPORT_PATH_SIZE];
+};
+// One import run, from the dialog's OK to the end of its last score document.
+struct ImportRunState {
+    char scoreDocuments[IMPORT_LIST_ENTRIES][IMPORT_LIST_ENTRY_SIZE];
+    char importDirectory[IMPORT_DIR_SIZE];
+    FILE* reportLog;        // null when the log could not be created (or is not open)
+    bool repeatRecordMade;  // the repeat records of a repeat's end were made in this run
+};
+// One score document.
+struct ImportDocumentState {
+    HostProgress progress;  // progress display of the document being read
+    int16_t currentMeasure;
+    int16_t currentLayer;
+    int16_t lastFigureId;
+    int16_t lastNoteIndex;
+    int32_t lastPitch;
+    // The note that had the last accidental.
+    int16_t accidentalFigureId, accidentalNoteIndex, accidentalMeasure, accidentalLayer;
+};
+// The reader's state that runs on from one score document to the next and from one run to
+// the next, as the staves of a package share their clef, key and open repeat: no reset.
+struct ImportReaderState {
+    int32_t currentClef;
+    int32_t currentKey;
+    bool pendingStartRepeat;
+    int16_t lastStartRepeatMeasure;
+};
+struct ImportState {
+    ImportProcessState process;
+    ImportRunState run;
+    ImportDocumentState document;
+    ImportReaderState reader;
+};
+extern ImportState gImport;
 
-// --- reader state (score_reader.cpp) -----------------------------------------------------------
-extern int16_t currentMeasure;
-extern int16_t currentLayer;
-extern int32_t currentClef;
-extern int32_t currentKey;
-
-// --- state of the builders ----------------------------------------------------------------------
-// staff_builder.cpp
-extern bool pendingStartRepeat;
-extern int16_t lastStartRepeatMeasure;
-extern bool repeatRecordMade;
-// figure_builder.cpp
-extern int16_t lastFigureId;
-extern int16_t lastNoteIndex;
-extern int32_t lastPitch;
-extern int16_t accidentalFigureId, accidentalNoteIndex, accidentalMeasure, accidentalLayer;
-void ClearLastAccidentalNote();
+// The driver's two resets: at the start of a run (after the dialog's OK, before anything is
+// read; no report log is open then), and before each score document is read.
+void ResetImportRun();
+void ResetImportDocument();
 
 // --- messages ---------------------------------------------------------------------------------
 // A line in the report log (our own format strings only); nothing when there is no log.

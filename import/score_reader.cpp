@@ -23,10 +23,6 @@
 #define NOT_IMPLEMENTED_SIZE 200  // 199 characters
 #define LOADING_ALERT_SIZE (SHOWN_TEXT_SIZE(IMPORT_PATH_SIZE) + 64)
 
-int16_t currentMeasure = 0;
-int16_t currentLayer = 0;
-int32_t currentClef = 0;
-int32_t currentKey = 0;
 
 // --- dispatch tables ---------------------------------------------------------------------
 struct StartTag {

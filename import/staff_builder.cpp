@@ -18,9 +18,6 @@
 #include "import/shown_text.h"
 #include "import/unbuilt_symbols.h"
 
-bool pendingStartRepeat = false;
-int16_t lastStartRepeatMeasure = 0;
-bool repeatRecordMade = false;
 
 static int16_t StaffOfLastSlot(const SelectionRegion& region) {
     return HostStaffSlotToStaffId(region.endSlot, region.endContext, HOST_INTERFACE_VERSION);
@@ -130,7 +127,7 @@ void StartScore(ScoreReader& reader, const xercesc::AttributeList& attributes) {
     }
     // Without a staff of its own the document's music would go onto the previous staff.
     reader.staffRefused = !built;
-    currentMeasure = 0;
+    gImport.document.currentMeasure = 0;
 }
 
 // --- measures ---------------------------------------------------------------------------------
@@ -153,7 +150,7 @@ void CreateMeasure(int16_t m) {
             ReportLog("Fatal Error: i can't build measure %d \n", m);
         }
     }
-    HostProgressStep(gProgress, 1, region.endSlot, m, -1, HOST_INTERFACE_VERSION);
+    HostProgressStep(gImport.document.progress, 1, region.endSlot, m, -1, HOST_INTERFACE_VERSION);
 }
 
 void StartMeasure(ScoreReader&, const xercesc::AttributeList& attributes) {
@@ -162,24 +159,24 @@ void StartMeasure(ScoreReader&, const xercesc::AttributeList& attributes) {
         ReportNotImplemented("measure", "BARLINE", barline.c_str());
     // The host numbers measures with signed 16-bit values. The measures after the last one it
     // can hold are skipped, said once; their figures find no frame and build nothing.
-    if (currentMeasure == INT16_MAX || currentMeasure < 0) {
-        if (currentMeasure == INT16_MAX) {
+    if (gImport.document.currentMeasure == INT16_MAX || gImport.document.currentMeasure < 0) {
+        if (gImport.document.currentMeasure == INT16_MAX) {
             ShowAlertText("Too many measures, the rest is skipped! ");
             ReportLog("Error: too many measures, the measures after %d are skipped \n", INT16_MAX);
         }
-        currentMeasure = -1;
+        gImport.document.currentMeasure = -1;
         return;
     }
-    currentMeasure = (int16_t)(currentMeasure + 1);
+    gImport.document.currentMeasure = (int16_t)(gImport.document.currentMeasure + 1);
     ForgetAlterations();
-    CreateMeasure(currentMeasure);
+    CreateMeasure(gImport.document.currentMeasure);
 }
 
 // --- barlines and repeats -----------------------------------------------------------------------
 
 void CreateBackwardRepeat(int16_t startMeasure, int16_t endMeasure) {
     // Only the first end of a repeat in an import run gets the record.
-    if (repeatRecordMade) return;
+    if (gImport.run.repeatRecordMade) return;
     uint16_t key[2] = {(uint16_t)endMeasure, 0};
     if (HostCreateRecord(TAG_BACKWARD_REPEAT, key, nullptr, BACKWARD_REPEAT_RECORD_SIZE,
                          HOST_INTERFACE_VERSION)) {
@@ -203,7 +200,7 @@ void CreateBackwardRepeat(int16_t startMeasure, int16_t endMeasure) {
         LeSetS16(detail, REPEAT_DETAIL_OFF_WORD26, 1);
         SaveRecord(TAG_REPEAT_DETAIL, key, detail, sizeof detail);
     }
-    repeatRecordMade = true;
+    gImport.run.repeatRecordMade = true;
 }
 
 void SetBarline(int kind, uint16_t flags, int16_t m) {
@@ -216,8 +213,8 @@ void SetBarline(int kind, uint16_t flags, int16_t m) {
         SetMeasureFlags(measure, word);
         SaveRecord(TAG_MEASURE, key, measure, sizeof measure);
     }
-    if (flags & MEASURE_FLAG_REPEAT_START) lastStartRepeatMeasure = m;
-    if (flags & MEASURE_FLAG_REPEAT_END) CreateBackwardRepeat(lastStartRepeatMeasure, m);
+    if (flags & MEASURE_FLAG_REPEAT_START) gImport.reader.lastStartRepeatMeasure = m;
+    if (flags & MEASURE_FLAG_REPEAT_END) CreateBackwardRepeat(gImport.reader.lastStartRepeatMeasure, m);
 }
 
 struct BarlineRow {
@@ -254,11 +251,11 @@ void StartBarline(ScoreReader&, const xercesc::AttributeList& attributes) {
     LatinText lineType = AttributeText(attributes, "LINETYPE");
     // A START_END_REFRAIN before this barline starts a repeat here.
     uint16_t flags = 0;
-    if (pendingStartRepeat) {
+    if (gImport.reader.pendingStartRepeat) {
         flags |= MEASURE_FLAG_REPEAT_START;
-        pendingStartRepeat = false;
+        gImport.reader.pendingStartRepeat = false;
     }
-    int16_t m = currentMeasure;
+    int16_t m = gImport.document.currentMeasure;
     const BarlineRow* row = FindBarline(type.c_str(), lineType.c_str());
     if (row == nullptr) {
         SetBarline(BARLINE_NORMAL, flags, m);
@@ -267,7 +264,7 @@ void StartBarline(ScoreReader&, const xercesc::AttributeList& attributes) {
         return;
     }
     SetBarline(row->kind, (uint16_t)(flags | row->flags), m);
-    if (row->startsNextRepeat) pendingStartRepeat = true;
+    if (row->startsNextRepeat) gImport.reader.pendingStartRepeat = true;
 }
 
 // --- clef, key and time signature ------------------------------------------------------------
@@ -276,7 +273,7 @@ int32_t LookUpClefName(const char* name) {
     int32_t clef = 0;
     if (!FindHostClef(name, &clef)) {
         ReportNotImplemented("clef", "TYPE", name);
-        ReportLog("Error: unknown clef type for measure %d \n", currentMeasure);
+        ReportLog("Error: unknown clef type for measure %d \n", gImport.document.currentMeasure);
     }
     return clef;
 }
@@ -285,7 +282,7 @@ int32_t LookUpKeyName(const char* name) {
     int32_t code = FindKeyCode(name);
     if (code == 0) {
         ReportNotImplemented("keysignature", "type", name);
-        ReportLog("Error: unknown key signature type for measure %d \n", currentMeasure);
+        ReportLog("Error: unknown key signature type for measure %d \n", gImport.document.currentMeasure);
     }
     return code;
 }
@@ -315,9 +312,9 @@ void SetClef(int32_t clef, int16_t m) {
 void StartClef(ScoreReader&, const xercesc::AttributeList& attributes) {
     LatinText type = AttributeText(attributes, "TYPE");
     int32_t clef = LookUpClefName(type.c_str());
-    SetClef(clef, currentMeasure);
+    SetClef(clef, gImport.document.currentMeasure);
     // The notes that follow are placed for this clef even when its record failed.
-    currentClef = clef;
+    gImport.reader.currentClef = clef;
 }
 
 void SetKeySignature(int32_t keyCode, int16_t m) {
@@ -332,8 +329,8 @@ void SetKeySignature(int32_t keyCode, int16_t m) {
 void StartKeySignature(ScoreReader&, const xercesc::AttributeList& attributes) {
     LatinText type = AttributeText(attributes, "TYPE");
     int32_t code = LookUpKeyName(type.c_str());
-    SetKeySignature(code, currentMeasure);
-    currentKey = code;
+    SetKeySignature(code, gImport.document.currentMeasure);
+    gImport.reader.currentKey = code;
 }
 
 void SetTimeSignature(int beats, int beatUnit, int displayBeats, int displayUnit, int16_t m) {
@@ -363,7 +360,7 @@ static const FixedTimeRow kFixedTimes[] = {
 
 void StartTimeSignature(ScoreReader&, const xercesc::AttributeList& attributes) {
     LatinText type = AttributeText(attributes, "TYPE");
-    int16_t m = currentMeasure;
+    int16_t m = gImport.document.currentMeasure;
     for (const FixedTimeRow& row : kFixedTimes)
         if (type.equals(row.type)) {
             SetTimeSignature(row.beats, row.beatUnit, 0, 0, m);
@@ -403,7 +400,7 @@ void StartLayer(ScoreReader& reader, const xercesc::AttributeList& attributes) {
     ++reader.layerDepth;
     // A NUMBER beyond 16 bits must not wrap into the layers 1 to 4.
     int32_t number = AttributeNumber(attributes, "NUMBER");
-    currentLayer = number >= INT16_MIN && number <= INT16_MAX ? (int16_t)number : 0;
+    gImport.document.currentLayer = number >= INT16_MIN && number <= INT16_MAX ? (int16_t)number : 0;
     ForgetAlterations();
 }
 

@@ -247,7 +247,7 @@ TEST_F(ImportTest, ImportGoesOnWhenTheLogCannotBeCreated) {
                                "File name outside the package, skipped! 1/x.szf"}));
     EXPECT_EQ(StaffNumbers(), std::vector<int>{1});
     EXPECT_EQ(doc.measureCount(), 2);
-    EXPECT_EQ(gReportLog, nullptr);
+    EXPECT_EQ(gImport.run.reportLog, nullptr);
 }
 
 // What a part score carries that is not built is told in the report log at each score's end:

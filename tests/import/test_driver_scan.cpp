@@ -72,23 +72,23 @@ TEST(DirectoryOf, UpToAndIncludingTheLastSeparator) {
     };
     for (const DirectoryCase& c : cases) {
         DirectoryOf(c.path);
-        EXPECT_STREQ(gImportDirectory, c.directory) << c.path;
+        EXPECT_STREQ(gImport.run.importDirectory, c.directory) << c.path;
     }
     std::string deep = std::string(300, 'd') + "/x.zdf";
     DirectoryOf(deep.c_str());
-    EXPECT_EQ(strlen(gImportDirectory), (size_t)IMPORT_DIR_SIZE - 1);
+    EXPECT_EQ(strlen(gImport.run.importDirectory), (size_t)IMPORT_DIR_SIZE - 1);
 }
 
 class HeaderNames : public testsupport::HostFixture {
 protected:
     void SetUp() override {
         HostFixture::SetUp();
-        memset(gScoreDocuments, 0, sizeof gScoreDocuments);
-        gReportLog = fopen(dir.file("report.log").c_str(), "w+");
+        memset(gImport.run.scoreDocuments, 0, sizeof gImport.run.scoreDocuments);
+        gImport.run.reportLog = fopen(dir.file("report.log").c_str(), "w+");
     }
     void TearDown() override {
-        if (gReportLog) fclose(gReportLog);
-        gReportLog = nullptr;
+        if (gImport.run.reportLog) fclose(gImport.run.reportLog);
+        gImport.run.reportLog = nullptr;
         HostFixture::TearDown();
     }
     // Reads a header naming `names` and returns the list it made.
@@ -101,8 +101,8 @@ protected:
         ReadHeaderFileNames(header.c_str());
         ShowSkippedScoreFiles();
         Texts list;
-        for (int i = 0; i < IMPORT_LIST_ENTRIES && gScoreDocuments[i][0] != '\0'; ++i)
-            list.push_back(gScoreDocuments[i]);
+        for (int i = 0; i < IMPORT_LIST_ENTRIES && gImport.run.scoreDocuments[i][0] != '\0'; ++i)
+            list.push_back(gImport.run.scoreDocuments[i]);
         return list;
     }
     std::string Entry(const std::string& name) const { return dir.path() + "/" + name; }
@@ -113,7 +113,7 @@ protected:
         return texts;
     }
     std::string Log() {
-        fflush(gReportLog);
+        fflush(gImport.run.reportLog);
         return ReadFile(dir.file("report.log"));
     }
 
@@ -167,8 +167,8 @@ TEST_F(HeaderNames, ListHoldsTwoHundredFiftyFiveDocuments) {
 }
 
 TEST_F(HeaderNames, NoLogMeansNoLogLines) {
-    fclose(gReportLog);
-    gReportLog = nullptr;
+    fclose(gImport.run.reportLog);
+    gImport.run.reportLog = nullptr;
     EXPECT_EQ(Read({"1/x.szf", "2.a.szf"}), Texts{Entry("2.a.szf")});
     EXPECT_EQ(Alerts().size(), 1u);
 }

@@ -43,9 +43,9 @@ TEST_F(FigureBuildingTest, NoteWithoutAttributesIsAQuarterWithAFixedDownStem) {
     EXPECT_TRUE(Notehead(entry, 0).empty());
     EXPECT_EQ(Alerts(), std::vector<std::string>{NotImplemented("note", "DURATION", "")});
     EXPECT_EQ(Log(), "Error: unknown duration value for note 0 of layer 1 of measure 1 \n");
-    EXPECT_EQ(lastFigureId, 0);
-    EXPECT_EQ(lastNoteIndex, 1);
-    EXPECT_EQ(lastPitch, 2);
+    EXPECT_EQ(gImport.document.lastFigureId, 0);
+    EXPECT_EQ(gImport.document.lastNoteIndex, 1);
+    EXPECT_EQ(gImport.document.lastPitch, 2);
 }
 
 TEST_F(FigureBuildingTest, DurationsOfNotesAndRests) {
@@ -123,7 +123,7 @@ TEST_F(FigureBuildingTest, RestsStandAtTheirDurationsOffsetWithoutANoteEntryFlag
         EXPECT_EQ(NoteDisplacement(Note(entries[i], 0)), cases[i].displacement);
     }
     // Rests do not move the pitch an accidental looks for.
-    EXPECT_EQ(lastPitch, 0);
+    EXPECT_EQ(gImport.document.lastPitch, 0);
 }
 
 TEST_F(FigureBuildingTest, StemAndStatusFlags) {
@@ -243,8 +243,8 @@ TEST_F(FigureBuildingTest, ChordNotesTakeTheirGlyphFromTheChordDuration) {
     EXPECT_TRUE(Notehead(entries[0], 0).empty());
     EXPECT_EQ(Notehead(entries[0], 1), NoteheadData(2, 0xE1));
     EXPECT_EQ(Notehead(entries[1], 0), NoteheadData(1, 0xE2));
-    EXPECT_EQ(lastFigureId, 2);
-    EXPECT_EQ(lastNoteIndex, 1);
+    EXPECT_EQ(gImport.document.lastFigureId, 2);
+    EXPECT_EQ(gImport.document.lastNoteIndex, 1);
     EXPECT_TRUE(Alerts().empty());
 }
 
@@ -297,7 +297,8 @@ TEST_F(FigureBuildingTest, AccidentalsAreAbsoluteAgainstTheKey) {
         SCOPED_TRACE(std::string(c.key) + " " + c.height + " " + std::to_string(c.types.size()));
         zhost::Document fresh;
         zhost::SetCurrentDocument(&fresh);
-        ClearLastAccidentalNote();
+        ResetImportDocument();
+        gImport.document.currentLayer = 1;
         StaffWithMeasures(1, "TREBLE", c.key);
         zhost::CurrentSession().reset();
         Start(StartNote, {{"ID", "1"}, {"DURATION", "D1_4"}, {"HEIGHT", c.height}});
@@ -385,7 +386,7 @@ TEST_F(FigureBuildingTest, AccidentalHoldsForItsPitchToTheEndOfTheMeasureLayer) 
     Start(StartAccidental, {{"TYPE", "NATURAL"}});
     Start(StartLayer, {{"NUMBER", "2"}});
     Start(StartNote, {{"ID", "1"}, {"DURATION", "D1_4"}, {"HEIGHT", "1"}});
-    currentMeasure = 1;
+    gImport.document.currentMeasure = 1;
     Start(StartMeasure);
     Start(StartLayer, {{"NUMBER", "1"}});
     Start(StartNote, {{"ID", "1"}, {"DURATION", "D1_4"}, {"HEIGHT", "1"}});
@@ -442,8 +443,8 @@ TEST_F(FigureBuildingTest, ClefAndKeyChangesInALayerAreOnlyValidated) {
     auto entries = Layer();
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(NoteDisplacement(Note(entries[1], 0)), 2);
-    EXPECT_EQ(currentClef, 0);
-    EXPECT_EQ(currentKey, 3);
+    EXPECT_EQ(gImport.reader.currentClef, 0);
+    EXPECT_EQ(gImport.reader.currentKey, 3);
     EXPECT_EQ(Alerts(), (std::vector<std::string>{NotImplemented("clef", "TYPE", "bass"),
                                                   NotImplemented("keysignature", "type", "G")}));
     EXPECT_EQ(Log(),
@@ -453,17 +454,17 @@ TEST_F(FigureBuildingTest, ClefAndKeyChangesInALayerAreOnlyValidated) {
 
 TEST_F(FigureBuildingTest, FiguresWithoutAFrameBuildNothing) {
     StaffWithMeasures(1);
-    currentLayer = 5;
+    gImport.document.currentLayer = 5;
     Start(StartNote, {{"DURATION", "D1_4"}, {"HEAD", "X"}});
     Start(StartAccidental, {{"TYPE", "SHARP"}});
     Start(StartAugmentation, {{"DOTS", "1"}});
-    currentLayer = 1;
-    currentMeasure = 9;
+    gImport.document.currentLayer = 1;
+    gImport.document.currentMeasure = 9;
     Start(StartRest, {{"DURATION", "D1_4"}});
     Start(StartChord, {{"DURATION", "D1_4"}});
     Start(StartChordNote, {{"HEAD", "X"}});
     EndChord(reader);
-    currentMeasure = 1;
+    gImport.document.currentMeasure = 1;
     // An empty layer has no entry for a chord note, an accidental or dots.
     Start(StartChordNote, {{"ID", "1"}});
     Start(StartAccidental, {{"TYPE", "SHARP"}});

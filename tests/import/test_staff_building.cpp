@@ -32,12 +32,12 @@ TEST_F(StaffBuildingTest, LineCountGivesFiveOrOneLineStaffOrNone) {
         zhost::SetCurrentDocument(&fresh);
         zhost::CurrentSession().reset();
         RestartLog();
-        currentMeasure = 7;
+        gImport.document.currentMeasure = 7;
         if (c.size)
             Start(StartScore, {{"ID", "3"}, {"INSTRUMENT", "Flute"}, {"TABLATURESIZE1", c.size}});
         else
             Start(StartScore, {{"ID", "3"}, {"INSTRUMENT", "Flute"}});
-        EXPECT_EQ(currentMeasure, 0);
+        EXPECT_EQ(gImport.document.currentMeasure, 0);
         ASSERT_EQ(fresh.slots().size(), c.made ? 1u : 0u);
         if (!c.made) {
             EXPECT_EQ(Alerts(), std::vector<std::string>{NotImplemented("score", "TABLATURESIZE", "6")});
@@ -97,12 +97,12 @@ TEST_F(StaffBuildingTest, SecondDocumentReusesMeasuresAndAddsTheMissingOnes) {
 
 TEST_F(StaffBuildingTest, MeasureStepsTheProgressDisplay) {
     Start(StartScore, {{"ID", "1"}});
-    gProgress = HostProgressStart(0, 2, HOST_INTERFACE_VERSION);
+    gImport.document.progress = HostProgressStart(0, 2, HOST_INTERFACE_VERSION);
     Start(StartMeasure, {{"ID", "1"}, {"BARLINE", "SINGLE"}});
     Start(StartMeasure, {{"BARLINE", "WAVY"}});
     EXPECT_EQ(zhost::CurrentSession().progressSteps, 2);
     EXPECT_EQ(Alerts(), std::vector<std::string>{NotImplemented("measure", "BARLINE", "WAVY")});
-    HostProgressEnd(gProgress, 0, HOST_INTERFACE_VERSION);
+    HostProgressEnd(gImport.document.progress, 0, HOST_INTERFACE_VERSION);
 }
 
 uint16_t MeasureFlags(const zhost::Document& doc, int m) {
@@ -144,8 +144,8 @@ TEST_F(StaffBuildingTest, StartEndRefrainEndsHereAndStartsAtTheNextBarline) {
     }
     EXPECT_EQ(MeasureFlags(doc, 4) & 0xFF, 0x14);
     EXPECT_EQ(MeasureFlags(doc, 5) & 0xFF, 0x18);
-    EXPECT_FALSE(pendingStartRepeat);
-    EXPECT_EQ(lastStartRepeatMeasure, 5);
+    EXPECT_FALSE(gImport.reader.pendingStartRepeat);
+    EXPECT_EQ(gImport.reader.lastStartRepeatMeasure, 5);
 }
 
 TEST_F(StaffBuildingTest, OnlyTheFirstRepeatEndOfARunGetsTheBackwardRepeatRecord) {
@@ -157,13 +157,13 @@ TEST_F(StaffBuildingTest, OnlyTheFirstRepeatEndOfARunGetsTheBackwardRepeatRecord
     uint16_t key6[4] = {6, 0, 0, 0};
     doc.save(zhost::MakeKey(TAG_REPEAT_DETAIL, key6), detail, sizeof detail);
 
-    currentMeasure = 2;
+    gImport.document.currentMeasure = 2;
     Start(StartBarline, {{"TYPE", "START_REFRAIN"}});
-    currentMeasure = 6;
+    gImport.document.currentMeasure = 6;
     Start(StartBarline, {{"TYPE", "END_REFRAIN"}});
-    currentMeasure = 8;
+    gImport.document.currentMeasure = 8;
     Start(StartBarline, {{"TYPE", "START_REFRAIN"}});
-    currentMeasure = 12;
+    gImport.document.currentMeasure = 12;
     Start(StartBarline, {{"TYPE", "END_REFRAIN"}});
 
     zhost::Bytes repeat = Record(TAG_BACKWARD_REPEAT, {6, 0});
@@ -182,7 +182,7 @@ TEST_F(StaffBuildingTest, OnlyTheFirstRepeatEndOfARunGetsTheBackwardRepeatRecord
     EXPECT_TRUE(Record(TAG_BACKWARD_REPEAT, {12, 0}).empty());
     EXPECT_EQ(MeasureFlags(doc, 8) & 0xFF, 0x18);
     EXPECT_EQ(MeasureFlags(doc, 12) & 0xFF, 0x14);
-    EXPECT_TRUE(repeatRecordMade);
+    EXPECT_TRUE(gImport.run.repeatRecordMade);
     EXPECT_TRUE(Alerts().empty());
 }
 
@@ -192,9 +192,9 @@ TEST_F(StaffBuildingTest, RepeatRecordThatCannotBeCreatedIsReportedAndNotTriedAg
     uint8_t existing[BACKWARD_REPEAT_RECORD_SIZE] = {};
     uint16_t key[4] = {2, 0, 0, 0};
     doc.save(zhost::MakeKey(TAG_BACKWARD_REPEAT, key), existing, sizeof existing);
-    currentMeasure = 2;
+    gImport.document.currentMeasure = 2;
     Start(StartBarline, {{"TYPE", "END_REFRAIN"}});
-    currentMeasure = 3;
+    gImport.document.currentMeasure = 3;
     Start(StartBarline, {{"TYPE", "END_REFRAIN"}});
     EXPECT_EQ(Alerts(), std::vector<std::string>{"An error occured during create repeat struct "});
     EXPECT_EQ(Log(), "Fatal Error: i can't build repeat record for measure 2 \n");
@@ -215,7 +215,7 @@ TEST_F(StaffBuildingTest, ClefNamesGiveHostClefs) {
         Start(StartMeasure);
         ++m;
         Start(StartClef, {{"TYPE", c.type}, {"SIZE", "NORMAL"}});
-        EXPECT_EQ(currentClef, c.clef);
+        EXPECT_EQ(gImport.reader.currentClef, c.clef);
         zhost::Bytes record = Record(TAG_STAFF_MEASURE, {(uint16_t)CurrentStaffId(), (uint16_t)m, 0});
         ASSERT_EQ(record.size(), 12u);
         EXPECT_EQ(Word(record, 0), c.clef);
@@ -231,7 +231,7 @@ TEST_F(StaffBuildingTest, FailingClefRecordIsReportedAndTheClefStillPlacesNotes)
     Start(StartClef, {{"TYPE", "BASS"}});
     EXPECT_EQ(Alerts(), std::vector<std::string>{"An error occured during create clef "});
     EXPECT_EQ(Log(), "Fatal Error: i can't build clef for measure 1 \n");
-    EXPECT_EQ(currentClef, 3);
+    EXPECT_EQ(gImport.reader.currentClef, 3);
     Start(StartLayer, {{"NUMBER", "1"}});
     Start(StartNote, {{"ID", "1"}, {"DURATION", "D1_4"}, {"HEIGHT", "0"}});
     auto entries = Entries(CurrentStaffId(), 1, 1);
@@ -254,7 +254,7 @@ TEST_F(StaffBuildingTest, KeyNamesSetTheKeyWordAndTheCurrentKey) {
         EXPECT_EQ(LeGetU16(Record(TAG_MEASURE, {1, 0}).data(), MEASURE_OFF_KEY), c.word);
         EXPECT_EQ(HostKeySignatureAtMeasure(1, CurrentStaffId(), 0, 0, HOST_INTERFACE_VERSION),
                   (int16_t)c.word);
-        EXPECT_EQ(currentKey, c.code);
+        EXPECT_EQ(gImport.reader.currentKey, c.code);
     }
     EXPECT_TRUE(Alerts().empty());
 }
@@ -324,13 +324,13 @@ TEST_F(StaffBuildingTest, UnknownValuesFallBackWithAReport) {
         {StartBarline, "barline", "TYPE", "HEAVY", "Error: unknown barline type for measure 1 \n",
          [] {}, [] { EXPECT_EQ(MeasureFlags(zhost::CurrentDocument(), 1) & 0xFF, 0x10); }},
         {StartClef, "clef", "TYPE", "treble", "Error: unknown clef type for measure 1 \n",
-         [] { currentClef = 3; }, [] { EXPECT_EQ(currentClef, 0); }},
+         [] { gImport.reader.currentClef = 3; }, [] { EXPECT_EQ(gImport.reader.currentClef, 0); }},
         {StartKeySignature, "keysignature", "type", "H-dur",
          "Error: unknown key signature type for measure 1 \n",
          [&] { Start(StartKeySignature, {{"TYPE", "REM"}}); },
          [&] {
              EXPECT_EQ(LeGetU16(Record(TAG_MEASURE, {1, 0}).data(), MEASURE_OFF_KEY), 0x0002);
-             EXPECT_EQ(currentKey, 0);
+             EXPECT_EQ(gImport.reader.currentKey, 0);
          }},
         {StartTimeSignature, "timesignature", "type", "fraction",
          "Error: unknown time signature type for measure 1 \n", [] {},
@@ -357,14 +357,14 @@ TEST_F(StaffBuildingTest, MissingMeasureRecordMakesMeasureAttributesDoNothing) {
     Start(StartClef, {{"TYPE", "BASS"}});  // before any staff
     Start(StartScore, {{"ID", "1"}});
     for (int16_t m : {0, 4}) {  // before the first measure, and a measure that does not exist
-        currentMeasure = m;
+        gImport.document.currentMeasure = m;
         Start(StartBarline, {{"TYPE", "DOUBLE"}});
         Start(StartKeySignature, {{"TYPE", "REM"}});
         Start(StartTimeSignature, {{"TYPE", "C"}});
         Start(StartClef, {{"TYPE", "BASS"}});
         EXPECT_TRUE(Record(TAG_STAFF_MEASURE, {(uint16_t)CurrentStaffId(), (uint16_t)m, 0}).empty());
     }
-    EXPECT_EQ(currentClef, 3);
+    EXPECT_EQ(gImport.reader.currentClef, 3);
     EXPECT_EQ(doc.measureCount(), 0);
     EXPECT_TRUE(Record(TAG_STAFF_MEASURE, {0, 0, 0}).empty());
     EXPECT_TRUE(Alerts().empty());
@@ -375,13 +375,13 @@ TEST_F(StaffBuildingTest, MissingMeasureRecordMakesMeasureAttributesDoNothing) {
 // builds nothing, instead of the measure counter wrapping to negative numbers.
 TEST_F(StaffBuildingTest, MeasuresPastTheLargestNumberAreSkippedOnce) {
     Start(StartScore, {{"ID", "1"}});
-    currentMeasure = INT16_MAX;
+    gImport.document.currentMeasure = INT16_MAX;
     Start(StartMeasure);
-    EXPECT_EQ(currentMeasure, -1);
+    EXPECT_EQ(gImport.document.currentMeasure, -1);
     Start(StartMeasure);
     Start(StartBarline, {{"TYPE", "DOUBLE"}});
     Start(StartClef, {{"TYPE", "BASS"}});
-    EXPECT_EQ(currentMeasure, -1);
+    EXPECT_EQ(gImport.document.currentMeasure, -1);
     EXPECT_EQ(doc.measureCount(), 0);
     EXPECT_EQ(Alerts(), std::vector<std::string>{"Too many measures, the rest is skipped! "});
     EXPECT_EQ(Log(), "Error: too many measures, the measures after 32767 are skipped \n");

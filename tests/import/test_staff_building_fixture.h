@@ -28,35 +28,29 @@ protected:
     void SetUp() override {
         HostFixture::SetUp();
         logPath = dir.file("report.log");
-        gReportLog = std::fopen(logPath.c_str(), "w+");
-        currentMeasure = 0;
-        currentLayer = 1;
-        currentClef = 0;
-        currentKey = 0;
-        pendingStartRepeat = false;
-        lastStartRepeatMeasure = 0;
-        repeatRecordMade = false;
-        lastFigureId = 0;
-        lastNoteIndex = 0;
-        lastPitch = 0;
-        ClearLastAccidentalNote();
+        // A run and a document start afresh, and so does the reader's carried state.
+        ResetImportRun();
+        ResetImportDocument();
+        gImport.reader = ImportReaderState{};
+        gImport.run.reportLog = std::fopen(logPath.c_str(), "w+");
+        gImport.document.currentLayer = 1;
     }
 
     void TearDown() override {
         EndChord(reader);
-        if (gReportLog) std::fclose(gReportLog);
-        gReportLog = nullptr;
+        if (gImport.run.reportLog) std::fclose(gImport.run.reportLog);
+        gImport.run.reportLog = nullptr;
         HostFixture::TearDown();
     }
 
     // Starts the report log again, empty.
     void RestartLog() {
-        std::fclose(gReportLog);
-        gReportLog = std::fopen(logPath.c_str(), "w+");
+        std::fclose(gImport.run.reportLog);
+        gImport.run.reportLog = std::fopen(logPath.c_str(), "w+");
     }
 
     std::string Log() {
-        std::fflush(gReportLog);
+        std::fflush(gImport.run.reportLog);
         return testsupport::ReadFile(logPath);
     }
 
@@ -102,7 +96,7 @@ protected:
     void StaffWithMeasures(int measures, const char* clef = "TREBLE", const char* key = "DOM") {
         Start(StartScore, {{"ID", "1"}});
         for (int m = 0; m < measures; ++m) Start(StartMeasure);
-        currentMeasure = 1;
+        gImport.document.currentMeasure = 1;
         Start(StartClef, {{"TYPE", clef}});
         Start(StartKeySignature, {{"TYPE", key}});
         Start(StartLayer, {{"NUMBER", "1"}});

@@ -56,8 +56,8 @@ TEST_F(SymbolChecksTest, ReportsOfEachElementInTheirOrder) {
 }
 
 TEST_F(SymbolChecksTest, OrnamentAccessoryAccidentalsAreReportedAndLogged) {
-    currentLayer = 2;
-    currentMeasure = 7;
+    gImport.document.currentLayer = 2;
+    gImport.document.currentMeasure = 7;
     Start(StartOrnament, {{"TYPE", "TRILL"}});
     Start(StartOrnament, {{"TYPE", "WHIRL"}, {"UPDOWN", "SIDE"}, {"ACCSUP", "SHARP"}, {"ACCINF", "dflat"}});
     Start(StartOrnament, {{"ACCSUP", "NATURAL"}, {"ACCINF", "DFLAT"}});
