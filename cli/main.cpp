@@ -70,6 +70,8 @@ const char kImportStatuses[] =
 int main(int argc, char** argv) {
     CLI::App app{"zorve: runs the ZORVE XML export and import plug-ins on a host document file"};
     app.name("zorve");
+    // Options are --name only: a path that starts with "/" is a path on every system.
+    app.allow_windows_style_options(false);
     app.require_subcommand(1);
     app.set_version_flag("--version", "zorve " ZORVE_VERSION);
     zcli::CommonOptions common;

@@ -9,6 +9,7 @@
 #include "export/export_state.h"
 #include "export/plain_format.h"
 #include "export/text_encoding.h"
+#include "host/win_facilities.h"
 
 // The part score and the staff log are written through buffers of their own: the exporter
 // emits a few bytes at a time, and one large write per buffer costs far less than a stdio
@@ -83,7 +84,7 @@ void PutFormatted(OutputBuffer* out, FILE* file, const char* format, va_list arg
 // The exporter writes its files from one thread only, so stdio's per-call lock is not taken.
 bool WriteAll(FILE* file, const char* text, size_t length) {
     if (file == nullptr) return false;
-    return fwrite_unlocked(text, 1, length, file) == length;
+    return WIN_FWRITE_UNLOCKED(text, 1, length, file) == length;
 }
 
 void ScoreText(const char* text) { Put(&scoreOut, gExport.score, text, strlen(text)); }

@@ -178,11 +178,12 @@ void SaveDirectory() {
 
 // --- directory dialog -------------------------------------------------------------------
 
-int16_t DirectoryDialogProc(HostDialog dialog, uint32_t message, uintptr_t wParam, intptr_t,
-                            void* userData) {
+int16_t HOST_API DirectoryDialogProc(HostDialog dialog, uint32_t message, uintptr_t wParam,
+                                     intptr_t, void* userData) {
     DirectoryDialogData* data = (DirectoryDialogData*)userData;
     if (message == HOST_MSG_INITDIALOG) {
-        HostSetDialogItemText(dialog, EXPORT_ITEM_DIRECTORY_EDIT, data->buffer, HOST_INTERFACE_VERSION);
+        HostSetDialogItemText(dialog, EXPORT_ITEM_DIRECTORY_EDIT, data->buffer,
+                              HOST_INTERFACE_VERSION);
         return 1;
     }
     if (message != HOST_MSG_COMMAND) return 0;

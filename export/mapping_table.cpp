@@ -181,7 +181,7 @@ void ReadMappingTable(HostContext context, const char* directoryPrefix) {
     // would read as an empty table without the missing-table notice.
     std::error_code error;
     if (length > 0 && (size_t)length < sizeof(path) && std::filesystem::is_regular_file(path, error))
-        file = fopen(path, "r");
+        file = fopen(path, "rb");
     if (file == nullptr) {
         HostAlert(context, HOST_ALERT_NOTICE, kAlertNoTableFile, nullptr, HOST_INTERFACE_VERSION);
         return;

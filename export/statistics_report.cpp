@@ -29,8 +29,8 @@ int32_t ClampToInt32(int64_t value) {
     return (int32_t)value;
 }
 
-int16_t ReportProc(HostDialog dialog, uint32_t message, uintptr_t wParam, intptr_t,
-                   void* userData) {
+int16_t HOST_API ReportProc(HostDialog dialog, uint32_t message, uintptr_t wParam, intptr_t,
+                            void* userData) {
     const ExportStatistics* stats = (const ExportStatistics*)userData;
     if (message == HOST_MSG_INITDIALOG) {
         for (const ReportItem& group : kReportItems)

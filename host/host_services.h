@@ -8,6 +8,20 @@
 #include <stdint.h>
 #include "host/selection_region.h"
 
+// The calling convention of the host services and of the callbacks the host makes: the
+// standard Windows one on Windows, the platform's own elsewhere.
+#if defined(_WIN32)
+#define HOST_API __stdcall
+#else
+#define HOST_API
+#endif
+
+#if defined(_WIN32)
+#include "host/entry_frame_win32.h"
+#else
+#include "host/entry_frame_posix.h"
+#endif
+
 #define HOST_INTERFACE_VERSION 0x5000005u
 
 #ifdef __cplusplus
@@ -20,15 +34,10 @@ typedef struct HostContextRecord* HostContext;
 typedef struct HostDialogRecord* HostDialog;
 typedef int32_t HostProgress;
 
-// The entry frame: the music of one layer of one measure of one staff, as a copy that the
-// plug-in holds between load and release. `entries` points at `count` entry records of
-// ENTRY_RECORD_SIZE bytes each (see host/entry_records.h). The host keeps more after these
-// two fields; plug-ins only read and write these.
-typedef struct HostEntryFrame {
-    uint8_t* entries;
-    int16_t count;
-} HostEntryFrame;
-
+// The entry frame (HostEntryFrame): the music of one layer of one measure of one staff, as a
+// copy that the plug-in holds between load and release. Its `entries` point at `count` entry
+// records of ENTRY_RECORD_SIZE bytes each (host/entry_records.h). Its layout is the host's
+// on Windows and the stand-in's own elsewhere, where a pointer does not fit its 32-bit field.
 // Alert kinds.
 #define HOST_ALERT_NOTICE 0x20
 #define HOST_ALERT_QUESTION 0x21
@@ -44,78 +53,79 @@ typedef struct HostEntryFrame {
 
 // A dialog procedure gets (dialog, message, first parameter, second parameter, user data)
 // and returns 1 when it handled the message, 0 otherwise.
-typedef int16_t (*HostDialogProc)(HostDialog dialog, uint32_t message, uintptr_t wParam,
-                                  intptr_t lParam, void* userData);
+typedef int16_t(HOST_API* HostDialogProc)(HostDialog dialog, uint32_t message,
+                                          uintptr_t wParam, intptr_t lParam, void* userData);
 
 // --- records ---------------------------------------------------------------------------
 // Load: with a null buffer only *size is set to the record's size. Otherwise at most *size
 // bytes are copied into the buffer; *size is then set to the record's full size.
 // Result nonzero when the record exists.
-int16_t HostLoadRecord(uint32_t tag, const uint16_t* key, void* buffer, uint32_t* size,
-                       uint32_t version);
+int16_t HOST_API HostLoadRecord(uint32_t tag, const uint16_t* key, void* buffer, uint32_t* size,
+                                uint32_t version);
 // Save: writes the record (creating or replacing it) with `size` bytes of `data`.
-void HostSaveRecord(uint32_t tag, const uint16_t* key, const void* data, uint32_t size,
-                    uint32_t version);
+void HOST_API HostSaveRecord(uint32_t tag, const uint16_t* key, const void* data, uint32_t size,
+                             uint32_t version);
 // Create: fails (0) when the record exists. A key whose first word is 0xFFFF gets the next
 // free number for that tag, written back into key[0]. Null data creates `size` zero bytes.
-int16_t HostCreateRecord(uint32_t tag, uint16_t* key, const void* data, uint32_t size,
-                         uint32_t version);
-void HostDeleteRecord(uint32_t tag, const uint16_t* key, uint32_t version);
+int16_t HOST_API HostCreateRecord(uint32_t tag, uint16_t* key, const void* data, uint32_t size,
+                                  uint32_t version);
+void HOST_API HostDeleteRecord(uint32_t tag, const uint16_t* key, uint32_t version);
 
 // --- entry frames ----------------------------------------------------------------------
 // layer is 0-based (0..3); `one` is the constant 1. Null when the slot, measure or layer
 // does not exist.
-HostEntryFrame* HostLoadEntryFrame(int16_t listWord, int16_t slot, int16_t measure,
-                                   int16_t layer, int16_t one, uint32_t version);
+HostEntryFrame* HOST_API HostLoadEntryFrame(int16_t listWord, int16_t slot, int16_t measure,
+                                            int16_t layer, int16_t one, uint32_t version);
 // Writes the frame back: entries whose number is 0 get entry numbers, notes whose ID is 0
 // get IDs (1, 2, ... in note order), and positions are recomputed.
-void HostSaveEntryFrame(HostEntryFrame* frame, uint32_t version);
-void HostReleaseEntryFrame(HostEntryFrame* frame, uint32_t version);
+void HOST_API HostSaveEntryFrame(HostEntryFrame* frame, uint32_t version);
+void HOST_API HostReleaseEntryFrame(HostEntryFrame* frame, uint32_t version);
 // Inserts `count` blank entries at index `position`; the frame's pointer and count then
 // describe the grown array. Result nonzero on success.
-int16_t HostInsertEntries(HostEntryFrame* frame, int16_t position, int16_t count,
-                          uint32_t version);
+int16_t HOST_API HostInsertEntries(HostEntryFrame* frame, int16_t position, int16_t count,
+                                   uint32_t version);
 
 // --- document ----------------------------------------------------------------------------
 // Staff id of a slot (1-based) in the given list word; 0 when there is none.
-int16_t HostStaffSlotToStaffId(int16_t slot, int16_t listWord, uint32_t version);
+int16_t HOST_API HostStaffSlotToStaffId(int16_t slot, int16_t listWord, uint32_t version);
 // The key value of a measure (high byte mode, low byte signed accidental count).
-int16_t HostKeySignatureAtMeasure(int16_t measure, int16_t staffId, int16_t zero1,
-                                  int16_t zero2, uint32_t version);
+int16_t HOST_API HostKeySignatureAtMeasure(int16_t measure, int16_t staffId, int16_t zero1,
+                                           int16_t zero2, uint32_t version);
 // The third pointer gets the whole document's region; the first two, when not null, the
 // same (the stand-in has no separate selection).
-void HostGetDocumentRegion(SelectionRegion* first, SelectionRegion* second,
-                           SelectionRegion* whole, uint32_t version);
-void HostUpdateRegion(const SelectionRegion* region, int16_t zero, uint32_t version);
-void HostRefreshRegion(const SelectionRegion* region, uint32_t version);
-void HostLayoutUpdate(int16_t a, int16_t b, uint32_t version);
+void HOST_API HostGetDocumentRegion(SelectionRegion* first, SelectionRegion* second,
+                                    SelectionRegion* whole, uint32_t version);
+void HOST_API HostUpdateRegion(const SelectionRegion* region, int16_t zero, uint32_t version);
+void HOST_API HostRefreshRegion(const SelectionRegion* region, uint32_t version);
+void HOST_API HostLayoutUpdate(int16_t a, int16_t b, uint32_t version);
 // Inserts `count` empty measures before measure `before`.
-void HostInsertMeasures(int16_t before, int16_t count, uint32_t version);
+void HOST_API HostInsertMeasures(int16_t before, int16_t count, uint32_t version);
 
 // --- progress ----------------------------------------------------------------------------
-HostProgress HostProgressStart(int16_t zero, int32_t totalSteps, uint32_t version);
+HostProgress HOST_API HostProgressStart(int16_t zero, int32_t totalSteps, uint32_t version);
 // Returns 0 when the user cancelled.
-int16_t HostProgressStep(HostProgress handle, int16_t one, int16_t staffId, int16_t measure,
-                         int16_t minusOne, uint32_t version);
-void HostProgressEnd(HostProgress handle, int16_t cancelled, uint32_t version);
+int16_t HOST_API HostProgressStep(HostProgress handle, int16_t one, int16_t staffId,
+                                  int16_t measure, int16_t minusOne, uint32_t version);
+void HOST_API HostProgressEnd(HostProgress handle, int16_t cancelled, uint32_t version);
 
 // --- alerts and dialogs ------------------------------------------------------------------
 // Shows the plug-in's string `stringId` (when not 0) followed by `extra` (when not null).
 // With context, kind and id all 0 only `extra` is shown. A question returns HOST_ANSWER_YES
 // or HOST_ANSWER_NO; a notice returns 1.
-int16_t HostAlert(HostContext context, int16_t kind, int16_t stringId, const char* extra,
-                  uint32_t version);
+int16_t HOST_API HostAlert(HostContext context, int16_t kind, int16_t stringId, const char* extra,
+                           uint32_t version);
 // Runs dialog template `dialogId` of the plug-in modally; returns after end dialog.
-int16_t HostRunModalDialog(int16_t dialogId, HostDialogProc proc, HostContext context,
-                           int16_t flag, void* userData, uint32_t version);
-void HostEndDialog(HostDialog dialog, uint32_t version);
+int16_t HOST_API HostRunModalDialog(int16_t dialogId, HostDialogProc proc, HostContext context,
+                                    int16_t flag, void* userData, uint32_t version);
+void HOST_API HostEndDialog(HostDialog dialog, uint32_t version);
 // Copies at most capacity - 1 characters and a NUL; returns the number copied.
-int16_t HostGetDialogItemText(HostDialog dialog, int16_t item, char* buffer, int16_t capacity,
-                              uint32_t version);
-void HostSetDialogItemText(HostDialog dialog, int16_t item, const char* text, uint32_t version);
-void HostSetDialogItemNumber(HostDialog dialog, int16_t item, int16_t zero, int32_t value,
-                             uint32_t version);
-void HostFocusDialogItem(HostDialog dialog, int16_t item, uint32_t version);
+int16_t HOST_API HostGetDialogItemText(HostDialog dialog, int16_t item, char* buffer,
+                                       int16_t capacity, uint32_t version);
+void HOST_API HostSetDialogItemText(HostDialog dialog, int16_t item, const char* text,
+                                    uint32_t version);
+void HOST_API HostSetDialogItemNumber(HostDialog dialog, int16_t item, int16_t zero, int32_t value,
+                                      uint32_t version);
+void HOST_API HostFocusDialogItem(HostDialog dialog, int16_t item, uint32_t version);
 
 #ifdef __cplusplus
 }

@@ -16,31 +16,35 @@
 #define MENU_OFF_WORD1 192
 #define MENU_OFF_WORD2 194
 
-#if defined(__GNUC__)
-#define PLUGIN_EXPORT __attribute__((visibility("default")))
-#else
+// Entry points use the host's calling convention (HOST_API). On Windows the library's module
+// definition file names the six exports; elsewhere they are the library's visible symbols.
+#if defined(_WIN32) || !defined(__GNUC__)
 #define PLUGIN_EXPORT
+#else
+#define PLUGIN_EXPORT __attribute__((visibility("default")))
 #endif
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
-PLUGIN_EXPORT uint32_t FinaleExtensionVersion(uint32_t unused);
-PLUGIN_EXPORT int16_t FinaleExtensionInit(uint32_t unused, uint32_t* out);
-PLUGIN_EXPORT int16_t FinaleExtensionEnumerate(uint32_t unused, int16_t menuIndex, void* menuBlock);
-PLUGIN_EXPORT int16_t FinaleExtensionGetMenuStatus(uint32_t unused);
-PLUGIN_EXPORT int16_t FinaleExtensionInvoke(HostContext context, int16_t menuIndex,
-                                            SelectionRegion* first, SelectionRegion* second);
-PLUGIN_EXPORT void FinaleExtensionTerminate(uint32_t unused);
+PLUGIN_EXPORT uint32_t HOST_API FinaleExtensionVersion(uint32_t unused);
+PLUGIN_EXPORT int16_t HOST_API FinaleExtensionInit(uint32_t unused, uint32_t* out);
+PLUGIN_EXPORT int16_t HOST_API FinaleExtensionEnumerate(uint32_t unused, int16_t menuIndex,
+                                                        void* menuBlock);
+PLUGIN_EXPORT int16_t HOST_API FinaleExtensionGetMenuStatus(uint32_t unused);
+PLUGIN_EXPORT int16_t HOST_API FinaleExtensionInvoke(HostContext context, int16_t menuIndex,
+                                                     SelectionRegion* first,
+                                                     SelectionRegion* second);
+PLUGIN_EXPORT void HOST_API FinaleExtensionTerminate(uint32_t unused);
 
 #ifdef __cplusplus
 }
 #endif
 
-typedef uint32_t (*PluginVersionFn)(uint32_t);
-typedef int16_t (*PluginInitFn)(uint32_t, uint32_t*);
-typedef int16_t (*PluginEnumerateFn)(uint32_t, int16_t, void*);
-typedef int16_t (*PluginMenuStatusFn)(uint32_t);
-typedef int16_t (*PluginInvokeFn)(HostContext, int16_t, SelectionRegion*, SelectionRegion*);
-typedef void (*PluginTerminateFn)(uint32_t);
+typedef uint32_t(HOST_API* PluginVersionFn)(uint32_t);
+typedef int16_t(HOST_API* PluginInitFn)(uint32_t, uint32_t*);
+typedef int16_t(HOST_API* PluginEnumerateFn)(uint32_t, int16_t, void*);
+typedef int16_t(HOST_API* PluginMenuStatusFn)(uint32_t);
+typedef int16_t(HOST_API* PluginInvokeFn)(HostContext, int16_t, SelectionRegion*, SelectionRegion*);
+typedef void(HOST_API* PluginTerminateFn)(uint32_t);

@@ -1,16 +1,30 @@
 // The few operating-system facilities the plug-ins use besides the host services: string
 // resources, the per-user registry, path splitting, directory creation, the folder
 // operations that put a package in place, and the plain-file writing that keeps an imported
-// package from leading a write anywhere else. The stand-in platform implements them; the
-// plug-ins compose paths with WIN_PATH_SEPARATOR.
+// package from leading a write anywhere else. On Windows they are the system's own
+// (host/win32/, linked into each plug-in); elsewhere the stand-in platform provides them.
+// The plug-ins compose paths with WIN_PATH_SEPARATOR.
 #pragma once
 #include <stdint.h>
 #include <stdio.h>
 #include "host/plugin_module.h"
 
+#if defined(_WIN32)
+#define WIN_PATH_SEPARATOR '\\'
+#define WIN_PATH_SEPARATOR_STR "\\"
+#else
 #define WIN_PATH_SEPARATOR '/'
 #define WIN_PATH_SEPARATOR_STR "/"
+#endif
 #define WIN_MAX_PATH 260
+
+// The C runtime's write that takes no stream lock (a plug-in writes from one thread);
+// msvcrt.dll has none, so there it is the plain one.
+#if defined(_WIN32)
+#define WIN_FWRITE_UNLOCKED fwrite
+#else
+#define WIN_FWRITE_UNLOCKED fwrite_unlocked
+#endif
 
 // Registry results.
 #define WIN_ERROR_SUCCESS 0

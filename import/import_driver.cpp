@@ -175,8 +175,8 @@ static void ImportChosenFile(HostDialog dialog) {
     HostRefreshRegion(&region, V);
 }
 
-int16_t ImportDialogProc(HostDialog dialog, uint32_t message, uintptr_t wParam, intptr_t,
-                         void*) {
+int16_t HOST_API ImportDialogProc(HostDialog dialog, uint32_t message, uintptr_t wParam,
+                                  intptr_t, void*) {
     if (message != HOST_MSG_COMMAND) return 0;
     switch (wParam & 0xFFFF) {
     case HOST_CONTROL_CANCEL:

@@ -65,8 +65,8 @@ void ReportNotImplemented(const char* element, const char* attribute, const char
 
 // --- driver (import_driver.cpp) ---------------------------------------------------------------------
 void ShowImportDialog(HostContext context, int16_t menuIndex);
-int16_t ImportDialogProc(HostDialog dialog, uint32_t message, uintptr_t wParam, intptr_t lParam,
-                         void* unused);
+int16_t HOST_API ImportDialogProc(HostDialog dialog, uint32_t message, uintptr_t wParam,
+                                  intptr_t lParam, void* unused);
 int16_t CountTags(const char* path, const char* name);
 void ReadHeaderFileNames(const char* path);
 void DirectoryOf(const char* path);

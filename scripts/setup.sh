@@ -6,8 +6,11 @@
 #   scripts/setup.sh --tests   that, and the tools of the tests: GoogleTest, Google Benchmark,
 #                              clang for the fuzz targets, Valgrind, dpkg-dev for the Debian
 #                              package test, Chromium for the screenshot test unless
-#                              ZORVE_WITH_BROWSER=0 and MuseScore 3 for the real-music tests
-#                              unless ZORVE_WITH_MUSESCORE=0
+#                              ZORVE_WITH_BROWSER=0, MuseScore 3 for the real-music tests
+#                              unless ZORVE_WITH_MUSESCORE=0, and for the Windows build and its
+#                              tests under Wine unless ZORVE_WITH_WINDOWS=0: mingw-w64, Wine
+#                              with its 32-bit part (adding the i386 architecture) and
+#                              GoogleTest's sources
 set -euo pipefail
 
 build=(build-essential cmake pkg-config libxerces-c-dev nlohmann-json3-dev libcli11-dev
@@ -20,6 +23,9 @@ if [ "${1:-}" = "--tests" ]; then
   if [ "${ZORVE_WITH_BROWSER:-1}" = 1 ]; then wanted+=(chromium); fi
   # MuseScore 3 makes MusicXML of its demo scores for the real-music tests.
   if [ "${ZORVE_WITH_MUSESCORE:-1}" = 1 ]; then wanted+=(musescore3); fi
+  if [ "${ZORVE_WITH_WINDOWS:-1}" = 1 ]; then
+    wanted+=(g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 googletest)
+  fi
 elif [ $# -gt 0 ]; then
   echo "usage: $0 [--tests]" >&2
   exit 2
@@ -34,6 +40,9 @@ if [ ${#need[@]} -gt 0 ]; then
   SUDO=""
   [ "$(id -u)" -eq 0 ] || SUDO="sudo"
   echo "setup: installing ${need[*]}"
+  if [[ " ${need[*]} " == *" wine32:i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $SUDO dpkg --add-architecture i386
+  fi
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${need[@]}"

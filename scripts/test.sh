@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: a normal build, then the same tests built with
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the plug-ins' code paths under
-# Valgrind (normal build) and each fuzz target for a bounded time ($FUZZ_SECONDS, default 60).
-# Each step prints how long it took; on two cores the whole run takes about 17 minutes
-# (normal build and tests 3, sanitizer build and tests 7, Valgrind 1, fuzzing 6).
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the Windows build with its tests under
+# Wine (unless ZORVE_WITH_WINDOWS=0), the plug-ins' code paths under Valgrind (normal build)
+# and each fuzz target for a bounded time ($FUZZ_SECONDS, default 60).
+# Each step prints how long it took; on two cores the whole run takes about 23 minutes
+# (normal build and tests 3, sanitizer build and tests 7, Windows 6 on a first run, which also
+# builds Xerces-C++ for it, Valgrind 1, fuzzing 6).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh --tests  # Chromium too, for the screenshot test, unless ZORVE_WITH_BROWSER=0
@@ -29,5 +31,9 @@ step "normal build" build_and_test build
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 step "sanitizer build (ASan + UBSan)" build_and_test build-asan -DZORVE_SANITIZE=ON
 unset ASAN_OPTIONS UBSAN_OPTIONS
+if [ "${ZORVE_WITH_WINDOWS:-1}" = 1 ]; then
+  step "Windows build, its tests under Wine, and its files against the Linux build's" \
+    bash scripts/build-windows.sh build-windows --test --compare build
+fi
 step "Valgrind memcheck (normal build)" bash scripts/valgrind.sh build
 step "fuzz targets" bash scripts/fuzz.sh

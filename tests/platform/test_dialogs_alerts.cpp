@@ -43,7 +43,8 @@ struct ProcLog {
     bool ignoreCommands = false;    // a broken procedure that never ends its dialog
 };
 
-int16_t PathProc(HostDialog dialog, uint32_t message, uintptr_t wParam, intptr_t, void* data) {
+int16_t HOST_API PathProc(HostDialog dialog, uint32_t message, uintptr_t wParam, intptr_t,
+                          void* data) {
     ProcLog* log = (ProcLog*)data;
     char text[16];
     if (message == HOST_MSG_INITDIALOG) {
@@ -68,7 +69,8 @@ int16_t PathProc(HostDialog dialog, uint32_t message, uintptr_t wParam, intptr_t
     return 1;
 }
 
-int16_t ReportProc(HostDialog dialog, uint32_t message, uintptr_t wParam, intptr_t, void* data) {
+int16_t HOST_API ReportProc(HostDialog dialog, uint32_t message, uintptr_t wParam, intptr_t,
+                            void* data) {
     ProcLog* log = (ProcLog*)data;
     if (message == HOST_MSG_INITDIALOG) {
         const int items[4] = {3, 103, 4, 104};

@@ -39,10 +39,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "cli/score_compare.h"
+#include "platform/document_file.h"
 #include "host/entry_records.h"
 #include "host/record_tags.h"
 #include "host/selection_region.h"
@@ -186,6 +188,8 @@ struct Trip {
     const SelectionRegion* region = nullptr;  // null: the whole document
     zhost::Document* target = nullptr;        // the document open before the import
     bool complete = true;                     // the host completes the import
+    std::string keep;                         // not empty: the package and the imported
+                                              // document are kept in this folder
 };
 
 // Exports `original`, imports the package into `trip.target` and returns the differences
@@ -212,6 +216,14 @@ std::vector<std::string> RoundTrip(zhost::Document& original, const Trip& trip) 
                               [&](const std::string& line) { problems.push_back(line); });
         if (!problems.empty()) return {"completion problems:\n" + Lines(problems)};
     }
+    if (!trip.keep.empty()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(trip.keep, ignored);
+        std::filesystem::copy(dir.file("song.zdf"), trip.keep + "/song.zdf",
+                              std::filesystem::copy_options::recursive, ignored);
+        std::string error;
+        zhost::SaveDocumentFile(trip.keep + "/imported.json", *trip.target, true, &error);
+    }
 
     ScoreView whole = zcli::ReadScoreView(original);
     ScoreView expected = ExpectedAfterRoundTrip(original, trip.complete);
@@ -225,7 +237,9 @@ std::vector<std::string> RoundTrip(zhost::Document& original, const Trip& trip) 
     return zcli::CompareScores(expected, zcli::ReadScoreView(*trip.target));
 }
 
-// ZORVE_ROUNDTRIP_SEED=n replays one document; ZORVE_ROUNDTRIP_COUNT=n runs n of them.
+// ZORVE_ROUNDTRIP_SEED=n replays one document; ZORVE_ROUNDTRIP_COUNT=n runs n of them;
+// ZORVE_ROUNDTRIP_KEEP=DIR keeps each document's package and what was imported from it in
+// DIR/seed-n, so that two builds can be compared byte for byte.
 uint64_t EnvNumber(const char* name, uint64_t fallback) {
     const char* value = getenv(name);
     return value != nullptr && *value != '\0' ? strtoull(value, nullptr, 10) : fallback;
@@ -246,6 +260,8 @@ TEST(RoundTrip, RandomDocumentsComeBackAsTheyWereExported) {
         if (seed % 4 == 0) roundtrip::BuildRandomScore(seed + 1000000, roundtrip::ScoreShape{}, target);
         Trip trip;
         trip.target = &target;
+        if (const char* keep = getenv("ZORVE_ROUNDTRIP_KEEP"))
+            trip.keep = std::string(keep) + "/seed-" + std::to_string(seed);
         SelectionRegion region = zhost::WholeDocumentRegion(original);
         if (seed % 3 == 0) {
             roundtrip::Random r(seed + 2000000);

@@ -1,6 +1,6 @@
 #include "tests/support/host_fixture.h"
 
-#include <stdlib.h>
+#include "platform/system.h"
 
 namespace testsupport {
 
@@ -12,14 +12,14 @@ void HostFixture::SetUp() {
 void HostFixture::TearDown() {
     if (context != nullptr) zhost::FreeHostContext(context);
     context = nullptr;
-    if (ownRegistry_) unsetenv("ZORVE_REGISTRY");
+    if (ownRegistry_) zhost::UseRegistry("");
     zhost::CurrentSession().resetSilent();
     zhost::SetCurrentDocument(nullptr);
 }
 
 std::string HostFixture::UseOwnRegistry() {
     std::string registry = dir.file("registry.json");
-    setenv("ZORVE_REGISTRY", registry.c_str(), 1);
+    zhost::UseRegistry(registry);
     ownRegistry_ = true;
     return registry;
 }

@@ -1,13 +1,12 @@
 #include "tests/support/test_support.h"
 
-#include <dirent.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include <xercesc/framework/MemBufInputSource.hpp>
@@ -17,13 +16,24 @@
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLString.hpp>
 
+#include "platform/system.h"
+
 namespace testsupport {
 
+// A name nobody else holds: create_directory fails when the folder exists.
 TempDir::TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "zorve-test-XXXXXX").string();
-    std::vector<char> buf(tmpl.begin(), tmpl.end());
-    buf.push_back('\0');
-    if (mkdtemp(buf.data()) != nullptr) path_ = buf.data();
+    static std::mt19937_64 random(std::random_device{}() ^ (uint64_t)time(nullptr));
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char name[32];
+        snprintf(name, sizeof name, "zorve-test-%012llx", (unsigned long long)(random() >> 16));
+        std::filesystem::path candidate = base / name;
+        if (std::filesystem::create_directory(candidate, ec)) {
+            path_ = candidate.generic_string();
+            return;
+        }
+    }
 }
 
 TempDir::~TempDir() {
@@ -102,6 +112,10 @@ bool ParsesWithXerces(const std::string& path, std::string* error) {
 }
 
 std::string TestDataDir() { return ZORVE_TEST_DATA_DIR; }
-std::string BinDir() { return ZORVE_BIN_DIR; }
+// The tests are built beside the programs and plug-ins they run.
+std::string BinDir() {
+    std::string own = zhost::ProgramDirectory();
+    return own.empty() ? ZORVE_BIN_DIR : own;
+}
 
 }  // namespace testsupport

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# zorve.exe end to end on the bundled sample: export with the mapping table beside the
+# package, a second export into the same folder after the overwrite question, import of the
+# header document, and show and diff of what came back.
+#   sample_command_test.sh WINE_RUN ZORVE_EXE SOURCE_DIR
+set -euo pipefail
+wine_run=$1 zorve=$2 source=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+z() { "$wine_run" "$zorve" "$@"; }
+cp "$source/samples/ExportZORVEXML.tab" .
+z export "$source/samples/sample.json" --to minuet --registry "$work/registry" --report report.json --quiet
+[ "$(ls minuet.zdf | tr '\n' ' ')" = "1.minuet.log 1.minuet.szf 2.minuet.log 2.minuet.szf minuet.szf minuet.zdf " ] ||
+  { echo "package holds: $(ls minuet.zdf)"; exit 1; }
+grep -q '"45"' report.json || { echo "no report numbers"; cat report.json; exit 1; }
+if grep -q $'\r' minuet.zdf/minuet.zdf minuet.zdf/1.minuet.log; then echo "CR LF line ends"; exit 1; fi
+# The registry of the run offers the same folder again: the overwrite question is answered.
+z export "$source/samples/sample.json" --registry "$work/registry" --alerts alerts.json --quiet
+grep -q '"id": 9' alerts.json || { echo "no overwrite question"; cat alerts.json; exit 1; }
+z import minuet.zdf/minuet.zdf --save imported.json --quiet
+# The sample's ties, slurs and tuplets are not built on import, and the report log says so.
+grep -q "^Error: TIE horizontals not built in staff 2" minuet.zdf/report.log ||
+  { echo "report log:"; cat minuet.zdf/report.log; exit 1; }
+z show imported.json | head -n 3
+z diff "$source/samples/sample.json" imported.json > diff.txt || true
+echo "sample exported and imported by zorve.exe"
