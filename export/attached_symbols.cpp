@@ -16,10 +16,10 @@
 namespace {
 
 // The longest text expression read.
-const uint32_t kTextDefTextMax = 4095;
+constexpr uint32_t kTextDefTextMax = 4095;
 
 // Context flags of attach-from-table for an anchorage.
-const int kAnchorageContext = -1;
+constexpr int kAnchorageContext = -1;
 
 struct TextDefinition {
     uint16_t flags;
@@ -86,10 +86,10 @@ struct MeasureTextLogs {
     const char* singleChar;  // takes the definition number
     const char* textual;     // takes the definition flags and the text
 };
-const MeasureTextLogs kScoreExpressionLogs = {
+constexpr MeasureTextLogs kScoreExpressionLogs = {
     "Score/Measure Expression: Single Font Char %d --- \n",
     "Score/measure Expression Textual: flag %x, text %s \n"};
-const MeasureTextLogs kStaffOnlyExpressionLogs = {
+constexpr MeasureTextLogs kStaffOnlyExpressionLogs = {
     "Score/Measure/Staff Only Expression: Single Font Char %d --- \n",
     "Score/measure Expression Textual: flag %x, text %s \n"};
 

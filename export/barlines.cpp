@@ -23,7 +23,7 @@ struct RepeatText {
     const char* logFormat;
     const char* elementFormat;
 };
-const RepeatText kRepeatTexts[] = {
+constexpr RepeatText kRepeatTexts[] = {
     {1, kPassJumps, "Repeat Text: D.C. al Fine, target %d\n",
      "<jump TYPE=\"TEXT\">D.C. al Fine</jump>"},
     {2, kPassJumps, "Repeat Text: D.C. al Coda, target %d\n",
@@ -61,7 +61,7 @@ struct BarlineKind {
     int type;      // index into zorve::kBarlineTypes
     int lineType;  // index into zorve::kLineTypes, or kLineNone
 };
-const BarlineKind kBarlineKinds[] = {
+constexpr BarlineKind kBarlineKinds[] = {
     {1, "Measure with single and standard barline: thin | \n", kBarSingle, kLineNone},
     {2, "Measure with double barline: this | thin | \n", kBarDouble, kLineNone},
     {3, "Measure with single dashed simple standard barline: this dashed | \n", kBarSingle,

@@ -15,7 +15,7 @@ struct DurationRow {
     const char* logLine;
 };
 
-const DurationRow kDurations[] = {
+constexpr DurationRow kDurations[] = {
     {16, zorve::kD1_256, 0, "Durate of 1/256\n"},
     {24, zorve::kD1_256, 1, "Durate of 1/256 plus 1 dot \n"},
     {28, zorve::kD1_256, 2, "Durate of 1/256 plus 2 dots \n"},

@@ -11,12 +11,12 @@
 #include "export/text_encoding.h"
 #include "host/win_facilities.h"
 
+namespace {
+
 // The part score and the staff log are written through buffers of their own: the exporter
 // emits a few bytes at a time, and one large write per buffer costs far less than a stdio
 // call per piece. A write that does not fit an empty buffer goes to the file directly.
-#define OUTPUT_BUFFER_SIZE (64 * 1024)
-
-namespace {
+constexpr int OUTPUT_BUFFER_SIZE = 64 * 1024;
 
 struct OutputBuffer {
     FILE* file;  // the file the pending bytes belong to

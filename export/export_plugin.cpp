@@ -13,7 +13,7 @@ struct MenuField {
     unsigned offset;
     uint32_t stringId;
 };
-const MenuField kMenuFields[] = {
+constexpr MenuField kMenuFields[] = {
     {MENU_OFF_COMMAND, EXPORT_STRING_MENU_COMMAND},
     {MENU_OFF_DESCRIPTION, EXPORT_STRING_MENU_DESCRIPTION},
     {MENU_OFF_NAME, EXPORT_STRING_MENU_NAME},

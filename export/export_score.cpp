@@ -33,10 +33,10 @@
 
 namespace {
 
-const char kRegistryKey[] = "Software\\FinalePlugIn";
-const char kRegistryValue[] = "Export-ZORVEXML";
+constexpr char kRegistryKey[] = "Software\\FinalePlugIn";
+constexpr char kRegistryValue[] = "Export-ZORVEXML";
 
-#define NAME_BUFFER_SIZE 100  // a name is at most 99 characters
+constexpr int NAME_BUFFER_SIZE = 100;  // a name is at most 99 characters
 
 // The staff flags that are worth a log line; only the first one set (in this order) is
 // logged.
@@ -44,7 +44,7 @@ struct StaffFlagLine {
     uint16_t bit;
     const char* line;
 };
-const StaffFlagLine kStaffFlagLines[] = {
+constexpr StaffFlagLine kStaffFlagLines[] = {
     {STAFF_FLAG_FLAT_BEAMS, "Flat Beams\n"},
     {STAFF_FLAG_PERCUSSION, "Do Percussion\n"},
     {STAFF_FLAG_NEG_REHEARSAL_MARK, "Neg Rehearsal Mark\n"},
@@ -61,7 +61,7 @@ struct StaffName {
 };
 // The full name is read first, then the short name into the same buffer: a staff without
 // a short name keeps its full name.
-const StaffName kStaffNames[] = {
+constexpr StaffName kStaffNames[] = {
     {STAFF_OFF_FULL_NAME, "Part with text ID %d (full name)\n", "Part with full name: %s \n"},
     {STAFF_OFF_SHORT_NAME, "Part with text ID %d (short name)\n", "Part with short name: %s \n"},
 };

@@ -8,11 +8,11 @@
 #include "host/host_services.h"
 
 // --- statistics -----------------------------------------------------------------------------
-#define STAT_ROWS 22
-#define STAT_COUNTERS 47
-#define STAT_TOTAL 44
-#define STAT_SAVED_TOTAL 45
-#define STAT_PERCENTAGE 46
+constexpr int STAT_ROWS = 22;
+constexpr int STAT_COUNTERS = 47;
+constexpr int STAT_TOTAL = 44;
+constexpr int STAT_SAVED_TOTAL = 45;
+constexpr int STAT_PERCENTAGE = 46;
 
 enum StatRow {
     kRowMeasure = 0, kRowNotes, kRowGraceNotes, kRowRests, kRowTuplets, kRowNoteExpressions,
@@ -55,7 +55,7 @@ struct HorizontalList {
     bool slurOpenOutside;
 };
 
-#define SMART_SHAPE_TRACK_MAX 100
+constexpr int SMART_SHAPE_TRACK_MAX = 100;
 struct SmartShapeTracker {
     uint16_t shapes[SMART_SHAPE_TRACK_MAX];
     int32_t count;
@@ -75,9 +75,9 @@ struct PageSystemState {
 };
 
 // --- mapping tables -------------------------------------------------------------------------
-#define MAPPING_TABLE_ENTRIES 600
-#define MAPPING_NAME_SIZE 10       // 9 characters and the NUL
-#define MAPPING_TEMPLATE_SIZE 300  // 299 characters and the NUL
+constexpr int MAPPING_TABLE_ENTRIES = 600;
+constexpr int MAPPING_NAME_SIZE = 10;       // 9 characters and the NUL
+constexpr int MAPPING_TEMPLATE_SIZE = 300;  // 299 characters and the NUL
 enum MappingTableKind { kTableArticulations = 0, kTableSingleChar, kTableShape, kTableChords };
 
 struct MappingEntry {
@@ -98,7 +98,7 @@ struct ClefTracker {
 };
 
 // The host's layers 1 and 2 are exported; layers 3 and 4 never are.
-#define ENTRY_LAYERS_EXPORTED 2
+constexpr int ENTRY_LAYERS_EXPORTED = 2;
 
 // --- the shared state ------------------------------------------------------------------------
 struct ExportState {

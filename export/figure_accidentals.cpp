@@ -19,7 +19,7 @@ struct AccidentalRow {
     int first;
     int second;
 };
-const AccidentalRow kAccidentalsBySum[7] = {
+constexpr AccidentalRow kAccidentalsBySum[7] = {
     {kAccFlat, kAccDFlat},   // -3
     {kAccDFlat, -1},         // -2
     {kAccFlat, -1},          // -1
@@ -30,7 +30,7 @@ const AccidentalRow kAccidentalsBySum[7] = {
 };
 
 // The key's own sign of a letter, -1..+1.
-const int kKeySign[3] = {kAccFlat, kAccNatural, kAccSharp};
+constexpr int kKeySign[3] = {kAccFlat, kAccNatural, kAccSharp};
 
 int FloorDiv7(int32_t x) { return x >= 0 ? x / 7 : -((-x + 6) / 7); }
 

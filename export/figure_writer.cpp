@@ -22,7 +22,7 @@ struct FlagLine {
 
 // Stem and placement flags that are only logged, in their log order (after the stem tail
 // and frozen-stem lines).
-const FlagLine kStemLogLines[] = {
+constexpr FlagLine kStemLogLines[] = {
     {ENTRY_FLAG_REVERSE_UP_STEMS, "Note: impose to reverse all up stems \n"},
     {ENTRY_FLAG_REVERSE_DOWN_STEMS, "Note: impose to reverse all down stems \n"},
     {ENTRY_FLAG_DOUBLE_STEM, "Note: mask to double stemming ?? \n"},
@@ -33,7 +33,7 @@ const FlagLine kStemLogLines[] = {
 
 // Note flags that are only logged, in their log order. Tie ends are found by the tie
 // bookkeeping, not by this bit.
-const FlagLine kNoteLogLines[] = {
+constexpr FlagLine kNoteLogLines[] = {
     {NOTE_FLAG_CROSS_STAFF, "Note acrossing the staff, multisatff\n"},
     {NOTE_FLAG_DIVIDING_STEM, "Note with dividing stem \n"},
     {NOTE_FLAG_TIE_END, "Nota Tie end in this note\n"},
@@ -41,7 +41,7 @@ const FlagLine kNoteLogLines[] = {
 
 // A rest's staff position by its duration name (index into zorve::kDurationNames); the
 // rest's own displacement is not used. A breve rest gets none.
-const char* const kRestHeights[] = {
+constexpr const char* kRestHeights[] = {
     "HEIGHT=\"5\"", "HEIGHT=\"5\"", "",           "HEIGHT=\"6\"", "HEIGHT=\"4\"", "HEIGHT=\"1\"",
     "HEIGHT=\"2\"", "HEIGHT=\"0\"", "HEIGHT=\"0\"", "HEIGHT=\"0\"", "HEIGHT=\"0\"", "HEIGHT=\"0\""};
 static_assert(sizeof(kRestHeights) / sizeof(kRestHeights[0]) ==

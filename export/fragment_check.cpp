@@ -10,7 +10,7 @@ namespace {
 
 // A template is at most 299 characters, so it cannot open more elements or give one more
 // attributes than this.
-const int kMostNames = 160;
+constexpr int kMostNames = 160;
 
 struct Name {
     const char* start;
@@ -71,7 +71,7 @@ bool SameName(const Name& a, const Name& b) {
 
 // The five entities every document knows, and character references to allowed characters.
 bool ReadReference(Reader& r) {
-    static const char* const kEntities[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"};
+    static constexpr const char* kEntities[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"};
     for (const char* entity : kEntities) {
         if (StartsWith(r, entity)) {
             r.p += strlen(entity);

@@ -16,7 +16,7 @@ namespace {
 // A long staff would hold every one of its horizontals until the end of the part. Once the
 // list is this long, the records that can no longer change are moved, in list order, to a
 // temporary file, and read back when the horizontals are written.
-const int kHeldHorizontals = 256;
+constexpr int kHeldHorizontals = 256;
 
 struct SpilledHorizontals {
     FILE* file = nullptr;  // settled closed records, in list order

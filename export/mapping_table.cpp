@@ -20,17 +20,17 @@
 
 namespace {
 
-const int16_t kAlertNoTableFile = EXPORT_ALERT_NO_TABLE_FILE;
-const int16_t kAlertMissingChord = EXPORT_ALERT_MISSING_CHORD;
+constexpr int16_t kAlertNoTableFile = EXPORT_ALERT_NO_TABLE_FILE;
+constexpr int16_t kAlertMissingChord = EXPORT_ALERT_MISSING_CHORD;
 // A line holds at most this many characters; a longer physical line reads as several lines.
-const int kLineLength = 519;
+constexpr int kLineLength = 519;
 
 struct SectionKeyword {
     const char* keyword;
     int table;
 };
 // Compared in this order, each over the keyword's length.
-const SectionKeyword kSections[] = {
+constexpr SectionKeyword kSections[] = {
     {"articulations", kTableArticulations},
     {"single-char-expressions", kTableSingleChar},
     {"shape-expressions", kTableShape},
@@ -43,17 +43,17 @@ struct AttachTable {
     const char* kindText;
     int16_t missingAlert;
 };
-const AttachTable kAttachTables[] = {
+constexpr AttachTable kAttachTables[] = {
     {"Articulation", EXPORT_ALERT_MISSING_ARTICULATION},            // kTableArticulations
     {"Single char expression", EXPORT_ALERT_MISSING_SINGLE_CHAR},  // kTableSingleChar
     {"shape expression", EXPORT_ALERT_MISSING_SHAPE},        // kTableShape
 };
 
 // A fragment may stand on a rest, or in an anchorage, only when it mentions one of these.
-const char* const kRestWords[] = {"fermata", "dynamictext", "text",  "annotation",
+constexpr const char* kRestWords[] = {"fermata", "dynamictext", "text",  "annotation",
                                   "glasses", "flute",       "drum",  "harp",
                                   "piano",   "organ",       "fretboard"};
-const char* const kAnchorageWords[] = {"breath", "dynamictext", "text", "annotation",
+constexpr const char* kAnchorageWords[] = {"breath", "dynamictext", "text", "annotation",
                                        "glasses"};
 
 template <int N>
@@ -88,7 +88,7 @@ const char* SkipBlanks(const char* p) {
 // A template as it is written: "%s" becomes the direction word, "%%" one "%", and any other
 // "%" stands as it is. The template is never a printf format. An entry's template always
 // fits `out` (each "%s" grows by two characters at most).
-#define FILLED_TEMPLATE_SIZE (2 * MAPPING_TEMPLATE_SIZE + 8)
+constexpr int FILLED_TEMPLATE_SIZE = 2 * MAPPING_TEMPLATE_SIZE + 8;
 void FillTemplate(const char* templateText, const char* word, char* out) {
     size_t used = 0;
     size_t wordLength = strlen(word);

@@ -22,7 +22,7 @@ struct ClefRow {
 
 // Host clef numbers. The octave clefs differ from their plain clef by 7 in the staff
 // position offset and keep its clef base offset.
-const ClefRow kClefTable[] = {
+constexpr ClefRow kClefTable[] = {
     {0, zorve::kClefTreble, "Clef CViolino\n", 0, 0},
     {1, zorve::kClefAlto, "Clef CContralto\n", 6, 6},
     {2, zorve::kClefTenor, "Clef CTenore\n", 8, 8},
@@ -47,20 +47,20 @@ struct KeyRow {
     int8_t majorTonic;
     int8_t minorTonic;
 };
-const KeyRow kKeyTonics[] = {
+constexpr KeyRow kKeyTonics[] = {
     {0, 5}, {4, 2}, {1, 6}, {5, 3}, {2, 0}, {6, 4}, {3, 1}, {0, 5},
     {4, 2}, {1, 6}, {5, 3}, {2, 0}, {6, 4}, {3, 1}, {0, 5},
 };
 // Steps in the order in which a key signature sharpens, respectively flattens, them.
-const int kSharpOrder[7] = {3, 0, 4, 1, 5, 2, 6};
-const int kFlatOrder[7] = {6, 2, 5, 1, 4, 0, 3};
+constexpr int kSharpOrder[7] = {3, 0, 4, 1, 5, 2, 6};
+constexpr int kFlatOrder[7] = {6, 2, 5, 1, 4, 0, 3};
 
 struct TimeRow {
     int16_t beatDuration;  // host duration units
     int16_t multiplier;
     int16_t denominator;
 };
-const TimeRow kTimeTable[] = {
+constexpr TimeRow kTimeTable[] = {
     {128, 1, 32},  {192, 3, 64},  {256, 1, 16},  {384, 3, 32},  {512, 1, 8},
     {768, 3, 16},  {1024, 1, 4},  {1536, 3, 8},  {2048, 1, 2},  {3072, 3, 4},
     {4096, 1, 1},

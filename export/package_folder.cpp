@@ -15,9 +15,9 @@ namespace {
 
 // The fresh folder's name is the package directory's (at most 259 characters) with a dot
 // before it and the process and a count after it.
-#define FRESH_FOLDER_PATH_SIZE (WIN_MAX_PATH + 64)
+constexpr int FRESH_FOLDER_PATH_SIZE = WIN_MAX_PATH + 64;
 // A file of the package: a folder, a separator and a file name that holds the package name.
-#define PACKAGE_FILE_PATH_SIZE (FRESH_FOLDER_PATH_SIZE + WIN_MAX_PATH + 1)
+constexpr int PACKAGE_FILE_PATH_SIZE = FRESH_FOLDER_PATH_SIZE + WIN_MAX_PATH + 1;
 
 struct PackageFolder {
     char package[WIN_MAX_PATH];          // the package directory, any link to it followed

@@ -14,7 +14,7 @@
 namespace {
 
 // Page and system numbers are searched below this.
-const int32_t kNumberLimit = 0xFFFE;
+constexpr int32_t kNumberLimit = 0xFFFE;
 
 bool LoadLayoutRecord(uint32_t tag, int32_t number, uint8_t* record, uint32_t size) {
     uint16_t key[2] = {(uint16_t)number, 0};

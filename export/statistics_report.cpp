@@ -15,7 +15,7 @@ struct ReportItem {
     int16_t firstCounter;
     int16_t count;
 };
-const ReportItem kReportItems[] = {
+constexpr ReportItem kReportItems[] = {
     {EXPORT_ITEM_REPORT_FOUND_FIRST, 0, 20},                              // found, rows 0..19
     {EXPORT_ITEM_REPORT_FOUND_LATE, 20, 2},                               // found, rows 20 and 21
     {EXPORT_ITEM_REPORT_SAVED + EXPORT_ITEM_REPORT_FOUND_FIRST, STAT_ROWS, 20},   // saved, rows 0..19

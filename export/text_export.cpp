@@ -16,22 +16,22 @@
 namespace {
 
 // Texts are read into one buffer of 4096 bytes: at most 4095 characters and the NUL.
-const uint32_t kTextBufferSize = 4096;
+constexpr uint32_t kTextBufferSize = 4096;
 char gText[kTextBufferSize];
 char gSyllables[kTextBufferSize];
 
 // Chord names: the root letter and the suffix, at most 19 characters.
-const size_t kChordNameSize = 20;
+constexpr size_t kChordNameSize = 20;
 
 // Root letters by the reg's bits 0..3.
-const char kRootLetters[] = {'F', 'G', 'A', 'B', 'C', 'D', 'E'};
-const char kUnknownRoot = 'A';
+constexpr char kRootLetters[] = {'F', 'G', 'A', 'B', 'C', 'D', 'E'};
+constexpr char kUnknownRoot = 'A';
 
 struct SuffixPrefix {
     uint16_t flag;
     const char* logText;
 };
-const SuffixPrefix kSuffixPrefixes[] = {
+constexpr SuffixPrefix kSuffixPrefixes[] = {
     {CHORD_SUFFIX_FLAG_FLAT, "Fretboard/chord: prefix with flat, b \n"},
     {CHORD_SUFFIX_FLAG_SHARP, "Fretboard/chord: prefix with sharp, #\n"},
     {CHORD_SUFFIX_FLAG_PLUS, "Fretboard/chord: prefix with PLUS, + \n"},
@@ -45,8 +45,8 @@ struct PageChoice {
     uint16_t value;
     PageParity parity;
 };
-const PageChoice kPageTextChoices[] = {{0, kAnyPage}, {1, kOddPages}, {2, kEvenPages}};
-const PageChoice kPageGraphicChoices[] = {{2, kAnyPage}, {4, kOddPages}, {8, kEvenPages}};
+constexpr PageChoice kPageTextChoices[] = {{0, kAnyPage}, {1, kOddPages}, {2, kEvenPages}};
+constexpr PageChoice kPageGraphicChoices[] = {{2, kAnyPage}, {4, kOddPages}, {8, kEvenPages}};
 
 template <int N>
 bool StandsOnPage(int page, int firstPage, int secondPage, uint16_t choice,

@@ -20,7 +20,7 @@ struct TupletFlagRow {
     int up;    // -1 unchanged, else the new up flag
     int line;  // -1 unchanged, else the new tuplet line flag
 };
-const TupletFlagRow kTupletFlags[] = {
+constexpr TupletFlagRow kTupletFlags[] = {
     {TUPLET_FLAG_NUMBER_SHOWN, "Tuplet with number \n", -1, -1},
     {TUPLET_FLAG_ABOVE, "Tuplet above \n", 1, -1},
     {TUPLET_FLAG_BELOW, "Tuplet below  \n", 0, -1},

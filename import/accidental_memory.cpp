@@ -2,23 +2,27 @@
 
 #include "import/clef_key_tables.h"
 
+namespace {
+
 // A measure's layer rarely holds more than a few altered pitches; beyond this many distinct
 // pitches the further ones are simply not remembered.
-#define ALTERATION_MEMORY_SIZE 128
+constexpr int ALTERATION_MEMORY_SIZE = 128;
 
 struct RememberedPitch {
     int step;  // diatonic steps from the C at middle C: letter and octave
     int16_t alteration;
 };
 
-static RememberedPitch gPitches[ALTERATION_MEMORY_SIZE];
-static int gPitchCount = 0;
+RememberedPitch gPitches[ALTERATION_MEMORY_SIZE];
+int gPitchCount = 0;
 
 // The displacement counts from the tonic; adding the tonic step counts from C, so that the
 // same letter and octave give the same step whatever the key.
-static int PitchStep(int displacement, int32_t keyCode) {
+int PitchStep(int displacement, int32_t keyCode) {
     return displacement + TonicStep(keyCode);
 }
+
+}  // namespace
 
 void ForgetAlterations() { gPitchCount = 0; }
 

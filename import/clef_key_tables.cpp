@@ -4,8 +4,10 @@
 
 #include "format/vocabulary.h"
 
+namespace {
+
 // Host clef numbers, by the index of the clef name in the vocabulary.
-static const int16_t kHostClefByName[] = {
+constexpr int16_t kHostClefByName[] = {
     0,   // TREBLE
     5,   // TREBLE8
     13,  // 8TREBLE
@@ -32,10 +34,12 @@ struct ClefOffsetRow {
     int32_t clef;
     int offset;
 };
-static const ClefOffsetRow kClefOffsets[] = {
+constexpr ClefOffsetRow kClefOffsets[] = {
     {0, 0},  {1, 6},  {2, 8},   {3, 12}, {4, 0},  {5, 7},   {6, 19},
     {7, 10}, {10, 4}, {11, 2},  {12, 0}, {13, -7}, {14, 5}, {15, 0},
 };
+
+}  // namespace
 
 bool FindHostClef(const char* name, int32_t* clef) {
     int index = zorve::FindName(zorve::kClefNames, name);
@@ -49,6 +53,8 @@ int ClefOffset(int32_t clef) {
     return 0;
 }
 
+namespace {
+
 // The key codes, each with the signature it names (mode and signed accidental count, which
 // also index the vocabulary's key names) and the pitch letter of its tonic.
 struct KeyRow {
@@ -57,7 +63,7 @@ struct KeyRow {
     int count;       // sharps positive, flats negative
     int tonicStep;   // C 0 ... B 6
 };
-static const KeyRow kKeys[] = {
+constexpr KeyRow kKeys[] = {
     {1, false, -7, 0},  {2, false, 7, 0},   {3, false, 0, 0},   {4, false, 6, 3},
     {5, false, -1, 3},  {6, false, -4, 5},  {7, false, 3, 5},   {8, false, -3, 2},
     {9, false, 4, 2},   {10, false, -5, 1}, {11, false, 2, 1},  {12, false, -2, 6},
@@ -68,15 +74,17 @@ static const KeyRow kKeys[] = {
     {29, true, -2, 4},  {30, true, -7, 5},
 };
 
-static const char* KeyName(const KeyRow& row) {
+const char* KeyName(const KeyRow& row) {
     const char* const* names = row.minor ? zorve::kMinorKeyNames : zorve::kMajorKeyNames;
     return names[row.count - zorve::kKeyCountMin];
 }
 
-static const KeyRow* KeyOfCode(int32_t code) {
+const KeyRow* KeyOfCode(int32_t code) {
     if (code < KEY_CODE_MIN || code > KEY_CODE_MAX) return nullptr;
     return &kKeys[code - KEY_CODE_MIN];
 }
+
+}  // namespace
 
 int32_t FindKeyCode(const char* name) {
     if (name == nullptr) return 0;
@@ -96,9 +104,13 @@ int TonicStep(int32_t code) {
     return row == nullptr ? 0 : row->tonicStep;
 }
 
+namespace {
+
 // Pitch letters in the order a signature adds its sharps, and its flats.
-static const int kSharpOrder[7] = {3, 0, 4, 1, 5, 2, 6};  // F C G D A E B
-static const int kFlatOrder[7] = {6, 2, 5, 1, 4, 0, 3};   // B E A D G C F
+constexpr int kSharpOrder[7] = {3, 0, 4, 1, 5, 2, 6};  // F C G D A E B
+constexpr int kFlatOrder[7] = {6, 2, 5, 1, 4, 0, 3};   // B E A D G C F
+
+}  // namespace
 
 int KeyAlteration(int32_t code, int letter) {
     const KeyRow* row = KeyOfCode(code);

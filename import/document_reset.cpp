@@ -5,12 +5,16 @@
 #include "host/score_records.h"
 #include "import/import_state.h"
 
-#define V HOST_INTERFACE_VERSION
+namespace {
 
-static bool RecordExists(uint32_t tag, const uint16_t* key) {
+constexpr auto V = HOST_INTERFACE_VERSION;
+
+bool RecordExists(uint32_t tag, const uint16_t* key) {
     uint32_t size = 0;
     return HostLoadRecord(tag, key, nullptr, &size, V) != 0;
 }
+
+}  // namespace
 
 void DeleteLastMeasures(int16_t count) {
     SelectionRegion region;

@@ -16,18 +16,22 @@
 #include "import/unbuilt_symbols.h"
 
 
+namespace {
+
 // The chord being built has had a chord note that did not fit the entry: its report is made
 // once per chord.
-static bool gChordOverflowReported = false;
+bool gChordOverflowReported = false;
 // The last note element was not added, so an accidental after it has no note to go to.
-static bool gLastNoteDropped = false;
+bool gLastNoteDropped = false;
 // The last note, rest or chord was not built, so its chord notes, accidentals and dots have
 // no entry to go to: the entry before it is not theirs.
-static bool gLastFigureDropped = false;
+bool gLastFigureDropped = false;
 // The figure built last has had an accidental. Together with the identity of the last
 // accidental note this tells a note's further accidental from the first one of another note
 // that happens to share its identity (documents without figure IDs).
-static bool gAccidentalOnLastFigure = false;
+bool gAccidentalOnLastFigure = false;
+
+}  // namespace
 
 void ClearLastAccidentalNote() {
     ForgetAlterations();
@@ -37,26 +41,28 @@ void ClearLastAccidentalNote() {
 
 // --- frames -------------------------------------------------------------------------------------
 
+namespace {
+
 // The frame of (staff in the last slot, measure, layer); layer is 1-based here and 0-based for
 // the host. Null when the host has none.
-static HostEntryFrame* LoadFrame(int16_t measure, int16_t layer) {
+HostEntryFrame* LoadFrame(int16_t measure, int16_t layer) {
     SelectionRegion region = DocumentRegion();
     return HostLoadEntryFrame(region.endContext, region.endSlot, measure, (int16_t)(layer - 1), 1,
                               HOST_INTERFACE_VERSION);
 }
 
-static void SaveAndRelease(HostEntryFrame* frame) {
+void SaveAndRelease(HostEntryFrame* frame) {
     HostSaveEntryFrame(frame, HOST_INTERFACE_VERSION);
     HostReleaseEntryFrame(frame, HOST_INTERFACE_VERSION);
 }
 
-static uint8_t* LastEntry(HostEntryFrame* frame) {
+uint8_t* LastEntry(HostEntryFrame* frame) {
     if (frame->entries == nullptr || frame->count <= 0) return nullptr;
     return FrameEntry(frame->entries, frame->count - 1);
 }
 
 // Appends a blank entry; null when the host refused.
-static uint8_t* AppendEntry(HostEntryFrame* frame) {
+uint8_t* AppendEntry(HostEntryFrame* frame) {
     int16_t count = frame->count < 0 ? 0 : frame->count;
     if (!HostInsertEntries(frame, count, 1, HOST_INTERFACE_VERSION)) return nullptr;
     return LastEntry(frame);
@@ -64,7 +70,7 @@ static uint8_t* AppendEntry(HostEntryFrame* frame) {
 
 // Loads the frame and appends one blank entry to it; null, holding no frame, when the host has
 // no frame or refuses the entry, and `result` tells which.
-static HostEntryFrame* LoadFrameWithNewEntry(int16_t measure, int16_t layer, uint8_t** entry,
+HostEntryFrame* LoadFrameWithNewEntry(int16_t measure, int16_t layer, uint8_t** entry,
                                              FigureResult* result) {
     HostEntryFrame* frame = LoadFrame(measure, layer);
     *result = kFigureNoFrame;
@@ -80,7 +86,7 @@ static HostEntryFrame* LoadFrameWithNewEntry(int16_t measure, int16_t layer, uin
 }
 
 // Appends a note record to the entry; null when the entry has room for no more.
-static uint8_t* AppendNote(uint8_t* entry) {
+uint8_t* AppendNote(uint8_t* entry) {
     int16_t count = EntryNoteCount(entry);
     if (count < 0 || count >= ENTRY_MAX_NOTES) return nullptr;
     SetEntryNoteCount(entry, (int16_t)(count + 1));
@@ -90,7 +96,7 @@ static uint8_t* AppendNote(uint8_t* entry) {
 }
 
 // The note of the entry whose displacement is `pitch` (the last of them); -1 when none is.
-static int FindNoteOfPitch(const uint8_t* entry, int32_t pitch) {
+int FindNoteOfPitch(const uint8_t* entry, int32_t pitch) {
     int found = -1;
     for (int i = 0; i < EntryReadableNotes(entry); ++i)
         if (NoteDisplacement(EntryNoteConst(entry, i)) == pitch) found = i;
@@ -100,23 +106,23 @@ static int FindNoteOfPitch(const uint8_t* entry, int32_t pitch) {
 // HEIGHT counts steps up from the bottom staff line; the displacement counts from the tonic
 // at middle C. The "+ 2" puts the treble clef's bottom line (E) two steps above its C.
 // Worked out in 64 bits: any 32-bit HEIGHT gives a displacement, which is then checked.
-static int64_t NoteDisplacementOf(int32_t height, int32_t clef, int32_t keyCode) {
+int64_t NoteDisplacementOf(int32_t height, int32_t clef, int32_t keyCode) {
     return (int64_t)height + 2 - (ClefOffset(clef) + TonicStep(keyCode));
 }
 
 // A rest's position has no "+ 2": its offset per duration already places it.
-static int64_t RestDisplacementOf(int32_t height, int duration, int32_t clef, int32_t keyCode) {
+int64_t RestDisplacementOf(int32_t height, int duration, int32_t clef, int32_t keyCode) {
     return (int64_t)height + RestOffset(duration) - (ClefOffset(clef) + TonicStep(keyCode));
 }
 
 // The note record holds a 16-bit displacement.
-static bool DisplacementFits(int64_t displacement) {
+bool DisplacementFits(int64_t displacement) {
     return displacement >= INT16_MIN && displacement <= INT16_MAX;
 }
 
 // Notehead records need the entry number and note ID that the host gives a new entry and
 // note when the frame is saved, so the frame is loaded again for them.
-static void WriteNotehead(int16_t measure, int16_t layer, int glyph) {
+void WriteNotehead(int16_t measure, int16_t layer, int glyph) {
     HostEntryFrame* frame = LoadFrame(measure, layer);
     if (frame == nullptr) return;
     uint8_t* entry = LastEntry(frame);
@@ -141,20 +147,22 @@ static void WriteNotehead(int16_t measure, int16_t layer, int glyph) {
 
 // --- builders --------------------------------------------------------------------------------------
 
-static uint32_t NoteEntryFlags(bool stemUp, uint32_t status) {
+uint32_t NoteEntryFlags(bool stemUp, uint32_t status) {
     return ENTRY_FLAG_IMPORTED | ENTRY_FLAG_NOTE | ENTRY_FLAG_STEM_FROZEN |
            (stemUp ? ENTRY_FLAG_STEM_UP : 0u) | status;
 }
 
 // A new note starts with the alteration an earlier note of its pitch got in this measure's
 // layer, and takes the key signature's otherwise.
-static void PlaceNote(uint8_t* note, int16_t displacement, int32_t keyCode) {
+void PlaceNote(uint8_t* note, int16_t displacement, int32_t keyCode) {
     SetNoteDisplacement(note, displacement);
     SetNoteAlteration(note, RememberedAlteration(displacement, keyCode));
     gImport.document.lastPitch = displacement;
     gLastNoteDropped = false;
     gAccidentalOnLastFigure = false;
 }
+
+}  // namespace
 
 FigureResult AddNote(int16_t figureId, int duration, bool stemUp, int32_t height, int32_t clef,
                      int32_t keyCode, uint32_t status, int glyph, int16_t measure, int16_t layer) {
@@ -290,18 +298,20 @@ void AddDots(int dots, int16_t measure, int16_t layer) {
 
 // --- handlers -------------------------------------------------------------------------------------
 
+namespace {
+
 // How a figure element is named in the reports and in the log lines.
 struct FigureNaming {
     const char* element;
     const char* logName;
 };
-static const FigureNaming kNoteNaming = {"note", "note"};
-static const FigureNaming kRestNaming = {"rest", "rest"};
-static const FigureNaming kChordNaming = {"chord", "chord"};
-static const FigureNaming kChordNoteNaming = {"chordnote", "chord note"};
+constexpr FigureNaming kNoteNaming = {"note", "note"};
+constexpr FigureNaming kRestNaming = {"rest", "rest"};
+constexpr FigureNaming kChordNaming = {"chord", "chord"};
+constexpr FigureNaming kChordNoteNaming = {"chordnote", "chord note"};
 
 // Host units of a DURATION text, or `fallback` after a report.
-static int DurationOf(const char* text, bool isRest, int fallback, const FigureNaming& naming,
+int DurationOf(const char* text, bool isRest, int fallback, const FigureNaming& naming,
                       int16_t id) {
     int duration = FigureDuration(text, isRest);
     if (duration != 0) return duration;
@@ -315,14 +325,14 @@ struct StatusRow {
     const char* name;
     uint32_t flags;
 };
-static const StatusRow kStatuses[] = {
+constexpr StatusRow kStatuses[] = {
     {"", STATUS_NORMAL},
     {"NORMAL", STATUS_NORMAL},
     {"GRACED", ENTRY_FLAG_GRACE},
     {"HIDDEN", ENTRY_FLAG_HIDDEN},
 };
 
-static uint32_t StatusOf(const xercesc::AttributeList& attributes, const FigureNaming& naming,
+uint32_t StatusOf(const xercesc::AttributeList& attributes, const FigureNaming& naming,
                          int16_t id) {
     LatinText status = AttributeText(attributes, "STATUS");
     for (const StatusRow& row : kStatuses)
@@ -335,7 +345,7 @@ static uint32_t StatusOf(const xercesc::AttributeList& attributes, const FigureN
 
 // Glyph code of the figure's HEAD for a figure of `duration` units; GLYPH_NONE for the
 // ordinary head.
-static int GlyphOf(const xercesc::AttributeList& attributes, int duration,
+int GlyphOf(const xercesc::AttributeList& attributes, int duration,
                    const FigureNaming& naming, int16_t id) {
     LatinText head = AttributeText(attributes, "HEAD");
     bool known = true, alphanumeric = false;
@@ -359,9 +369,9 @@ static int GlyphOf(const xercesc::AttributeList& attributes, int duration,
 
 // --- figures not built ----------------------------------------------------------------------
 
-#define HOST_LAYERS 4
+constexpr int HOST_LAYERS = 4;
 
-static void CountDropped(ScoreReader& reader, FigureDrop kind) {
+void CountDropped(ScoreReader& reader, FigureDrop kind) {
     ScoreReader::DroppedFigures& dropped = reader.dropped[kind];
     if (dropped.count == 0) {
         dropped.measure = gImport.document.currentMeasure;
@@ -373,7 +383,7 @@ static void CountDropped(ScoreReader& reader, FigureDrop kind) {
 // Whether the element being read is inside a layer element numbered 1 to 4, the layers the
 // host has. A figure outside them is counted when `count` is set; the parts of a figure
 // (chord notes, accidentals, dots) went with their figure.
-static bool InHostLayer(ScoreReader& reader, bool count) {
+bool InHostLayer(ScoreReader& reader, bool count) {
     FigureDrop kind;
     if (reader.layerDepth == 0)
         kind = kDropNoLayer;
@@ -387,13 +397,13 @@ static bool InHostLayer(ScoreReader& reader, bool count) {
 }
 
 // Counts a figure the host refused for a full layer.
-static void CountRefused(ScoreReader& reader, FigureResult result) {
+void CountRefused(ScoreReader& reader, FigureResult result) {
     if (result == kFigureRefused) CountDropped(reader, kDropLayerFull);
 }
 
 // A figure whose displacement the note record cannot hold is reported and not built; its ID
 // still stands for the last figure, so that nothing after it takes the figure before.
-static bool HeightFits(int64_t displacement, const xercesc::AttributeList& attributes,
+bool HeightFits(int64_t displacement, const xercesc::AttributeList& attributes,
                        const FigureNaming& naming, int16_t id) {
     if (DisplacementFits(displacement)) return true;
     ReportNotImplemented(naming.element, "HEIGHT", AttributeText(attributes, "HEIGHT").c_str());
@@ -402,7 +412,7 @@ static bool HeightFits(int64_t displacement, const xercesc::AttributeList& attri
     return false;
 }
 
-static void DropFigure(int16_t id) {
+void DropFigure(int16_t id) {
     gImport.document.lastFigureId = id;
     gImport.document.lastNoteIndex = 1;
     gLastFigureDropped = true;
@@ -414,13 +424,15 @@ struct DropMessage {
     const char* alert;  // followed by the count
     const char* log;    // "Error: " this, the count, and where the first one was
 };
-static const DropMessage kDropMessages[] = {
+constexpr DropMessage kDropMessages[] = {
     {kDropLayerNumber, "Figures in a layer other than 1 to 4, skipped: ",
      "figures in a layer other than 1 to 4, skipped: "},
     {kDropNoLayer, "Figures outside any layer, skipped: ", "figures outside any layer, skipped: "},
     {kDropLayerFull, "Figures past the 32767 a layer holds, skipped: ",
      "figures past the 32767 a layer holds, skipped: "},
 };
+
+}  // namespace
 
 void ReportDroppedFigures(ScoreReader& reader) {
     for (const DropMessage& message : kDropMessages) {
@@ -534,7 +546,11 @@ void StartAccidental(ScoreReader& reader, const xercesc::AttributeList& attribut
     SetAccidental(kind, inParentheses, gImport.document.currentMeasure, gImport.document.currentLayer, gImport.reader.currentKey, gImport.reader.currentClef);
 }
 
-#define MAX_DOTS 3
+namespace {
+
+constexpr int MAX_DOTS = 3;
+
+}  // namespace
 
 void StartAugmentation(ScoreReader& reader, const xercesc::AttributeList& attributes) {
     if (!InHostLayer(reader, false) || gLastFigureDropped) return;

@@ -11,12 +11,14 @@ int FigureDuration(const char* name, bool isRest) {
     return zorve::kDurationUnits[index];
 }
 
+namespace {
+
 struct GlyphRow {
     const char* head;
     int shortGlyph;  // duration up to a quarter
     int longGlyph;
 };
-static const GlyphRow kGlyphs[] = {
+constexpr GlyphRow kGlyphs[] = {
     {"CLASSIC", GLYPH_NONE, GLYPH_NONE},
     {"", GLYPH_NONE, GLYPH_NONE},
     {"X", 0xC0, 0xC0},
@@ -30,6 +32,8 @@ static const GlyphRow kGlyphs[] = {
     {"PLUS", 0xF6, 0xF6},
 };
 
+}  // namespace
+
 int NoteheadGlyph(const char* head, int duration, bool* known, bool* alphanumeric) {
     *known = true;
     *alphanumeric = std::strcmp(head, "ALPHANUM") == 0;
@@ -41,14 +45,18 @@ int NoteheadGlyph(const char* head, int duration, bool* known, bool* alphanumeri
     return GLYPH_UNKNOWN;
 }
 
+namespace {
+
 struct AlphanumRow {
     const char* digit;
     int glyph;
 };
-static const AlphanumRow kAlphanumGlyphs[] = {
+constexpr AlphanumRow kAlphanumGlyphs[] = {
     {"0", 0xBC}, {"1", 0xC1}, {"2", 0xAA}, {"3", 0xA3}, {"4", 0xA2},
     {"5", 0xB0}, {"6", 0xA4}, {"7", 0xA6}, {"8", 0xA5}, {"9", 0xBB},
 };
+
+}  // namespace
 
 int AlphanumGlyph(const char* digit, bool* known) {
     for (const AlphanumRow& row : kAlphanumGlyphs)
@@ -60,14 +68,18 @@ int AlphanumGlyph(const char* digit, bool* known) {
     return GLYPH_UNKNOWN;
 }
 
+namespace {
+
 struct RestOffsetRow {
     int duration;
     int offset;
 };
-static const RestOffsetRow kRestOffsets[] = {
+constexpr RestOffsetRow kRestOffsets[] = {
     {8192, 1}, {4096, 0}, {2048, 2}, {1024, 5}, {512, 4},
     {256, 6},  {128, 6},  {64, 6},   {32, 6},   {16, 6},
 };
+
+}  // namespace
 
 int RestOffset(int duration) {
     for (const RestOffsetRow& row : kRestOffsets)
@@ -75,15 +87,19 @@ int RestOffset(int duration) {
     return 0;
 }
 
+namespace {
+
 struct AccidentalRow {
     const char* type;
     AccidentalKind kind;
     int semitones;
 };
-static const AccidentalRow kAccidentals[] = {
+constexpr AccidentalRow kAccidentals[] = {
     {"SHARP", kSharp, 1},         {"FLAT", kFlat, -1},          {"NATURAL", kNatural, 0},
     {"DSHARP", kDoubleSharp, 2},  {"DFLAT", kDoubleFlat, -2},
 };
+
+}  // namespace
 
 AccidentalKind FindAccidentalKind(const char* type) {
     for (const AccidentalRow& row : kAccidentals)

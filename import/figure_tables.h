@@ -3,15 +3,15 @@
 #pragma once
 #include <cstdint>
 
-#define DURATION_QUARTER 1024
-#define DURATION_WHOLE 4096
+constexpr int DURATION_QUARTER = 1024;
+constexpr int DURATION_WHOLE = 4096;
 
 // Host units of a figure's DURATION; 0 for a value the importer does not take. "D2M" (the
 // breve rest) is taken only when `isRest`.
 int FigureDuration(const char* name, bool isRest);
 
-#define GLYPH_NONE 0
-#define GLYPH_UNKNOWN 0xCA
+constexpr int GLYPH_NONE = 0;
+constexpr int GLYPH_UNKNOWN = 0xCA;
 // Glyph code of a HEAD for a figure of `duration` units (before dots); GLYPH_NONE for the
 // ordinary head. *known is false for a HEAD the importer does not know (GLYPH_UNKNOWN).
 // "ALPHANUM" is resolved with AlphanumGlyph.

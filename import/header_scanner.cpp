@@ -5,7 +5,9 @@
 #include "import/shown_text.h"
 #include "import/tag_scanner.h"
 
-#define FILENAME_VALUE_SIZE 256  // a Filename value holds 255 characters while scanning
+namespace {
+
+constexpr int FILENAME_VALUE_SIZE = 256;  // a Filename value holds 255 characters while scanning
 
 struct SkipMessage {
     SkipReason reason;
@@ -13,7 +15,7 @@ struct SkipMessage {
     const char* log;    // "Error: " this, then the name
 };
 
-static const SkipMessage kSkipMessages[] = {
+constexpr SkipMessage kSkipMessages[] = {
     {kSkipNameTooLong, "File name too long, skipped! ", "file name too long, skipped: "},
     {kSkipNameOutsidePackage, "File name outside the package, skipped! ",
      "file name outside the package, skipped: "},
@@ -26,7 +28,9 @@ struct SkipTally {
     int count;
     char first[SHOWN_TEXT_SIZE(IMPORT_PATH_SIZE)];
 };
-static SkipTally gSkipped[kSkipReasonCount];
+SkipTally gSkipped[kSkipReasonCount];
+
+}  // namespace
 
 void ReportSkippedScoreFile(SkipReason reason, const char* name) {
     for (const SkipMessage& message : kSkipMessages) {
@@ -86,7 +90,9 @@ int16_t CountTags(const char* path, const char* name) {
     return count;
 }
 
-static int FirstEmptyEntry() {
+namespace {
+
+int FirstEmptyEntry() {
     for (int i = 0; i < IMPORT_LIST_ENTRIES; ++i)
         if (gImport.run.scoreDocuments[i][0] == '\0') return i;
     return IMPORT_LIST_ENTRIES;
@@ -94,7 +100,7 @@ static int FirstEmptyEntry() {
 
 // Reads a Filename value: everything up to the next "<", which is left for the next tag.
 // Returns false when the value did not fit and was cut.
-static bool ReadValue(TagScanner* scanner, char* value, size_t size) {
+bool ReadValue(TagScanner* scanner, char* value, size_t size) {
     size_t length = 0;
     bool fits = true;
     for (;;) {
@@ -112,6 +118,8 @@ static bool ReadValue(TagScanner* scanner, char* value, size_t size) {
     value[length] = '\0';
     return fits;
 }
+
+}  // namespace
 
 void ReadHeaderFileNamesFromFile(FILE* file, const char* directory) {
     TagScanner scanner;

@@ -9,8 +9,12 @@
 #include "import/xml_library.h"
 #include "resources/import_resource_ids.h"
 
-#define V HOST_INTERFACE_VERSION
-#define REPORT_LOG_NAME "report.log"
+namespace {
+
+constexpr auto V = HOST_INTERFACE_VERSION;
+constexpr char REPORT_LOG_NAME[] = "report.log";
+
+}  // namespace
 
 
 void ReportLog(const char* format, ...) {
@@ -36,11 +40,13 @@ void DirectoryOf(const char* path) {
     gImport.run.importDirectory[length] = '\0';
 }
 
+namespace {
+
 // The report log is truncated once per run. It is written only as a plain file of its own:
 // a package may bring a "report.log" that is a link to another file, a pipe that would stall
 // the import, or a device. When it cannot be made the import goes on without it (ReportLog
 // then writes nothing), and the user is told once.
-static void OpenReportLog() {
+void OpenReportLog() {
     char path[IMPORT_DIR_SIZE + sizeof REPORT_LOG_NAME];
     snprintf(path, sizeof path, "%s%s", gImport.run.importDirectory, REPORT_LOG_NAME);
     gImport.run.reportLog = WinCreatePlainFile(path);
@@ -52,14 +58,14 @@ static void OpenReportLog() {
     ShowAlertText(alert);
 }
 
-static void CloseReportLog() {
+void CloseReportLog() {
     if (gImport.run.reportLog != nullptr) fclose(gImport.run.reportLog);
     gImport.run.reportLog = nullptr;
 }
 
 // True for a regular file that opens. A folder would open on some systems without being
 // readable, and opening a pipe or reading a device could wait or run forever.
-static bool CanRead(const char* path) {
+bool CanRead(const char* path) {
     FILE* file = WinOpenPlainFile(path);
     if (file == nullptr) return false;
     fclose(file);
@@ -67,7 +73,7 @@ static bool CanRead(const char* path) {
 }
 
 // One score document with its own progress display, sized by its measures.
-static void ReadScoreDocument(const char* path) {
+void ReadScoreDocument(const char* path) {
     ResetImportDocument();
     gImport.document.progress = HostProgressStart(0, CountTags(path, "measure"), V);
     ParseScoreDocument(path);
@@ -75,7 +81,7 @@ static void ReadScoreDocument(const char* path) {
     gImport.document.progress = 0;
 }
 
-static void ImportSingleDocument(const SelectionRegion* region) {
+void ImportSingleDocument(const SelectionRegion* region) {
     ResetImportDocument();
     ResetDocument(region);
     gImport.document.progress = HostProgressStart(0, CountTags(gImport.process.chosenPath, "measure"), V);
@@ -87,10 +93,10 @@ static void ImportSingleDocument(const SelectionRegion* region) {
     gImport.document.progress = 0;
 }
 
-#define RESOLVED_PATH_SIZE 4096
+constexpr int RESOLVED_PATH_SIZE = 4096;
 
 // True when `file`, a resolved path, is in `folder` (resolved here) or below it.
-static bool LiesIn(const char* file, const char* folder) {
+bool LiesIn(const char* file, const char* folder) {
     char home[RESOLVED_PATH_SIZE];
     if (!WinResolvePath(folder[0] != '\0' ? folder : ".", home, sizeof home)) return false;
     size_t length = strlen(home);
@@ -100,7 +106,7 @@ static bool LiesIn(const char* file, const char* folder) {
 
 // Why a listed score document cannot be read, or kSkipReasonCount when it can: a bare name
 // may still be a link, and only a regular file inside the package is read.
-static SkipReason UnreadableBecause(const char* path) {
+SkipReason UnreadableBecause(const char* path) {
     char file[RESOLVED_PATH_SIZE];
     if (!WinResolvePath(path, file, sizeof file)) return kSkipNotFound;  // a link to nowhere too
     if (!LiesIn(file, gImport.run.importDirectory)) return kSkipNameOutsidePackage;
@@ -109,7 +115,7 @@ static SkipReason UnreadableBecause(const char* path) {
 }
 
 // Drops the entries of the score document list that cannot be read, each with its log line.
-static void KeepReadableScoreDocuments() {
+void KeepReadableScoreDocuments() {
     int kept = 0;
     for (int i = 0; i < IMPORT_LIST_ENTRIES && gImport.run.scoreDocuments[i][0] != '\0'; ++i) {
         SkipReason reason = UnreadableBecause(gImport.run.scoreDocuments[i]);
@@ -123,7 +129,7 @@ static void KeepReadableScoreDocuments() {
     for (int i = kept; i < IMPORT_LIST_ENTRIES; ++i) gImport.run.scoreDocuments[i][0] = '\0';
 }
 
-static void ImportHeaderDocument(const SelectionRegion* region) {
+void ImportHeaderDocument(const SelectionRegion* region) {
     memset(gImport.run.scoreDocuments, 0, sizeof gImport.run.scoreDocuments);
     // The log is opened before the header is read, so that the names the header reader
     // skips are in it.
@@ -147,7 +153,7 @@ static void ImportHeaderDocument(const SelectionRegion* region) {
 }
 
 // The import steps on OK. The dialog stays open only when the typed path cannot be read.
-static void ImportChosenFile(HostDialog dialog) {
+void ImportChosenFile(HostDialog dialog) {
     HostGetDialogItemText(dialog, IMPORT_ITEM_PATH, gImport.process.chosenPath, IMPORT_PATH_SIZE, V);
     if (!CanRead(gImport.process.chosenPath)) {
         ShowAlertText(IMPORT_TEXT_NOT_FOUND);
@@ -174,6 +180,8 @@ static void ImportChosenFile(HostDialog dialog) {
     HostUpdateRegion(&region, 0, V);
     HostRefreshRegion(&region, V);
 }
+
+}  // namespace
 
 int16_t HOST_API ImportDialogProc(HostDialog dialog, uint32_t message, uintptr_t wParam,
                                   intptr_t, void*) {

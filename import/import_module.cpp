@@ -8,7 +8,7 @@
 
 namespace {
 
-const char kInvalidResource[] = "importzorvexml: invalid resource id";
+constexpr char kInvalidResource[] = "importzorvexml: invalid resource id";
 
 ModuleHandle gModule = nullptr;
 

@@ -12,7 +12,7 @@ struct MenuField {
     unsigned offset;
     uint32_t stringId;
 };
-const MenuField kMenuFields[] = {
+constexpr MenuField kMenuFields[] = {
     {MENU_OFF_COMMAND, IMPORT_STRING_MENU_COMMAND},
     {MENU_OFF_DESCRIPTION, IMPORT_STRING_MENU_DESCRIPTION},
     {MENU_OFF_NAME, IMPORT_STRING_MENU_NAME},

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include "host/host_services.h"
 
-#define IMPORT_PATH_SIZE 256        // chosen path: 255 characters
-#define IMPORT_LIST_ENTRIES 255     // score document list
-#define IMPORT_LIST_ENTRY_SIZE 255  // 254 characters
-#define IMPORT_DIR_SIZE 255
+constexpr int IMPORT_PATH_SIZE = 256;        // chosen path: 255 characters
+constexpr int IMPORT_LIST_ENTRIES = 255;     // score document list
+constexpr int IMPORT_LIST_ENTRY_SIZE = 255;  // 254 characters
+constexpr int IMPORT_DIR_SIZE = 255;
 
 // --- the importer's state, grouped by lifetime -------------------------------------------------
 // For as long as the plug-in is loaded: the path last typed into the dialog.

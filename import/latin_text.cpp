@@ -7,13 +7,15 @@
 #include "import/latin_text.h"
 #include "import/score_reader.h"
 
+namespace {
+
 using xercesc::XMLFormatter;
 
 // The Latin-1 transcoder writes this for a character it cannot represent; XML documents
 // cannot contain it, so every one seen is a replacement.
-#define TRANSCODER_SUBSTITUTE 0x1A
-#define LATIN_REPLACEMENT '?'
-#define UNREPRESENTABLE 0xFFFD
+constexpr int TRANSCODER_SUBSTITUTE = 0x1A;
+constexpr char LATIN_REPLACEMENT = '?';
+constexpr XMLCh UNREPRESENTABLE = 0xFFFD;
 
 // Appends every chunk the formatter writes to a fixed buffer; what does not fit is dropped.
 class LatinTextTarget : public xercesc::XMLFormatTarget {
@@ -38,7 +40,9 @@ struct LatinConverter {
     XMLFormatter formatter{"LATIN1", &target, XMLFormatter::NoEscapes, XMLFormatter::UnRep_Replace};
 };
 
-static LatinConverter* gConverter = nullptr;
+LatinConverter* gConverter = nullptr;
+
+}  // namespace
 
 void BeginLatinConversions() {
     if (gConverter != nullptr) return;
@@ -54,10 +58,12 @@ void EndLatinConversions() {
     gConverter = nullptr;
 }
 
+namespace {
+
 // Copies at most LATIN_TEXT_CAPACITY - 1 units of `text` (each gives at most one byte, so
 // nothing that would fit is lost), turning a surrogate pair into one unrepresentable
 // character so that it becomes one replacement, not two.
-static XMLSize_t PrepareSource(const XMLCh* text, XMLCh* source) {
+XMLSize_t PrepareSource(const XMLCh* text, XMLCh* source) {
     XMLSize_t n = 0;
     for (const XMLCh* p = text; *p != 0 && n < LATIN_TEXT_CAPACITY - 1; ++p) {
         if (*p >= 0xD800 && *p <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
@@ -72,12 +78,14 @@ static XMLSize_t PrepareSource(const XMLCh* text, XMLCh* source) {
 }
 
 // Converts `count` units of `source` into the converter's buffer; returns its length.
-static size_t Convert(LatinConverter& converter, const XMLCh* source, XMLSize_t count) {
+size_t Convert(LatinConverter& converter, const XMLCh* source, XMLSize_t count) {
     converter.target.clear();
     converter.formatter.formatBuf(source, count, XMLFormatter::NoEscapes,
                                   XMLFormatter::UnRep_Replace);
     return converter.target.length;
 }
+
+}  // namespace
 
 char* LatinText::storage(size_t length) {
     text_ = length < kInlineSize ? inline_ : new char[length + 1];
@@ -86,10 +94,12 @@ char* LatinText::storage(size_t length) {
 
 LatinText::LatinText() : text_(nullptr) {}
 
+namespace {
+
 // Printable ASCII (and tab, line feed, return) is the same byte in Latin-1: such text, the
 // whole of almost every document, is narrowed unit by unit instead of through the
 // formatter. The length of the text, or -1 when it holds any other character.
-static long PlainAsciiLength(const XMLCh* text) {
+long PlainAsciiLength(const XMLCh* text) {
     XMLSize_t n = 0;
     for (; text[n] != 0 && n < LATIN_TEXT_CAPACITY - 1; ++n) {
         XMLCh c = text[n];
@@ -97,6 +107,8 @@ static long PlainAsciiLength(const XMLCh* text) {
     }
     return (long)n;
 }
+
+}  // namespace
 
 LatinText::LatinText(const XMLCh* text) : text_(nullptr) {
     if (text == nullptr || text[0] == 0) return;
@@ -155,26 +167,28 @@ bool LatinText::equals(const char* text) const {
     return text != nullptr && strcmp(c_str(), text) == 0;
 }
 
+namespace {
+
 // --- attribute names ---------------------------------------------------------------------
 // Handlers name attributes with 8-bit literals; the parser wants its own strings. Each name
 // is converted once and kept, found again by a hash of its characters.
-#define ATTRIBUTE_NAME_SIZE 32
-#define ATTRIBUTE_NAME_SLOTS 256  // a power of two, well above the vocabulary's names
+constexpr int ATTRIBUTE_NAME_SIZE = 32;
+constexpr int ATTRIBUTE_NAME_SLOTS = 256;  // a power of two, well above the vocabulary's names
 
 struct WideName {
     char name[ATTRIBUTE_NAME_SIZE];
     XMLCh wide[ATTRIBUTE_NAME_SIZE];
 };
-static WideName gAttributeNames[ATTRIBUTE_NAME_SLOTS];
+WideName gAttributeNames[ATTRIBUTE_NAME_SLOTS];
 
-static unsigned HashName(const char* name) {
+unsigned HashName(const char* name) {
     unsigned hash = 2166136261u;
     for (const char* p = name; *p != '\0'; ++p) hash = (hash ^ (unsigned char)*p) * 16777619u;
     return hash;
 }
 
 // Latin-1 bytes are the first 256 code points: widening is the exact conversion.
-static bool Widen(const char* name, XMLCh* wide, size_t size) {
+bool Widen(const char* name, XMLCh* wide, size_t size) {
     size_t i = 0;
     for (; name[i] != '\0'; ++i) {
         if (i + 1 >= size) return false;
@@ -186,7 +200,7 @@ static bool Widen(const char* name, XMLCh* wide, size_t size) {
 
 // The parser string of `name`, or null when the name is too long to be an attribute of the
 // vocabulary or the table is full (neither happens with the handlers' names).
-static const WideName* FindWideName(const char* name) {
+const WideName* FindWideName(const char* name) {
     if (strlen(name) >= ATTRIBUTE_NAME_SIZE) return nullptr;
     unsigned slot = HashName(name) & (ATTRIBUTE_NAME_SLOTS - 1);
     for (int probe = 0; probe < ATTRIBUTE_NAME_SLOTS; ++probe) {
@@ -206,23 +220,23 @@ static const WideName* FindWideName(const char* name) {
 // address: a small table keyed by the address answers before the text is hashed. A hit
 // is checked against the text, so a name at a reused address is never taken for another.
 // Room for several times the handlers' names, so that two literals seldom share a slot.
-#define ATTRIBUTE_ADDRESS_BITS 10
-#define ATTRIBUTE_ADDRESS_SLOTS (1 << ATTRIBUTE_ADDRESS_BITS)
+constexpr int ATTRIBUTE_ADDRESS_BITS = 10;
+constexpr int ATTRIBUTE_ADDRESS_SLOTS = 1 << ATTRIBUTE_ADDRESS_BITS;
 struct NameAtAddress {
     const char* address;
     const WideName* name;
 };
-static NameAtAddress gNamesByAddress[ATTRIBUTE_ADDRESS_SLOTS];
+NameAtAddress gNamesByAddress[ATTRIBUTE_ADDRESS_SLOTS];
 
 // The names are a few letters long: comparing them here costs less than a call.
-static bool SameName(const char* a, const char* b) {
+bool SameName(const char* a, const char* b) {
     for (; *a == *b; ++a, ++b)
         if (*a == '\0') return true;
     return false;
 }
 
 // The table entry of `name`.
-static const WideName* WideNameOf(const char* name) {
+const WideName* WideNameOf(const char* name) {
     size_t slot =
         (size_t)(((uint64_t)(uintptr_t)name * 0x9E3779B97F4A7C15ull) >> (64 - ATTRIBUTE_ADDRESS_BITS));
     NameAtAddress& seen = gNamesByAddress[slot];
@@ -235,7 +249,7 @@ static const WideName* WideNameOf(const char* name) {
 }
 
 // The value of attribute `name` from the parser's list, or null.
-static const XMLCh* AttributeValue(const xercesc::AttributeList& attributes, const char* name) {
+const XMLCh* AttributeValue(const xercesc::AttributeList& attributes, const char* name) {
     if (name == nullptr || name[0] == '\0') return nullptr;
     const WideName* entry = WideNameOf(name);
     return entry != nullptr ? attributes.getValue(entry->wide) : nullptr;
@@ -244,7 +258,7 @@ static const XMLCh* AttributeValue(const xercesc::AttributeList& attributes, con
 // The number rule on 8-bit text and on parser strings alike: signs, digits and white space
 // are ASCII, and any other character ends the number.
 template <typename Char>
-static int32_t NumberOf(const Char* p) {
+int32_t NumberOf(const Char* p) {
     while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
     bool negative = false;
     if (*p == '+' || *p == '-') {
@@ -261,6 +275,8 @@ static int32_t NumberOf(const Char* p) {
     if (value > INT32_MAX) value = INT32_MAX;
     return (int32_t)value;
 }
+
+}  // namespace
 
 int32_t TextNumber(const char* text) { return text != nullptr ? NumberOf(text) : 0; }
 

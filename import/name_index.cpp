@@ -1,8 +1,10 @@
 #include "import/name_index.h"
 #include <cstring>
 
+namespace {
+
 // Hash of at most NAME_INDEX_NAME_SIZE units; sets *tooLong when the name runs past them.
-static unsigned HashUnits(const XMLCh* name, bool* tooLong) {
+unsigned HashUnits(const XMLCh* name, bool* tooLong) {
     unsigned hash = 5381;
     int i = 0;
     for (; name[i] != 0; ++i) {
@@ -18,13 +20,15 @@ static unsigned HashUnits(const XMLCh* name, bool* tooLong) {
 
 // The slot for a hash: the top bits of its product with a large odd number, so that names
 // differing in any unit spread over the whole table.
-static unsigned SlotOf(unsigned hash) { return (hash * 0x9E3779B1u) >> (32 - NAME_INDEX_SLOT_BITS); }
+unsigned SlotOf(unsigned hash) { return (hash * 0x9E3779B1u) >> (32 - NAME_INDEX_SLOT_BITS); }
 
-static bool SameUnits(const XMLCh* a, const XMLCh* b) {
+bool SameUnits(const XMLCh* a, const XMLCh* b) {
     for (; *a == *b; ++a, ++b)
         if (*a == 0) return true;
     return false;
 }
+
+}  // namespace
 
 void NameIndexClear(NameIndex* index) { memset(index, 0, sizeof *index); }
 

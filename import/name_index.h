@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <xercesc/util/XercesDefs.hpp>
 
-#define NAME_INDEX_ENTRIES 64
-#define NAME_INDEX_NAME_SIZE 24   // the longest element name, "changekeysignature", fits
-#define NAME_INDEX_SLOT_BITS 8
-#define NAME_INDEX_SLOTS (1 << NAME_INDEX_SLOT_BITS)  // several times the entries
+constexpr int NAME_INDEX_ENTRIES = 64;
+constexpr int NAME_INDEX_NAME_SIZE = 24;   // the longest element name, "changekeysignature", fits
+constexpr int NAME_INDEX_SLOT_BITS = 8;
+constexpr int NAME_INDEX_SLOTS = 1 << NAME_INDEX_SLOT_BITS;  // several times the entries
 
 struct NameIndex {
     int count;

@@ -1,6 +1,10 @@
 #include "import/parser_setup.h"
 
-#define ENTITY_EXPANSION_LIMIT 1000
+namespace {
+
+constexpr int ENTITY_EXPANSION_LIMIT = 1000;
+
+}  // namespace
 
 void SetUpScoreParser(xercesc::SAXParser* parser, xercesc::SecurityManager* security,
                       xercesc::DocumentHandler* documents, xercesc::ErrorHandler* errors) {

@@ -18,10 +18,12 @@
 #include "import/shown_text.h"
 #include "import/unbuilt_symbols.h"
 
+namespace {
+
 // A document that declares an entity is refused at the declaration; the limit stays as a
 // second guard.
-#define NOT_IMPLEMENTED_SIZE 200  // 199 characters
-#define LOADING_ALERT_SIZE (SHOWN_TEXT_SIZE(IMPORT_PATH_SIZE) + 64)
+constexpr int NOT_IMPLEMENTED_SIZE = 200;  // 199 characters
+constexpr size_t LOADING_ALERT_SIZE = SHOWN_TEXT_SIZE(IMPORT_PATH_SIZE) + 64;
 
 
 // --- dispatch tables ---------------------------------------------------------------------
@@ -31,7 +33,7 @@ struct StartTag {
 };
 
 // In this order: a name's first entry is the one called.
-static const StartTag kStartTags[] = {
+constexpr StartTag kStartTags[] = {
     {"bracket", StartBracket},
     {"score", StartScore},
     {"midiinfo", StartMidiInfo},
@@ -82,19 +84,19 @@ static const StartTag kStartTags[] = {
 
 using EndHandler = void (*)(ScoreReader& reader);
 
-static void EndLayer(ScoreReader& reader) {
+void EndLayer(ScoreReader& reader) {
     if (reader.layerDepth > 0) --reader.layerDepth;
 }
-static void EndLabel(ScoreReader& reader) { reader.labelTextOpen = false; }
-static void EndJump(ScoreReader& reader) { reader.jumpTextOpen = false; }
-static void EndText(ScoreReader& reader) { reader.textOpen = false; }
+void EndLabel(ScoreReader& reader) { reader.labelTextOpen = false; }
+void EndJump(ScoreReader& reader) { reader.jumpTextOpen = false; }
+void EndText(ScoreReader& reader) { reader.textOpen = false; }
 
 struct EndTag {
     const char* name;
     EndHandler handler;  // null: the end tag has no effect
 };
 
-static const EndTag kEndTags[] = {
+constexpr EndTag kEndTags[] = {
     {"score", EndScore},     {"measure", nullptr},    {"layer", EndLayer},
     {"label", EndLabel},     {"jump", EndJump},       {"note", nullptr},
     {"rest", nullptr},       {"beam", nullptr},       {"chordnote", nullptr},
@@ -103,12 +105,12 @@ static const EndTag kEndTags[] = {
     {"text", EndText},       {"annotation", nullptr},
 };
 
-static NameIndex gStartIndex;
-static NameIndex gEndIndex;
-static bool gIndexesBuilt = false;
+NameIndex gStartIndex;
+NameIndex gEndIndex;
+bool gIndexesBuilt = false;
 
 // The element names are converted to parser strings once per process.
-static void BuildIndexes() {
+void BuildIndexes() {
     if (gIndexesBuilt) return;
     NameIndexClear(&gStartIndex);
     for (const StartTag& tag : kStartTags) NameIndexAdd(&gStartIndex, tag.name);
@@ -116,6 +118,8 @@ static void BuildIndexes() {
     for (const EndTag& tag : kEndTags) NameIndexAdd(&gEndIndex, tag.name);
     gIndexesBuilt = true;
 }
+
+}  // namespace
 
 // --- the reader ----------------------------------------------------------------------------
 ScoreReader::ScoreReader() { BuildIndexes(); }
@@ -164,6 +168,8 @@ void ReportNotImplemented(const char* element, const char* attribute, const char
     ShowAlertText(text);
 }
 
+namespace {
+
 // --- the parser ----------------------------------------------------------------------------
 // Thrown out of the parse when the document declares an entity.
 struct EntityDeclared {};
@@ -205,7 +211,7 @@ private:
 
 // --- one parse -----------------------------------------------------------------------------
 // Reads `path` from the file system, or the `size` bytes at `data` when data is not null.
-static bool ParseScore(const char* path, const char* data, size_t size) {
+bool ParseScore(const char* path, const char* data, size_t size) {
     try {
         xercesc::XMLPlatformUtils::Initialize();
     } catch (const xercesc::XMLException&) {
@@ -251,6 +257,8 @@ static bool ParseScore(const char* path, const char* data, size_t size) {
     xercesc::XMLPlatformUtils::Terminate();
     return errorScore == 0;
 }
+
+}  // namespace
 
 bool ParseScoreDocument(const char* path) { return ParseScore(path, nullptr, 0); }
 

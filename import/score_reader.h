@@ -7,7 +7,7 @@
 #include <xercesc/sax/DocumentHandler.hpp>
 #include <xercesc/sax/ErrorHandler.hpp>
 
-#define LATIN_TEXT_CAPACITY 1024  // a converted string holds at most 1023 bytes
+constexpr int LATIN_TEXT_CAPACITY = 1024;  // a converted string holds at most 1023 bytes
 
 // Why a figure (note, rest or chord) was not built.
 enum FigureDrop {
@@ -35,7 +35,7 @@ public:
 private:
     // Attribute values are mostly short: those live in the object itself, so converting one
     // allocates nothing.
-    static const size_t kInlineSize = 32;
+    static constexpr size_t kInlineSize = 32;
     char* storage(size_t length);  // room for length bytes and the NUL
     bool onHeap() const { return text_ != nullptr && text_ != inline_; }
     char* text_;

@@ -3,9 +3,9 @@
 #include <xercesc/util/BinInputStream.hpp>
 #include "host/win_facilities.h"
 
-#define SYSTEM_ID_SIZE 256
-
 namespace {
+
+constexpr int SYSTEM_ID_SIZE = 256;
 
 class ScoreFileStream : public xercesc::BinInputStream {
 public:

@@ -1,8 +1,10 @@
 #include "import/shown_text.h"
 
+namespace {
+
 // Writes character `c` as it is shown into `out` (room for 4); returns the bytes written.
-static size_t ShowCharacter(unsigned char c, char* out) {
-    static const char kHex[] = "0123456789ABCDEF";
+size_t ShowCharacter(unsigned char c, char* out) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
     if (c >= 0x20 && c != 0x7F) {
         out[0] = (char)c;
         return 1;
@@ -17,6 +19,8 @@ static size_t ShowCharacter(unsigned char c, char* out) {
     out[3] = kHex[c & 0x0F];
     return 4;
 }
+
+}  // namespace
 
 const char* ShownText(const char* text, char* buffer, size_t size) {
     if (buffer == nullptr || size == 0) return "";

@@ -5,7 +5,7 @@
 #include <cstddef>
 
 // Room for `length` characters of outside text once shown: an escape takes four.
-#define SHOWN_TEXT_SIZE(length) (4 * (length) + 1)
+constexpr size_t SHOWN_TEXT_SIZE(size_t length) { return 4 * length + 1; }
 
 // Writes `text` shown into `buffer` of `size` bytes, always terminated; a text that does not
 // fit is cut before the escape that would not fit whole. Returns `buffer`.

@@ -19,22 +19,30 @@
 #include "import/unbuilt_symbols.h"
 
 
-static int16_t StaffOfLastSlot(const SelectionRegion& region) {
+namespace {
+
+int16_t StaffOfLastSlot(const SelectionRegion& region) {
     return HostStaffSlotToStaffId(region.endSlot, region.endContext, HOST_INTERFACE_VERSION);
 }
 
+}  // namespace
+
 int16_t CurrentStaffId() { return StaffOfLastSlot(DocumentRegion()); }
 
+namespace {
+
 // Loads a fixed-size record into `buffer` (cleared first); false when it does not exist.
-static bool LoadRecord(uint32_t tag, const uint16_t* key, uint8_t* buffer, uint32_t size) {
+bool LoadRecord(uint32_t tag, const uint16_t* key, uint8_t* buffer, uint32_t size) {
     std::memset(buffer, 0, size);
     uint32_t got = size;
     return HostLoadRecord(tag, key, buffer, &got, HOST_INTERFACE_VERSION) != 0;
 }
 
-static void SaveRecord(uint32_t tag, const uint16_t* key, const uint8_t* data, uint32_t size) {
+void SaveRecord(uint32_t tag, const uint16_t* key, const uint8_t* data, uint32_t size) {
     HostSaveRecord(tag, key, data, size, HOST_INTERFACE_VERSION);
 }
+
+}  // namespace
 
 // --- staff ----------------------------------------------------------------------------------
 
@@ -62,11 +70,15 @@ bool CreateStaff(int16_t staffNumber, int lines) {
     return true;
 }
 
-static void ReportInstrumentNameFailure(const char* name) {
+namespace {
+
+void ReportInstrumentNameFailure(const char* name) {
     ShowAlertText("An error occured during create instrument name ");
     char shown[SHOWN_TEXT_SIZE(LATIN_TEXT_CAPACITY)];
     ReportLog("Fatal Error: i can't build instrument name %s \n", ShownText(name, shown, sizeof shown));
 }
+
+}  // namespace
 
 void SetInstrumentName(const char* name) {
     SelectionRegion region = DocumentRegion();
@@ -217,6 +229,8 @@ void SetBarline(int kind, uint16_t flags, int16_t m) {
     if (flags & MEASURE_FLAG_REPEAT_END) CreateBackwardRepeat(gImport.reader.lastStartRepeatMeasure, m);
 }
 
+namespace {
+
 struct BarlineRow {
     const char* type;
     const char* lineType;  // null: any line type
@@ -225,7 +239,7 @@ struct BarlineRow {
     bool startsNextRepeat; // the next barline also starts a repeat
 };
 // First matching row wins, so SINGLE's line types come before plain SINGLE.
-static const BarlineRow kBarlines[] = {
+constexpr BarlineRow kBarlines[] = {
     {"SINGLE", "SOLID", BARLINE_THICK, 0, false},
     {"SINGLE", "DOT", BARLINE_DASHED, 0, false},
     {"SINGLE", "DASH", BARLINE_DASHED, 0, false},
@@ -238,13 +252,15 @@ static const BarlineRow kBarlines[] = {
     {"INVISIBLE", nullptr, BARLINE_INVISIBLE, 0, false},
 };
 
-static const BarlineRow* FindBarline(const char* type, const char* lineType) {
+const BarlineRow* FindBarline(const char* type, const char* lineType) {
     for (const BarlineRow& row : kBarlines)
         if (std::strcmp(row.type, type) == 0 &&
             (row.lineType == nullptr || std::strcmp(row.lineType, lineType) == 0))
             return &row;
     return nullptr;
 }
+
+}  // namespace
 
 void StartBarline(ScoreReader&, const xercesc::AttributeList& attributes) {
     LatinText type = AttributeText(attributes, "TYPE");
@@ -346,17 +362,21 @@ void SetTimeSignature(int beats, int beatUnit, int displayBeats, int displayUnit
     SaveRecord(TAG_MEASURE, key, measure, sizeof measure);
 }
 
-#define TIME_DENOMINATOR_MAX 4096  // the shortest beat is one host unit
+namespace {
+
+constexpr int TIME_DENOMINATOR_MAX = 4096;  // the shortest beat is one host unit
 
 struct FixedTimeRow {
     const char* type;
     int beats;
     int beatUnit;
 };
-static const FixedTimeRow kFixedTimes[] = {
+constexpr FixedTimeRow kFixedTimes[] = {
     {"C", 4, 4},
     {"CSLASH", 2, 2},
 };
+
+}  // namespace
 
 void StartTimeSignature(ScoreReader&, const xercesc::AttributeList& attributes) {
     LatinText type = AttributeText(attributes, "TYPE");
@@ -420,7 +440,11 @@ void StartLabel(ScoreReader& reader, const xercesc::AttributeList& attributes) {
     if (AttributeText(attributes, "TYPE").equals("TEXT")) reader.labelTextOpen = true;
 }
 
-static const char* const kUnbuiltJumps[] = {"DC", "DS", "DCAS"};
+namespace {
+
+constexpr const char* kUnbuiltJumps[] = {"DC", "DS", "DCAS"};
+
+}  // namespace
 
 void StartJump(ScoreReader& reader, const xercesc::AttributeList& attributes) {
     LatinText type = AttributeText(attributes, "TYPE");
@@ -430,8 +454,12 @@ void StartJump(ScoreReader& reader, const xercesc::AttributeList& attributes) {
         reader.jumpTextOpen = true;
 }
 
-static const char* const kMetronomeUnits[] = {"D2",    "D1",    "D1_2",  "D1_4",  "D1_8",
+namespace {
+
+constexpr const char* kMetronomeUnits[] = {"D2",    "D1",    "D1_2",  "D1_4",  "D1_8",
                                               "D1_16", "D1_32", "D1_64", "D1_128"};
+
+}  // namespace
 
 void StartMetronome(ScoreReader&, const xercesc::AttributeList& attributes) {
     LatinText unit = AttributeText(attributes, "NOTETYPE");

@@ -5,8 +5,8 @@
 
 // The size of the text block the importer makes for an instrument name, and the format
 // commands the name starts with.
-#define TEXT_BLOCK_SIZE 100
-#define INSTRUMENT_FONT_PREFIX "^font(Times New Roman,8192)^size(12)^efx(plain)"
+constexpr int TEXT_BLOCK_SIZE = 100;
+constexpr char INSTRUMENT_FONT_PREFIX[] = "^font(Times New Roman,8192)^size(12)^efx(plain)";
 
 bool CreateStaff(int16_t staffNumber, int lines);
 void SetInstrumentName(const char* name);

@@ -10,13 +10,15 @@
 #include "import/import_state.h"
 #include "import/unbuilt_symbols.h"
 
+namespace {
+
 // A list of the values an attribute may take.
 struct ValueList {
     const char* const* values;
     int count;
 };
 template <int N>
-static constexpr ValueList Values(const char* const (&values)[N]) {
+constexpr ValueList Values(const char* const (&values)[N]) {
     return {values, N};
 }
 
@@ -32,7 +34,7 @@ struct AttributeCheck {
 // Runs the checks in order; every value outside its list, the empty value of an absent
 // attribute included, gets its report.
 template <int N>
-static void RunChecks(const xercesc::AttributeList& attributes, const AttributeCheck (&checks)[N]) {
+void RunChecks(const xercesc::AttributeList& attributes, const AttributeCheck (&checks)[N]) {
     for (const AttributeCheck& check : checks) {
         LatinText value = AttributeText(attributes, check.attribute);
         if (zorve::FindName(check.known.values, check.known.count, value.c_str()) < 0)
@@ -40,56 +42,58 @@ static void RunChecks(const xercesc::AttributeList& attributes, const AttributeC
     }
 }
 
-static const char* const kUpDownAuto[] = {"UP", "DOWN", "AUTO"};
-static const char* const kTrueFalse[] = {"TRUE", "FALSE"};
-static const char* const kRepetitionTypes[] = {"MEASURE", "TWOMEASURE", "BEAT", "TWOBEAT"};
-static const char* const kStringsTypes[] = {"NORMAL", "BRACKETS", "CIRCLED1", "CIRCLED2"};
-static const char* const kPianoTypes[] = {"PEDALUP", "PEDALDOWN"};
-static const char* const kBracketTypes[] = {"BRACKET", "BRACE"};
-static const char* const kDynamics[] = {
+constexpr const char* kUpDownAuto[] = {"UP", "DOWN", "AUTO"};
+constexpr const char* kTrueFalse[] = {"TRUE", "FALSE"};
+constexpr const char* kRepetitionTypes[] = {"MEASURE", "TWOMEASURE", "BEAT", "TWOBEAT"};
+constexpr const char* kStringsTypes[] = {"NORMAL", "BRACKETS", "CIRCLED1", "CIRCLED2"};
+constexpr const char* kPianoTypes[] = {"PEDALUP", "PEDALDOWN"};
+constexpr const char* kBracketTypes[] = {"BRACKET", "BRACE"};
+constexpr const char* kDynamics[] = {
     "P",    "PP",   "PPP",  "PPPP", "PPPPP", "PPPPPP", "MP",  "MF",  "F",   "FF",
     "FFF",  "FFFF", "FFFFF", "FFFFFF", "FFPP", "FFP",  "FPP", "RFZ", "SFF", "SFFF",
     "SFFP", "SFFZ", "SFP",  "SFPP", "SP",    "SF",     "SFZ", "FZ",  "FP",  "RF"};
-static const char* const kMarkerTypes[] = {
+constexpr const char* kMarkerTypes[] = {
     "PORTATO",  "TENUTO",     "SFORZATO", "ACCENTO", "ACCENTOFORTE", "PUNTOSOPRA", "STACCATO",
     "MARTDOLCE", "PUNTOALLUNGATO", "MARTELLATO", "GENERIC", "ARCO", "PONTICELLO", "TASTIERA",
     "PUNTA",    "TALLONE",    "BOWUP",    "BOWDOWN", "PIZZ"};
 
-static const AttributeCheck kRepetitionChecks[] = {
+constexpr AttributeCheck kRepetitionChecks[] = {
     {"TYPE", Values(kRepetitionTypes), "repetition", "TYPE"}};
-static const AttributeCheck kHorizontalChecks[] = {
+constexpr AttributeCheck kHorizontalChecks[] = {
     {"TYPE", Values(zorve::kHorizontalTypes), "horizontal", "TYPE"},
     {"UPDOWN", Values(zorve::kUpDown), "horizontal", "UPDOWN"}};
-static const AttributeCheck kTextChecks[] = {
+constexpr AttributeCheck kTextChecks[] = {
     {"UPDOWN", Values(zorve::kUpDown), "text", "UPDOWN"}};
 // An annotation is a kind of text, and is reported as one.
-static const AttributeCheck kAnnotationChecks[] = {
+constexpr AttributeCheck kAnnotationChecks[] = {
     {"UPDOWN", Values(zorve::kUpDown), "text", "UPDOWN"}};
-static const AttributeCheck kStringsChecks[] = {
+constexpr AttributeCheck kStringsChecks[] = {
     {"UPDOWN", Values(zorve::kUpDown), "strings", "UPDOWN"},
     {"ROMAN", Values(kTrueFalse), "strings", "ROMAN"},
     {"TYPE", Values(kStringsTypes), "strings", "TYPE"}};
-static const AttributeCheck kMuteChecks[] = {
+constexpr AttributeCheck kMuteChecks[] = {
     {"UPDOWN", Values(zorve::kUpDown), "mute", "UPDOWN"}};
-static const AttributeCheck kHarmonicChecks[] = {
+constexpr AttributeCheck kHarmonicChecks[] = {
     {"UPDOWN", Values(zorve::kUpDown), "harmonic", "UPDOWN"}};
-static const AttributeCheck kFretboardChecks[] = {
+constexpr AttributeCheck kFretboardChecks[] = {
     {"UPDOWN", Values(zorve::kUpDown), "fretboard", "UPDOWN"}};
-static const AttributeCheck kFermataChecks[] = {
+constexpr AttributeCheck kFermataChecks[] = {
     {"UPDOWN", Values(zorve::kUpDown), "fermata", "UPDOWN"}};
-static const AttributeCheck kDynamicTextChecks[] = {
+constexpr AttributeCheck kDynamicTextChecks[] = {
     {"DYNAMIC", Values(kDynamics), "dynamictext", "DYNAMIC"},
     {"UPDOWN", Values(zorve::kUpDown), "dynamictext", "UPDOWN"}};
-static const AttributeCheck kGlassesChecks[] = {
+constexpr AttributeCheck kGlassesChecks[] = {
     {"UPDOWN", Values(zorve::kUpDown), "glasses", "UPDOWN"}};
-static const AttributeCheck kPianoChecks[] = {
+constexpr AttributeCheck kPianoChecks[] = {
     {"TYPE", Values(kPianoTypes), "piano", "TYPE"},
     {"UPDOWN", Values(zorve::kUpDown), "piano", "UPDOWN"}};
-static const AttributeCheck kMarkerChecks[] = {
+constexpr AttributeCheck kMarkerChecks[] = {
     {"TYPE", Values(kMarkerTypes), "marker", "TYPE"},
     {"UPDOWN", Values(kUpDownAuto), "marker", "UPDOWN"}};
-static const AttributeCheck kBracketChecks[] = {
+constexpr AttributeCheck kBracketChecks[] = {
     {"TYPE", Values(kBracketTypes), "bracket", "TYPE"}};
+
+}  // namespace
 
 void StartRepetition(ScoreReader&, const xercesc::AttributeList& a) { RunChecks(a, kRepetitionChecks); }
 void StartAnnotation(ScoreReader&, const xercesc::AttributeList& a) { RunChecks(a, kAnnotationChecks); }
@@ -119,7 +123,7 @@ void StartText(ScoreReader& reader, const xercesc::AttributeList& attributes) {
 // The accessory accidentals above and below an ornament go through the accidental table, and
 // an unknown one (an absent one too) is reported like a note's accidental, log line included.
 void StartOrnament(ScoreReader&, const xercesc::AttributeList& attributes) {
-    static const char* const kAccessories[] = {"ACCSUP", "ACCINF"};
+    static constexpr const char* kAccessories[] = {"ACCSUP", "ACCINF"};
     for (const char* attribute : kAccessories) {
         LatinText value = AttributeText(attributes, attribute);
         if (FindAccidentalKind(value.c_str()) == kNoAccidental) ReportUnknownAccidental(value.c_str());

@@ -8,18 +8,22 @@ void TagScannerStart(TagScanner* scanner, FILE* file) {
     scanner->position = 0;
 }
 
+namespace {
+
 // Reads the next block once the last is used up; false at the end of the file.
-static bool Refill(TagScanner* scanner) {
+bool Refill(TagScanner* scanner) {
     if (scanner->position < scanner->length) return true;
     scanner->length = fread(scanner->block, 1, sizeof scanner->block, scanner->file);
     scanner->position = 0;
     return scanner->length > 0;
 }
 
-static inline int NextByte(TagScanner* scanner) {
+inline int NextByte(TagScanner* scanner) {
     if (!Refill(scanner)) return EOF;
     return scanner->block[scanner->position++];
 }
+
+}  // namespace
 
 int TagScannerNext(TagScanner* scanner) { return NextByte(scanner); }
 
@@ -28,9 +32,11 @@ void TagScannerUnread(TagScanner* scanner) {
     if (scanner->position > 0) scanner->position--;
 }
 
+namespace {
+
 // Moves past the next "<"; false when the file has none left. Most of a document lies
 // between tags, so the "<" is found a block at a time.
-static bool SkipPastOpen(TagScanner* scanner) {
+bool SkipPastOpen(TagScanner* scanner) {
     for (;;) {
         if (!Refill(scanner)) return false;
         const unsigned char* from = scanner->block + scanner->position;
@@ -46,7 +52,7 @@ static bool SkipPastOpen(TagScanner* scanner) {
 // Reads the tag name after a "<": it runs to the first ">" or space (which is consumed) or
 // to the end of the file. Each run of it that lies in one block is handed to `onRun`.
 template <typename OnRun>
-static void ReadName(TagScanner* scanner, OnRun onRun) {
+void ReadName(TagScanner* scanner, OnRun onRun) {
     for (;;) {
         if (!Refill(scanner)) return;
         const unsigned char* from = scanner->block + scanner->position;
@@ -61,6 +67,8 @@ static void ReadName(TagScanner* scanner, OnRun onRun) {
         }
     }
 }
+
+}  // namespace
 
 bool TagScannerNextTag(TagScanner* scanner, char* name, size_t size) {
     if (!SkipPastOpen(scanner)) return false;

@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdio>
 
-#define TAG_NAME_SIZE 256         // a tag name holds 255 characters; longer names are cut
-#define TAG_SCANNER_BLOCK 16384
+constexpr int TAG_NAME_SIZE = 256;         // a tag name holds 255 characters; longer names are cut
+constexpr int TAG_SCANNER_BLOCK = 16384;
 
 struct TagScanner {
     FILE* file;

@@ -3,11 +3,15 @@
 #include "format/vocabulary.h"
 #include "import/import_state.h"
 
-#define HORIZONTAL_TYPE_COUNT (sizeof zorve::kHorizontalTypes / sizeof zorve::kHorizontalTypes[0])
+namespace {
 
-static int16_t gStaffNumber = 0;
-static int32_t gHorizontals[HORIZONTAL_TYPE_COUNT];  // by index in the vocabulary's list
-static int32_t gSmallFigures = 0;
+constexpr size_t HORIZONTAL_TYPE_COUNT = sizeof zorve::kHorizontalTypes / sizeof zorve::kHorizontalTypes[0];
+
+int16_t gStaffNumber = 0;
+int32_t gHorizontals[HORIZONTAL_TYPE_COUNT];  // by index in the vocabulary's list
+int32_t gSmallFigures = 0;
+
+}  // namespace
 
 void StartUnbuiltCounts(int16_t staffNumber) {
     gStaffNumber = staffNumber;

@@ -2,7 +2,11 @@
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/XMLException.hpp>
 
-static bool gHeld = false;
+namespace {
+
+bool gHeld = false;
+
+}  // namespace
 
 bool HoldXmlLibrary() {
     if (gHeld) return true;
