@@ -27,7 +27,6 @@ double Since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-
 bool IsPartScore(const std::string& name) {
     return !name.empty() && name[0] >= '1' && name[0] <= '9' && name.size() > 4 &&
            name.compare(name.size() - 4, 4, ".szf") == 0;
@@ -36,7 +35,8 @@ bool IsPartScore(const std::string& name) {
 bool IsExportOutput(const std::string& name) { return name != "report.log"; }
 
 std::string CaseFolder(const BenchSettings& settings, const char* kind, int staves, int measures) {
-    return settings.work + "/" + kind + "-" + std::to_string(staves) + "x" + std::to_string(measures);
+    return settings.work + "/" + kind + "-" + std::to_string(staves) + "x" +
+           std::to_string(measures);
 }
 
 // Keeps the smaller of a figure and a new measurement (the first one taken as it is).
@@ -189,7 +189,8 @@ CaseResult RunPluginCase(const BenchSettings& settings, int staves, int measures
     CaseResult failed;
     failed.staves = staves;
     failed.measures = measures;
-    CaseResult r = InChild(failed, [&] { return PluginCase(settings, staves, measures); }, &resident);
+    CaseResult r = InChild(
+        failed, [&] { return PluginCase(settings, staves, measures); }, &resident);
     r.maxResidentKb = resident;
     return r;
 }
@@ -198,7 +199,8 @@ DocumentFileResult RunDocumentFileCase(const BenchSettings& settings, int staves
     DocumentFileResult failed;
     failed.staves = staves;
     failed.measures = measures;
-    return InChild(failed, [&] { return DocumentFileCase(settings, staves, measures); }, nullptr);
+    return InChild(
+        failed, [&] { return DocumentFileCase(settings, staves, measures); }, nullptr);
 }
 
 }  // namespace zbench

@@ -95,24 +95,33 @@ int main(int argc, char** argv) {
     bool quick = false;
     zbench::BenchSettings settings;
     app.add_flag("--quick", quick, "small scores only");
-    app.add_option("--repeat", settings.repeat, "timed runs per figure in one process (the best is kept)")
+    app.add_option("--repeat", settings.repeat,
+                   "timed runs per figure in one process (the best is kept)")
         ->check(CLI::Range(1, 100));
     int rounds = 1;
-    app.add_option("--rounds", rounds, "processes per plug-in case (the best of each figure is kept)")
+    app.add_option("--rounds", rounds,
+                   "processes per plug-in case (the best of each figure is kept)")
         ->check(CLI::Range(1, 20));
-    app.add_option("--work", settings.work, "folder for the packages (default: a new temporary one)");
+    app.add_option("--work", settings.work,
+                   "folder for the packages (default: a new temporary one)");
     std::vector<int> only;
     app.add_option("--case", only, "only the plug-in case of STAVES MEASURES (for profiling)")
-        ->expected(2)->type_name("STAVES MEASURES");
-    app.add_option("--only", settings.only, "with --case: time only the exports, or only the imports")
-        ->check(CLI::IsMember({"export", "import"}))->needs("--case");
+        ->expected(2)
+        ->type_name("STAVES MEASURES");
+    app.add_option("--only", settings.only,
+                   "with --case: time only the exports, or only the imports")
+        ->check(CLI::IsMember({"export", "import"}))
+        ->needs("--case");
     std::vector<int> onlyDocument;
     int onlyLayer = 0;
     app.add_option("--layer", onlyLayer, "only the long-layer case of N figures (for profiling)")
-        ->check(CLI::Range(1, 32767))->excludes("--case");
+        ->check(CLI::Range(1, 32767))
+        ->excludes("--case");
     app.add_option("--document", onlyDocument,
                    "only the document-file case of STAVES MEASURES (for profiling)")
-        ->expected(2)->type_name("STAVES MEASURES")->excludes("--case");
+        ->expected(2)
+        ->type_name("STAVES MEASURES")
+        ->excludes("--case");
     CLI11_PARSE(app, argc, argv);
 
     bool ownFolder = settings.work.empty();
@@ -142,14 +151,20 @@ int main(int argc, char** argv) {
         RunCases(settings, rounds, kStaves, &staves);
     }
     std::vector<Shape> documentFiles;
-    if (!onlyDocument.empty()) documentFiles.push_back({onlyDocument[0], onlyDocument[1]});
-    else if (only.empty() && onlyLayer == 0 && quick) documentFiles.assign(std::begin(kQuickDocumentFiles), std::end(kQuickDocumentFiles));
-    else if (only.empty() && onlyLayer == 0 && !quick) documentFiles.assign(std::begin(kDocumentFiles), std::end(kDocumentFiles));
+    if (!onlyDocument.empty())
+        documentFiles.push_back({onlyDocument[0], onlyDocument[1]});
+    else if (only.empty() && onlyLayer == 0 && quick)
+        documentFiles.assign(std::begin(kQuickDocumentFiles), std::end(kQuickDocumentFiles));
+    else if (only.empty() && onlyLayer == 0 && !quick)
+        documentFiles.assign(std::begin(kDocumentFiles), std::end(kDocumentFiles));
     for (const Shape& shape : documentFiles) {
-        fprintf(stderr, "document file: %d staves × %d measures ...\n", shape.staves, shape.measures);
-        zbench::DocumentFileResult best = zbench::RunDocumentFileCase(settings, shape.staves, shape.measures);
+        fprintf(stderr, "document file: %d staves × %d measures ...\n", shape.staves,
+                shape.measures);
+        zbench::DocumentFileResult best =
+            zbench::RunDocumentFileCase(settings, shape.staves, shape.measures);
         for (int round = 1; round < rounds && best.ok; ++round) {
-            zbench::DocumentFileResult next = zbench::RunDocumentFileCase(settings, shape.staves, shape.measures);
+            zbench::DocumentFileResult next =
+                zbench::RunDocumentFileCase(settings, shape.staves, shape.measures);
             if (!next.ok) best = next;
             if (next.saveSeconds < best.saveSeconds) best.saveSeconds = next.saveSeconds;
             if (next.loadSeconds < best.loadSeconds) best.loadSeconds = next.loadSeconds;
@@ -158,9 +173,12 @@ int main(int argc, char** argv) {
     }
 
     std::vector<int> layers;
-    if (onlyLayer > 0) layers.push_back(onlyLayer);
-    else if (only.empty() && onlyDocument.empty() && quick) layers.assign(std::begin(kQuickLongLayers), std::end(kQuickLongLayers));
-    else if (only.empty() && onlyDocument.empty()) layers.assign(std::begin(kLongLayers), std::end(kLongLayers));
+    if (onlyLayer > 0)
+        layers.push_back(onlyLayer);
+    else if (only.empty() && onlyDocument.empty() && quick)
+        layers.assign(std::begin(kQuickLongLayers), std::end(kQuickLongLayers));
+    else if (only.empty() && onlyDocument.empty())
+        layers.assign(std::begin(kLongLayers), std::end(kLongLayers));
     std::vector<zbench::LongLayerResult> longLayers;
     for (int figures : layers) {
         fprintf(stderr, "one layer of %d figures ...\n", figures);

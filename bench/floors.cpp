@@ -20,7 +20,6 @@ double Since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-
 // Counts fatal errors only; every other callback is the empty one of HandlerBase.
 class EmptyHandler : public xercesc::HandlerBase {
 public:
@@ -78,7 +77,8 @@ std::vector<size_t> PieceEnds(const FileBytes& file) {
     return ends;
 }
 
-double TimeStdioWrite(const std::vector<FileBytes>& files, const std::string& folder, bool inPieces) {
+double TimeStdioWrite(const std::vector<FileBytes>& files, const std::string& folder,
+                      bool inPieces) {
     std::filesystem::create_directories(folder);
     std::vector<std::vector<size_t>> pieces;
     for (const FileBytes& file : files)

@@ -8,7 +8,7 @@
 namespace zbench {
 
 struct FileBytes {
-    std::string name;   // file name inside its folder
+    std::string name;  // file name inside its folder
     std::string bytes;
 };
 
@@ -24,6 +24,7 @@ double TimeEmptySaxParse(const std::vector<std::string>& paths, bool* ok);
 // `inPieces`: one fwrite per piece as a streaming writer emits them (a tag of a score
 // document, a line of a log), the floor of a writer that cannot hold a document back;
 // otherwise one fwrite per file.
-double TimeStdioWrite(const std::vector<FileBytes>& files, const std::string& folder, bool inPieces);
+double TimeStdioWrite(const std::vector<FileBytes>& files, const std::string& folder,
+                      bool inPieces);
 
 }  // namespace zbench

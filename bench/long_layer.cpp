@@ -28,13 +28,15 @@ std::string LongLayerDocument(int figures) {
     char figure[200];
     for (int i = 1; i <= figures; ++i) {
         if (i % 4 == 0)
-            snprintf(figure, sizeof figure,
-                     "<chord ID=\"%d\" DURATION=\"D1_4\" STEM=\"UP\"><chordnote ID=\"1\" HEIGHT=\"%d\">"
-                     "</chordnote><chordnote ID=\"2\" HEIGHT=\"%d\"></chordnote></chord>",
-                     i, i % 7, i % 7 + 2);
+            snprintf(
+                figure, sizeof figure,
+                "<chord ID=\"%d\" DURATION=\"D1_4\" STEM=\"UP\"><chordnote ID=\"1\" HEIGHT=\"%d\">"
+                "</chordnote><chordnote ID=\"2\" HEIGHT=\"%d\"></chordnote></chord>",
+                i, i % 7, i % 7 + 2);
         else
-            snprintf(figure, sizeof figure, "<note ID=\"%d\" DURATION=\"D1_4\" STEM=\"UP\" HEIGHT=\"%d\"></note>",
-                     i, i % 9);
+            snprintf(figure, sizeof figure,
+                     "<note ID=\"%d\" DURATION=\"D1_4\" STEM=\"UP\" HEIGHT=\"%d\"></note>", i,
+                     i % 9);
         text += figure;
     }
     return text + "</layer><barline TYPE=\"INVISIBLE\"/></measure></score></SZF_Part>";
@@ -74,7 +76,8 @@ LongLayerResult LongLayerCase(const BenchSettings& settings, int figures) {
         if (!parsed) Fail(&r, "the part score document does not parse");
         if (run == 0 || floor < r.parseFloorSeconds) r.parseFloorSeconds = floor;
     }
-    if (r.ok && r.entries != figures) Fail(&r, "the import built " + std::to_string(r.entries) + " entries");
+    if (r.ok && r.entries != figures)
+        Fail(&r, "the import built " + std::to_string(r.entries) + " entries");
     std::filesystem::remove_all(folder);
     return r;
 }
@@ -84,12 +87,15 @@ LongLayerResult LongLayerCase(const BenchSettings& settings, int figures) {
 LongLayerResult RunLongLayerCase(const BenchSettings& settings, int figures) {
     LongLayerResult failed;
     failed.figures = figures;
-    return InChild(failed, [&] { return LongLayerCase(settings, figures); }, nullptr);
+    return InChild(
+        failed, [&] { return LongLayerCase(settings, figures); }, nullptr);
 }
 
 void PrintLongLayerTable(const std::vector<LongLayerResult>& rows) {
     if (rows.empty()) return;
-    printf("\n### One long layer (one measure; the import against the parse of the same document)\n\n");
+    printf(
+        "\n### One long layer (one measure; the import against the parse of the same "
+        "document)\n\n");
     printf("| figures | part score MB | import s | SAX s | import/SAX | import µs/figure |\n");
     printf("|---:|---:|---:|---:|---:|---:|\n");
     for (const LongLayerResult& r : rows) {
@@ -97,9 +103,9 @@ void PrintLongLayerTable(const std::vector<LongLayerResult>& rows) {
             printf("| %d | FAILED: %s | | | | |\n", r.figures, r.error);
             continue;
         }
-        printf("| %d | %.2f | %.3f | %.4f | %.1f | %.2f |\n", r.figures, r.partScoreBytes / (1024.0 * 1024.0),
-               r.importSeconds, r.parseFloorSeconds, r.importSeconds / r.parseFloorSeconds,
-               r.importSeconds * 1e6 / r.figures);
+        printf("| %d | %.2f | %.3f | %.4f | %.1f | %.2f |\n", r.figures,
+               r.partScoreBytes / (1024.0 * 1024.0), r.importSeconds, r.parseFloorSeconds,
+               r.importSeconds / r.parseFloorSeconds, r.importSeconds * 1e6 / r.figures);
     }
 }
 

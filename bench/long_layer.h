@@ -13,10 +13,10 @@ struct LongLayerResult {
     int figures = 0;
     bool ok = false;
     char error[160] = {0};
-    int entries = 0;                // entries the import built
+    int entries = 0;  // entries the import built
     int64_t partScoreBytes = 0;
-    double importSeconds = 0;       // best import run
-    double parseFloorSeconds = 0;   // best empty-handler parse of the same document
+    double importSeconds = 0;      // best import run
+    double parseFloorSeconds = 0;  // best empty-handler parse of the same document
 };
 
 // Runs the case in a child process and waits for it.

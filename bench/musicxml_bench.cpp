@@ -22,7 +22,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+double Since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 const int kRepeat = 3;
 
@@ -42,7 +44,8 @@ bool TimeCase(const std::string& work, int measures, Row* row) {
     row->measures = measures;
     for (int i = 0; i < kRepeat; ++i) {
         Clock::time_point start = Clock::now();
-        if (!zmusicxml::DocumentToMusicXml(generated, score, &error)) return fprintf(stderr, "%s\n", error.c_str()), false;
+        if (!zmusicxml::DocumentToMusicXml(generated, score, &error))
+            return fprintf(stderr, "%s\n", error.c_str()), false;
         row->write = std::min(row->write, Since(start));
     }
     struct stat info;
@@ -52,7 +55,8 @@ bool TimeCase(const std::string& work, int measures, Row* row) {
         zmusicxml::HostScore host;
         zmusicxml::LostReport lost;
         Clock::time_point start = Clock::now();
-        if (!zmusicxml::MusicXmlToDocument(score, zmusicxml::ReadLimits(), &document, &host, &lost, &error))
+        if (!zmusicxml::MusicXmlToDocument(score, zmusicxml::ReadLimits(), &document, &host, &lost,
+                                           &error))
             return fprintf(stderr, "%s\n", error.c_str()), false;
         row->read = std::min(row->read, Since(start));
     }
@@ -61,13 +65,17 @@ bool TimeCase(const std::string& work, int measures, Row* row) {
         zhost::Document document;
         zmusicxml::HostScore host;
         zmusicxml::LostReport lost;
-        if (!zmusicxml::MusicXmlToDocument(score, zmusicxml::ReadLimits(), &document, &host, &lost, &error))
+        if (!zmusicxml::MusicXmlToDocument(score, zmusicxml::ReadLimits(), &document, &host, &lost,
+                                           &error))
             return fprintf(stderr, "%s\n", error.c_str()), false;
-        std::ofstream(folder + "/" + zmusicxml::kMappingTableName, std::ios::binary) << zmusicxml::MappingTableText(host);
+        std::ofstream(folder + "/" + zmusicxml::kMappingTableName, std::ios::binary)
+            << zmusicxml::MappingTableText(host);
         zbench::PluginOutcome exported = zbench::RunExport(document, folder + "/package");
         zhost::Document imported;
-        zbench::PluginOutcome back = zbench::RunImport(imported, folder + "/package.zdf/package.zdf");
-        if (!exported.ran || !back.ran) return fprintf(stderr, "%s%s\n", exported.error.c_str(), back.error.c_str()), false;
+        zbench::PluginOutcome back =
+            zbench::RunImport(imported, folder + "/package.zdf/package.zdf");
+        if (!exported.ran || !back.ran)
+            return fprintf(stderr, "%s%s\n", exported.error.c_str(), back.error.c_str()), false;
         if (!zmusicxml::DocumentToMusicXml(imported, folder + "/back.musicxml", &error))
             return fprintf(stderr, "%s\n", error.c_str()), false;
         row->trip = std::min(row->trip, Since(start));
@@ -85,17 +93,21 @@ int main(int argc, char** argv) {
     const char* work = mkdtemp(pattern);
     std::string error;
     if (work == nullptr || !zbench::LoadPlugins(&error)) {
-        fprintf(stderr, "zorve-bench-musicxml: %s\n", work == nullptr ? "cannot make a work folder" : error.c_str());
+        fprintf(stderr, "zorve-bench-musicxml: %s\n",
+                work == nullptr ? "cannot make a work folder" : error.c_str());
         return 1;
     }
     setenv("ZORVE_REGISTRY", (std::string(work) + "/registry.json").c_str(), 1);
-    printf("| measures | MusicXML MB | to-musicxml s | per 1,000 measures | from-musicxml s | per 1,000 measures | "
-           "MusicXML -> package -> MusicXML s |\n|---:|---:|---:|---:|---:|---:|---:|\n");
+    printf(
+        "| measures | MusicXML MB | to-musicxml s | per 1,000 measures | from-musicxml s | per "
+        "1,000 measures | "
+        "MusicXML -> package -> MusicXML s |\n|---:|---:|---:|---:|---:|---:|---:|\n");
     for (int measures : sizes) {
         Row row;
         if (measures < 1 || measures > 32767 || !TimeCase(work, measures, &row)) return 1;
-        printf("| %d | %.1f | %.3f | %.4f | %.3f | %.4f | %.3f |\n", row.measures, row.megabytes, row.write,
-               row.write * 1000 / row.measures, row.read, row.read * 1000 / row.measures, row.trip);
+        printf("| %d | %.1f | %.3f | %.4f | %.3f | %.4f | %.3f |\n", row.measures, row.megabytes,
+               row.write, row.write * 1000 / row.measures, row.read, row.read * 1000 / row.measures,
+               row.trip);
         fflush(stdout);
     }
     std::string remove = std::string("rm -rf '") + work + "'";

@@ -17,7 +17,8 @@ const zhost::Plugin* Loaded(const std::string& fileName, std::string* error) {
     auto found = plugins.find(fileName);
     if (found != plugins.end()) return &found->second;
     zhost::Plugin plugin;
-    if (!zhost::LoadPlugin(zhost::ProgramDirectory() + "/" + fileName, &plugin, error)) return nullptr;
+    if (!zhost::LoadPlugin(zhost::ProgramDirectory() + "/" + fileName, &plugin, error))
+        return nullptr;
     return &plugins.emplace(fileName, plugin).first->second;
 }
 
@@ -45,7 +46,8 @@ PluginOutcome Run(const char* fileName, zhost::Document& document, const std::st
 }  // namespace
 
 bool LoadPlugins(std::string* error) {
-    return Loaded("ExportZorveXml.fxt", error) != nullptr && Loaded("ImportZorveXml.fxt", error) != nullptr;
+    return Loaded("ExportZorveXml.fxt", error) != nullptr &&
+           Loaded("ImportZorveXml.fxt", error) != nullptr;
 }
 
 PluginOutcome RunExport(zhost::Document& document, const std::string& packagePath) {

@@ -10,10 +10,10 @@
 namespace zbench {
 
 struct PluginOutcome {
-    bool ran = false;       // the plug-in was loaded and invoked
-    std::string error;      // why not
-    size_t alerts = 0;      // alerts the plug-in raised
-    size_t reports = 0;     // statistics reports shown
+    bool ran = false;    // the plug-in was loaded and invoked
+    std::string error;   // why not
+    size_t alerts = 0;   // alerts the plug-in raised
+    size_t reports = 0;  // statistics reports shown
 };
 
 // Loads both plug-ins now, so that no later measurement includes loading them.

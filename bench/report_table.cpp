@@ -19,22 +19,24 @@ double PerStaffMeasureMicros(double seconds, const CaseResult& c) {
 
 void PrintFloorTable(const std::vector<CaseResult>& cases, const Targets& t) {
     printf("\n### Export and import against the floors\n\n");
-    printf("| staves × measures | package MB | export s | fwrite s | fwrite MB/s "
-           "| export/fwrite (≤ %.1f) | bulk fwrite s | part scores MB | import s | SAX s | SAX MB/s "
-           "| import/SAX (≤ %.1f) |\n",
-           t.exportRatio, t.importRatio);
+    printf(
+        "| staves × measures | package MB | export s | fwrite s | fwrite MB/s "
+        "| export/fwrite (≤ %.1f) | bulk fwrite s | part scores MB | import s | SAX s | SAX MB/s "
+        "| import/SAX (≤ %.1f) |\n",
+        t.exportRatio, t.importRatio);
     printf("|---|---:|---:|---:|---:|---|---:|---:|---:|---:|---:|---|\n");
     for (const CaseResult& c : cases) {
         if (!c.ok) continue;
         double exportRatio = c.exportSeconds / c.writeFloorSeconds;
         double importRatio = c.importSeconds / c.parseFloorSeconds;
-        printf("| %d × %d | %.1f | %.3f | %.3f | %.0f | %.2f %s | %.3f | %.1f | %.3f | %.3f | %.0f "
-               "| %.2f %s |\n",
-               c.staves, c.measures, c.packageBytes / kMega, c.exportSeconds, c.writeFloorSeconds,
-               c.packageBytes / kMega / c.writeFloorSeconds, exportRatio,
-               Verdict(exportRatio <= t.exportRatio), c.bulkWriteSeconds, c.partScoreBytes / kMega,
-               c.importSeconds, c.parseFloorSeconds, c.partScoreBytes / kMega / c.parseFloorSeconds,
-               importRatio, Verdict(importRatio <= t.importRatio));
+        printf(
+            "| %d × %d | %.1f | %.3f | %.3f | %.0f | %.2f %s | %.3f | %.1f | %.3f | %.3f | %.0f "
+            "| %.2f %s |\n",
+            c.staves, c.measures, c.packageBytes / kMega, c.exportSeconds, c.writeFloorSeconds,
+            c.packageBytes / kMega / c.writeFloorSeconds, exportRatio,
+            Verdict(exportRatio <= t.exportRatio), c.bulkWriteSeconds, c.partScoreBytes / kMega,
+            c.importSeconds, c.parseFloorSeconds, c.partScoreBytes / kMega / c.parseFloorSeconds,
+            importRatio, Verdict(importRatio <= t.importRatio));
     }
 }
 
@@ -71,8 +73,9 @@ void PrintScalingTable(const std::vector<CaseResult>& rows, const Targets& t) {
 
 void PrintMemoryTable(const std::vector<CaseResult>& cases) {
     printf("\n### Memory (heap; MB)\n\n");
-    printf("| staves × measures | loaded document | export beyond the document | import peak "
-           "| imported document | import peak beyond it | peak resident size |\n");
+    printf(
+        "| staves × measures | loaded document | export beyond the document | import peak "
+        "| imported document | import peak beyond it | peak resident size |\n");
     printf("|---|---:|---:|---:|---:|---:|---:|\n");
     for (const CaseResult& c : cases) {
         if (!c.ok) continue;
@@ -90,13 +93,14 @@ void PrintDocumentFileTable(const std::vector<DocumentFileResult>& files, const 
     printf("|---|---:|---|---|\n");
     for (const DocumentFileResult& f : files) {
         if (!f.ok) continue;
-        printf("| %d × %d | %.1f | %.2f %s | %.2f %s |\n", f.staves, f.measures, f.fileBytes / kMega,
-               f.saveSeconds, Verdict(f.saveSeconds < t.documentFileSeconds), f.loadSeconds,
-               Verdict(f.loadSeconds < t.documentFileSeconds));
+        printf("| %d × %d | %.1f | %.2f %s | %.2f %s |\n", f.staves, f.measures,
+               f.fileBytes / kMega, f.saveSeconds, Verdict(f.saveSeconds < t.documentFileSeconds),
+               f.loadSeconds, Verdict(f.loadSeconds < t.documentFileSeconds));
     }
 }
 
-void PrintFailures(const std::vector<CaseResult>& cases, const std::vector<DocumentFileResult>& files) {
+void PrintFailures(const std::vector<CaseResult>& cases,
+                   const std::vector<DocumentFileResult>& files) {
     for (const CaseResult& c : cases)
         if (!c.ok) printf("\nFAILED %d × %d: %s\n", c.staves, c.measures, c.error);
     for (const DocumentFileResult& f : files)

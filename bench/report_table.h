@@ -9,9 +9,9 @@
 namespace zbench {
 
 struct Targets {
-    double exportRatio = 3.0;     // export within this many times the stdio write
-    double importRatio = 2.0;     // import within this many times the empty-handler parse
-    double scalingDrift = 0.20;   // cost per measure within ±20% of the smallest score's
+    double exportRatio = 3.0;    // export within this many times the stdio write
+    double importRatio = 2.0;    // import within this many times the empty-handler parse
+    double scalingDrift = 0.20;  // cost per measure within ±20% of the smallest score's
     double documentFileSeconds = 5.0;
 };
 
@@ -22,6 +22,7 @@ void PrintMemoryTable(const std::vector<CaseResult>& cases);
 // The host's completion of each import against the import itself.
 void PrintCompletionTable(const std::vector<CaseResult>& cases);
 void PrintDocumentFileTable(const std::vector<DocumentFileResult>& files, const Targets& targets);
-void PrintFailures(const std::vector<CaseResult>& cases, const std::vector<DocumentFileResult>& files);
+void PrintFailures(const std::vector<CaseResult>& cases,
+                   const std::vector<DocumentFileResult>& files);
 
 }  // namespace zbench

@@ -20,7 +20,10 @@ struct Instrument {
     const char* shortName;
 };
 const Instrument kInstruments[] = {
-    {"Flute", "Fl."}, {"Oboe", "Ob."}, {"Violoncello", "Vc."}, {"Viola", "Va."},
+    {"Flute", "Fl."},
+    {"Oboe", "Ob."},
+    {"Violoncello", "Vc."},
+    {"Viola", "Va."},
 };
 
 // Chord suffix elements: (suffix, index, symbol, flags).
@@ -30,7 +33,9 @@ struct SuffixElement {
     uint16_t flags;
 };
 const SuffixElement kSuffixElements[] = {
-    {1, 0, 'm', 0}, {2, 0, 'm', 0}, {2, 1, 7, CHORD_SUFFIX_FLAG_NUMBER},
+    {1, 0, 'm', 0},
+    {2, 0, 'm', 0},
+    {2, 1, 7, CHORD_SUFFIX_FLAG_NUMBER},
 };
 
 class DocumentWriter {
@@ -67,8 +72,8 @@ private:
 
 void AddDefinitions(DocumentWriter& w) {
     for (int i = 0; i < kPlanTextDefinitionCount; ++i)
-        w.PutText(TAG_TEXT_EXPRESSION_DEF, kPlanTextDefinitions[i].number, TEXT_EXPRESSION_DEF_OFF_TEXT,
-                  kPlanTextDefinitions[i].text);
+        w.PutText(TAG_TEXT_EXPRESSION_DEF, kPlanTextDefinitions[i].number,
+                  TEXT_EXPRESSION_DEF_OFF_TEXT, kPlanTextDefinitions[i].text);
     for (const SuffixElement& e : kSuffixElements) {
         uint8_t record[CHORD_SUFFIX_RECORD_SIZE] = {0};
         LeSetS16(record, CHORD_SUFFIX_OFF_SYMBOL, e.symbol);
@@ -76,16 +81,20 @@ void AddDefinitions(DocumentWriter& w) {
         w.Put(TAG_CHORD_SUFFIX, e.suffix, e.index, 0, record, sizeof record);
     }
     for (int verse = 1; verse <= PLAN_VERSES; ++verse)
-        w.PutText(TAG_VERSE_TEXT, (uint16_t)verse, 0, std::string(kVersePrefix) + PlanVerseText(verse));
+        w.PutText(TAG_VERSE_TEXT, (uint16_t)verse, 0,
+                  std::string(kVersePrefix) + PlanVerseText(verse));
 }
 
 void AddStaff(DocumentWriter& w, int staff) {
-    const Instrument& instrument = kInstruments[(staff - 1) % (sizeof(kInstruments) / sizeof(kInstruments[0]))];
+    const Instrument& instrument =
+        kInstruments[(staff - 1) % (sizeof(kInstruments) / sizeof(kInstruments[0]))];
     std::string number = " " + std::to_string(staff);
     uint8_t record[STAFF_RECORD_SIZE] = {0};
     LeSetS16(record, STAFF_OFF_TOP_LINES, 5);
-    LeSetU16(record, STAFF_OFF_FULL_NAME, w.AddText(kNamePrefix + std::string(instrument.fullName) + number));
-    LeSetU16(record, STAFF_OFF_SHORT_NAME, w.AddText(kNamePrefix + std::string(instrument.shortName) + number));
+    LeSetU16(record, STAFF_OFF_FULL_NAME,
+             w.AddText(kNamePrefix + std::string(instrument.fullName) + number));
+    LeSetU16(record, STAFF_OFF_SHORT_NAME,
+             w.AddText(kNamePrefix + std::string(instrument.shortName) + number));
     w.Put(TAG_STAFF, (uint16_t)staff, 0, 0, record, sizeof record);  // appends the slot
     w.Put(TAG_STAFF, (uint16_t)staff, 1, 0, record, sizeof record);
 }
@@ -95,7 +104,8 @@ void AddMeasure(DocumentWriter& w, int measure, const PlannedMeasure& m) {
     LeSetS16(record, MEASURE_OFF_KEY, (int16_t)(uint8_t)m.keyCount);  // mode 0: major
     LeSetS16(record, MEASURE_OFF_BEATS, m.beats);
     LeSetS16(record, MEASURE_OFF_BEAT_DURATION, m.beatDuration);
-    uint16_t flags = (uint16_t)((m.finalBarline ? BARLINE_FINAL : BARLINE_NORMAL) << MEASURE_BARLINE_SHIFT);
+    uint16_t flags =
+        (uint16_t)((m.finalBarline ? BARLINE_FINAL : BARLINE_NORMAL) << MEASURE_BARLINE_SHIFT);
     if (m.startRepeat) flags |= MEASURE_FLAG_REPEAT_START;
     if (m.endRepeat) flags |= MEASURE_FLAG_REPEAT_END;
     if (m.expression != 0) {
@@ -189,7 +199,8 @@ void AddLayer(DocumentWriter& w, int staff, int measure, int layer,
               const std::vector<PlannedFigure>& figures) {
     if (figures.empty()) return;
     zhost::Bytes bytes(figures.size() * ENTRY_RECORD_SIZE, 0);
-    for (size_t i = 0; i < figures.size(); ++i) EncodeFigure(figures[i], FrameEntry(bytes.data(), (int)i));
+    for (size_t i = 0; i < figures.size(); ++i)
+        EncodeFigure(figures[i], FrameEntry(bytes.data(), (int)i));
     if (!w.doc().storeFrame((int16_t)staff, measure, layer, bytes)) return;
     const zhost::Bytes* stored = w.doc().frame((int16_t)staff, measure, layer);
     if (stored == nullptr) return;
@@ -203,7 +214,8 @@ void BuildScoreDocument(const ScoreSize& size, zhost::Document& document) {
     DocumentWriter w(document);
     AddDefinitions(w);
     for (int staff = 1; staff <= size.staves; ++staff) AddStaff(w, staff);
-    for (int measure = 1; measure <= size.measures; ++measure) AddMeasure(w, measure, PlanMeasure(size, measure));
+    for (int measure = 1; measure <= size.measures; ++measure)
+        AddMeasure(w, measure, PlanMeasure(size, measure));
 
     PlannedLayers layers;
     for (int staff = 1; staff <= size.staves; ++staff) {

@@ -19,13 +19,13 @@ int16_t PlannedFigure::duration() const {
 }
 
 const PlanTextDefinition kPlanTextDefinitions[] = {
-    {1, "p"}, {2, "f"}, {3, "F"}, {4, "S"},  // p, f, mf and sfz of the music font
+    {1, "p"},     {2, "f"},      {3, "F"},        {4, "S"},  // p, f, mf and sfz of the music font
     {5, "dolce"}, {6, "cresc."}, {7, "espress."}, {8, "a tempo"},
 };
 const int kPlanTextDefinitionCount = sizeof(kPlanTextDefinitions) / sizeof(kPlanTextDefinitions[0]);
 
 const PlanChord kPlanChords[] = {
-    {"C", 4, 0, "major"}, {"G", 1, 0, "major"}, {"Am", 2, 1, "minor"},
+    {"C", 4, 0, "major"}, {"G", 1, 0, "major"},           {"Am", 2, 1, "minor"},
     {"F", 0, 0, "major"}, {"Dm7", 5, 2, "minor-seventh"},
 };
 const int kPlanChordCount = sizeof(kPlanChords) / sizeof(kPlanChords[0]);
@@ -33,14 +33,22 @@ const int kPlanChordCount = sizeof(kPlanChords) / sizeof(kPlanChords[0]);
 namespace {
 
 const char* const kVerses[PLAN_VERSES] = {
-    "Glo-ri-a in ex-cel-sis De-o et in ter-ra pax ho-mi-ni-bus bo-nae vo-lun-ta-tis lau-da-mus te be-ne",
-    "Ky-ri-e e-le-i-son Chri-ste e-le-i-son Ky-ri-e e-le-i-son san-ctus san-ctus san-ctus Do-mi-nus De-us",
-    "A-ve ma-ris stel-la De-i ma-ter al-ma at-que sem-per vir-go fe-lix cae-li por-ta su-mens il-lud a-ve",
-    "Ve-ni cre-a-tor spi-ri-tus men-tes tu-o-rum vi-si-ta im-ple su-per-na gra-ti-a quae tu cre-a-sti pe",
-    "Pan-ge lin-gua glo-ri-o-si cor-po-ris my-ste-ri-um san-gui-nis-que pre-ti-o-si quem in mun-di pre",
-    "Dies i-rae di-es il-la sol-vet sae-clum in fa-vil-la te-ste Da-vid cum Si-byl-la quan-tus tre-mor",
-    "Sta-bat ma-ter do-lo-ro-sa jux-ta cru-cem la-cri-mo-sa dum pen-de-bat fi-li-us cu-jus a-ni-mam ge",
-    "Te De-um lau-da-mus te Do-mi-num con-fi-te-mur te ae-ter-num pa-trem om-nis ter-ra ve-ne-ra-tur a",
+    "Glo-ri-a in ex-cel-sis De-o et in ter-ra pax ho-mi-ni-bus bo-nae vo-lun-ta-tis lau-da-mus te "
+    "be-ne",
+    "Ky-ri-e e-le-i-son Chri-ste e-le-i-son Ky-ri-e e-le-i-son san-ctus san-ctus san-ctus "
+    "Do-mi-nus De-us",
+    "A-ve ma-ris stel-la De-i ma-ter al-ma at-que sem-per vir-go fe-lix cae-li por-ta su-mens "
+    "il-lud a-ve",
+    "Ve-ni cre-a-tor spi-ri-tus men-tes tu-o-rum vi-si-ta im-ple su-per-na gra-ti-a quae tu "
+    "cre-a-sti pe",
+    "Pan-ge lin-gua glo-ri-o-si cor-po-ris my-ste-ri-um san-gui-nis-que pre-ti-o-si quem in mun-di "
+    "pre",
+    "Dies i-rae di-es il-la sol-vet sae-clum in fa-vil-la te-ste Da-vid cum Si-byl-la quan-tus "
+    "tre-mor",
+    "Sta-bat ma-ter do-lo-ro-sa jux-ta cru-cem la-cri-mo-sa dum pen-de-bat fi-li-us cu-jus "
+    "a-ni-mam ge",
+    "Te De-um lau-da-mus te Do-mi-num con-fi-te-mur te ae-ter-num pa-trem om-nis ter-ra "
+    "ve-ne-ra-tur a",
 };
 
 // Time signatures (beats, beat duration) and keys, changing every few systems.
@@ -235,7 +243,8 @@ void PlanLayers(const ScoreSize& size, int staff, int measure, const PlannedMeas
     std::vector<PlannedFigure>& first = out->figures[0];
     LayerPlanner(r, true).Fill(length, measure % 4 == 0, &first);
     // Layer 2 on every other staff, in a third of its measures: a slower second voice.
-    if (staff % 2 == 0 && r.chance(33)) LayerPlanner(r, false).Fill(length, false, &out->figures[1]);
+    if (staff % 2 == 0 && r.chance(33))
+        LayerPlanner(r, false).Fill(length, false, &out->figures[1]);
 
     // The measure's first note carries its chord symbol, its lyric and, every fourth
     // measure, a dynamic.

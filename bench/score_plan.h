@@ -52,12 +52,12 @@ struct PlannedFigure {
     bool stemUp;
     int noteCount;
     PlannedNote notes[PLAN_MAX_CHORD_NOTES];
-    bool slur;               // a slur starts or ends here
+    bool slur;  // a slur starts or ends here
     TupletPart tuplet;
-    uint16_t articulation;   // articulation definition, 0 for none
-    uint16_t expression;     // text expression definition, 0 for none
-    int chordSymbol;         // index into kPlanChords, -1 for none
-    int16_t lyricVerse;      // 0 for none
+    uint16_t articulation;  // articulation definition, 0 for none
+    uint16_t expression;    // text expression definition, 0 for none
+    int chordSymbol;        // index into kPlanChords, -1 for none
+    int16_t lyricVerse;     // 0 for none
     int16_t lyricSyllable;
 
     int16_t duration() const;  // value with its dots
@@ -66,11 +66,11 @@ struct PlannedFigure {
 struct PlannedMeasure {
     int16_t beats;
     int16_t beatDuration;
-    int8_t keyCount;        // sharps (+) or flats (-), major keys
+    int8_t keyCount;  // sharps (+) or flats (-), major keys
     bool startRepeat;
     bool endRepeat;
     bool finalBarline;
-    uint16_t expression;    // measure expression definition, 0 for none
+    uint16_t expression;  // measure expression definition, 0 for none
 };
 
 #define PLAN_LAYERS 2  // layers 1 and 2 carry music
@@ -87,10 +87,10 @@ extern const PlanTextDefinition kPlanTextDefinitions[];
 extern const int kPlanTextDefinitionCount;
 
 struct PlanChord {
-    const char* name;   // root letter and suffix, as the exporter spells it
-    uint16_t root;      // host root: 0 F, 1 G, 2 A, 3 B, 4 C, 5 D, 6 E
-    uint16_t suffix;    // host chord suffix number (0: none)
-    const char* kind;   // MusicXML harmony kind
+    const char* name;  // root letter and suffix, as the exporter spells it
+    uint16_t root;     // host root: 0 F, 1 G, 2 A, 3 B, 4 C, 5 D, 6 E
+    uint16_t suffix;   // host chord suffix number (0: none)
+    const char* kind;  // MusicXML harmony kind
 };
 extern const PlanChord kPlanChords[];
 extern const int kPlanChordCount;

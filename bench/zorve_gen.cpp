@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
     app.add_option("--measures", size.measures, "number of measures")->check(CLI::Range(1, 32767));
     app.add_option("--seed", size.seed, "seed of the music (the same seed writes the same score)");
     app.add_option("--out", out, "the document file to write")->type_name("DOC.json");
-    app.add_option("--musicxml", musicxml, "also write the same notes as MusicXML")->type_name("FILE");
+    app.add_option("--musicxml", musicxml, "also write the same notes as MusicXML")
+        ->type_name("FILE");
     app.add_option("--table", table, "also write the matching mapping table")->type_name("FILE");
     app.add_flag("--raw", raw, "write every record and entry in raw form");
     CLI11_PARSE(app, argc, argv);

@@ -123,9 +123,11 @@ AlertNote OverwriteNote(const Package& p, const RunFacts& facts, int answer) {
     bool yes = answer != HOST_ANSWER_NO;
     std::string suffix = std::string(" (answered ") + (yes ? "yes" : "no") + ": " +
                          (facts.answerGiven ? "--answer" : "the default of --answer") + ")";
-    return {suffix, p.folder + " exists; " +
-                        (yes ? "it is replaced when the export ends; files the export does not write are kept"
-                             : "nothing was written")};
+    return {
+        suffix,
+        p.folder + " exists; " +
+            (yes ? "it is replaced when the export ends; files the export does not write are kept"
+                 : "nothing was written")};
 }
 
 AlertNote FileNote(const std::string& file) {
@@ -141,29 +143,28 @@ AlertNote StaffFileNote(const Package& p, const RunFacts& facts, const char* ext
     return {"", "cannot open a staff's file in " + p.folder};
 }
 
-AlertNote ExporterNote(int id, const zhost::Session& session, const RunFacts& facts,
-                       int answer) {
+AlertNote ExporterNote(int id, const zhost::Session& session, const RunFacts& facts, int answer) {
     Package p = PackageOf(session.lastTyped);
     switch (id) {
-    case EXPORT_ALERT_PATH: return PathNote(p, session);
-    case EXPORT_QUESTION_OVERWRITE: return OverwriteNote(p, facts, answer);
-    case EXPORT_ALERT_HEADER_FILE:
-        return FileNote(p.folder + "/" + p.name + zorve::kHeaderExtension);
-    case EXPORT_ALERT_MAIN_SCORE_FILE:
-        return FileNote(p.folder + "/" + p.name + zorve::kScoreExtension);
-    case EXPORT_ALERT_PART_SCORE_FILE: return StaffFileNote(p, facts, zorve::kScoreExtension);
-    case EXPORT_ALERT_LOG_FILE: return StaffFileNote(p, facts, zorve::kLogExtension);
-    case EXPORT_ALERT_PACKAGE_PLACE:
-        return {"", "the package written beside " + p.folder + " could not take its place"};
-    case EXPORT_ALERT_NO_TABLE_FILE:
-        return {"", "no file " + Absolute(p.parent + zorve::kMappingTableFileName)};
-    case EXPORT_ALERT_MISSING_ARTICULATION:
-    case EXPORT_ALERT_MISSING_SINGLE_CHAR:
-    case EXPORT_ALERT_MISSING_SHAPE:
-    case EXPORT_ALERT_MISSING_CHORD:
-        return {"", "the staff logs are in " + p.folder + "; the table is " +
-                        Absolute(p.parent + zorve::kMappingTableFileName)};
-    default: return {};
+        case EXPORT_ALERT_PATH: return PathNote(p, session);
+        case EXPORT_QUESTION_OVERWRITE: return OverwriteNote(p, facts, answer);
+        case EXPORT_ALERT_HEADER_FILE:
+            return FileNote(p.folder + "/" + p.name + zorve::kHeaderExtension);
+        case EXPORT_ALERT_MAIN_SCORE_FILE:
+            return FileNote(p.folder + "/" + p.name + zorve::kScoreExtension);
+        case EXPORT_ALERT_PART_SCORE_FILE: return StaffFileNote(p, facts, zorve::kScoreExtension);
+        case EXPORT_ALERT_LOG_FILE: return StaffFileNote(p, facts, zorve::kLogExtension);
+        case EXPORT_ALERT_PACKAGE_PLACE:
+            return {"", "the package written beside " + p.folder + " could not take its place"};
+        case EXPORT_ALERT_NO_TABLE_FILE:
+            return {"", "no file " + Absolute(p.parent + zorve::kMappingTableFileName)};
+        case EXPORT_ALERT_MISSING_ARTICULATION:
+        case EXPORT_ALERT_MISSING_SINGLE_CHAR:
+        case EXPORT_ALERT_MISSING_SHAPE:
+        case EXPORT_ALERT_MISSING_CHORD:
+            return {"", "the staff logs are in " + p.folder + "; the table is " +
+                            Absolute(p.parent + zorve::kMappingTableFileName)};
+        default: return {};
     }
 }
 

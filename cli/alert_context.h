@@ -10,8 +10,8 @@ namespace zcli {
 
 // What the command knows of the run besides the session.
 struct RunFacts {
-    bool exporter = true;  // false: the importer
-    bool answerGiven = false;  // --answer was on the command line
+    bool exporter = true;             // false: the importer
+    bool answerGiven = false;         // --answer was on the command line
     int firstSlot = 1, lastSlot = 1;  // the staff slots exported
 };
 

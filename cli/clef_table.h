@@ -11,10 +11,10 @@ struct ClefFacts {
     const char* typeName;  // the package's name: "TREBLE", "BASS", "TENOR", ...
     int positionOffset;    // staff position = steps from middle C + positionOffset - 2
     ClefSign sign;
-    int signLine;        // staff position of the line the sign marks (0 = bottom line)
-    int octave;          // +1 an octave sign above, -1 below, 0 none
-    int sharpsLow;       // lowest staff position of the key signature's sharps
-    int flatsLow;        // lowest staff position of its flats
+    int signLine;   // staff position of the line the sign marks (0 = bottom line)
+    int octave;     // +1 an octave sign above, -1 below, 0 none
+    int sharpsLow;  // lowest staff position of the key signature's sharps
+    int flatsLow;   // lowest staff position of its flats
 };
 
 // The clef of a host clef number; a number the host does not know reads as treble.

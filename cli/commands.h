@@ -22,7 +22,7 @@ struct CommonOptions {
 struct ExportOptions {
     std::string document;
     bool toGiven = false;
-    std::string to;         // typed into the directory dialog
+    std::string to;  // typed into the directory dialog
     // Not given: the whole document; given, they must hold a range (an empty one is refused).
     std::optional<std::string> staves;     // "A-B" staff slots
     std::optional<std::string> measures;   // "A-B"
@@ -30,12 +30,12 @@ struct ExportOptions {
     std::string answer = "yes";
     bool answerGiven = false;
     bool cancelDialog = false;
-    long cancelAfter = 0;   // 0: never
+    long cancelAfter = 0;  // 0: never
 };
 
 struct ImportOptions {
-    std::string path;       // typed into the import dialog
-    std::string save;       // where the document is written afterwards
+    std::string path;           // typed into the import dialog
+    std::string save;           // where the document is written afterwards
     std::string startDocument;  // empty: a new document
     std::vector<std::string> retype;
     bool raw = false;

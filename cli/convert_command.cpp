@@ -44,7 +44,8 @@ bool IsFolder(const std::string& path) {
 
 InputKind KindOf(const std::string& path) {
     using zmusicxml::EndsWith;
-    if (EndsWith(path, ".musicxml") || EndsWith(path, ".xml") || EndsWith(path, ".mxl")) return InputKind::MusicXml;
+    if (EndsWith(path, ".musicxml") || EndsWith(path, ".xml") || EndsWith(path, ".mxl"))
+        return InputKind::MusicXml;
     if (EndsWith(path, ".zdf") || EndsWith(path, ".szf")) return InputKind::Package;
     return InputKind::Unknown;
 }
@@ -73,10 +74,12 @@ std::vector<std::string> Entries(const std::string& folder) {
 
 // A folder that is no package stands for the scores and packages in it.
 void Expand(const std::string& input, std::vector<Job>* jobs) {
-    if (IsFolder(input) && !zmusicxml::EndsWith(input, ".zdf") && !zmusicxml::EndsWith(input, ".zdf/")) {
+    if (IsFolder(input) && !zmusicxml::EndsWith(input, ".zdf") &&
+        !zmusicxml::EndsWith(input, ".zdf/")) {
         for (const std::string& name : Entries(input)) {
             std::string path = input + "/" + name;
-            if (KindOf(path) != InputKind::Unknown) jobs->push_back(Job{path, KindOf(path), "", "", -1, ""});
+            if (KindOf(path) != InputKind::Unknown)
+                jobs->push_back(Job{path, KindOf(path), "", "", -1, ""});
         }
         return;
     }
@@ -96,8 +99,8 @@ std::string HeaderOf(const std::string& folder) {
 
 // Copies the package's documents (regular files only, never through a link) into `to`, so
 // that the import's report.log is written there and the package itself stays as it was.
-bool CopyPackage(const std::string& from, const std::vector<std::string>& names, const std::string& to,
-                 std::string* error) {
+bool CopyPackage(const std::string& from, const std::vector<std::string>& names,
+                 const std::string& to, std::string* error) {
     if (mkdir(to.c_str(), 0777) != 0 && errno != EEXIST) {
         *error = "cannot make " + to + ": " + strerror(errno);
         return false;
@@ -113,7 +116,8 @@ bool CopyPackage(const std::string& from, const std::vector<std::string>& names,
         bool ok = out >= 0;
         char buffer[1 << 16];
         ssize_t got;
-        while (ok && (got = read(in, buffer, sizeof buffer)) > 0) ok = write(out, buffer, (size_t)got) == got;
+        while (ok && (got = read(in, buffer, sizeof buffer)) > 0)
+            ok = write(out, buffer, (size_t)got) == got;
         close(in);
         if (out >= 0) close(out);
         if (!ok) {
@@ -170,7 +174,8 @@ int ScoreToPackage(const Job& job, const CommonOptions& common) {
     if (status != 0) return status;
     int lost = LostKinds(from.lost);
     WriteSummary(job, "package " + exporting.to + ".zdf" +
-                          (lost > 0 ? ", " + std::to_string(lost) + " kinds not carried (lost.json)" : std::string()));
+                          (lost > 0 ? ", " + std::to_string(lost) + " kinds not carried (lost.json)"
+                                    : std::string()));
     return 0;
 }
 
@@ -180,25 +185,29 @@ int PackageToScore(const Job& job, const CommonOptions& common) {
     if (IsFolder(job.input)) {
         source = job.input;
         header = HeaderOf(job.input);
-        if (header.empty()) return Fail(2, job.input + ": a folder without a header document (.zdf)");
+        if (header.empty())
+            return Fail(2, job.input + ": a folder without a header document (.zdf)");
         names = Entries(job.input);
     } else {
         size_t slash = job.input.find_last_of('/');
         source = slash == std::string::npos ? std::string(".") : job.input.substr(0, slash);
         header = job.input;
-        names = zmusicxml::EndsWith(job.input, ".szf") ? std::vector<std::string>{header.substr(header.find_last_of('/') + 1)}
-                                                        : Entries(source);
+        names = zmusicxml::EndsWith(job.input, ".szf")
+                    ? std::vector<std::string>{header.substr(header.find_last_of('/') + 1)}
+                    : Entries(source);
     }
     std::vector<std::string> documents;
     for (const std::string& name : names)
-        if (zmusicxml::EndsWith(name, ".zdf") || zmusicxml::EndsWith(name, ".szf")) documents.push_back(name);
+        if (zmusicxml::EndsWith(name, ".zdf") || zmusicxml::EndsWith(name, ".szf"))
+            documents.push_back(name);
     std::string copy = job.folder + "/package";
     std::string error;
     if (!CopyPackage(source, documents, copy, &error)) return Fail(1, error);
     ImportOptions importing;
     importing.path = copy + "/" + header.substr(header.find_last_of('/') + 1);
     importing.save = job.folder + "/" + job.name + ".json";
-    importing.complete = true;  // what the package carries and the importer leaves, the host restores
+    importing.complete =
+        true;  // what the package carries and the importer leaves, the host restores
     int status = RunImport(importing, common);
     if (status != 0) return status;
     ToMusicXmlOptions to;
@@ -226,7 +235,8 @@ int RunJob(const Job& job, const CommonOptions& shared) {
     common.alerts = job.folder + "/alerts.json";
     common.report = job.folder + "/report.json";
     common.quiet = false;
-    int status = job.kind == InputKind::MusicXml ? ScoreToPackage(job, common) : PackageToScore(job, common);
+    int status =
+        job.kind == InputKind::MusicXml ? ScoreToPackage(job, common) : PackageToScore(job, common);
     fflush(stdout);
     fflush(stderr);
     return status;
@@ -266,7 +276,8 @@ int RunConvert(const ConvertOptions& options, const CommonOptions& common) {
         job.folder = options.to + "/" + job.name;
     }
 
-    int width = options.jobs > 0 ? options.jobs : (int)std::max(1u, std::thread::hardware_concurrency());
+    int width =
+        options.jobs > 0 ? options.jobs : (int)std::max(1u, std::thread::hardware_concurrency());
     bool bar = isatty(2) && !common.quiet && jobs.size() > 1;
     ProgressBar progress(stderr, ProgressBar::Clock::now());
     std::map<pid_t, size_t> running;
@@ -277,8 +288,8 @@ int RunConvert(const ConvertOptions& options, const CommonOptions& common) {
         if (job.status == 0)
             job.summary = "ok      " + job.input + " -> " + ReadSummary(job);
         else
-            job.summary = "FAILED  " + job.input + ": " + LastLine(job.folder + "/convert.log") + " (" +
-                          job.folder + "/convert.log)";
+            job.summary = "FAILED  " + job.input + ": " + LastLine(job.folder + "/convert.log") +
+                          " (" + job.folder + "/convert.log)";
         if (bar) progress.interrupt();
         fprintf(stdout, "%s\n", job.summary.c_str());
         fflush(stdout);
@@ -291,12 +302,15 @@ int RunConvert(const ConvertOptions& options, const CommonOptions& common) {
         while (running.size() < (size_t)width && next < jobs.size()) {
             Job& job = jobs[next];
             size_t index = next++;
-            if (job.kind == InputKind::Unknown || (mkdir(job.folder.c_str(), 0777) != 0 && errno != EEXIST)) {
+            if (job.kind == InputKind::Unknown ||
+                (mkdir(job.folder.c_str(), 0777) != 0 && errno != EEXIST)) {
                 job.status = 2;
                 ++done;
-                job.summary = "FAILED  " + job.input + (job.kind == InputKind::Unknown
-                                                          ? ": not MusicXML (.musicxml, .xml, .mxl) or a package (.zdf, .szf)"
-                                                          : ": cannot make " + job.folder);
+                job.summary =
+                    "FAILED  " + job.input +
+                    (job.kind == InputKind::Unknown
+                         ? ": not MusicXML (.musicxml, .xml, .mxl) or a package (.zdf, .szf)"
+                         : ": cannot make " + job.folder);
                 fprintf(stdout, "%s\n", job.summary.c_str());
                 worst = std::max(worst, 2);
                 continue;

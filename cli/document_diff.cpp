@@ -24,7 +24,8 @@ std::vector<std::string> ExpressionTexts(const std::vector<SignFacts>& signs,
                                          const std::vector<std::string>& texts) {
     std::vector<std::string> items;
     for (const SignFacts& sign : signs)
-        items.push_back(sign.shape ? "shape " + std::to_string(sign.number) : "\"" + sign.text + "\"");
+        items.push_back(sign.shape ? "shape " + std::to_string(sign.number)
+                                   : "\"" + sign.text + "\"");
     for (const std::string& text : texts) items.push_back("\"" + text + "\"");
     return items;
 }
@@ -51,14 +52,17 @@ void CompareMeasureTexts(const MeasureFacts& a, const MeasureFacts& b, const std
     };
     found.check(Aspect::RepeatTexts, place, "repeat texts", marks(a), marks(b));
     found.check(Aspect::Expressions, place, "measure expressions",
-                Listed(ExpressionTexts(a.signs, a.texts)), Listed(ExpressionTexts(b.signs, b.texts)));
+                Listed(ExpressionTexts(a.signs, a.texts)),
+                Listed(ExpressionTexts(b.signs, b.texts)));
 }
 
 void CompareAttachments(const FigureFacts& a, const FigureFacts& b, const std::string& place,
                         Found& found) {
     found.check(Aspect::Lyrics, place, "lyric", Quoted(a.lyric), Quoted(b.lyric));
-    found.check(Aspect::ChordSymbols, place, "chord symbol", Quoted(a.chordSymbol), Quoted(b.chordSymbol));
-    found.check(Aspect::Expressions, place, "expressions", Listed(ExpressionTexts(a.signs, a.texts)),
+    found.check(Aspect::ChordSymbols, place, "chord symbol", Quoted(a.chordSymbol),
+                Quoted(b.chordSymbol));
+    found.check(Aspect::Expressions, place, "expressions",
+                Listed(ExpressionTexts(a.signs, a.texts)),
                 Listed(ExpressionTexts(b.signs, b.texts)));
     auto articulations = [](const FigureFacts& f) {
         std::vector<std::string> items;
@@ -101,7 +105,8 @@ std::vector<Difference> CompareDocuments(const zhost::Document& a, const zhost::
     const ScoreFacts fa = ReadScoreFacts(a), fb = ReadScoreFacts(b);
     Found found(&differences);
     for (size_t m = 0; m < std::min(fa.measures.size(), fb.measures.size()); ++m)
-        CompareMeasureTexts(fa.measures[m], fb.measures[m], "measure " + std::to_string(m + 1), found);
+        CompareMeasureTexts(fa.measures[m], fb.measures[m], "measure " + std::to_string(m + 1),
+                            found);
     for (size_t s = 0; s < std::min(fa.staves.size(), fb.staves.size()); ++s)
         CompareStaff(fa.staves[s], fb.staves[s], "slot " + std::to_string(s + 1), found);
     return differences;

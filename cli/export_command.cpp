@@ -16,8 +16,8 @@ namespace {
 // Reads a "A-B" option into [*first, *last] within [low, high]; an option not given keeps the
 // defaults (one given empty is refused). An ordered range (staves, measures) may be one
 // number: "2" is "2-2". False with a message naming the option.
-bool ReadRange(const char* option, const std::optional<std::string>& given, int64_t low, int64_t high,
-               bool ordered, int64_t* first, int64_t* last, std::string* error) {
+bool ReadRange(const char* option, const std::optional<std::string>& given, int64_t low,
+               int64_t high, bool ordered, int64_t* first, int64_t* last, std::string* error) {
     if (!given) return true;
     const std::string& text = *given;
     int64_t a = 0, b = 0;
@@ -45,8 +45,8 @@ bool BuildRegion(const ExportOptions& options, const zhost::Document& document,
     if (!ReadRange("--staves", options.staves, 1, staffCount, true, &firstSlot, &lastSlot, error) ||
         !ReadRange("--measures", options.measures, 1, measureCount, true, &firstMeasure,
                    &lastMeasure, error) ||
-        !ReadRange("--positions", options.positions, 0, REGION_POSITION_END, false,
-                   &startPosition, &endPosition, error))
+        !ReadRange("--positions", options.positions, 0, REGION_POSITION_END, false, &startPosition,
+                   &endPosition, error))
         return false;
     // Both ends in one measure: the start cannot lie after the end.
     if (firstMeasure == lastMeasure && startPosition > endPosition) {
@@ -54,7 +54,7 @@ bool BuildRegion(const ExportOptions& options, const zhost::Document& document,
         return false;
     }
     *region = SelectionRegion{0, (int16_t)firstSlot, (int16_t)firstMeasure, (int32_t)startPosition,
-                              0, (int16_t)lastSlot, (int16_t)lastMeasure, (int32_t)endPosition};
+                              0, (int16_t)lastSlot,  (int16_t)lastMeasure,  (int32_t)endPosition};
     return true;
 }
 

@@ -47,7 +47,8 @@ void CompleteImportRun(const ImportOptions& options, bool quiet, zhost::Document
         [](const std::string& line) { fprintf(stderr, "zorve: complete: %s\n", line.c_str()); });
     if (quiet) return;
     fprintf(stderr, "zorve: complete: restored %s, %s, %s and %s\n",
-            Counted(counts.ties, "tie", "ties").c_str(), Counted(counts.tuplets, "tuplet", "tuplets").c_str(),
+            Counted(counts.ties, "tie", "ties").c_str(),
+            Counted(counts.tuplets, "tuplet", "tuplets").c_str(),
             Counted(counts.slurs, "slur", "slurs").c_str(),
             Counted(counts.graces, "grace note", "grace notes").c_str());
 }
@@ -83,8 +84,8 @@ int RunImport(const ImportOptions& options, const CommonOptions& common) {
     int status = FinishRun(common, session);
     // An import that read nothing leaves an earlier --save file as it was.
     if (!outcome.done)
-        return Fail(3, "nothing was imported: " + outcome.why + "; " + options.save +
-                           " was not written");
+        return Fail(
+            3, "nothing was imported: " + outcome.why + "; " + options.save + " was not written");
     if (!SaveDocument(options.save, document, options.raw, &error)) return Fail(1, error);
     return status;
 }

@@ -36,7 +36,8 @@ void AddPluginOptions(CLI::App& app, zcli::CommonOptions& common, int which) {
         app.add_option("--plugins", common.plugins,
                        "the folder of the plug-ins (default: where zorve is installed)")
             ->type_name("DIR");
-    if (which & kQuiet) app.add_flag("--quiet", common.quiet, "print no alerts, progress or report");
+    if (which & kQuiet)
+        app.add_flag("--quiet", common.quiet, "print no alerts, progress or report");
 }
 
 // The command named on the command line, when it is one of `app`'s; else null.
@@ -88,27 +89,35 @@ int main(int argc, char** argv) {
     render->add_option("DOC.json", renderOptions.document, "the document file")->required();
     render->add_option("--svg", renderOptions.svg, "write the pages as one SVG drawing to OUT.svg")
         ->type_name("OUT.svg");
-    render->add_option("--html", renderOptions.html, "write a web page that shows the pages to OUT.html")
+    render
+        ->add_option("--html", renderOptions.html,
+                     "write a web page that shows the pages to OUT.html")
         ->type_name("OUT.html");
-    render->add_option("--png", renderOptions.png,
-                       "write page 1 as a PNG image to OUT.png, page 2 to OUT-2.png, ...")
+    render
+        ->add_option("--png", renderOptions.png,
+                     "write page 1 as a PNG image to OUT.png, page 2 to OUT-2.png, ...")
         ->type_name("OUT.png");
     render->add_option("--pdf", renderOptions.pdf, "write every page into one PDF document OUT.pdf")
         ->type_name("OUT.pdf");
     render->add_option("--page", renderOptions.page, "the paper size: a4 or letter (default a4)")
         ->type_name("SIZE");
-    render->add_option("--dpi", renderOptions.dpi, "the PNG's resolution in dots per inch (default 150)")
-        ->type_name("N")->check(CLI::Range(30.0, 1200.0));
-    render->add_option("--table", renderOptions.table,
-                       "the mapping table that names the articulations and dynamics "
-                       "(default: ExportZORVEXML.tab beside DOC.json)")
+    render
+        ->add_option("--dpi", renderOptions.dpi,
+                     "the PNG's resolution in dots per inch (default 150)")
+        ->type_name("N")
+        ->check(CLI::Range(30.0, 1200.0));
+    render
+        ->add_option("--table", renderOptions.table,
+                     "the mapping table that names the articulations and dynamics "
+                     "(default: ExportZORVEXML.tab beside DOC.json)")
         ->type_name("FILE");
 
     std::string diffA, diffB;
     bool diffCarried = false;
     CLI::App* diff = app.add_subcommand(
-        "diff", "what differs between two document files, marked as carried by the ZORVE XML "
-                "package or not");
+        "diff",
+        "what differs between two document files, marked as carried by the ZORVE XML "
+        "package or not");
     diff->add_option("A.json", diffA, "the first document file")->required();
     diff->add_option("B.json", diffB, "the second document file")->required();
     diff->add_flag("--carried", diffCarried,
@@ -127,11 +136,13 @@ int main(int argc, char** argv) {
         "the package to write: PATH.zdf/ when PATH has no extension (default: the last "
         "package, from the registry)");
     to->type_name("PATH");
-    exportCommand->add_option("--staves", exportOptions.staves,
-                              "staff slot A, or slots A to B (default: all)")
+    exportCommand
+        ->add_option("--staves", exportOptions.staves,
+                     "staff slot A, or slots A to B (default: all)")
         ->type_name("A[-B]");
-    exportCommand->add_option("--measures", exportOptions.measures,
-                              "measure A, or measures A to B (default: all)")
+    exportCommand
+        ->add_option("--measures", exportOptions.measures,
+                     "measure A, or measures A to B (default: all)")
         ->type_name("A[-B]");
     exportCommand
         ->add_option("--positions", exportOptions.positions,
@@ -140,15 +151,17 @@ int main(int argc, char** argv) {
         ->type_name("START-END");
     CLI::Option* answer =
         exportCommand->add_option("--answer", exportOptions.answer,
-                              "the answer to \"Overwrite ZDF File?\" when the package exists "
-                              "(default: yes)");
+                                  "the answer to \"Overwrite ZDF File?\" when the package exists "
+                                  "(default: yes)");
     answer->check(CLI::IsMember({"yes", "no"}));
-    exportCommand->add_flag("--cancel-dialog", exportOptions.cancelDialog,
-                            "press Cancel where the package path is asked for")
+    exportCommand
+        ->add_flag("--cancel-dialog", exportOptions.cancelDialog,
+                   "press Cancel where the package path is asked for")
         ->excludes(to);
-    exportCommand->add_option("--cancel-after", exportOptions.cancelAfter,
-                              "cancel at the N-th step of the progress display (one per staff "
-                              "and measure)")
+    exportCommand
+        ->add_option("--cancel-after", exportOptions.cancelAfter,
+                     "cancel at the N-th step of the progress display (one per staff "
+                     "and measure)")
         ->type_name("N")
         ->check(CLI::Range(1L, 2147483647L));
 
@@ -160,13 +173,15 @@ int main(int argc, char** argv) {
                      "the package to import: its header document (PACKAGE.zdf/PACKAGE.zdf), or "
                      "one score document (.szf)")
         ->required();
-    importCommand->add_option("--save", importOptions.save,
-                              "where the imported document is written (not written when nothing "
-                              "was imported)")
+    importCommand
+        ->add_option("--save", importOptions.save,
+                     "where the imported document is written (not written when nothing "
+                     "was imported)")
         ->type_name("OUT.json")
         ->required();
-    importCommand->add_option("--doc", importOptions.startDocument,
-                              "the document open before the import (default: a new document)")
+    importCommand
+        ->add_option("--doc", importOptions.startDocument,
+                     "the document open before the import (default: a new document)")
         ->type_name("START.json");
     importCommand
         ->add_option("--retype", importOptions.retype,
@@ -174,26 +189,29 @@ int main(int argc, char** argv) {
         ->type_name("PATH")
         ->allow_extra_args(false);
     importCommand->add_flag("--raw", importOptions.raw, "save every record and entry in raw form");
-    importCommand->add_flag("--complete", importOptions.complete,
-                            "after the import, restore the package's ties, tuplets, slurs and grace "
-                            "notes, which the importer does not build");
+    importCommand->add_flag(
+        "--complete", importOptions.complete,
+        "after the import, restore the package's ties, tuplets, slurs and grace "
+        "notes, which the importer does not build");
 
     zcli::FromMusicXmlOptions fromOptions;
     CLI::App* fromMusicXml = app.add_subcommand(
         "from-musicxml", "read a MusicXML score (.musicxml, .xml, .mxl) into a document file");
     fromMusicXml->add_option("IN", fromOptions.input, "the MusicXML score")->required();
-    fromMusicXml->add_option("--save", fromOptions.save,
-                             "the document file to write (the mapping table goes beside it)")
+    fromMusicXml
+        ->add_option("--save", fromOptions.save,
+                     "the document file to write (the mapping table goes beside it)")
         ->type_name("DOC.json")
         ->required();
-    fromMusicXml->add_option("--lost", fromOptions.lost, "write what could not be carried as JSON to FILE")
+    fromMusicXml
+        ->add_option("--lost", fromOptions.lost, "write what could not be carried as JSON to FILE")
         ->type_name("FILE");
     fromMusicXml->add_flag("--raw", fromOptions.raw, "save every record and entry in raw form");
     fromMusicXml->add_flag("--quiet", fromOptions.quiet, "do not list what could not be carried");
 
     zcli::ToMusicXmlOptions toOptions;
-    CLI::App* toMusicXml =
-        app.add_subcommand("to-musicxml", "write a document file as MusicXML 3.1 (.musicxml or .mxl)");
+    CLI::App* toMusicXml = app.add_subcommand(
+        "to-musicxml", "write a document file as MusicXML 3.1 (.musicxml or .mxl)");
     toMusicXml->add_option("DOC.json", toOptions.document, "the document file")->required();
     toMusicXml->add_option("--out", toOptions.out, "the MusicXML file to write; .mxl is compressed")
         ->type_name("OUT.musicxml")
@@ -202,17 +220,22 @@ int main(int argc, char** argv) {
     zcli::ConvertOptions convertOptions;
     CLI::App* convert = app.add_subcommand(
         "convert", "MusicXML scores to packages, packages to MusicXML, each by its suffix");
-    convert->add_option("IN", convertOptions.inputs,
-                        "scores (.musicxml, .xml, .mxl), packages (.zdf file or folder, .szf), or folders of them")
+    convert
+        ->add_option("IN", convertOptions.inputs,
+                     "scores (.musicxml, .xml, .mxl), packages (.zdf file or folder, .szf), or "
+                     "folders of them")
         ->required();
     convert->add_option("--to", convertOptions.to, "where each input gets a folder of its own")
         ->type_name("DIR")
         ->required();
-    convert->add_option("--jobs", convertOptions.jobs, "inputs converted at once (default: one per core)")
+    convert
+        ->add_option("--jobs", convertOptions.jobs,
+                     "inputs converted at once (default: one per core)")
         ->type_name("N")
         ->check(CLI::Range(1, 256));
-    convert->footer("Exit status: 0 every input was converted, otherwise the worst status of a failed one "
-                    "(each has its convert.log)");
+    convert->footer(
+        "Exit status: 0 every input was converted, otherwise the worst status of a failed one "
+        "(each has its convert.log)");
 
     AddPluginOptions(*menu, common, kPlugins);
     AddPluginOptions(*convert, common, kPlugins | kQuiet);
@@ -220,12 +243,15 @@ int main(int argc, char** argv) {
     AddPluginOptions(*importCommand, common, kAlerts | kPlugins | kQuiet);
     exportCommand->footer(kExportStatuses);
     importCommand->footer(kImportStatuses);
-    fromMusicXml->footer("Exit status: 0 the document was written (what could not be carried is listed), "
-                         "1 an output cannot be written, 2 the score is refused and nothing is written");
-    toMusicXml->footer("Exit status: 0 written, 1 the file cannot be written, 2 the document is refused");
+    fromMusicXml->footer(
+        "Exit status: 0 the document was written (what could not be carried is listed), "
+        "1 an output cannot be written, 2 the score is refused and nothing is written");
+    toMusicXml->footer(
+        "Exit status: 0 written, 1 the file cannot be written, 2 the document is refused");
     app.footer("Each command has --help.");
-    diff->footer("Exit status: 0 the documents are the same, 1 they differ, 2 a document "
-                 "cannot be read");
+    diff->footer(
+        "Exit status: 0 the documents are the same, 1 they differ, 2 a document "
+        "cannot be read");
 
     // A bare `zorve` is a request for the usage.
     if (argc < 2) {
@@ -243,8 +269,8 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         const CLI::App* command = NamedCommand(app, argc, argv);
         if (command == nullptr && argv[1][0] != '-')
-            return zcli::Fail(2, std::string("unknown command ") + argv[1] +
-                                     "; zorve --help lists the commands");
+            return zcli::Fail(
+                2, std::string("unknown command ") + argv[1] + "; zorve --help lists the commands");
         std::string help = command ? "zorve " + command->get_name() + " --help" : "zorve --help";
         return zcli::Fail(2, std::string(e.what()) + "; " + help + " lists the options");
     }

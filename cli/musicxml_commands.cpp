@@ -44,13 +44,15 @@ int RunFromMusicXml(const FromMusicXmlOptions& options) {
     zmusicxml::HostScore score;
     zmusicxml::LostReport lost;
     std::string error;
-    if (!zmusicxml::MusicXmlToDocument(options.input, zmusicxml::ReadLimits(), &document, &score, &lost, &error))
+    if (!zmusicxml::MusicXmlToDocument(options.input, zmusicxml::ReadLimits(), &document, &score,
+                                       &lost, &error))
         return Fail(2, error + "; nothing was written");
     if (!options.quiet) fputs(lost.text().c_str(), stderr);
     if (!SaveDocument(options.save, document, options.raw, &error)) return Fail(1, error);
     std::string table = FolderOf(options.save) + "/" + zmusicxml::kMappingTableName;
     if (!WriteFileSafely(table, zmusicxml::MappingTableText(score), &error)) return Fail(1, error);
-    if (!options.lost.empty() && !WriteFileSafely(options.lost, lost.json(), &error)) return Fail(1, error);
+    if (!options.lost.empty() && !WriteFileSafely(options.lost, lost.json(), &error))
+        return Fail(1, error);
     return 0;
 }
 
@@ -67,12 +69,14 @@ int RunToMusicXml(const ToMusicXmlOptions& options) {
         std::string text;
         char buffer[1 << 14];
         size_t got;
-        while (in != nullptr && (got = fread(buffer, 1, sizeof buffer, in)) > 0 && text.size() < (1u << 20))
+        while (in != nullptr && (got = fread(buffer, 1, sizeof buffer, in)) > 0 &&
+               text.size() < (1u << 20))
             text.append(buffer, got);
         if (in != nullptr) fclose(in);
         meanings = zmusicxml::MeaningsOfTable(text);
     }
-    if (!zmusicxml::DocumentToMusicXml(document, options.out, &error, meanings)) return Fail(1, error);
+    if (!zmusicxml::DocumentToMusicXml(document, options.out, &error, meanings))
+        return Fail(1, error);
     return 0;
 }
 

@@ -9,18 +9,18 @@
 namespace zcli {
 
 enum class Aspect {
-    Staves,        // staves, their line counts, the number of measures
+    Staves,  // staves, their line counts, the number of measures
     Time,
     Key,
-    Barlines,      // barline kinds, start and end repeats
+    Barlines,  // barline kinds, start and end repeats
     Clefs,
-    Figures,       // notes, chords and rests, values and dots, stems, hidden figures
+    Figures,  // notes, chords and rests, values and dots, stems, hidden figures
     Pitches,
     Ties,
     Tuplets,
     Slurs,
     GraceNotes,
-    Fullness,      // how long a layer's figures last against the time signature
+    Fullness,  // how long a layer's figures last against the time signature
     StaffNames,
     Endings,
     RepeatTexts,
@@ -28,14 +28,14 @@ enum class Aspect {
     Expressions,
     Articulations,
     ChordSymbols,
-    UpperLayers,   // layers 3 and 4
+    UpperLayers,  // layers 3 and 4
 };
 
 struct AspectRow {
     Aspect aspect;
     const char* name;  // as the counts name it: "ties", "chord symbols"
     bool carried;
-    const char* why;   // what the package does with it
+    const char* why;  // what the package does with it
 };
 
 // One difference between two documents: its line ("slot 1, measure 2: clef TREBLE -> ALTO")

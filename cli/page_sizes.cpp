@@ -23,7 +23,8 @@ const PageSize& DefaultPageSize() { return kPageSizes[0]; }
 
 std::string PageSizeNames() {
     std::string names;
-    for (const PageSize& size : kPageSizes) names += (names.empty() ? "" : ", ") + std::string(size.name);
+    for (const PageSize& size : kPageSizes)
+        names += (names.empty() ? "" : ", ") + std::string(size.name);
     return names;
 }
 

@@ -49,7 +49,10 @@ std::string KeyName(const KeyFacts& key) {
     }
     int alter = KeyAlteration(key.count, key.tonicStep);
     snprintf(text, sizeof text, "%c%s %s", kLetters[key.tonicStep],
-             alter > 0 ? "#" : alter < 0 ? "b" : "", key.mode == 0 ? "major" : "minor");
+             alter > 0   ? "#"
+             : alter < 0 ? "b"
+                         : "",
+             key.mode == 0 ? "major" : "minor");
     return text;
 }
 

@@ -14,7 +14,8 @@ void ProgressBar::step(long step, long total, Clock::time_point now) {
     lastStep_ = step;
     lastTotal_ = total;
     if (now - started_ < std::chrono::milliseconds(kProgressDelayMs)) return;
-    if (onLine_ && step < total && now - drawn_ < std::chrono::milliseconds(kProgressRedrawMs)) return;
+    if (onLine_ && step < total && now - drawn_ < std::chrono::milliseconds(kProgressRedrawMs))
+        return;
     drawn_ = now;
     draw(step, total);
 }

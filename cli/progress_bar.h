@@ -35,7 +35,7 @@ private:
     Clock::time_point drawn_;
     long lastStep_ = 0;
     long lastTotal_ = 0;
-    bool onLine_ = false;    // the bar is the unfinished last line of the terminal
+    bool onLine_ = false;  // the bar is the unfinished last line of the terminal
 };
 
 }  // namespace zcli

@@ -10,10 +10,10 @@ namespace zcli {
 namespace {
 
 const double kBeamThickness = 4.5;
-const double kBeamDistance = 7.5;   // from one beam to the next, toward the heads
-const double kShortestStem = 26;    // from the nearest head of a beamed figure to its beam
-const double kSteepest = 0.2;       // the beam's largest slope
-const double kStubLength = 9;       // a beam of one figure only
+const double kBeamDistance = 7.5;  // from one beam to the next, toward the heads
+const double kShortestStem = 26;   // from the nearest head of a beamed figure to its beam
+const double kSteepest = 0.2;      // the beam's largest slope
+const double kStubLength = 9;      // a beam of one figure only
 
 // How many beams a value takes: 1 for an eighth, 2 for a sixteenth, ... 0 for longer.
 int BeamCount(const FigureFacts& figure) {
@@ -52,8 +52,8 @@ bool GroupUp(const std::vector<FigureFacts>& figures, size_t first, size_t last,
     return sum < 4 * count;  // below the middle line: stems up
 }
 
-BeamGroup PlanGroup(const std::vector<FigureFacts>& figures, const std::vector<double>& xs, size_t first,
-                    size_t last, double middleY, int lines) {
+BeamGroup PlanGroup(const std::vector<FigureFacts>& figures, const std::vector<double>& xs,
+                    size_t first, size_t last, double middleY, int lines) {
     BeamGroup group;
     group.first = first;
     group.last = last;
@@ -95,14 +95,16 @@ BeamGroup PlanGroup(const std::vector<FigureFacts>& figures, const std::vector<d
 
 void Beam(Pen& pen, double x1, double y1, double x2, double y2, bool up) {
     double t = up ? kBeamThickness : -kBeamThickness;
-    pen.out += "<path class=\"beam\" d=\"M " + Num(x1) + "," + Num(y1) + " L " + Num(x2) + "," + Num(y2) +
-               " L " + Num(x2) + "," + Num(y2 + t) + " L " + Num(x1) + "," + Num(y1 + t) + " Z\"/>";
+    pen.out += "<path class=\"beam\" d=\"M " + Num(x1) + "," + Num(y1) + " L " + Num(x2) + "," +
+               Num(y2) + " L " + Num(x2) + "," + Num(y2 + t) + " L " + Num(x1) + "," + Num(y1 + t) +
+               " Z\"/>";
 }
 
 }  // namespace
 
-std::vector<BeamGroup> PlanBeams(const std::vector<FigureFacts>& figures, const std::vector<double>& xs,
-                                 double middleY, int lines, int beatUnits) {
+std::vector<BeamGroup> PlanBeams(const std::vector<FigureFacts>& figures,
+                                 const std::vector<double>& xs, double middleY, int lines,
+                                 int beatUnits) {
     std::vector<BeamGroup> groups;
     int beat = beatUnits > 0 ? beatUnits : 1024;
     size_t f = 0;

@@ -23,8 +23,9 @@ struct BeamGroup {
 
 // The groups of a layer. `xs` are the figures' head positions, `beatUnits` the measure's
 // beat; beams never cross a beat, a rest, a grace figure or a value of a quarter or more.
-std::vector<BeamGroup> PlanBeams(const std::vector<FigureFacts>& figures, const std::vector<double>& xs,
-                                 double middleY, int lines, int beatUnits);
+std::vector<BeamGroup> PlanBeams(const std::vector<FigureFacts>& figures,
+                                 const std::vector<double>& xs, double middleY, int lines,
+                                 int beatUnits);
 
 // The beams of a group, drawn after its stems.
 void DrawBeams(Pen& pen, const BeamGroup& group, const std::vector<FigureFacts>& figures);

@@ -44,7 +44,8 @@ std::string TablePath(const RenderOptions& options) {
 
 int RunRender(const RenderOptions& options) {
     if (options.svg.empty() && options.html.empty() && options.png.empty() && options.pdf.empty())
-        return Fail(2, "render needs --svg OUT.svg, --html OUT.html, --png OUT.png or --pdf OUT.pdf");
+        return Fail(2,
+                    "render needs --svg OUT.svg, --html OUT.html, --png OUT.png or --pdf OUT.pdf");
     const PageSize* size = FindPageSize(options.page);
     if (size == nullptr)
         return Fail(2, "render: unknown paper size \"" + options.page + "\" (--page takes " +

@@ -28,7 +28,8 @@ void DrawLedgers(Pen& pen, double x, double middleY, int position, int lines, do
 }
 
 void DrawDots(Pen& pen, int dots, double x, double y, int position) {
-    double dotY = (position % 2 == 0) ? y - kSpace / 2 : y;  // a dot on a line moves up into the space
+    double dotY =
+        (position % 2 == 0) ? y - kSpace / 2 : y;  // a dot on a line moves up into the space
     for (int i = 0; i < dots; ++i)
         pen.out += "<circle cx=\"" + Num(x + 6 * i) + "\" cy=\"" + Num(dotY) + "\" r=\"1.8\"/>";
 }
@@ -74,7 +75,8 @@ void FigureDrawer::drawLayer(const std::vector<FigureFacts>& figures, const KeyF
         if (tupletLeft > 0 && !figure.grace) {
             tupletTop = std::min(tupletTop, stemEnd);
             if (--tupletLeft == 0)
-                pen_.text((tupletFrom + at) / 2, std::min(tupletTop, middles_[staff] - 2 * kSpace) - 6,
+                pen_.text((tupletFrom + at) / 2,
+                          std::min(tupletTop, middles_[staff] - 2 * kSpace) - 6,
                           std::to_string(tupletNumber),
                           "class=\"tuplet\" font-family=\"DejaVu Serif, serif\" font-size=\"11\" "
                           "font-style=\"italic\" text-anchor=\"middle\"");
@@ -134,7 +136,8 @@ void FigureDrawer::marks(const FigureFacts& figure, size_t staff, double x, doub
     double below = onHeads ? headBottom_ + 6 : middles_[staff] + 2 * kSpace;
     for (int number : figure.articulations) {
         auto found = meanings_.articulations.find(number);
-        const SymbolMeaning* meaning = found == meanings_.articulations.end() ? nullptr : &found->second;
+        const SymbolMeaning* meaning =
+            found == meanings_.articulations.end() ? nullptr : &found->second;
         if (ArticulationAbove(meaning)) {
             double y = std::min(staffTop - 6, *highest - 2);
             *highest = y - DrawArticulation(pen_, meaning, number, x, y, -1);
@@ -148,8 +151,8 @@ void FigureDrawer::marks(const FigureFacts& figure, size_t staff, double x, doub
     for (const SignFacts& sign : figure.signs) {
         if (!sign.shape) continue;
         auto found = meanings_.shapes.find(sign.number);
-        DrawShape(pen_, found == meanings_.shapes.end() ? nullptr : &found->second, sign.number, x + 12,
-                  staffTop - 4);
+        DrawShape(pen_, found == meanings_.shapes.end() ? nullptr : &found->second, sign.number,
+                  x + 12, staffTop - 4);
     }
 }
 
@@ -159,7 +162,8 @@ void FigureDrawer::words(const FigureFacts& figure, size_t staff, double x, doub
     int lines = score_.staves[staff].lines;
     double above = std::min(PositionY(middles_[staff], TopPosition(lines)) - 12, highest - 6);
     double below = PositionY(middles_[staff], BottomPosition(lines)) + 24;
-    if (staff == 0) topmost_ = std::min(topmost_, figure.chordSymbol.empty() ? highest : above - 11);
+    if (staff == 0)
+        topmost_ = std::min(topmost_, figure.chordSymbol.empty() ? highest : above - 11);
     if (!figure.chordSymbol.empty())
         pen_.text(x - 5, above, figure.chordSymbol,
                   "class=\"chord-symbol\" font-family=\"DejaVu Sans, sans-serif\" "
@@ -174,7 +178,8 @@ void FigureDrawer::words(const FigureFacts& figure, size_t staff, double x, doub
     for (const SignFacts& sign : figure.signs) {
         if (sign.shape) continue;
         auto found = meanings_.singleCharacters.find(sign.number);
-        const SymbolMeaning* meaning = found == meanings_.singleCharacters.end() ? nullptr : &found->second;
+        const SymbolMeaning* meaning =
+            found == meanings_.singleCharacters.end() ? nullptr : &found->second;
         textX += DrawDynamic(pen_, DynamicLetters(meaning, sign.text), textX, textY + 2) + 4;
     }
     for (const std::string& text : figure.texts) {
@@ -204,8 +209,8 @@ void FigureDrawer::figure(const FigureFacts& figure, const std::vector<int>& acc
     double scale = figure.grace ? kGraceScale : 1;
     int base = figure.baseUnits > 0 ? figure.baseUnits : 1024;
     const char* kind = figure.rest ? "rest" : figure.notes.size() == 1 ? "note" : "chord";
-    pen_.out += std::string("<g class=\"") + kind + "\" data-value=\"" + DurationText(figure.units) +
-                "\"";
+    pen_.out +=
+        std::string("<g class=\"") + kind + "\" data-value=\"" + DurationText(figure.units) + "\"";
     if (figure.grace) pen_.out += " data-grace=\"1\"";
     if (figure.hidden) pen_.out += std::string(" opacity=\"") + kHiddenOpacity + "\"";
     pen_.out += ">";
@@ -219,14 +224,15 @@ void FigureDrawer::figure(const FigureFacts& figure, const std::vector<int>& acc
     }
     pen_.out += "</g>";
     slur(staff, figure, x);
-    double highest = figure.rest || figure.notes.empty() ? *stemEnd : std::min(*stemEnd, headTop_ - 6);
+    double highest =
+        figure.rest || figure.notes.empty() ? *stemEnd : std::min(*stemEnd, headTop_ - 6);
     marks(figure, staff, x, &highest);
     words(figure, staff, x, highest);
 }
 
 void FigureDrawer::notes(const FigureFacts& figure, const std::vector<int>& accidentals,
-                         size_t staff, int layer, double x, double middle, int lines,
-                         double scale, int base, const BeamedStem* beamed, double* stemEnd) {
+                         size_t staff, int layer, double x, double middle, int lines, double scale,
+                         int base, const BeamedStem* beamed, double* stemEnd) {
     bool up = beamed != nullptr ? beamed->up : figure.grace || figure.stemUp;
     lastUp_ = up;
     double half = kHeadHalf * scale;

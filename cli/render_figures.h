@@ -66,7 +66,7 @@ private:
     Pen& pen_;
     std::vector<double> middles_;
     std::vector<OpenTie> ties_;
-    std::vector<OpenSlur> slurs_;  // per staff, kept from system to system
+    std::vector<OpenSlur> slurs_;          // per staff, kept from system to system
     double headTop_ = 0, headBottom_ = 0;  // extent of the noteheads last drawn
     bool lastUp_ = true;                   // the way the last stem was drawn
     double topmost_ = 1e9;

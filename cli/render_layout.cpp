@@ -10,7 +10,7 @@ namespace zcli {
 
 namespace {
 
-const double kNameColumn = 100;   // left of the first system: the full staff names
+const double kNameColumn = 100;  // left of the first system: the full staff names
 const double kMargin = 20;
 const double kClefWidth = 34, kTimeWidth = 26;
 const double kMeasurePad = 12, kRepeatWidth = 14;
@@ -45,8 +45,8 @@ MeasurePlan PlanMeasure(const ScoreFacts& score, int m) {
     if (m > 0) {
         const MeasureFacts& before = score.measures[m - 1];
         plan.keyChange = measure.key.count != before.key.count;
-        plan.timeChange = measure.numerator != before.numerator ||
-                          measure.denominator != before.denominator;
+        plan.timeChange =
+            measure.numerator != before.numerator || measure.denominator != before.denominator;
         plan.clefChange = AnyClefChange(score, m);
     }
     // Every onset of every staff and layer, with what must stand before it.
@@ -65,8 +65,9 @@ MeasurePlan PlanMeasure(const ScoreFacts& score, int m) {
                 int shown = 0;
                 for (int a : accidentals[f]) shown += a != kNoAccidental ? 1 : 0;
                 // Accidentals of a chord stand in two columns; seconds push heads aside.
-                double need = (shown > 0 ? kAccidentalLead + (shown > 1 ? kAccidentalColumn : 0) : 0) +
-                              graces * kGraceLead + (HasSecond(figure) ? kSecondShift : 0);
+                double need =
+                    (shown > 0 ? kAccidentalLead + (shown > 1 ? kAccidentalColumn : 0) : 0) +
+                    graces * kGraceLead + (HasSecond(figure) ? kSecondShift : 0);
                 lead[figure.onset] = std::max(lead[figure.onset], need);
                 end = std::max(end, (long)figure.onset + std::max(figure.units, 0) / 2);
                 graces = 0;
@@ -117,8 +118,8 @@ std::vector<std::vector<int>> ShownAccidentals(const std::vector<FigureFacts>& f
         for (const NoteFacts& note : figure.notes) {
             int step = note.pitch.step;
             auto held = current.find(step);
-            int inForce = held != current.end() ? held->second
-                                                : KeyAlteration(key.count, PitchLetter(step));
+            int inForce =
+                held != current.end() ? held->second : KeyAlteration(key.count, PitchLetter(step));
             marks.push_back(note.pitch.alter != inForce || note.bracketed ? note.pitch.alter
                                                                           : kNoAccidental);
             current[step] = note.pitch.alter;
@@ -154,7 +155,8 @@ PagePlan PlanPage(const ScoreFacts& score, double pageWidth) {
     page.left = kMargin + kNameColumn;
     page.right = pageWidth - kMargin;
     double available = page.right - page.left;
-    for (int m = 0; m < (int)score.measures.size(); ++m) page.measures.push_back(PlanMeasure(score, m));
+    for (int m = 0; m < (int)score.measures.size(); ++m)
+        page.measures.push_back(PlanMeasure(score, m));
 
     // Fill systems greedily; a measure starting a system carries the full clef and key.
     int m = 0;

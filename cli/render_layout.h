@@ -21,13 +21,13 @@ std::vector<std::vector<int>> ShownAccidentals(const std::vector<FigureFacts>& f
 
 // The horizontal plan of one measure. Offsets are from the measure's left edge.
 struct MeasurePlan {
-    std::vector<int> onsets;      // times at which figures start, ascending
-    std::vector<double> onsetX;   // their offsets
-    std::vector<double> gaps;     // the stretchable space after each onset
-    double prefix = 0;            // clef, key and time signs drawn at the measure's start
+    std::vector<int> onsets;     // times at which figures start, ascending
+    std::vector<double> onsetX;  // their offsets
+    std::vector<double> gaps;    // the stretchable space after each onset
+    double prefix = 0;           // clef, key and time signs drawn at the measure's start
     double width = 0;
     bool clefChange = false, keyChange = false, timeChange = false;
-    bool systemStart = false;     // first measure of its system: full clef and key
+    bool systemStart = false;  // first measure of its system: full clef and key
 };
 
 struct SystemPlan {

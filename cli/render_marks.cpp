@@ -16,16 +16,17 @@ struct SignRow {
     Sign sign;
 };
 const SignRow kSigns[] = {
-    {"marker", "STACCATO", Sign::Staccato},     {"marker", "STACCATISSIMO", Sign::Staccatissimo},
-    {"marker", "ACCENTO", Sign::Accent},        {"marker", "TENUTO", Sign::Tenuto},
-    {"marker", "MARTELLATO", Sign::Marcato},    {"marker", "PORTATO", Sign::Tenuto},
+    {"marker", "STACCATO", Sign::Staccato},  {"marker", "STACCATISSIMO", Sign::Staccatissimo},
+    {"marker", "ACCENTO", Sign::Accent},     {"marker", "TENUTO", Sign::Tenuto},
+    {"marker", "MARTELLATO", Sign::Marcato}, {"marker", "PORTATO", Sign::Tenuto},
     {"fermata", "", Sign::Fermata},
 };
 
 Sign FindSign(const SymbolMeaning* meaning) {
     if (meaning == nullptr) return Sign::Unknown;
     for (const SignRow& row : kSigns)
-        if (meaning->element == row.element && (row.kind[0] == 0 || meaning->kind == row.kind)) return row.sign;
+        if (meaning->element == row.element && (row.kind[0] == 0 || meaning->kind == row.kind))
+            return row.sign;
     return Sign::Unknown;
 }
 
@@ -35,40 +36,41 @@ const char kPath[] = "fill=\"none\" stroke=\"#000\" stroke-width=\"1.5\"";
 
 bool ArticulationAbove(const SymbolMeaning* meaning) { return FindSign(meaning) == Sign::Fermata; }
 
-double DrawArticulation(Pen& pen, const SymbolMeaning* meaning, int number, double x, double y, int dir) {
+double DrawArticulation(Pen& pen, const SymbolMeaning* meaning, int number, double x, double y,
+                        int dir) {
     Sign sign = FindSign(meaning);
     std::string& out = pen.out;
     out += "<g class=\"articulation\" data-sign=\"" + SvgText(meaning ? meaning->kind : "") + "\">";
     double mid = y + dir * 4;  // the sign's centre, a little off the near edge
     switch (sign) {
-    case Sign::Staccato:
-        out += "<circle cx=\"" + Num(x) + "\" cy=\"" + Num(mid) + "\" r=\"1.9\"/>";
-        break;
-    case Sign::Staccatissimo:
-        out += "<path d=\"M " + Num(x - 2) + "," + Num(y) + " L " + Num(x + 2) + "," + Num(y) + " L " +
-               Num(x) + "," + Num(y + dir * 9) + " Z\"/>";
-        break;
-    case Sign::Accent:
-        out += "<path d=\"M " + Num(x - 6) + "," + Num(mid - 3) + " L " + Num(x + 6) + "," + Num(mid) + " L " +
-               Num(x - 6) + "," + Num(mid + 3) + "\" " + kPath + "/>";
-        break;
-    case Sign::Tenuto:
-        pen.line(x - 5.5, mid, x + 5.5, mid, 1.6);
-        break;
-    case Sign::Marcato:
-        out += "<path d=\"M " + Num(x - 4.5) + "," + Num(mid + 4) + " L " + Num(x) + "," + Num(mid - 4) +
-               " L " + Num(x + 4.5) + "," + Num(mid + 4) + "\" " + kPath + "/>";
-        break;
-    case Sign::Fermata:
-        out += "<path d=\"M " + Num(x - 9) + "," + Num(y) + " C " + Num(x - 8) + "," + Num(y - 12) + " " +
-               Num(x + 8) + "," + Num(y - 12) + " " + Num(x + 9) + "," + Num(y) + "\" " + kPath + "/>";
-        out += "<circle cx=\"" + Num(x) + "\" cy=\"" + Num(y - 2) + "\" r=\"1.9\"/>";
-        out += "</g>";
-        return 14;
-    case Sign::Unknown:
-        pen.text(x, mid + 3.5, std::to_string(number),
-                 "font-family=\"DejaVu Sans, sans-serif\" font-size=\"8\" text-anchor=\"middle\"");
-        break;
+        case Sign::Staccato:
+            out += "<circle cx=\"" + Num(x) + "\" cy=\"" + Num(mid) + "\" r=\"1.9\"/>";
+            break;
+        case Sign::Staccatissimo:
+            out += "<path d=\"M " + Num(x - 2) + "," + Num(y) + " L " + Num(x + 2) + "," + Num(y) +
+                   " L " + Num(x) + "," + Num(y + dir * 9) + " Z\"/>";
+            break;
+        case Sign::Accent:
+            out += "<path d=\"M " + Num(x - 6) + "," + Num(mid - 3) + " L " + Num(x + 6) + "," +
+                   Num(mid) + " L " + Num(x - 6) + "," + Num(mid + 3) + "\" " + kPath + "/>";
+            break;
+        case Sign::Tenuto: pen.line(x - 5.5, mid, x + 5.5, mid, 1.6); break;
+        case Sign::Marcato:
+            out += "<path d=\"M " + Num(x - 4.5) + "," + Num(mid + 4) + " L " + Num(x) + "," +
+                   Num(mid - 4) + " L " + Num(x + 4.5) + "," + Num(mid + 4) + "\" " + kPath + "/>";
+            break;
+        case Sign::Fermata:
+            out += "<path d=\"M " + Num(x - 9) + "," + Num(y) + " C " + Num(x - 8) + "," +
+                   Num(y - 12) + " " + Num(x + 8) + "," + Num(y - 12) + " " + Num(x + 9) + "," +
+                   Num(y) + "\" " + kPath + "/>";
+            out += "<circle cx=\"" + Num(x) + "\" cy=\"" + Num(y - 2) + "\" r=\"1.9\"/>";
+            out += "</g>";
+            return 14;
+        case Sign::Unknown:
+            pen.text(
+                x, mid + 3.5, std::to_string(number),
+                "font-family=\"DejaVu Sans, sans-serif\" font-size=\"8\" text-anchor=\"middle\"");
+            break;
     }
     out += "</g>";
     return 10;
@@ -90,8 +92,9 @@ double DrawDynamic(Pen& pen, const std::string& letters, double x, double y) {
 
 void DrawShape(Pen& pen, const SymbolMeaning* meaning, int number, double x, double y) {
     if (meaning != nullptr && meaning->element == "breath") {
-        pen.out += "<path class=\"breath\" d=\"M " + Num(x) + "," + Num(y - 8) + " C " + Num(x + 4) + "," +
-                   Num(y - 8) + " " + Num(x + 4) + "," + Num(y - 3) + " " + Num(x + 1) + "," + Num(y) +
+        pen.out += "<path class=\"breath\" d=\"M " + Num(x) + "," + Num(y - 8) + " C " +
+                   Num(x + 4) + "," + Num(y - 8) + " " + Num(x + 4) + "," + Num(y - 3) + " " +
+                   Num(x + 1) + "," + Num(y) +
                    "\" fill=\"none\" stroke=\"#000\" stroke-width=\"2\"/>";
         return;
     }

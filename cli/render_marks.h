@@ -13,7 +13,8 @@ namespace zcli {
 bool ArticulationAbove(const SymbolMeaning* meaning);
 // One articulation centred on x, its near edge at y, on the side `dir` points to (-1 above
 // the note, 1 below). Returns the room it took, in units.
-double DrawArticulation(Pen& pen, const SymbolMeaning* meaning, int number, double x, double y, int dir);
+double DrawArticulation(Pen& pen, const SymbolMeaning* meaning, int number, double x, double y,
+                        int dir);
 // The letters of a dynamic ("p", "mf", "sfz") from the table's meaning; without one, the
 // music font's character as it stands.
 std::string DynamicLetters(const SymbolMeaning* meaning, const std::string& character);

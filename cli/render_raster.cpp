@@ -16,24 +16,27 @@ const double kPointsPerMm = 72 / 25.4;
 // One page's SVG parsed by librsvg; null with the reason in *error when it does not parse.
 RsvgHandle* ParsePage(const std::string& svg, std::string* error) {
     GError* failure = nullptr;
-    RsvgHandle* handle =
-        rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &failure);
+    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()),
+                                                   svg.size(), &failure);
     if (handle == nullptr) {
-        *error = std::string("cannot draw the page: ") + (failure ? failure->message : "unknown error");
+        *error =
+            std::string("cannot draw the page: ") + (failure ? failure->message : "unknown error");
         if (failure) g_error_free(failure);
     }
     return handle;
 }
 
 // Paints the page over the whole of `width` x `height` of the context.
-bool PaintPage(cairo_t* cairo, const std::string& svg, double width, double height, std::string* error) {
+bool PaintPage(cairo_t* cairo, const std::string& svg, double width, double height,
+               std::string* error) {
     RsvgHandle* handle = ParsePage(svg, error);
     if (handle == nullptr) return false;
     RsvgRectangle viewport = {0, 0, width, height};
     GError* failure = nullptr;
     bool ok = rsvg_handle_render_document(handle, cairo, &viewport, &failure);
     if (!ok) {
-        *error = std::string("cannot draw the page: ") + (failure ? failure->message : "unknown error");
+        *error =
+            std::string("cannot draw the page: ") + (failure ? failure->message : "unknown error");
         if (failure) g_error_free(failure);
     }
     g_object_unref(handle);

@@ -21,36 +21,31 @@ void BarlineStrokes(Pen& pen, int kind, bool endRepeat, double x, double top, do
                     const std::vector<double>& middles) {
     if (endRepeat) {
         for (double middle : middles) {
-            pen.out += "<circle cx=\"" + Num(x - 11) + "\" cy=\"" + Num(middle - kSpace / 2) + "\" r=\"2\"/>";
-            pen.out += "<circle cx=\"" + Num(x - 11) + "\" cy=\"" + Num(middle + kSpace / 2) + "\" r=\"2\"/>";
+            pen.out += "<circle cx=\"" + Num(x - 11) + "\" cy=\"" + Num(middle - kSpace / 2) +
+                       "\" r=\"2\"/>";
+            pen.out += "<circle cx=\"" + Num(x - 11) + "\" cy=\"" + Num(middle + kSpace / 2) +
+                       "\" r=\"2\"/>";
         }
         pen.line(x - 6, top, x - 6, bottom, 1.2);
         pen.line(x - 1.5, top, x - 1.5, bottom, 4);
         return;
     }
     switch (kind) {
-    case 0:
-        break;
-    case 2:
-        pen.line(x - 4, top, x - 4, bottom, 1.2);
-        pen.line(x, top, x, bottom, 1.2);
-        break;
-    case 3:
-        pen.line(x, top, x, bottom, 1.2, " stroke-dasharray=\"4 3\"");
-        break;
-    case 4:
-        pen.line(x - 1.5, top, x - 1.5, bottom, 4);
-        break;
-    case 5:
-        pen.line(x - 7, top, x - 7, bottom, 1.2);
-        pen.line(x - 2, top, x - 2, bottom, 5);
-        break;
-    case 6:
-        for (double middle : middles) pen.line(x, middle - kSpace, x, middle + kSpace, 1.2);
-        break;
-    default:
-        pen.line(x, top, x, bottom, 1.2);
-        break;
+        case 0: break;
+        case 2:
+            pen.line(x - 4, top, x - 4, bottom, 1.2);
+            pen.line(x, top, x, bottom, 1.2);
+            break;
+        case 3: pen.line(x, top, x, bottom, 1.2, " stroke-dasharray=\"4 3\""); break;
+        case 4: pen.line(x - 1.5, top, x - 1.5, bottom, 4); break;
+        case 5:
+            pen.line(x - 7, top, x - 7, bottom, 1.2);
+            pen.line(x - 2, top, x - 2, bottom, 5);
+            break;
+        case 6:
+            for (double middle : middles) pen.line(x, middle - kSpace, x, middle + kSpace, 1.2);
+            break;
+        default: pen.line(x, top, x, bottom, 1.2); break;
     }
 }
 
@@ -79,8 +74,9 @@ double DrawKey(Pen& pen, const ClefFacts& clef, int count, int first, bool natur
 }
 
 void DrawTime(Pen& pen, const MeasureFacts& measure, double x, double middleY) {
-    const char* style = "font-family=\"DejaVu Serif, serif\" font-weight=\"bold\" font-size=\"21\" "
-                        "text-anchor=\"middle\"";
+    const char* style =
+        "font-family=\"DejaVu Serif, serif\" font-weight=\"bold\" font-size=\"21\" "
+        "text-anchor=\"middle\"";
     pen.out += "<g class=\"time\">";
     pen.text(x, middleY - 2, std::to_string(measure.numerator), style);
     pen.text(x, middleY + 18, std::to_string(measure.denominator), style);
@@ -96,18 +92,22 @@ void DrawClefOn(Pen& pen, int clefNumber, double x, double middleY, double scale
 
 void DrawBarline(Pen& pen, int kind, bool endRepeat, double x, double top, double bottom,
                  const std::vector<double>& middles) {
-    pen.out += "<g class=\"barline\" data-kind=\"" + (endRepeat ? std::string("end-repeat") : BarlineName(kind)) + "\">";
+    pen.out += "<g class=\"barline\" data-kind=\"" +
+               (endRepeat ? std::string("end-repeat") : BarlineName(kind)) + "\">";
     BarlineStrokes(pen, kind, endRepeat, x, top, bottom, middles);
     pen.out += "</g>";
 }
 
-void DrawStartRepeat(Pen& pen, double x, double top, double bottom, const std::vector<double>& middles) {
+void DrawStartRepeat(Pen& pen, double x, double top, double bottom,
+                     const std::vector<double>& middles) {
     pen.out += "<g class=\"repeat-start\">";
     pen.line(x + 1.5, top, x + 1.5, bottom, 4);
     pen.line(x + 6, top, x + 6, bottom, 1.2);
     for (double middle : middles) {
-        pen.out += "<circle cx=\"" + Num(x + 11) + "\" cy=\"" + Num(middle - kSpace / 2) + "\" r=\"2\"/>";
-        pen.out += "<circle cx=\"" + Num(x + 11) + "\" cy=\"" + Num(middle + kSpace / 2) + "\" r=\"2\"/>";
+        pen.out +=
+            "<circle cx=\"" + Num(x + 11) + "\" cy=\"" + Num(middle - kSpace / 2) + "\" r=\"2\"/>";
+        pen.out +=
+            "<circle cx=\"" + Num(x + 11) + "\" cy=\"" + Num(middle + kSpace / 2) + "\" r=\"2\"/>";
     }
     pen.out += "</g>";
 }

@@ -20,6 +20,7 @@ void DrawClefOn(Pen& pen, int clefNumber, double x, double middleY, double scale
 // the staves' middle lines, where repeat dots stand.
 void DrawBarline(Pen& pen, int kind, bool endRepeat, double x, double top, double bottom,
                  const std::vector<double>& middles);
-void DrawStartRepeat(Pen& pen, double x, double top, double bottom, const std::vector<double>& middles);
+void DrawStartRepeat(Pen& pen, double x, double top, double bottom,
+                     const std::vector<double>& middles);
 
 }  // namespace zcli

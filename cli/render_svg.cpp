@@ -15,10 +15,10 @@ namespace {
 
 const double kStaffDistance = 120;  // between the middle lines of two staves of a system
 const double kSystemGap = 70;       // from the last staff of a system to the next system
-const double kTopMargin = 90;     // above the first staff of a page: room for signs above it
+const double kTopMargin = 90;       // above the first staff of a page: room for signs above it
 const double kBottomMargin = 60;
-const double kPageGap = 20;       // between pages drawn one below the other
-const double kSlurRestart = 30;     // where a slur goes on in the next system, after its left edge
+const double kPageGap = 20;      // between pages drawn one below the other
+const double kSlurRestart = 30;  // where a slur goes on in the next system, after its left edge
 // The host's repeat text numbers of the two signs, and of the jump to the coda.
 const int kCodaText = 8, kSegnoText = 9, kToCodaText = 6;
 
@@ -59,8 +59,8 @@ void DrawSystemStart(Pen& pen, const ScoreFacts& score, const SystemPlan& system
 
 // The clef, key and time signs at a measure's start: all of them where a system starts,
 // else what changed since the measure before.
-void DrawMeasureSigns(Pen& pen, const ScoreFacts& score, int m, const MeasurePlan& plan,
-                      double x, const SystemFrame& frame) {
+void DrawMeasureSigns(Pen& pen, const ScoreFacts& score, int m, const MeasurePlan& plan, double x,
+                      const SystemFrame& frame) {
     const MeasureFacts& measure = score.measures[m];
     for (size_t s = 0; s < score.staves.size(); ++s) {
         const StaffFacts& staff = score.staves[s];
@@ -91,7 +91,8 @@ void DrawMeasureSigns(Pen& pen, const ScoreFacts& score, int m, const MeasurePla
         }
         if (plan.timeChange || m == 0) DrawTime(pen, measure, at + 12, middle);
     }
-    if (measure.startRepeat) DrawStartRepeat(pen, x + plan.prefix, frame.top, frame.bottom, frame.middles);
+    if (measure.startRepeat)
+        DrawStartRepeat(pen, x + plan.prefix, frame.top, frame.bottom, frame.middles);
 }
 
 // Segno and coda at the measure's start, above the first staff.
@@ -144,9 +145,11 @@ void DrawJumpsAndEnding(Pen& pen, const ScoreFacts& score, const PagePlan& page,
 void DrawSystem(Pen& pen, FigureDrawer& figures, const ScoreFacts& score, const PagePlan& page,
                 const SystemPlan& system, double top, const std::vector<int>& endings) {
     SystemFrame frame;
-    for (size_t s = 0; s < score.staves.size(); ++s) frame.middles.push_back(top + s * kStaffDistance);
-    frame.top = frame.middles.empty() ? top
-                                      : PositionY(frame.middles.front(), TopPosition(score.staves.front().lines));
+    for (size_t s = 0; s < score.staves.size(); ++s)
+        frame.middles.push_back(top + s * kStaffDistance);
+    frame.top = frame.middles.empty()
+                    ? top
+                    : PositionY(frame.middles.front(), TopPosition(score.staves.front().lines));
     frame.bottom = frame.middles.empty()
                        ? top
                        : PositionY(frame.middles.back(), BottomPosition(score.staves.back().lines));
@@ -168,8 +171,8 @@ void DrawSystem(Pen& pen, FigureDrawer& figures, const ScoreFacts& score, const 
             int layersUsed = 0;
             for (const auto& layer : staffMeasure.layers) layersUsed += layer.empty() ? 0 : 1;
             for (int l = 0; l < kScoreLayers; ++l)
-                figures.drawLayer(staffMeasure.layers[l], measure.key, s, l, layersUsed > 1, x, plan,
-                                  measure.beatDuration);
+                figures.drawLayer(staffMeasure.layers[l], measure.key, s, l, layersUsed > 1, x,
+                                  plan, measure.beatDuration);
         }
         x += plan.width;
         // A clef change stands before the barline, at the end of the measure before it.
@@ -181,7 +184,8 @@ void DrawSystem(Pen& pen, FigureDrawer& figures, const ScoreFacts& score, const 
     // Above the measure number a system's first measure shows, and above the chord symbols.
     double line = std::min(frame.top - 30, figures.topmost() - 16);
     for (int m = system.first; m <= system.last; ++m)
-        DrawJumpsAndEnding(pen, score, page, m, system.last, endings[m], starts[m - system.first], line);
+        DrawJumpsAndEnding(pen, score, page, m, system.last, endings[m], starts[m - system.first],
+                           line);
 }
 
 // A measure's expressions are drawn with the first figure of the top staff, where a reader
@@ -207,17 +211,19 @@ std::vector<std::string> RenderPages(const ScoreFacts& facts, const SymbolMeanin
     const ScoreFacts score = WithMeasureExpressions(facts);
     PagePlan plan = PlanPage(score, kPageWidth);
     const double height = PageHeight(size);
-    const double systemHeight = std::max<size_t>(score.staves.size(), 1) * kStaffDistance + kSystemGap;
+    const double systemHeight =
+        std::max<size_t>(score.staves.size(), 1) * kStaffDistance + kSystemGap;
     std::vector<int> endings = EndingNumbers(score);
     std::vector<std::string> pages;
     Pen pen;
-    FigureDrawer figures(score, meanings, pen);  // one drawer for every page: slurs go on across pages
+    FigureDrawer figures(score, meanings,
+                         pen);  // one drawer for every page: slurs go on across pages
     size_t s = 0;
     do {
         int number = (int)pages.size() + 1;
         pen.out = "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"page\" width=\"" +
-                  Num(size.widthMm) + "mm\" height=\"" + Num(size.heightMm) + "mm\" viewBox=\"0 0 " +
-                  Num(kPageWidth) + " " + Num(height) + "\">";
+                  Num(size.widthMm) + "mm\" height=\"" + Num(size.heightMm) +
+                  "mm\" viewBox=\"0 0 " + Num(kPageWidth) + " " + Num(height) + "\">";
         pen.out += "<rect width=\"100%\" height=\"100%\" fill=\"#fff\"/>";
         if (number > 1)
             pen.text(kPageWidth / 2, height - kBottomMargin / 2, std::to_string(number),
@@ -250,9 +256,9 @@ std::string StackPages(const std::vector<std::string>& pages, const PageSize& si
         std::string page = pages[p];
         size_t open = page.find(" width=\"");
         size_t close = page.find(" viewBox=");
-        page.replace(open, close - open, " x=\"0\" y=\"" + Num(p * (height + kPageGap)) +
-                                             "\" width=\"" + Num(kPageWidth) + "\" height=\"" +
-                                             Num(height) + "\"");
+        page.replace(open, close - open,
+                     " x=\"0\" y=\"" + Num(p * (height + kPageGap)) + "\" width=\"" +
+                         Num(kPageWidth) + "\" height=\"" + Num(height) + "\"");
         out += page;
     }
     out += "</svg>\n";

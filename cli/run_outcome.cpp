@@ -17,10 +17,12 @@ struct EndingAlert {
 const EndingAlert kExportEndingAlerts[] = {
     {EXPORT_ALERT_PATH, "the package folder was not made; nothing was written"},
     {EXPORT_ALERT_MAIN_SCORE_FILE, "the main score could not be written; nothing was put in place"},
-    {EXPORT_ALERT_HEADER_FILE, "the header document could not be written; nothing was put in place"},
+    {EXPORT_ALERT_HEADER_FILE,
+     "the header document could not be written; nothing was put in place"},
     {EXPORT_ALERT_PART_SCORE_FILE, "a part score could not be written; nothing was put in place"},
     {EXPORT_ALERT_LOG_FILE, "a staff log could not be written; nothing was put in place"},
-    {EXPORT_ALERT_PACKAGE_PLACE, "the new package could not replace the previous one, which is kept"},
+    {EXPORT_ALERT_PACKAGE_PLACE,
+     "the new package could not replace the previous one, which is kept"},
 };
 
 }  // namespace

@@ -39,7 +39,8 @@ void CheckLayer(const ScoreFacts& score, size_t slot, size_t m, int layer,
     const StaffMeasureFacts& measure = staff.measures[m];
     const std::vector<FigureFacts>& figures = measure.layers[layer];
     if (figures.empty()) return;
-    const std::string place = StaffName(score, slot) + ", layer " + std::to_string(layer + 1) + ": ";
+    const std::string place =
+        StaffName(score, slot) + ", layer " + std::to_string(layer + 1) + ": ";
     const MeasureFacts& time = score.measures[m];
     const int64_t expected = (int64_t)time.beats * time.beatDuration;
     const int64_t length = measure.lengths[layer];

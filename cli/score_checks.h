@@ -10,7 +10,7 @@
 namespace zcli {
 
 struct ScoreProblem {
-    int measure = 0;  // from 1
+    int measure = 0;   // from 1
     std::string text;  // "R.H., layer 1: over-full: 3584 of 3072 units"
 };
 

@@ -29,9 +29,9 @@ struct ValueRow {
     const char* name;
 };
 const ValueRow kValues[] = {
-    {16, "256th"},  {32, "128th"},   {64, "64th"}, {128, "32nd"},  {256, "16th"},
-    {512, "eighth"}, {1024, "quarter"}, {2048, "half"}, {4096, "whole"}, {8192, "breve"},
-    {16384, "four wholes"},
+    {16, "256th"},   {32, "128th"},   {64, "64th"},           {128, "32nd"},
+    {256, "16th"},   {512, "eighth"}, {1024, "quarter"},      {2048, "half"},
+    {4096, "whole"}, {8192, "breve"}, {16384, "four wholes"},
 };
 const char* const kDotNames[] = {"", "dotted ", "double-dotted ", "triple-dotted "};
 
@@ -203,7 +203,8 @@ StaffView ReadStaff(const Document& document, int16_t staffId,
             if (frame == nullptr) continue;
             LayerClock clock(document);
             for (size_t at = 0; at + ENTRY_RECORD_SIZE <= frame->size(); at += ENTRY_RECORD_SIZE) {
-                measure.layers[layer - 1].push_back(ReadFigure(document, frame->data() + at, measures[i]));
+                measure.layers[layer - 1].push_back(
+                    ReadFigure(document, frame->data() + at, measures[i]));
                 clock.step(frame->data() + at);
             }
             measure.lengths[layer - 1] = clock.now();
@@ -224,9 +225,9 @@ std::string TimeText(const MeasureView& m) {
 std::string KeyText(const MeasureView& m) {
     if (m.keyMode > 1) return "non-standard key " + std::to_string(m.keyRaw);
     int n = m.keyCount < 0 ? -m.keyCount : m.keyCount;
-    std::string text = n == 0 ? "no accidentals"
-                              : std::to_string(n) + (m.keyCount > 0 ? " sharp" : " flat") +
-                                    (n == 1 ? "" : "s");
+    std::string text =
+        n == 0 ? "no accidentals"
+               : std::to_string(n) + (m.keyCount > 0 ? " sharp" : " flat") + (n == 1 ? "" : "s");
     return text + (m.keyMode == 0 ? " major" : " minor");
 }
 
@@ -240,7 +241,8 @@ std::string TupletText(const TupletView& t) {
     if (real % t.realDen == 0)
         text += " in the time of " + std::to_string(real / t.realDen);
     else
-        text += " at " + std::to_string(t.realNum) + "/" + std::to_string(t.realDen) + " of their length";
+        text += " at " + std::to_string(t.realNum) + "/" + std::to_string(t.realDen) +
+                " of their length";
     text += t.below ? ", below" : ", above";
     if (t.line) text += ", with a line";
     return text;
@@ -276,15 +278,17 @@ public:
 
 void CompareMeasures(const MeasureView& a, const MeasureView& b, const std::string& place,
                      Differences& out) {
-    out.check(Aspect::Time, place, "time", std::make_pair(a.numerator, a.denominator == 0 ? -a.beatUnits : a.denominator),
+    out.check(Aspect::Time, place, "time",
+              std::make_pair(a.numerator, a.denominator == 0 ? -a.beatUnits : a.denominator),
               std::make_pair(b.numerator, b.denominator == 0 ? -b.beatUnits : b.denominator),
               TimeText(a), TimeText(b));
     out.check(Aspect::Key, place, "key", KeyText(a), KeyText(b), KeyText(a), KeyText(b));
-    out.check(Aspect::Barlines, place, "barline", a.barline, b.barline, kBarlineNames[(int)a.barline],
-              kBarlineNames[(int)b.barline]);
-    out.check(Aspect::Barlines, place, "start repeat", a.startRepeat, b.startRepeat, YesNo(a.startRepeat),
-              YesNo(b.startRepeat));
-    out.check(Aspect::Barlines, place, "end repeat", a.endRepeat, b.endRepeat, YesNo(a.endRepeat), YesNo(b.endRepeat));
+    out.check(Aspect::Barlines, place, "barline", a.barline, b.barline,
+              kBarlineNames[(int)a.barline], kBarlineNames[(int)b.barline]);
+    out.check(Aspect::Barlines, place, "start repeat", a.startRepeat, b.startRepeat,
+              YesNo(a.startRepeat), YesNo(b.startRepeat));
+    out.check(Aspect::Barlines, place, "end repeat", a.endRepeat, b.endRepeat, YesNo(a.endRepeat),
+              YesNo(b.endRepeat));
 }
 
 // Ties per note of two figures with as many notes.
@@ -292,8 +296,8 @@ void CompareTies(const FigureView& a, const FigureView& b, const std::string& pl
                  Differences& out) {
     for (size_t i = 0; i < a.ties.size() && i < b.ties.size(); ++i) {
         std::string at = place + ", note " + std::to_string(i + 1);
-        out.check(Aspect::Ties, at, "tie start", a.ties[i].start, b.ties[i].start, YesNo(a.ties[i].start),
-                  YesNo(b.ties[i].start));
+        out.check(Aspect::Ties, at, "tie start", a.ties[i].start, b.ties[i].start,
+                  YesNo(a.ties[i].start), YesNo(b.ties[i].start));
         out.check(Aspect::Ties, at, "tie end", a.ties[i].end, b.ties[i].end, YesNo(a.ties[i].end),
                   YesNo(b.ties[i].end));
     }
@@ -301,8 +305,10 @@ void CompareTies(const FigureView& a, const FigureView& b, const std::string& pl
 
 void CompareTuplets(const FigureView& a, const FigureView& b, const std::string& place,
                     Differences& out) {
-    out.check(Aspect::Tuplets, place, "tuplet", a.tuplet, b.tuplet, TupletText(a.tuplet), TupletText(b.tuplet));
-    out.check(Aspect::Tuplets, place, "in tuplet", a.inTuplet, b.inTuplet, YesNo(a.inTuplet), YesNo(b.inTuplet));
+    out.check(Aspect::Tuplets, place, "tuplet", a.tuplet, b.tuplet, TupletText(a.tuplet),
+              TupletText(b.tuplet));
+    out.check(Aspect::Tuplets, place, "in tuplet", a.inTuplet, b.inTuplet, YesNo(a.inTuplet),
+              YesNo(b.inTuplet));
 }
 
 void CompareSlurs(const FigureView& a, const FigureView& b, const std::string& place,
@@ -314,7 +320,8 @@ void CompareSlurs(const FigureView& a, const FigureView& b, const std::string& p
 void CompareFullness(int64_t lengthA, int unitsA, int64_t lengthB, int unitsB,
                      const std::string& place, Differences& out) {
     if (lengthA != lengthB)
-        out.add(Aspect::Fullness, place, "fills " + FillText(lengthA, unitsA) + " -> " + FillText(lengthB, unitsB));
+        out.add(Aspect::Fullness, place,
+                "fills " + FillText(lengthA, unitsA) + " -> " + FillText(lengthB, unitsB));
 }
 
 void CompareFigures(const FigureView& a, const FigureView& b, const std::string& place,
@@ -327,10 +334,11 @@ void CompareFigures(const FigureView& a, const FigureView& b, const std::string&
               std::make_pair(b.baseUnits, b.dots), DurationName(a.baseUnits, a.dots),
               DurationName(b.baseUnits, b.dots));
     if (a.kind != FigureKind::Rest)
-        out.check(Aspect::Figures, place, "stem", a.stemUp, b.stemUp, std::string(a.stemUp ? "up" : "down"),
-                  std::string(b.stemUp ? "up" : "down"));
+        out.check(Aspect::Figures, place, "stem", a.stemUp, b.stemUp,
+                  std::string(a.stemUp ? "up" : "down"), std::string(b.stemUp ? "up" : "down"));
     out.check(Aspect::GraceNotes, place, "grace", a.grace, b.grace, YesNo(a.grace), YesNo(b.grace));
-    out.check(Aspect::Figures, place, "hidden", a.hidden, b.hidden, YesNo(a.hidden), YesNo(b.hidden));
+    out.check(Aspect::Figures, place, "hidden", a.hidden, b.hidden, YesNo(a.hidden),
+              YesNo(b.hidden));
     CompareTuplets(a, b, place, out);
     CompareSlurs(a, b, place, out);
     if (a.pitches.size() != b.pitches.size()) {
@@ -338,8 +346,8 @@ void CompareFigures(const FigureView& a, const FigureView& b, const std::string&
         return;
     }
     for (size_t i = 0; i < a.pitches.size(); ++i)
-        out.check(Aspect::Pitches, place + ", note " + std::to_string(i + 1), "pitch", a.pitches[i], b.pitches[i],
-                  PitchName(a.pitches[i]), PitchName(b.pitches[i]));
+        out.check(Aspect::Pitches, place + ", note " + std::to_string(i + 1), "pitch", a.pitches[i],
+                  b.pitches[i], PitchName(a.pitches[i]), PitchName(b.pitches[i]));
     CompareTies(a, b, place, out);
 }
 
@@ -348,9 +356,12 @@ void CompareLayer(const std::vector<FigureView>& a, const std::vector<FigureView
     size_t n = std::max(a.size(), b.size());
     for (size_t i = 0; i < n; ++i) {
         std::string at = place + ", figure " + std::to_string(i + 1);
-        if (i >= a.size()) out.add(Aspect::Figures, at, "missing -> " + FigureText(b[i]));
-        else if (i >= b.size()) out.add(Aspect::Figures, at, FigureText(a[i]) + " -> missing");
-        else CompareFigures(a[i], b[i], at, out);
+        if (i >= a.size())
+            out.add(Aspect::Figures, at, "missing -> " + FigureText(b[i]));
+        else if (i >= b.size())
+            out.add(Aspect::Figures, at, FigureText(a[i]) + " -> missing");
+        else
+            CompareFigures(a[i], b[i], at, out);
     }
 }
 
@@ -358,8 +369,10 @@ void CompareLayer(const std::vector<FigureView>& a, const std::vector<FigureView
 
 ScoreView ReadScoreView(const Document& document) {
     ScoreView view;
-    for (int m = 1; m <= document.measureCount(); ++m) view.measures.push_back(ReadMeasure(document, m));
-    for (int16_t staffId : document.slots()) view.staves.push_back(ReadStaff(document, staffId, view.measures));
+    for (int m = 1; m <= document.measureCount(); ++m)
+        view.measures.push_back(ReadMeasure(document, m));
+    for (int16_t staffId : document.slots())
+        view.staves.push_back(ReadStaff(document, staffId, view.measures));
     return view;
 }
 
@@ -372,8 +385,8 @@ std::vector<std::string> CompareScores(const ScoreView& a, const ScoreView& b) {
 
 std::vector<Difference> CompareViews(const ScoreView& a, const ScoreView& b) {
     Differences out;
-    out.check(Aspect::Staves, "document", "staves", a.staves.size(), b.staves.size(), std::to_string(a.staves.size()),
-              std::to_string(b.staves.size()));
+    out.check(Aspect::Staves, "document", "staves", a.staves.size(), b.staves.size(),
+              std::to_string(a.staves.size()), std::to_string(b.staves.size()));
     out.check(Aspect::Staves, "document", "measures", a.measures.size(), b.measures.size(),
               std::to_string(a.measures.size()), std::to_string(b.measures.size()));
     size_t measures = std::min(a.measures.size(), b.measures.size());
@@ -385,12 +398,14 @@ std::vector<Difference> CompareViews(const ScoreView& a, const ScoreView& b) {
         const StaffView& sa = a.staves[s];
         const StaffView& sb = b.staves[s];
         std::string slot = "slot " + std::to_string(s + 1);
-        out.check(Aspect::Staves, slot, "lines", sa.lines, sb.lines, std::to_string(sa.lines), std::to_string(sb.lines));
+        out.check(Aspect::Staves, slot, "lines", sa.lines, sb.lines, std::to_string(sa.lines),
+                  std::to_string(sb.lines));
         for (size_t m = 0; m < measures; ++m) {
             std::string place = slot + ", measure " + std::to_string(m + 1);
             const StaffMeasureView& ma = sa.measures[m];
             const StaffMeasureView& mb = sb.measures[m];
-            out.check(Aspect::Clefs, place, "clef", ma.clef, mb.clef, ClefName(ma.clef), ClefName(mb.clef));
+            out.check(Aspect::Clefs, place, "clef", ma.clef, mb.clef, ClefName(ma.clef),
+                      ClefName(mb.clef));
             for (int layer = 0; layer < kLayersCarried; ++layer) {
                 std::string at = place + ", layer " + std::to_string(layer + 1);
                 CompareLayer(ma.layers[layer], mb.layers[layer], at, out);
@@ -409,8 +424,10 @@ std::string PitchName(const PitchView& pitch) {
     // Alterations beyond a double sharp or flat only come from odd host values; they are
     // shown as a number so that the name stays short.
     int n = pitch.alter < 0 ? -pitch.alter : pitch.alter;
-    if (n <= 3) name += std::string(n, pitch.alter > 0 ? '#' : 'b');
-    else name += "(" + std::to_string(pitch.alter) + ")";
+    if (n <= 3)
+        name += std::string(n, pitch.alter > 0 ? '#' : 'b');
+    else
+        name += "(" + std::to_string(pitch.alter) + ")";
     return name + std::to_string(octave);
 }
 

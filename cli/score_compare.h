@@ -37,7 +37,7 @@ struct MeasureView {
     BarlineKind barline = BarlineKind::Single;
     bool startRepeat = false;
     bool endRepeat = false;
-    int units = 4096;      // the length the time signature gives, in host units
+    int units = 4096;  // the length the time signature gives, in host units
 };
 
 // A sounding pitch: diatonic steps from middle C (C4 = 0, D4 = 1, B3 = -1) and the
@@ -68,8 +68,9 @@ struct TupletView {
     bool below = false;
     bool line = false;
     bool operator==(const TupletView& o) const {
-        return number == o.number && (number == 0 || (realNum == o.realNum &&
-               realDen == o.realDen && below == o.below && line == o.line));
+        return number == o.number &&
+               (number == 0 || (realNum == o.realNum && realDen == o.realDen && below == o.below &&
+                                line == o.line));
     }
 };
 

@@ -18,9 +18,9 @@ namespace {
 using zhost::Bytes;
 using zhost::Document;
 
-const int kMaxIncidents = 64;  // records looked for per measure or entry
+const int kMaxIncidents = 64;          // records looked for per measure or entry
 const char kChordRoots[] = "FGABCDE";  // by the low four bits of the chord symbol's reg
-const int kLastStandardClef = 7;  // clefs an earlier measure or the staff record pass on
+const int kLastStandardClef = 7;       // clefs an earlier measure or the staff record pass on
 
 // A host text from `offset` of a record up to its zero byte, without the leading format
 // commands ("^font(...)" and the like), as UTF-8.
@@ -48,7 +48,8 @@ std::string NameText(const Document& document, uint16_t textNumber) {
 
 // A record attached to an entry: key {entry low, entry high, incident}.
 const Bytes* EntryRecord(const Document& document, uint32_t tag, uint32_t entry, int incident) {
-    return FindRecord(document, tag, (uint16_t)(entry & 0xFFFF), (uint16_t)(entry >> 16), (uint16_t)incident);
+    return FindRecord(document, tag, (uint16_t)(entry & 0xFFFF), (uint16_t)(entry >> 16),
+                      (uint16_t)incident);
 }
 
 // The first chord symbol's name: its root letter, then its suffix's characters and numbers.
@@ -75,7 +76,8 @@ std::string ChordSymbol(const Document& document, uint32_t entry) {
 std::string Lyric(const Document& document, uint32_t entry) {
     const Bytes* lyric = EntryRecord(document, TAG_LYRIC, entry, 0);
     if (lyric == nullptr) return std::string();
-    std::string verse = HostText(FindRecord(document, TAG_VERSE_TEXT, Word(lyric, LYRIC_OFF_VERSE), 0), 0);
+    std::string verse =
+        HostText(FindRecord(document, TAG_VERSE_TEXT, Word(lyric, LYRIC_OFF_VERSE), 0), 0);
     int wanted = (int16_t)Word(lyric, LYRIC_OFF_SYLLABLE);
     int field = 1;
     std::string syllable;
@@ -92,14 +94,16 @@ std::string Lyric(const Document& document, uint32_t entry) {
 // An expression by its definition: a text of more than one character as words, and one
 // character (a sign of the music font) or a shape as a sign that only the mapping table can
 // name.
-void AddExpression(const Document& document, uint16_t number, bool shape, std::vector<SignFacts>* signs,
-                   std::vector<std::string>* texts) {
+void AddExpression(const Document& document, uint16_t number, bool shape,
+                   std::vector<SignFacts>* signs, std::vector<std::string>* texts) {
     if (shape) {
         const Bytes* definition = FindRecord(document, TAG_SHAPE_EXPRESSION_DEF, number, 0);
-        if (definition != nullptr) signs->push_back({true, (int16_t)Word(definition, SHAPE_EXPRESSION_DEF_OFF_SHAPE), ""});
+        if (definition != nullptr)
+            signs->push_back({true, (int16_t)Word(definition, SHAPE_EXPRESSION_DEF_OFF_SHAPE), ""});
         return;
     }
-    std::string text = HostText(FindRecord(document, TAG_TEXT_EXPRESSION_DEF, number, 0), TEXT_EXPRESSION_DEF_OFF_TEXT);
+    std::string text = HostText(FindRecord(document, TAG_TEXT_EXPRESSION_DEF, number, 0),
+                                TEXT_EXPRESSION_DEF_OFF_TEXT);
     if (text.size() > 1)
         texts->push_back(text);
     else if (!text.empty())
@@ -111,7 +115,8 @@ void ReadExpressions(const Document& document, uint32_t entry, FigureFacts* figu
         const Bytes* expression = EntryRecord(document, TAG_ENTRY_EXPRESSION, entry, incident);
         if (expression == nullptr) break;
         AddExpression(document, Word(expression, ENTRY_EXPRESSION_OFF_DEFINITION),
-                      !(Word(expression, ENTRY_EXPRESSION_OFF_FLAGS) & ENTRY_EXPRESSION_FLAG_TEXT), &figure->signs, &figure->texts);
+                      !(Word(expression, ENTRY_EXPRESSION_OFF_FLAGS) & ENTRY_EXPRESSION_FLAG_TEXT),
+                      &figure->signs, &figure->texts);
     }
 }
 
@@ -130,27 +135,31 @@ MeasureFacts ReadMeasure(const Document& document, int m) {
     const Bytes* record = FindRecord(document, TAG_MEASURE, (uint16_t)m, 0);
     facts.beats = (int16_t)Word(record, MEASURE_OFF_BEATS);
     facts.beatDuration = (int16_t)Word(record, MEASURE_OFF_BEAT_DURATION);
-    facts.timeKnown = TimeSignature(facts.beats, facts.beatDuration, &facts.numerator,
-                                    &facts.denominator);
+    facts.timeKnown =
+        TimeSignature(facts.beats, facts.beatDuration, &facts.numerator, &facts.denominator);
     facts.key = ReadKey(Word(record, MEASURE_OFF_KEY));
     uint16_t flags = Word(record, MEASURE_OFF_FLAGS);
     facts.barline = (flags >> 4) & 0xF;
     facts.startRepeat = (flags & MEASURE_FLAG_REPEAT_START) != 0;
     facts.endRepeat = (flags & MEASURE_FLAG_REPEAT_END) != 0;
     facts.ending = (flags & MEASURE_FLAG_ENDING) != 0;
-    for (int incident = 0; (flags & MEASURE_FLAG_EXPRESSIONS) && incident < kMaxIncidents; ++incident) {
-        const Bytes* expression = FindRecord(document, TAG_MEASURE_EXPRESSION, (uint16_t)m, (uint16_t)incident);
+    for (int incident = 0; (flags & MEASURE_FLAG_EXPRESSIONS) && incident < kMaxIncidents;
+         ++incident) {
+        const Bytes* expression =
+            FindRecord(document, TAG_MEASURE_EXPRESSION, (uint16_t)m, (uint16_t)incident);
         if (expression == nullptr) break;
-        AddExpression(document, Word(expression, ENTRY_EXPRESSION_OFF_DEFINITION),
-                      (Word(expression, MEASURE_EXPRESSION_OFF_FLAGS) & MEASURE_EXPRESSION_FLAG_SHAPE) != 0, &facts.signs,
-                      &facts.texts);
+        AddExpression(
+            document, Word(expression, ENTRY_EXPRESSION_OFF_DEFINITION),
+            (Word(expression, MEASURE_EXPRESSION_OFF_FLAGS) & MEASURE_EXPRESSION_FLAG_SHAPE) != 0,
+            &facts.signs, &facts.texts);
     }
     if (flags & MEASURE_FLAG_REPEAT_TEXTS) {
         for (int incident = 0; incident < kMaxIncidents; ++incident) {
-            const Bytes* text = FindRecord(document, TAG_REPEAT_TEXT, (uint16_t)m, (uint16_t)incident);
+            const Bytes* text =
+                FindRecord(document, TAG_REPEAT_TEXT, (uint16_t)m, (uint16_t)incident);
             if (text == nullptr) break;
-            facts.repeatMarks.push_back(
-                {(int16_t)Word(text, REPEAT_TEXT_OFF_NUMBER), (int16_t)Word(text, REPEAT_TEXT_OFF_TARGET)});
+            facts.repeatMarks.push_back({(int16_t)Word(text, REPEAT_TEXT_OFF_NUMBER),
+                                         (int16_t)Word(text, REPEAT_TEXT_OFF_TARGET)});
         }
     }
     return facts;
@@ -161,7 +170,8 @@ int StaffRecordClef(const Document& document, int16_t staffId) {
     const Bytes* staff = FindRecord(document, TAG_STAFF, (uint16_t)staffId, 1);
     if (staff == nullptr) return -1;
     uint16_t clefs = Word(staff, STAFF_OFF_CLEFS);
-    int clef = (Word(staff, STAFF_OFF_CLEF_FLAGS) & STAFF_CLEF_HIGH_BYTE) ? clefs >> 8 : clefs & 0xFF;
+    int clef =
+        (Word(staff, STAFF_OFF_CLEF_FLAGS) & STAFF_CLEF_HIGH_BYTE) ? clefs >> 8 : clefs & 0xFF;
     return clef <= kLastStandardClef ? clef : -1;
 }
 
@@ -175,7 +185,8 @@ public:
         : document_(document), staffId_(staffId), staffClef_(StaffRecordClef(document, staffId)) {}
 
     int next(int m) {
-        const Bytes* record = FindRecord(document_, TAG_STAFF_MEASURE, (uint16_t)staffId_, (uint16_t)m);
+        const Bytes* record =
+            FindRecord(document_, TAG_STAFF_MEASURE, (uint16_t)staffId_, (uint16_t)m);
         if (record != nullptr) {
             int clef = (int16_t)Word(record, STAFF_MEASURE_OFF_CLEF);
             if (Word(record, STAFF_MEASURE_OFF_FLAGS) & STAFF_MEASURE_FLAG_CLEF_LIST) {
@@ -198,7 +209,7 @@ private:
     int16_t staffId_;
     int staffClef_;
     bool haveEarlier_ = false;
-    int earlier_ = 0;   // the clef of the nearest earlier measure with a record
+    int earlier_ = 0;  // the clef of the nearest earlier measure with a record
     int carried_ = 0;
 };
 
@@ -242,7 +253,8 @@ std::vector<FigureFacts> ReadLayer(const Document& document, const Bytes& frame,
         const uint8_t* entry = frame.data() + at;
         FigureFacts figure = ReadFigure(document, entry, key, clef);
         TupletFacts tuplet;
-        if (!figure.grace && TupletAt(document, entry, &tuplet)) figure.tupletNumber = tuplet.number;
+        if (!figure.grace && TupletAt(document, entry, &tuplet))
+            figure.tupletNumber = tuplet.number;
         int64_t onset = clock.step(entry);
         figure.onset = onset < INT_MAX ? (int)onset : INT_MAX;
         figures.push_back(figure);
@@ -255,7 +267,8 @@ std::vector<FigureFacts> ReadLayer(const Document& document, const Bytes& frame,
 
 ScoreFacts ReadScoreFacts(const Document& document) {
     ScoreFacts score;
-    for (int m = 1; m <= document.measureCount(); ++m) score.measures.push_back(ReadMeasure(document, m));
+    for (int m = 1; m <= document.measureCount(); ++m)
+        score.measures.push_back(ReadMeasure(document, m));
     for (int16_t staffId : document.slots()) {
         StaffFacts staff;
         staff.id = staffId;
@@ -305,7 +318,8 @@ struct BarlineRow {
     const char* name;
 };
 const BarlineRow kBarlines[] = {
-    {0, "none"}, {1, "single"}, {2, "double"}, {3, "dashed"}, {4, "thick"}, {5, "final"}, {6, "partial"},
+    {0, "none"},  {1, "single"}, {2, "double"},  {3, "dashed"},
+    {4, "thick"}, {5, "final"},  {6, "partial"},
 };
 
 }  // namespace

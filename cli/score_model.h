@@ -35,29 +35,30 @@ struct FigureFacts {
     int units = 0;      // the host duration, dots included
     int baseUnits = 0;  // the undotted value; 0 when the duration is no note value
     int dots = 0;
-    int onset = 0;      // time in the measure, tuplets counted at their real length
+    int onset = 0;  // time in the measure, tuplets counted at their real length
     bool stemUp = false;
     bool grace = false;
     bool graceSlash = false;
     bool hidden = false;
-    int tupletNumber = 0;  // a tuplet of this many notes starts here
-    bool slurMark = false;   // a slur starts or ends here (marks pair up in turn per staff)
-    std::string chordSymbol; // "D7", "Am"; empty when none
-    std::string lyric;       // the syllable sung on it; empty when none
+    int tupletNumber = 0;            // a tuplet of this many notes starts here
+    bool slurMark = false;           // a slur starts or ends here (marks pair up in turn per staff)
+    std::string chordSymbol;         // "D7", "Am"; empty when none
+    std::string lyric;               // the syllable sung on it; empty when none
     std::vector<std::string> texts;  // text expressions of more than one character
     std::vector<SignFacts> signs;    // single-character and shape expressions
     std::vector<int> articulations;  // articulation definition numbers
-    std::vector<NoteFacts> notes;  // in the host's order
+    std::vector<NoteFacts> notes;    // in the host's order
 };
 
 struct StaffMeasureFacts {
     int clef = 0;
     std::vector<FigureFacts> layers[kScoreLayers];
-    int64_t lengths[kScoreLayers] = {};  // how long each layer's figures last, tuplets at their real length
+    int64_t lengths[kScoreLayers] =
+        {};  // how long each layer's figures last, tuplets at their real length
 };
 
 struct RepeatMark {
-    int text = 0;    // the host's repeat text number
+    int text = 0;  // the host's repeat text number
     int target = 0;
 };
 
@@ -68,7 +69,7 @@ struct MeasureFacts {
     int denominator = 4;
     bool timeKnown = true;  // the beat duration is a note value
     KeyFacts key;
-    int barline = 1;        // the host's barline kind, 0 (none) .. 15
+    int barline = 1;  // the host's barline kind, 0 (none) .. 15
     bool startRepeat = false;
     bool endRepeat = false;
     bool ending = false;
@@ -79,7 +80,7 @@ struct MeasureFacts {
 
 struct StaffFacts {
     int16_t id = 0;
-    std::string name;       // UTF-8, format commands removed
+    std::string name;  // UTF-8, format commands removed
     std::string shortName;
     int lines = 5;
     std::vector<StaffMeasureFacts> measures;  // one per measure

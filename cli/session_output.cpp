@@ -100,8 +100,8 @@ void InstallSessionOutput(zhost::Session& session, ModuleHandle module, bool qui
 bool WriteAlertsFile(const std::string& path, const zhost::Session& session, std::string* error) {
     nlohmann::ordered_json alerts = nlohmann::ordered_json::array();
     for (const zhost::AlertShown& alert : session.alerts)
-        alerts.push_back(nlohmann::ordered_json{{"kind", alert.kind}, {"id", alert.id},
-                                                {"text", zhost::Cp1252ToUtf8(alert.text)}});
+        alerts.push_back(nlohmann::ordered_json{
+            {"kind", alert.kind}, {"id", alert.id}, {"text", zhost::Cp1252ToUtf8(alert.text)}});
     return WriteJson(path, alerts, error);
 }
 

@@ -79,7 +79,8 @@ void PrintScore(const ScoreFacts& score, FILE* out) {
     for (size_t s = 0; s < score.staves.size(); ++s) {
         const StaffFacts& staff = score.staves[s];
         fprintf(out, "  slot %zu: staff %d, \"%s\" (\"%s\"), %d line%s\n", s + 1, staff.id,
-                staff.name.c_str(), staff.shortName.c_str(), staff.lines, staff.lines == 1 ? "" : "s");
+                staff.name.c_str(), staff.shortName.c_str(), staff.lines,
+                staff.lines == 1 ? "" : "s");
     }
     fputs(kLegend, out);
     std::vector<bool> slurOpen(score.staves.size(), false);
@@ -87,7 +88,8 @@ void PrintScore(const ScoreFacts& score, FILE* out) {
     size_t nextProblem = 0;
     for (size_t m = 0; m < score.measures.size(); ++m) {
         fprintf(out, "%s\n", MeasureLine(score.measures[m], (int)m + 1).c_str());
-        for (; nextProblem < problems.size() && problems[nextProblem].measure == (int)m + 1; ++nextProblem)
+        for (; nextProblem < problems.size() && problems[nextProblem].measure == (int)m + 1;
+             ++nextProblem)
             fprintf(out, "  ! %s\n", problems[nextProblem].text.c_str());
         for (size_t s = 0; s < score.staves.size(); ++s) {
             const StaffFacts& staff = score.staves[s];

@@ -64,44 +64,49 @@ std::string Num(double value) {
 std::string SvgText(const std::string& text) {
     std::string out;
     for (char c : text) {
-        if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else if (c == '&') out += "&amp;";
-        else if (c == '"') out += "&quot;";
-        else out += c;
+        if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else if (c == '&')
+            out += "&amp;";
+        else if (c == '"')
+            out += "&quot;";
+        else
+            out += c;
     }
     return out;
 }
 
 void DrawClef(std::string& out, ClefSign sign, int octave, double x, double lineY, double scale) {
     switch (sign) {
-    case ClefSign::G:
-        Path(out, kGClef, x, lineY, scale, kStroke);
-        if (octave != 0) OctaveMark(out, x, lineY + (octave < 0 ? 38 : -50) * scale);
-        break;
-    case ClefSign::F:
-        Path(out, kFClefArc, x, lineY, scale, kStroke);
-        Dot(out, x - 5 * scale, lineY, 3.2 * scale);
-        Dot(out, x + 13 * scale, lineY - 4 * scale, 1.6 * scale);
-        Dot(out, x + 13 * scale, lineY + 4 * scale, 1.6 * scale);
-        if (octave != 0) OctaveMark(out, x, lineY + (octave < 0 ? 32 : -14) * scale);
-        break;
-    case ClefSign::C:
-        Rect(out, x - 10 * scale, lineY - 20 * scale, 4 * scale, 40 * scale);
-        Line(out, x - 3 * scale, lineY - 20 * scale, x - 3 * scale, lineY + 20 * scale, 1.5 * scale);
-        Path(out, kCClefCurls, x, lineY, scale, kStroke);
-        if (octave != 0) OctaveMark(out, x, lineY + 30 * scale);
-        break;
-    case ClefSign::Percussion:
-        Rect(out, x - 5 * scale, lineY - 10 * scale, 3 * scale, 20 * scale);
-        Rect(out, x + 2 * scale, lineY - 10 * scale, 3 * scale, 20 * scale);
-        break;
-    case ClefSign::Tab:
-        out += "<text x=\"" + Num(x) + "\" y=\"" + Num(lineY) +
-               "\" font-size=\"11\" font-weight=\"bold\" text-anchor=\"middle\">TAB</text>";
-        break;
-    case ClefSign::None:
-        break;
+        case ClefSign::G:
+            Path(out, kGClef, x, lineY, scale, kStroke);
+            if (octave != 0) OctaveMark(out, x, lineY + (octave < 0 ? 38 : -50) * scale);
+            break;
+        case ClefSign::F:
+            Path(out, kFClefArc, x, lineY, scale, kStroke);
+            Dot(out, x - 5 * scale, lineY, 3.2 * scale);
+            Dot(out, x + 13 * scale, lineY - 4 * scale, 1.6 * scale);
+            Dot(out, x + 13 * scale, lineY + 4 * scale, 1.6 * scale);
+            if (octave != 0) OctaveMark(out, x, lineY + (octave < 0 ? 32 : -14) * scale);
+            break;
+        case ClefSign::C:
+            Rect(out, x - 10 * scale, lineY - 20 * scale, 4 * scale, 40 * scale);
+            Line(out, x - 3 * scale, lineY - 20 * scale, x - 3 * scale, lineY + 20 * scale,
+                 1.5 * scale);
+            Path(out, kCClefCurls, x, lineY, scale, kStroke);
+            if (octave != 0) OctaveMark(out, x, lineY + 30 * scale);
+            break;
+        case ClefSign::Percussion:
+            Rect(out, x - 5 * scale, lineY - 10 * scale, 3 * scale, 20 * scale);
+            Rect(out, x + 2 * scale, lineY - 10 * scale, 3 * scale, 20 * scale);
+            break;
+        case ClefSign::Tab:
+            out += "<text x=\"" + Num(x) + "\" y=\"" + Num(lineY) +
+                   "\" font-size=\"11\" font-weight=\"bold\" text-anchor=\"middle\">TAB</text>";
+            break;
+        case ClefSign::None: break;
     }
 }
 
@@ -114,38 +119,38 @@ void DrawAccidental(std::string& out, int alter, bool bracketed, double right, d
 void DrawAccidentalSign(std::string& out, int alter, bool bracketed, double right, double y) {
     double x = right - (bracketed ? 5 : 0);
     if (bracketed) {
-        out += "<text x=\"" + Num(right - 2) + "\" y=\"" + Num(y + 4) + "\" font-size=\"12\">)</text>";
+        out +=
+            "<text x=\"" + Num(right - 2) + "\" y=\"" + Num(y + 4) + "\" font-size=\"12\">)</text>";
     }
     switch (alter) {
-    case 1:
-    case 3:
-        Line(out, x - 5, y - 8, x - 5, y + 9, 1.2);
-        Line(out, x - 1, y - 9, x - 1, y + 8, 1.2);
-        Line(out, x - 8, y - 2, x + 2, y - 4.5, 2.6);
-        Line(out, x - 8, y + 4.5, x + 2, y + 2, 2.6);
-        if (alter == 3) DrawAccidentalSign(out, 2, false, x - 11, y);
-        break;
-    case 2:
-        Line(out, x - 8, y - 4, x, y + 4, 2);
-        Line(out, x - 8, y + 4, x, y - 4, 2);
-        break;
-    case -1:
-    case -3:
-        Path(out, kFlat, x, y, 1, "fill=\"none\" stroke=\"#000\" stroke-width=\"1.8\"");
-        if (alter == -3) DrawAccidentalSign(out, -2, false, x - 8, y);
-        break;
-    case -2:
-        Path(out, kFlat, x, y, 1, "fill=\"none\" stroke=\"#000\" stroke-width=\"1.8\"");
-        Path(out, kFlat, x - 7, y, 1, "fill=\"none\" stroke=\"#000\" stroke-width=\"1.8\"");
-        break;
-    case 0:
-        Line(out, x - 6, y - 10, x - 6, y + 4, 1.2);
-        Line(out, x - 1, y - 4, x - 1, y + 10, 1.2);
-        Line(out, x - 6, y - 2, x - 1, y - 4, 2.6);
-        Line(out, x - 6, y + 4, x - 1, y + 2, 2.6);
-        break;
-    default:
-        break;
+        case 1:
+        case 3:
+            Line(out, x - 5, y - 8, x - 5, y + 9, 1.2);
+            Line(out, x - 1, y - 9, x - 1, y + 8, 1.2);
+            Line(out, x - 8, y - 2, x + 2, y - 4.5, 2.6);
+            Line(out, x - 8, y + 4.5, x + 2, y + 2, 2.6);
+            if (alter == 3) DrawAccidentalSign(out, 2, false, x - 11, y);
+            break;
+        case 2:
+            Line(out, x - 8, y - 4, x, y + 4, 2);
+            Line(out, x - 8, y + 4, x, y - 4, 2);
+            break;
+        case -1:
+        case -3:
+            Path(out, kFlat, x, y, 1, "fill=\"none\" stroke=\"#000\" stroke-width=\"1.8\"");
+            if (alter == -3) DrawAccidentalSign(out, -2, false, x - 8, y);
+            break;
+        case -2:
+            Path(out, kFlat, x, y, 1, "fill=\"none\" stroke=\"#000\" stroke-width=\"1.8\"");
+            Path(out, kFlat, x - 7, y, 1, "fill=\"none\" stroke=\"#000\" stroke-width=\"1.8\"");
+            break;
+        case 0:
+            Line(out, x - 6, y - 10, x - 6, y + 4, 1.2);
+            Line(out, x - 1, y - 4, x - 1, y + 10, 1.2);
+            Line(out, x - 6, y - 2, x - 1, y - 4, 2.6);
+            Line(out, x - 6, y + 4, x - 1, y + 2, 2.6);
+            break;
+        default: break;
     }
     if (bracketed) {
         out += "<text x=\"" + Num(x - 14) + "\" y=\"" + Num(y + 4) + "\" font-size=\"12\">(</text>";

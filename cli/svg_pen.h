@@ -22,7 +22,9 @@ struct Pen {
 };
 
 // Vertical place of a staff position (0 = bottom line of a five-line staff, 4 the middle).
-inline double PositionY(double middleY, int position) { return middleY - (position - 4) * kSpace / 2; }
+inline double PositionY(double middleY, int position) {
+    return middleY - (position - 4) * kSpace / 2;
+}
 
 // A staff of any line count is centred on the middle line of a five-line staff; counts the
 // host cannot mean are drawn as one line or as the largest staff it keeps.

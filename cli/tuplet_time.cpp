@@ -10,8 +10,8 @@ namespace zcli {
 bool TupletAt(const zhost::Document& document, const uint8_t* entry, TupletFacts* tuplet) {
     if (!(EntryFlags(entry) & ENTRY_FLAG_TUPLET_START)) return false;
     uint32_t number = EntryNumber(entry);
-    const zhost::Bytes* record = FindRecord(document, TAG_TUPLET, (uint16_t)(number & 0xFFFF),
-                                            (uint16_t)(number >> 16), 0);
+    const zhost::Bytes* record =
+        FindRecord(document, TAG_TUPLET, (uint16_t)(number & 0xFFFF), (uint16_t)(number >> 16), 0);
     TupletFacts facts;
     facts.number = (int16_t)Word(record, TUPLET_OFF_NUMBER);
     facts.unit = (int16_t)Word(record, TUPLET_OFF_SYMBOL_DURATION);

@@ -34,11 +34,11 @@ public:
 
 private:
     const zhost::Document& document_;
-    int64_t time_ = 0;          // outside a tuplet: the time reached
-    int64_t tupletStart_ = 0;   // inside one: where it began,
-    int64_t written_ = 0;       // the written time of its entries so far,
-    int64_t span_ = 0;          // its written span (0: no tuplet running)
-    int64_t num_ = 1, den_ = 1; // and its real length over its written length
+    int64_t time_ = 0;           // outside a tuplet: the time reached
+    int64_t tupletStart_ = 0;    // inside one: where it began,
+    int64_t written_ = 0;        // the written time of its entries so far,
+    int64_t span_ = 0;           // its written span (0: no tuplet running)
+    int64_t num_ = 1, den_ = 1;  // and its real length over its written length
 };
 
 }  // namespace zcli

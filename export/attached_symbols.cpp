@@ -123,8 +123,8 @@ void WriteShapeAnchorage(HostContext context, ExportStatistics* stats, int16_t d
     ShapeDefinition shape;
     if (!LoadShapeDefinition(definition, &shape)) return;
     CountFound(stats, kRowMeasureExpressions);
-    LogPrintf("Score/Measure Expression Shape: shapedef %d, flag %x, value %d \n",
-              (int)shape.shape, (unsigned)shape.flags, (int)shape.value);
+    LogPrintf("Score/Measure Expression Shape: shapedef %d, flag %x, value %d \n", (int)shape.shape,
+              (unsigned)shape.flags, (int)shape.value);
     OpenAnchorage();
     if (AttachFromTable(context, kTableShape, shape.shape, false, kAnchorageContext,
                         kAnchorageContext))
@@ -180,8 +180,7 @@ void WriteArticulations(HostContext context, ExportStatistics* stats, const uint
     int32_t previous = -1;
     for (uint32_t incident = 0; incident <= 0xFFFF; ++incident) {
         uint8_t record[ARTICULATION_RECORD_SIZE];
-        if (!LoadEntryAttachment(TAG_ARTICULATION, entryNumber, incident, record,
-                                 sizeof(record)))
+        if (!LoadEntryAttachment(TAG_ARTICULATION, entryNumber, incident, record, sizeof(record)))
             break;
         int32_t number = LeGetS16(record, ARTICULATION_OFF_DEFINITION);
         // The host can repeat one articulation on an entry; it is written once.

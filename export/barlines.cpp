@@ -35,8 +35,7 @@ constexpr RepeatText kRepeatTexts[] = {
     {5, kPassJumps, "Repeat Text: D.S. al %d \n", "<jump TYPE=\"TEXT\">D.S. al %d</jump>"},
     {6, kPassJumps, "Repeat Text: To coda %d \n", "<jump TYPE=\"TEXT\">To coda %d</jump>"},
     {7, kPassJumps, "Repeat Text: Fine, target %d\n", "<jump TYPE=\"TEXT\">Fine</jump>"},
-    {8, kPassLabels, "Repeat Text: symbol crossed circle, target %d\n",
-     "<label TYPE=\"CODA\"/>"},
+    {8, kPassLabels, "Repeat Text: symbol crossed circle, target %d\n", "<label TYPE=\"CODA\"/>"},
     {9, kPassLabels, "Repeat Text: symbol mirrored S with percentage, target %d\n",
      "<label TYPE=\"SEGNO\"/>"},
     {10, kPassJumps, "Repeat Text: Go To Measure %d \n",
@@ -51,8 +50,15 @@ const RepeatText* FindRepeatText(int16_t number) {
 
 // Barline kinds (bits 4..7 of the flag word) 1 to 6; 7 to 15 are custom barlines the format
 // cannot express.
-enum BarlineIndex { kBarSingle = 0, kBarDouble, kBarEnd, kBarStartRefrain, kBarEndRefrain,
-                    kBarStartEndRefrain, kBarInvisible };
+enum BarlineIndex {
+    kBarSingle = 0,
+    kBarDouble,
+    kBarEnd,
+    kBarStartRefrain,
+    kBarEndRefrain,
+    kBarStartEndRefrain,
+    kBarInvisible
+};
 enum LineTypeIndex { kLineSolid = 0, kLineDash, kLineDot, kLineNone };
 
 struct BarlineKind {
@@ -109,8 +115,9 @@ void WriteBarline(ExportStatistics* stats, const uint8_t* measureRecord, int16_t
     if (flags & MEASURE_FLAGS_ANY_REPEAT) {
         LogText("Measure with repeat barline (generico) \n");
         if (flags & MEASURE_FLAG_REPEAT_START) {
-            LogText("Measure with barline left start refrain ||: OCCHIO \xE8 iN ritardo di una "
-                    "battuta \n");
+            LogText(
+                "Measure with barline left start refrain ||: OCCHIO \xE8 iN ritardo di una "
+                "battuta \n");
             type = kBarStartRefrain;
             CountFound(stats, kRowRepeats);
             CountSaved(stats, kRowRepeats);

@@ -69,7 +69,8 @@ void PutFormatted(OutputBuffer* out, FILE* file, const char* format, va_list arg
     for (int attempt = 0; attempt < 2; ++attempt) {
         va_list copy;
         va_copy(copy, args);
-        int length = PlainFormat(out->data + out->used, OUTPUT_BUFFER_SIZE - out->used, format, copy);
+        int length =
+            PlainFormat(out->data + out->used, OUTPUT_BUFFER_SIZE - out->used, format, copy);
         va_end(copy);
         if (length >= 0) {
             out->used += (size_t)length;

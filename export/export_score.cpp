@@ -217,8 +217,8 @@ bool AskPackageDirectory(HostContext context) {
                        HOST_INTERFACE_VERSION);
     if (!data.confirmed || data.tooLong) return false;
 
-    WinSplitPath(run.directory, run.drive, sizeof(run.drive), run.dir, sizeof(run.dir),
-                 run.name, sizeof(run.name), run.ext, sizeof(run.ext));
+    WinSplitPath(run.directory, run.drive, sizeof(run.drive), run.dir, sizeof(run.dir), run.name,
+                 sizeof(run.name), run.ext, sizeof(run.ext));
     // Without a file-name part there is no package name to build the file names from. The
     // header lists the files by name as plain text, where "<" and "&" would break the XML
     // (and, escaped, the reader that takes the name up to the next "<").
@@ -310,7 +310,8 @@ namespace {
 void ReadStaffName(const StaffName& which) {
     uint16_t key[2] = {LeGetU16(run.staffRecord, which.textNumberOffset), 0};
     uint32_t size = sizeof(run.textSpec);
-    bool specFound = HostLoadRecord(TAG_TEXT_SPEC, key, run.textSpec, &size, HOST_INTERFACE_VERSION) != 0;
+    bool specFound =
+        HostLoadRecord(TAG_TEXT_SPEC, key, run.textSpec, &size, HOST_INTERFACE_VERSION) != 0;
     uint16_t block = LeGetU16(run.textSpec, TEXT_SPEC_OFF_BLOCK);
     LogPrintf(which.idLine, block);
 
@@ -335,7 +336,8 @@ void ReadStaffName(const StaffName& which) {
 void WriteScoreElement(int16_t slot, int16_t staffId) {
     uint16_t key[2] = {(uint16_t)staffId, 0};
     uint32_t size = sizeof(run.staffRecord);
-    bool staffFound = HostLoadRecord(TAG_STAFF, key, run.staffRecord, &size, HOST_INTERFACE_VERSION) != 0;
+    bool staffFound =
+        HostLoadRecord(TAG_STAFF, key, run.staffRecord, &size, HOST_INTERFACE_VERSION) != 0;
     uint16_t flags = StaffFlags(run.staffRecord);
     for (const StaffFlagLine& row : kStaffFlagLines) {
         if (flags & row.bit) {
@@ -369,8 +371,10 @@ void WriteScoreElement(int16_t slot, int16_t staffId) {
 
     ScorePrintf("<score ID=\"%d\" TYPE=\"NORMAL\" INSTRUMENT=\"", slot);
     ScoreEscapedText(instrument);
-    if (run.lineCount == 5) ScoreText("\" >");
-    else ScorePrintf("\" TABLATURESIZE1=\"%d\">", run.lineCount);
+    if (run.lineCount == 5)
+        ScoreText("\" >");
+    else
+        ScorePrintf("\" TABLATURESIZE1=\"%d\">", run.lineCount);
     ScoreText(zorve::kOriginElement);
 }
 
@@ -388,7 +392,8 @@ void WriteLayers(HostContext context, int16_t slot, int16_t measure) {
         if (frame != nullptr && frame->count > 0) {
             LogPrintf("...........Begin Layer %d...........\n", k);
             ScorePrintf("<layer NUMBER=\"%d\">", k + 1);
-            if (!anyEntries) WriteMeasureExpressions(context, &run.stats, run.measureRecord, measure);
+            if (!anyEntries)
+                WriteMeasureExpressions(context, &run.stats, run.measureRecord, measure);
             anyEntries = true;
             ClearAccidentalMemory();
             WriteFigures(context, &run.stats, frame, lower, upper);
@@ -433,7 +438,8 @@ bool ExportMeasure(HostContext context, int16_t slot, int16_t staffId, int16_t m
     // A measure of the first staff that has no place in the layout ends that staff's
     // measures; it is still completed so that the part score stays well-formed.
     bool placed = true;
-    if (slot == run.region.startSlot) placed = PlaceMeasure(&run.stats, measure, run.measureRecord) != 0;
+    if (slot == run.region.startSlot)
+        placed = PlaceMeasure(&run.stats, measure, run.measureRecord) != 0;
 
     CountMeasureTexts(&run.stats, measure, staffId, run.measureRecord);
     TrackClefChange(&run.clefTracker, &run.stats, staffId, measure, run.staffRecord);
@@ -474,7 +480,8 @@ bool ExportStaff(HostContext context, int16_t slot) {
     ScoreText(zorve::kScoreIdentification);
     HeaderPrintf(zorve::kHeaderPartItem, slot, run.name, slot);
 
-    int16_t staffId = HostStaffSlotToStaffId(slot, run.region.regionContext, HOST_INTERFACE_VERSION);
+    int16_t staffId =
+        HostStaffSlotToStaffId(slot, run.region.regionContext, HOST_INTERFACE_VERSION);
     WriteScoreElement(slot, staffId);
     PairSlursBeforeRegion(run.region.regionContext, slot, run.region.startMeasure);
 
@@ -547,7 +554,8 @@ int16_t ExportScore(HostContext context, SelectionRegion* first, SelectionRegion
 
     // The progress display, one step per staff and measure. Both counts come from 16-bit fields, so their product can pass 32 bits.
     int64_t total = 0;
-    if (run.staffCount > 0 && run.measureCount > 0) total = (int64_t)run.staffCount * run.measureCount;
+    if (run.staffCount > 0 && run.measureCount > 0)
+        total = (int64_t)run.staffCount * run.measureCount;
     if (total > INT32_MAX) total = INT32_MAX;
     run.progress = HostProgressStart(0, (int32_t)total, HOST_INTERFACE_VERSION);
     run.progressRunning = true;

@@ -15,11 +15,28 @@ constexpr int STAT_SAVED_TOTAL = 45;
 constexpr int STAT_PERCENTAGE = 46;
 
 enum StatRow {
-    kRowMeasure = 0, kRowNotes, kRowGraceNotes, kRowRests, kRowTuplets, kRowNoteExpressions,
-    kRowMeasureExpressions, kRowArticulations, kRowLyrics, kRowMeasureText, kRowPageText,
-    kRowKeyChanges, kRowTimeSigChanges, kRowClefChanges, kRowRepeats, kRowTextRepeats,
-    kRowMeasureNumbers, kRowChordSymbols, kRowMeasureGraphics, kRowPageGraphics,
-    kRowStaffSystems, kRowSmartShapes
+    kRowMeasure = 0,
+    kRowNotes,
+    kRowGraceNotes,
+    kRowRests,
+    kRowTuplets,
+    kRowNoteExpressions,
+    kRowMeasureExpressions,
+    kRowArticulations,
+    kRowLyrics,
+    kRowMeasureText,
+    kRowPageText,
+    kRowKeyChanges,
+    kRowTimeSigChanges,
+    kRowClefChanges,
+    kRowRepeats,
+    kRowTextRepeats,
+    kRowMeasureNumbers,
+    kRowChordSymbols,
+    kRowMeasureGraphics,
+    kRowPageGraphics,
+    kRowStaffSystems,
+    kRowSmartShapes
 };
 
 struct ExportStatistics {

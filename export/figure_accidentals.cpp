@@ -20,13 +20,13 @@ struct AccidentalRow {
     int second;
 };
 constexpr AccidentalRow kAccidentalsBySum[7] = {
-    {kAccFlat, kAccDFlat},   // -3
-    {kAccDFlat, -1},         // -2
-    {kAccFlat, -1},          // -1
-    {kAccNatural, -1},       // 0
-    {kAccSharp, -1},         // +1
-    {kAccDSharp, -1},        // +2
-    {kAccSharp, kAccDSharp}, // +3
+    {kAccFlat, kAccDFlat},    // -3
+    {kAccDFlat, -1},          // -2
+    {kAccFlat, -1},           // -1
+    {kAccNatural, -1},        // 0
+    {kAccSharp, -1},          // +1
+    {kAccDSharp, -1},         // +2
+    {kAccSharp, kAccDSharp},  // +3
 };
 
 // The key's own sign of a letter, -1..+1.

@@ -41,9 +41,10 @@ constexpr FlagLine kNoteLogLines[] = {
 
 // A rest's staff position by its duration name (index into zorve::kDurationNames); the
 // rest's own displacement is not used. A breve rest gets none.
-constexpr const char* kRestHeights[] = {
-    "HEIGHT=\"5\"", "HEIGHT=\"5\"", "",           "HEIGHT=\"6\"", "HEIGHT=\"4\"", "HEIGHT=\"1\"",
-    "HEIGHT=\"2\"", "HEIGHT=\"0\"", "HEIGHT=\"0\"", "HEIGHT=\"0\"", "HEIGHT=\"0\"", "HEIGHT=\"0\""};
+constexpr const char* kRestHeights[] = {"HEIGHT=\"5\"", "HEIGHT=\"5\"", "",
+                                        "HEIGHT=\"6\"", "HEIGHT=\"4\"", "HEIGHT=\"1\"",
+                                        "HEIGHT=\"2\"", "HEIGHT=\"0\"", "HEIGHT=\"0\"",
+                                        "HEIGHT=\"0\"", "HEIGHT=\"0\"", "HEIGHT=\"0\""};
 static_assert(sizeof(kRestHeights) / sizeof(kRestHeights[0]) ==
                   sizeof(zorve::kDurationNames) / sizeof(zorve::kDurationNames[0]),
               "one rest height per duration name");
@@ -62,9 +63,7 @@ int32_t HeightOf(const uint8_t* note) {
     return NoteDisplacement(note) + gExport.staffPositionOffset - 2;
 }
 
-const char* SizeText(uint32_t flags) {
-    return (flags & ENTRY_FLAG_GRACE) ? "SIZE=\"SMALL\" " : "";
-}
+const char* SizeText(uint32_t flags) { return (flags & ENTRY_FLAG_GRACE) ? "SIZE=\"SMALL\" " : ""; }
 
 // Writes a note or chord up to its last chord note; returns true when it is a chord.
 bool WriteNoteOrChord(ExportStatistics* stats, const uint8_t* entry) {
@@ -132,8 +131,8 @@ void WriteRest(ExportStatistics* stats, const uint8_t* entry) {
     const char* height = index >= 0 ? kRestHeights[index] : "";
 
     int32_t id = ++gExport.figureCounter;
-    ScorePrintf("<rest ID=\"%d\" DURATION=\"%s\" %s%s>", id, duration,
-                SizeText(EntryFlags(entry)), height);
+    ScorePrintf("<rest ID=\"%d\" DURATION=\"%s\" %s%s>", id, duration, SizeText(EntryFlags(entry)),
+                height);
     if (dots > 0) ScorePrintf("<augmentation DOTS=\"%d\"/>", dots);
     AddToBoth(stats, kRowRests, 1);
 }

@@ -33,8 +33,12 @@ bool StartsWith(const Reader& r, const char* text) {
     return strncmp((const char*)r.p, text, strlen(text)) == 0;
 }
 
-bool IsNameStart(unsigned c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
-bool IsNameChar(unsigned c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+bool IsNameStart(unsigned c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
+bool IsNameChar(unsigned c) {
+    return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
 
 // One code point of well-formed UTF-8 at `p` (the text was checked first), its length in
 // `length`.
@@ -86,10 +90,10 @@ bool ReadReference(Reader& r) {
     int digits = 0;
     for (;; ++r.p, ++digits) {
         unsigned c = *r.p;
-        int value = c >= '0' && c <= '9' ? (int)(c - '0')
+        int value = c >= '0' && c <= '9'          ? (int)(c - '0')
                     : hex && c >= 'a' && c <= 'f' ? (int)(c - 'a' + 10)
                     : hex && c >= 'A' && c <= 'F' ? (int)(c - 'A' + 10)
-                    : -1;
+                                                  : -1;
         if (value < 0) break;
         code = code * (hex ? 16 : 10) + (uint32_t)value;
         if (code > 0x10FFFF) return false;

@@ -120,9 +120,10 @@ void TieBookkeeping(int32_t measure, int32_t layer, int32_t figure, int32_t chor
 namespace {
 
 void WriteAddress(const FigureAddress& a) {
-    ScorePrintf("<address MEASURE=\"%d\" LAYER=\"%d\" FIGURE=\"%d\" CHORD.OR.BEAM=\"%d\" "
-                "CHORD.IN.BEAM=\"%d\"/>",
-                a.measure, a.layer, a.figure, a.chordIndex, a.inBeamIndex);
+    ScorePrintf(
+        "<address MEASURE=\"%d\" LAYER=\"%d\" FIGURE=\"%d\" CHORD.OR.BEAM=\"%d\" "
+        "CHORD.IN.BEAM=\"%d\"/>",
+        a.measure, a.layer, a.figure, a.chordIndex, a.inBeamIndex);
 }
 
 // Writes one closed horizontal with the next ID.

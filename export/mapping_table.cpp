@@ -44,17 +44,17 @@ struct AttachTable {
     int16_t missingAlert;
 };
 constexpr AttachTable kAttachTables[] = {
-    {"Articulation", EXPORT_ALERT_MISSING_ARTICULATION},            // kTableArticulations
+    {"Articulation", EXPORT_ALERT_MISSING_ARTICULATION},           // kTableArticulations
     {"Single char expression", EXPORT_ALERT_MISSING_SINGLE_CHAR},  // kTableSingleChar
-    {"shape expression", EXPORT_ALERT_MISSING_SHAPE},        // kTableShape
+    {"shape expression", EXPORT_ALERT_MISSING_SHAPE},              // kTableShape
 };
 
 // A fragment may stand on a rest, or in an anchorage, only when it mentions one of these.
-constexpr const char* kRestWords[] = {"fermata", "dynamictext", "text",  "annotation",
-                                  "glasses", "flute",       "drum",  "harp",
-                                  "piano",   "organ",       "fretboard"};
+constexpr const char* kRestWords[] = {"fermata", "dynamictext", "text",     "annotation",
+                                      "glasses", "flute",       "drum",     "harp",
+                                      "piano",   "organ",       "fretboard"};
 constexpr const char* kAnchorageWords[] = {"breath", "dynamictext", "text", "annotation",
-                                       "glasses"};
+                                           "glasses"};
 
 template <int N>
 bool MentionsAny(const char* text, const char* const (&words)[N]) {
@@ -92,7 +92,8 @@ constexpr int FILLED_TEMPLATE_SIZE = 2 * MAPPING_TEMPLATE_SIZE + 8;
 void FillTemplate(const char* templateText, const char* word, char* out) {
     size_t used = 0;
     size_t wordLength = strlen(word);
-    for (const char* p = templateText; *p != '\0' && used + wordLength < FILLED_TEMPLATE_SIZE; ++p) {
+    for (const char* p = templateText; *p != '\0' && used + wordLength < FILLED_TEMPLATE_SIZE;
+         ++p) {
         if (p[0] == '%' && p[1] == 's') {
             memcpy(out + used, word, wordLength);
             used += wordLength;
@@ -180,7 +181,8 @@ void ReadMappingTable(HostContext context, const char* directoryPrefix) {
     // Only a regular file is read: a pipe of that name would block the export, and a folder
     // would read as an empty table without the missing-table notice.
     std::error_code error;
-    if (length > 0 && (size_t)length < sizeof(path) && std::filesystem::is_regular_file(path, error))
+    if (length > 0 && (size_t)length < sizeof(path) &&
+        std::filesystem::is_regular_file(path, error))
         file = fopen(path, "rb");
     if (file == nullptr) {
         HostAlert(context, HOST_ALERT_NOTICE, kAlertNoTableFile, nullptr, HOST_INTERFACE_VERSION);
@@ -219,8 +221,8 @@ int16_t AttachFromTable(HostContext context, int table, int32_t number, bool up,
         gMappingTables.entries[table][number].number != -1) {
         const char* templateText = gMappingTables.entries[table][number].templateText;
         if (restFlag == 1 && !MentionsAny(templateText, kRestWords)) {
-            LogPrintf("WARNING: Impossible to link on a rest: %s: number %d, zorvedesc:%s\n",
-                      kind, (int)number, templateText);
+            LogPrintf("WARNING: Impossible to link on a rest: %s: number %d, zorvedesc:%s\n", kind,
+                      (int)number, templateText);
             return 0;
         }
         if (restFlag == -1 && contextFlag == -1 && !MentionsAny(templateText, kAnchorageWords)) {

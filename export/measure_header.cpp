@@ -61,9 +61,8 @@ struct TimeRow {
     int16_t denominator;
 };
 constexpr TimeRow kTimeTable[] = {
-    {128, 1, 32},  {192, 3, 64},  {256, 1, 16},  {384, 3, 32},  {512, 1, 8},
-    {768, 3, 16},  {1024, 1, 4},  {1536, 3, 8},  {2048, 1, 2},  {3072, 3, 4},
-    {4096, 1, 1},
+    {128, 1, 32}, {192, 3, 64}, {256, 1, 16}, {384, 3, 32}, {512, 1, 8},  {768, 3, 16},
+    {1024, 1, 4}, {1536, 3, 8}, {2048, 1, 2}, {3072, 3, 4}, {4096, 1, 1},
 };
 
 // The nearest earlier measure with a per-staff-measure record, remembered while one staff
@@ -71,9 +70,9 @@ constexpr TimeRow kTimeTable[] = {
 struct LookBackCache {
     bool valid;
     int16_t staffId;
-    int16_t measure;     // the last measure looked up
-    bool found;          // some measure up to `measure` has a record
-    int16_t foundClef;   // the clef of the nearest such record
+    int16_t measure;    // the last measure looked up
+    bool found;         // some measure up to `measure` has a record
+    int16_t foundClef;  // the clef of the nearest such record
 };
 LookBackCache lookBack = {false, 0, 0, false, 0};
 
@@ -97,8 +96,7 @@ bool LoadClefListEntry(uint16_t list, uint16_t index, int16_t* clef) {
 // when that entry is missing.
 bool ClefOfStaffMeasure(const uint8_t* record, int16_t* clef) {
     int16_t first = StaffMeasureClef(record);
-    if (StaffMeasureHasClefList(record))
-        return LoadClefListEntry((uint16_t)first, 0, clef);
+    if (StaffMeasureHasClefList(record)) return LoadClefListEntry((uint16_t)first, 0, clef);
     *clef = first;
     return true;
 }
@@ -137,8 +135,10 @@ void LookUpClefCached(int16_t staffId, int16_t measure) {
     if (LoadStaffMeasure(staffId, measure, record)) {
         // The measure's own record counts whatever clef it holds.
         found = true;
-        if (ClefOfStaffMeasure(record, &clef)) gExport.measureClef = clef;
-        else clef = -1;
+        if (ClefOfStaffMeasure(record, &clef))
+            gExport.measureClef = clef;
+        else
+            clef = -1;
     } else {
         LookBack(staffId, measure, &found, &clef);
         if (found) {
@@ -246,8 +246,7 @@ void WriteMeasureHeader(ExportStatistics* stats, int16_t staffId, int16_t measur
     WriteClef(gExport.measureClef);
     WriteKeySignature(staffId, measure);
     ScoreText("</header>");
-    WriteTimeSignature(MeasureBeats(measureRecord),
-                       MeasureBeatDuration(measureRecord));
+    WriteTimeSignature(MeasureBeats(measureRecord), MeasureBeatDuration(measureRecord));
     CountFound(stats, kRowTimeSigChanges);
     CountSaved(stats, kRowTimeSigChanges);
     if (firstMeasureOfRegion) LogText("First Measure of the staff\n");

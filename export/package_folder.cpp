@@ -33,7 +33,8 @@ bool CopyPath(char* destination, const char* source) {
 }
 
 bool FilePath(char* path, const char* base, const char* fileName) {
-    int n = snprintf(path, PACKAGE_FILE_PATH_SIZE, "%s" WIN_PATH_SEPARATOR_STR "%s", base, fileName);
+    int n =
+        snprintf(path, PACKAGE_FILE_PATH_SIZE, "%s" WIN_PATH_SEPARATOR_STR "%s", base, fileName);
     return n >= 0 && n < PACKAGE_FILE_PATH_SIZE;
 }
 
@@ -43,14 +44,16 @@ int FindPackagePlace(const char* packageDirectory) {
     folder.package[0] = '\0';
     folder.fresh[0] = '\0';
     int32_t kind = WinEntryKind(packageDirectory);
-    if (kind == WIN_ENTRY_NONE) return CopyPath(folder.package, packageDirectory) ? kPackageNew : kPackageBlocked;
+    if (kind == WIN_ENTRY_NONE)
+        return CopyPath(folder.package, packageDirectory) ? kPackageNew : kPackageBlocked;
     // A package directory that is a link to a folder is the user's way to keep it elsewhere:
     // the new package goes where the link leads.
     if (kind == WIN_ENTRY_LINK &&
         WinResolvePath(packageDirectory, folder.package, sizeof(folder.package)) &&
         WinEntryKind(folder.package) == WIN_ENTRY_FOLDER)
         return kPackageExists;
-    if (kind == WIN_ENTRY_FOLDER && CopyPath(folder.package, packageDirectory)) return kPackageExists;
+    if (kind == WIN_ENTRY_FOLDER && CopyPath(folder.package, packageDirectory))
+        return kPackageExists;
     folder.package[0] = '\0';
     return kPackageBlocked;
 }

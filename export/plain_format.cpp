@@ -43,7 +43,8 @@ int PlainFormat(char* out, size_t size, const char* format, va_list args) {
         switch (*++p) {
             case 'd': {
                 int value = va_arg(args, int);
-                unsigned long magnitude = value < 0 ? 0ul - (unsigned long)(long)value : (unsigned long)value;
+                unsigned long magnitude =
+                    value < 0 ? 0ul - (unsigned long)(long)value : (unsigned long)value;
                 if (value < 0) ok = PutText(out, size, &used, "-", 1);
                 ok = ok && PutUnsigned(out, size, &used, magnitude, 10);
                 break;

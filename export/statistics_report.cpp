@@ -16,11 +16,13 @@ struct ReportItem {
     int16_t count;
 };
 constexpr ReportItem kReportItems[] = {
-    {EXPORT_ITEM_REPORT_FOUND_FIRST, 0, 20},                              // found, rows 0..19
-    {EXPORT_ITEM_REPORT_FOUND_LATE, 20, 2},                               // found, rows 20 and 21
-    {EXPORT_ITEM_REPORT_SAVED + EXPORT_ITEM_REPORT_FOUND_FIRST, STAT_ROWS, 20},   // saved, rows 0..19
-    {EXPORT_ITEM_REPORT_SAVED + EXPORT_ITEM_REPORT_FOUND_LATE, STAT_ROWS + 20, 2},  // saved, rows 20 and 21
-    {EXPORT_ITEM_REPORT_TOTAL, STAT_TOTAL, 3},                            // total, saved, percentage
+    {EXPORT_ITEM_REPORT_FOUND_FIRST, 0, 20},  // found, rows 0..19
+    {EXPORT_ITEM_REPORT_FOUND_LATE, 20, 2},   // found, rows 20 and 21
+    {EXPORT_ITEM_REPORT_SAVED + EXPORT_ITEM_REPORT_FOUND_FIRST, STAT_ROWS,
+     20},  // saved, rows 0..19
+    {EXPORT_ITEM_REPORT_SAVED + EXPORT_ITEM_REPORT_FOUND_LATE, STAT_ROWS + 20,
+     2},                                        // saved, rows 20 and 21
+    {EXPORT_ITEM_REPORT_TOTAL, STAT_TOTAL, 3},  // total, saved, percentage
 };
 
 int32_t ClampToInt32(int64_t value) {

@@ -164,7 +164,8 @@ void WriteChordSymbols(HostContext context, ExportStatistics* stats, const uint8
         uint16_t reg = LeGetU16(record, CHORD_SYMBOL_OFF_REG);
         LogPrintf("Fretboard/chord: reg %x, altbass %x, posadd %d, lineadd %d\n", (unsigned)reg,
                   (unsigned)LeGetU16(record, CHORD_SYMBOL_OFF_ALT_BASS),
-                  (int)LeGetS16(record, CHORD_SYMBOL_OFF_POS_ADD), (int)LeGetS16(record, CHORD_SYMBOL_OFF_LINE_ADD));
+                  (int)LeGetS16(record, CHORD_SYMBOL_OFF_POS_ADD),
+                  (int)LeGetS16(record, CHORD_SYMBOL_OFF_LINE_ADD));
 
         char name[kChordNameSize];
         unsigned root = reg & CHORD_SYMBOL_ROOT_MASK;
@@ -251,8 +252,8 @@ void CountPageTexts(ExportStatistics* stats, int16_t page) {
         uint16_t key[2] = {(uint16_t)page, (uint16_t)incident};
         uint8_t record[PAGE_TEXT_RECORD_SIZE];
         if (!LoadRecord(TAG_PAGE_TEXT, key, record, sizeof(record))) break;
-        int16_t block = LoadSpecText(LeGetS16(record, PAGE_TEXT_OFF_SPEC),
-                                     "Text on Page, bufsize %d \n");
+        int16_t block =
+            LoadSpecText(LeGetS16(record, PAGE_TEXT_OFF_SPEC), "Text on Page, bufsize %d \n");
         LogPrintf("Text %d on page %d: %s\n", (int)block, (int)page, gText);
         if (StandsOnPage(page, LeGetS16(record, PAGE_TEXT_OFF_FIRST_PAGE),
                          LeGetS16(record, PAGE_TEXT_OFF_LAST_PAGE),

@@ -51,8 +51,8 @@ void StartTuplets(const uint8_t* entry, ExportStatistics* stats) {
 
         int16_t number = LeGetS16(record, TUPLET_OFF_NUMBER);
         uint16_t flags = LeGetU16(record, TUPLET_OFF_FLAGS);
-        LogPrintf("Tupla START: tupnum %d, tupsymdur %d, refnum %d, refdur %d, flag %x \n",
-                  number, LeGetS16(record, TUPLET_OFF_SYMBOL_DURATION),
+        LogPrintf("Tupla START: tupnum %d, tupsymdur %d, refnum %d, refdur %d, flag %x \n", number,
+                  LeGetS16(record, TUPLET_OFF_SYMBOL_DURATION),
                   LeGetS16(record, TUPLET_OFF_REF_NUMBER),
                   LeGetS16(record, TUPLET_OFF_REF_DURATION), (unsigned)flags);
         CountFound(stats, kRowTuplets);

@@ -20,30 +20,57 @@ inline int FindName(const char* const (&names)[N], const char* name) {
 }
 
 // Durations: an undotted value; dots come in an augmentation element.
-inline constexpr const char* kDurationNames[] = {"D4M", "D2M", "D2", "D1", "D1_2", "D1_4",
-                                                 "D1_8", "D1_16", "D1_32", "D1_64", "D1_128",
-                                                 "D1_256"};
+inline constexpr const char* kDurationNames[] = {"D4M",   "D2M",   "D2",     "D1",
+                                                 "D1_2",  "D1_4",  "D1_8",   "D1_16",
+                                                 "D1_32", "D1_64", "D1_128", "D1_256"};
 // Host duration units (1024 per quarter) of each duration name, by the same index.
 inline constexpr int kDurationUnits[] = {16384, 8192, 8192, 4096, 2048, 1024,
                                          512,   256,  128,  64,   32,   16};
-enum DurationIndex { kD4M, kD2M, kD2, kD1, kD1_2, kD1_4, kD1_8, kD1_16, kD1_32, kD1_64,
-                     kD1_128, kD1_256 };
+enum DurationIndex {
+    kD4M,
+    kD2M,
+    kD2,
+    kD1,
+    kD1_2,
+    kD1_4,
+    kD1_8,
+    kD1_16,
+    kD1_32,
+    kD1_64,
+    kD1_128,
+    kD1_256
+};
 
 inline constexpr const char* kClefNames[] = {
-    "TREBLE", "TREBLE8", "8TREBLE", "SOPRANO", "MEZZOSOPRANO", "ALTO", "TENOR", "TENOR8",
-    "BARITONE", "BASS", "BASS8", "8BASS", "BASSOLD", "PERCUSBOX", "PERCUS2LINES", "EMPTY",
-    "TAB"};
-enum ClefIndex { kClefTreble, kClefTreble8, kClef8Treble, kClefSoprano, kClefMezzoSoprano,
-                 kClefAlto, kClefTenor, kClefTenor8, kClefBaritone, kClefBass, kClefBass8,
-                 kClef8Bass, kClefBassOld, kClefPercusBox, kClefPercus2Lines, kClefEmpty,
-                 kClefTab };
+    "TREBLE",  "TREBLE8",   "8TREBLE",      "SOPRANO", "MEZZOSOPRANO", "ALTO",
+    "TENOR",   "TENOR8",    "BARITONE",     "BASS",    "BASS8",        "8BASS",
+    "BASSOLD", "PERCUSBOX", "PERCUS2LINES", "EMPTY",   "TAB"};
+enum ClefIndex {
+    kClefTreble,
+    kClefTreble8,
+    kClef8Treble,
+    kClefSoprano,
+    kClefMezzoSoprano,
+    kClefAlto,
+    kClefTenor,
+    kClefTenor8,
+    kClefBaritone,
+    kClefBass,
+    kClefBass8,
+    kClef8Bass,
+    kClefBassOld,
+    kClefPercusBox,
+    kClefPercus2Lines,
+    kClefEmpty,
+    kClefTab
+};
 
 // Key names by accidental count -7..7 (index count + 7).
 inline constexpr const char* kMajorKeyNames[] = {"DObM", "SOLbM", "REbM", "LAbM", "MIbM",
                                                  "SIbM", "FAM",   "DOM",  "SOLM", "REM",
                                                  "LAM",  "MIM",   "SIM",  "FAdM", "DOdM"};
-inline constexpr const char* kMinorKeyNames[] = {"LAbm", "MIbm", "SIbm", "FAm",  "DOm",
-                                                 "SOLm", "REm",  "LAm",  "MIm",  "SIm",
+inline constexpr const char* kMinorKeyNames[] = {"LAbm", "MIbm", "SIbm",  "FAm",  "DOm",
+                                                 "SOLm", "REm",  "LAm",   "MIm",  "SIm",
                                                  "FAdm", "DOdm", "SOLdm", "REdm", "LAdm"};
 inline constexpr int kKeyCountMin = -7;
 inline constexpr int kKeyCountMax = 7;
@@ -66,26 +93,30 @@ inline bool FindKeyName(const char* name, int* count, bool* minor) {
 inline constexpr const char* kTimeSignatureTypes[] = {"C", "CSLASH", "FRACTION"};
 enum TimeSignatureIndex { kTimeCommon, kTimeCut, kTimeFraction };
 
-inline constexpr const char* kBarlineTypes[] = {"SINGLE", "DOUBLE", "END", "START_REFRAIN",
-                                                "END_REFRAIN", "START_END_REFRAIN",
-                                                "INVISIBLE"};
-enum BarlineIndex { kBarSingle, kBarDouble, kBarEnd, kBarStartRefrain, kBarEndRefrain,
-                    kBarStartEndRefrain, kBarInvisible };
+inline constexpr const char* kBarlineTypes[] = {
+    "SINGLE", "DOUBLE", "END", "START_REFRAIN", "END_REFRAIN", "START_END_REFRAIN", "INVISIBLE"};
+enum BarlineIndex {
+    kBarSingle,
+    kBarDouble,
+    kBarEnd,
+    kBarStartRefrain,
+    kBarEndRefrain,
+    kBarStartEndRefrain,
+    kBarInvisible
+};
 inline constexpr const char* kLineTypes[] = {"SOLID", "DASH", "DOT"};
 enum LineTypeIndex { kLineSolid, kLineDash, kLineDot };
 
-inline constexpr const char* kAccidentalTypes[] = {"NATURAL", "SHARP", "DSHARP", "FLAT",
-                                                   "DFLAT"};
+inline constexpr const char* kAccidentalTypes[] = {"NATURAL", "SHARP", "DSHARP", "FLAT", "DFLAT"};
 
-inline constexpr const char* kNoteheadNames[] = {"CLASSIC", "ALPHANUM", "X",        "DSHARP",
-                                                 "DIAMOND", "UPTRIANG", "DOWNTRIANG", "MOON",
-                                                 "RHYTHMIC", "SQUARE",  "PLUS",     "CIRCLEX"};
+inline constexpr const char* kNoteheadNames[] = {"CLASSIC",  "ALPHANUM", "X",          "DSHARP",
+                                                 "DIAMOND",  "UPTRIANG", "DOWNTRIANG", "MOON",
+                                                 "RHYTHMIC", "SQUARE",   "PLUS",       "CIRCLEX"};
 
 inline constexpr const char* kHorizontalTypes[] = {
-    "SLUR",     "TIE",        "TUPLE",     "SLURDOT",  "SLURDASH", "WAVE",   "ARROW",
-    "OCTVA",    "OCTBA",      "QUINDMA",   "QUINDBA",  "BEND",     "BENDDOT", "BENDDASH",
-    "CRESCENDO", "CREDOT",    "CREDASH",   "DIMINUENDO", "DIMDOT", "DIMDASH", "CHANGEREF",
-    "TRILL",    "PIANOPEDAL"};
+    "SLUR",    "TIE",        "TUPLE",   "SLURDOT", "SLURDASH",  "WAVE",     "ARROW",     "OCTVA",
+    "OCTBA",   "QUINDMA",    "QUINDBA", "BEND",    "BENDDOT",   "BENDDASH", "CRESCENDO", "CREDOT",
+    "CREDASH", "DIMINUENDO", "DIMDOT",  "DIMDASH", "CHANGEREF", "TRILL",    "PIANOPEDAL"};
 
 inline constexpr const char* kUpDown[] = {"UP", "DOWN"};
 

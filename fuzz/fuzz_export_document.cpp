@@ -73,7 +73,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zhost::Document document;
-    if (!zhost::LoadDocumentText(std::string(reinterpret_cast<const char*>(data), size), document).ok)
+    if (!zhost::LoadDocumentText(std::string(reinterpret_cast<const char*>(data), size), document)
+             .ok)
         return 0;
     long staves = (long)document.slots().size();
     if (staves * document.measureCount() > kStaffMeasureLimit) return 0;
@@ -86,8 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     session.reset();
     session.quiet = true;
     session.dialogScript.push_back({zhost::DialogAction::Type, gFolder + "/song"});
-    SelectionRegion whole = {0, 1, 1, 0, 0, (int16_t)staves, (int16_t)document.measureCount(),
-                             REGION_POSITION_END};
+    SelectionRegion whole = {
+        0, 1, 1, 0, 0, (int16_t)staves, (int16_t)document.measureCount(), REGION_POSITION_END};
     ExportScore(gContext, nullptr, &whole);
     zhost::SetCurrentDocument(nullptr);
 

@@ -53,7 +53,8 @@ void AttachEverything() {
     for (int table = kTableArticulations; table <= kTableShape; ++table) {
         for (int i = 0; i < MAPPING_TABLE_ENTRIES; ++i) {
             if (gMappingTables.entries[table][i].number == -1) continue;
-            for (const auto& c : contexts) AttachFromTable(gContext, table, i, i % 2 == 0, c[0], c[1]);
+            for (const auto& c : contexts)
+                AttachFromTable(gContext, table, i, i % 2 == 0, c[0], c[1]);
         }
         for (int32_t number : {-1, MAPPING_TABLE_ENTRIES, INT32_MIN, INT32_MAX})
             AttachFromTable(gContext, table, number, true, 0, 0);
@@ -75,7 +76,8 @@ void RemoveFolder() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fuzz-mapping-table-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "fuzz-mapping-table-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) abort();
     gFolder = pattern + "/";
     atexit(RemoveFolder);

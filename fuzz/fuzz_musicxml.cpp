@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     limits.xmlBytes = 1 << 20;
     pugi::xml_document doc;
     std::string error;
-    if (!zmusicxml::ParseMusicXml(reinterpret_cast<const char*>(data), size, limits, &doc, &error)) return 0;
+    if (!zmusicxml::ParseMusicXml(reinterpret_cast<const char*>(data), size, limits, &doc, &error))
+        return 0;
     zmusicxml::HostScore score;
     zmusicxml::LostReport lost;
     if (!zmusicxml::ReadMusicXml(doc, &score, &lost, &error)) return 0;

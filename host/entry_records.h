@@ -7,13 +7,13 @@
 
 // --- entry record (146 bytes) -------------------------------------------------------------
 #define ENTRY_RECORD_SIZE 146
-#define ENTRY_OFF_NUMBER 0      // 32-bit entry number
-#define ENTRY_OFF_DURATION 4    // 16-bit signed, 1024 per quarter, dots included
-#define ENTRY_OFF_FLAGS 8       // 32-bit entry flags
-#define ENTRY_OFF_MARKS 12      // 16-bit entry marks
-#define ENTRY_OFF_NOTE_COUNT 14 // 16-bit signed
-#define ENTRY_OFF_NOTES 16      // ENTRY_MAX_NOTES note records
-#define ENTRY_OFF_POSITION 136  // 32-bit signed position in the measure
+#define ENTRY_OFF_NUMBER 0       // 32-bit entry number
+#define ENTRY_OFF_DURATION 4     // 16-bit signed, 1024 per quarter, dots included
+#define ENTRY_OFF_FLAGS 8        // 32-bit entry flags
+#define ENTRY_OFF_MARKS 12       // 16-bit entry marks
+#define ENTRY_OFF_NOTE_COUNT 14  // 16-bit signed
+#define ENTRY_OFF_NOTES 16       // ENTRY_MAX_NOTES note records
+#define ENTRY_OFF_POSITION 136   // 32-bit signed position in the measure
 #define ENTRY_MAX_NOTES 12
 
 // Entry flags.
@@ -44,10 +44,10 @@
 
 // --- note record (10 bytes, inside the entry record) ---------------------------------------
 #define NOTE_RECORD_SIZE 10
-#define NOTE_OFF_DISPLACEMENT 0 // 16-bit signed, diatonic steps from the tonic at middle C
-#define NOTE_OFF_ALTERATION 2   // 16-bit signed semitones relative to the key
-#define NOTE_OFF_ID 4           // 16-bit note ID
-#define NOTE_OFF_FLAGS 6        // 32-bit note flags
+#define NOTE_OFF_DISPLACEMENT 0  // 16-bit signed, diatonic steps from the tonic at middle C
+#define NOTE_OFF_ALTERATION 2    // 16-bit signed semitones relative to the key
+#define NOTE_OFF_ID 4            // 16-bit note ID
+#define NOTE_OFF_FLAGS 6         // 32-bit note flags
 
 // Note flags.
 #define NOTE_FLAG_ACC_PARENTHESES 0x00800000u
@@ -61,25 +61,45 @@
 // --- notehead record (tag TAG_NOTEHEAD, key {entry number low, high, note index}) ------------
 #define NOTEHEAD_RECORD_SIZE 10
 #define NOTEHEAD_OFF_NOTE_ID 0
-#define NOTEHEAD_OFF_WORD2 2   // 100 when written by the importer
-#define NOTEHEAD_OFF_WORD4 4   // 0 when written by the importer
-#define NOTEHEAD_OFF_WORD6 6   // 0 when written by the importer
-#define NOTEHEAD_OFF_GLYPH 8   // glyph code in the host's music font
+#define NOTEHEAD_OFF_WORD2 2  // 100 when written by the importer
+#define NOTEHEAD_OFF_WORD4 4  // 0 when written by the importer
+#define NOTEHEAD_OFF_WORD6 6  // 0 when written by the importer
+#define NOTEHEAD_OFF_GLYPH 8  // glyph code in the host's music font
 
 // --- accessors -------------------------------------------------------------------------------
 // `entry` points at one 146-byte entry record; `note` at one 10-byte note record.
-static inline uint32_t EntryNumber(const uint8_t* entry) { return LeGetU32(entry, ENTRY_OFF_NUMBER); }
-static inline void SetEntryNumber(uint8_t* entry, uint32_t v) { LeSetU32(entry, ENTRY_OFF_NUMBER, v); }
-static inline int16_t EntryDuration(const uint8_t* entry) { return LeGetS16(entry, ENTRY_OFF_DURATION); }
-static inline void SetEntryDuration(uint8_t* entry, int16_t v) { LeSetS16(entry, ENTRY_OFF_DURATION, v); }
+static inline uint32_t EntryNumber(const uint8_t* entry) {
+    return LeGetU32(entry, ENTRY_OFF_NUMBER);
+}
+static inline void SetEntryNumber(uint8_t* entry, uint32_t v) {
+    LeSetU32(entry, ENTRY_OFF_NUMBER, v);
+}
+static inline int16_t EntryDuration(const uint8_t* entry) {
+    return LeGetS16(entry, ENTRY_OFF_DURATION);
+}
+static inline void SetEntryDuration(uint8_t* entry, int16_t v) {
+    LeSetS16(entry, ENTRY_OFF_DURATION, v);
+}
 static inline uint32_t EntryFlags(const uint8_t* entry) { return LeGetU32(entry, ENTRY_OFF_FLAGS); }
-static inline void SetEntryFlags(uint8_t* entry, uint32_t v) { LeSetU32(entry, ENTRY_OFF_FLAGS, v); }
+static inline void SetEntryFlags(uint8_t* entry, uint32_t v) {
+    LeSetU32(entry, ENTRY_OFF_FLAGS, v);
+}
 static inline uint16_t EntryMarks(const uint8_t* entry) { return LeGetU16(entry, ENTRY_OFF_MARKS); }
-static inline void SetEntryMarks(uint8_t* entry, uint16_t v) { LeSetU16(entry, ENTRY_OFF_MARKS, v); }
-static inline int16_t EntryNoteCount(const uint8_t* entry) { return LeGetS16(entry, ENTRY_OFF_NOTE_COUNT); }
-static inline void SetEntryNoteCount(uint8_t* entry, int16_t v) { LeSetS16(entry, ENTRY_OFF_NOTE_COUNT, v); }
-static inline int32_t EntryPosition(const uint8_t* entry) { return LeGetS32(entry, ENTRY_OFF_POSITION); }
-static inline void SetEntryPosition(uint8_t* entry, int32_t v) { LeSetS32(entry, ENTRY_OFF_POSITION, v); }
+static inline void SetEntryMarks(uint8_t* entry, uint16_t v) {
+    LeSetU16(entry, ENTRY_OFF_MARKS, v);
+}
+static inline int16_t EntryNoteCount(const uint8_t* entry) {
+    return LeGetS16(entry, ENTRY_OFF_NOTE_COUNT);
+}
+static inline void SetEntryNoteCount(uint8_t* entry, int16_t v) {
+    LeSetS16(entry, ENTRY_OFF_NOTE_COUNT, v);
+}
+static inline int32_t EntryPosition(const uint8_t* entry) {
+    return LeGetS32(entry, ENTRY_OFF_POSITION);
+}
+static inline void SetEntryPosition(uint8_t* entry, int32_t v) {
+    LeSetS32(entry, ENTRY_OFF_POSITION, v);
+}
 
 // The note record at `index`; the caller keeps index within 0..ENTRY_MAX_NOTES-1.
 static inline uint8_t* EntryNote(uint8_t* entry, int index) {
@@ -98,10 +118,18 @@ static inline uint8_t* FrameEntry(uint8_t* entries, int index) {
     return entries + index * ENTRY_RECORD_SIZE;
 }
 
-static inline int16_t NoteDisplacement(const uint8_t* note) { return LeGetS16(note, NOTE_OFF_DISPLACEMENT); }
-static inline void SetNoteDisplacement(uint8_t* note, int16_t v) { LeSetS16(note, NOTE_OFF_DISPLACEMENT, v); }
-static inline int16_t NoteAlteration(const uint8_t* note) { return LeGetS16(note, NOTE_OFF_ALTERATION); }
-static inline void SetNoteAlteration(uint8_t* note, int16_t v) { LeSetS16(note, NOTE_OFF_ALTERATION, v); }
+static inline int16_t NoteDisplacement(const uint8_t* note) {
+    return LeGetS16(note, NOTE_OFF_DISPLACEMENT);
+}
+static inline void SetNoteDisplacement(uint8_t* note, int16_t v) {
+    LeSetS16(note, NOTE_OFF_DISPLACEMENT, v);
+}
+static inline int16_t NoteAlteration(const uint8_t* note) {
+    return LeGetS16(note, NOTE_OFF_ALTERATION);
+}
+static inline void SetNoteAlteration(uint8_t* note, int16_t v) {
+    LeSetS16(note, NOTE_OFF_ALTERATION, v);
+}
 static inline uint16_t NoteId(const uint8_t* note) { return LeGetU16(note, NOTE_OFF_ID); }
 static inline void SetNoteId(uint8_t* note, uint16_t v) { LeSetU16(note, NOTE_OFF_ID, v); }
 static inline uint32_t NoteFlags(const uint8_t* note) { return LeGetU32(note, NOTE_OFF_FLAGS); }

@@ -53,8 +53,8 @@ typedef int32_t HostProgress;
 
 // A dialog procedure gets (dialog, message, first parameter, second parameter, user data)
 // and returns 1 when it handled the message, 0 otherwise.
-typedef int16_t(HOST_API* HostDialogProc)(HostDialog dialog, uint32_t message,
-                                          uintptr_t wParam, intptr_t lParam, void* userData);
+typedef int16_t(HOST_API* HostDialogProc)(HostDialog dialog, uint32_t message, uintptr_t wParam,
+                                          intptr_t lParam, void* userData);
 
 // --- records ---------------------------------------------------------------------------
 // Load: with a null buffer only *size is set to the record's size. Otherwise at most *size

@@ -24,7 +24,9 @@ static inline void LeSetU16(void* base, unsigned offset, uint16_t v) {
     p[0] = (uint8_t)(v & 0xFF);
     p[1] = (uint8_t)(v >> 8);
 }
-static inline void LeSetS16(void* base, unsigned offset, int16_t v) { LeSetU16(base, offset, (uint16_t)v); }
+static inline void LeSetS16(void* base, unsigned offset, int16_t v) {
+    LeSetU16(base, offset, (uint16_t)v);
+}
 static inline void LeSetU32(void* base, unsigned offset, uint32_t v) {
     uint8_t* p = (uint8_t*)base + offset;
     p[0] = (uint8_t)(v & 0xFF);
@@ -32,4 +34,6 @@ static inline void LeSetU32(void* base, unsigned offset, uint32_t v) {
     p[2] = (uint8_t)((v >> 16) & 0xFF);
     p[3] = (uint8_t)(v >> 24);
 }
-static inline void LeSetS32(void* base, unsigned offset, int32_t v) { LeSetU32(base, offset, (uint32_t)v); }
+static inline void LeSetS32(void* base, unsigned offset, int32_t v) {
+    LeSetU32(base, offset, (uint32_t)v);
+}

@@ -11,11 +11,11 @@
 
 // --- staff (66 bytes) ------------------------------------------------------------------------
 #define STAFF_RECORD_SIZE 66
-#define STAFF_OFF_WORD0 0        // -48 on a one-line staff built by the importer
-#define STAFF_OFF_WORD6 6        // 7 on a one-line staff built by the importer
+#define STAFF_OFF_WORD0 0  // -48 on a one-line staff built by the importer
+#define STAFF_OFF_WORD6 6  // 7 on a one-line staff built by the importer
 #define STAFF_OFF_FLAGS 10
-#define STAFF_OFF_CLEFS 12       // two clef numbers: low byte and high byte
-#define STAFF_OFF_TOP_LINES 14   // top line count (0: take the bottom line count)
+#define STAFF_OFF_CLEFS 12      // two clef numbers: low byte and high byte
+#define STAFF_OFF_TOP_LINES 14  // top line count (0: take the bottom line count)
 #define STAFF_OFF_BOTTOM_LINES 16
 #define STAFF_OFF_WORD18 18      // 48 on a one-line staff built by the importer
 #define STAFF_OFF_CLEF_FLAGS 20  // which byte of the clef word is the staff's clef
@@ -31,7 +31,7 @@
 #define STAFF_FLAG_BLANK_MEASURE 0x0100u  // the importer sets it on every staff it builds
 #define STAFF_FLAG_SHAPE_NOTES 0x0080u
 #define STAFF_FLAG_HIDE_REPEAT_TOP_DOT 0x0040u
-#define STAFF_FLAGS_ONE_LINE 0x2020u      // what the importer adds for a one-line staff
+#define STAFF_FLAGS_ONE_LINE 0x2020u  // what the importer adds for a one-line staff
 
 // Clef flags.
 #define STAFF_CLEF_HIGH_BYTE 0x8000u  // the staff's clef is the high byte of the clef word
@@ -46,7 +46,7 @@
 
 // --- measure (24 bytes) ----------------------------------------------------------------------
 #define MEASURE_RECORD_SIZE 24
-#define MEASURE_OFF_KEY 2            // high byte 0 major, 1 minor; low byte signed sharps/flats
+#define MEASURE_OFF_KEY 2  // high byte 0 major, 1 minor; low byte signed sharps/flats
 #define MEASURE_OFF_BEATS 4
 #define MEASURE_OFF_BEAT_DURATION 6  // 1024 per quarter note
 #define MEASURE_OFF_SHAPE_FLAGS 8
@@ -79,14 +79,14 @@
 
 // --- per-staff measure (12 bytes) ------------------------------------------------------------
 #define STAFF_MEASURE_RECORD_SIZE 12
-#define STAFF_MEASURE_OFF_CLEF 0   // host clef number, or a clef list number
+#define STAFF_MEASURE_OFF_CLEF 0  // host clef number, or a clef list number
 #define STAFF_MEASURE_OFF_FLAGS 2
 #define STAFF_MEASURE_FLAG_CLEF_LIST 0x0400u  // the clef word is the number of a clef list
 
 // --- clef list entry (12 bytes) --------------------------------------------------------------
 #define CLEF_LIST_RECORD_SIZE 12
 #define CLEF_LIST_OFF_CLEF 0
-#define CLEF_LIST_OFF_POSITION 2  // where the clef takes effect: host units into the measure
+#define CLEF_LIST_OFF_POSITION 2      // where the clef takes effect: host units into the measure
 #define CLEF_LIST_MAX_ENTRIES 0xFFFF  // entry indexes are one key word
 
 // --- repeat text (12 bytes), backward repeat (24 bytes), repeat detail (28 bytes) ------------
@@ -121,7 +121,7 @@
 
 // Tuplet flags.
 #define TUPLET_FLAG_NUMBER_SHOWN 0x0001u
-#define TUPLET_FLAG_ABOVE 0x0030u     // either bit places it above
+#define TUPLET_FLAG_ABOVE 0x0030u  // either bit places it above
 #define TUPLET_FLAG_BELOW 0x0040u
 #define TUPLET_FLAG_LINE 0x1000u
 #define TUPLET_FLAG_BEND 0x2000u
@@ -163,9 +163,9 @@
 
 // --- chord symbol (20 bytes) and chord suffix element (12 bytes) -----------------------------
 #define CHORD_SYMBOL_RECORD_SIZE 20
-#define CHORD_SYMBOL_OFF_REG 0       // bits 0 to 3: root (0 F, 1 G, 2 A, 3 B, 4 C, 5 D, 6 E)
+#define CHORD_SYMBOL_OFF_REG 0  // bits 0 to 3: root (0 F, 1 G, 2 A, 3 B, 4 C, 5 D, 6 E)
 #define CHORD_SYMBOL_OFF_ALT_BASS 2
-#define CHORD_SYMBOL_OFF_SUFFIX 4    // chord suffix number
+#define CHORD_SYMBOL_OFF_SUFFIX 4  // chord suffix number
 #define CHORD_SYMBOL_OFF_POS_ADD 6
 #define CHORD_SYMBOL_OFF_LINE_ADD 8
 #define CHORD_SYMBOL_ROOT_MASK 0x000Fu
@@ -199,7 +199,7 @@
 #define PAGE_GRAPHIC_RECORD_SIZE 34
 #define PAGE_GRAPHIC_OFF_FLAGS 14
 #define PAGE_GRAPHIC_OFF_FIRST_PAGE 18
-#define PAGE_GRAPHIC_OFF_LAST_PAGE 20  // 0: no limit
+#define PAGE_GRAPHIC_OFF_LAST_PAGE 20     // 0: no limit
 #define PAGE_GRAPHIC_CHOICE_MASK 0x000Fu  // 2: every page, 4: odd pages, 8: even pages
 
 // --- page (22 bytes) and staff system (20 bytes) ---------------------------------------------
@@ -213,19 +213,34 @@
 // --- accessors -------------------------------------------------------------------------------
 // Each takes a whole record of the kind its name says.
 static inline uint16_t StaffFlags(const uint8_t* staff) { return LeGetU16(staff, STAFF_OFF_FLAGS); }
-static inline int16_t StaffTopLines(const uint8_t* staff) { return LeGetS16(staff, STAFF_OFF_TOP_LINES); }
-static inline int16_t StaffBottomLines(const uint8_t* staff) { return LeGetS16(staff, STAFF_OFF_BOTTOM_LINES); }
+static inline int16_t StaffTopLines(const uint8_t* staff) {
+    return LeGetS16(staff, STAFF_OFF_TOP_LINES);
+}
+static inline int16_t StaffBottomLines(const uint8_t* staff) {
+    return LeGetS16(staff, STAFF_OFF_BOTTOM_LINES);
+}
 // The staff's own clef: the byte of the clef word that the clef flags choose.
 static inline int StaffClef(const uint8_t* staff) {
     uint16_t clefs = LeGetU16(staff, STAFF_OFF_CLEFS);
-    return (LeGetU16(staff, STAFF_OFF_CLEF_FLAGS) & STAFF_CLEF_HIGH_BYTE) ? clefs >> 8 : clefs & 0xFF;
+    return (LeGetU16(staff, STAFF_OFF_CLEF_FLAGS) & STAFF_CLEF_HIGH_BYTE) ? clefs >> 8
+                                                                          : clefs & 0xFF;
 }
 
-static inline uint16_t MeasureFlags(const uint8_t* measure) { return LeGetU16(measure, MEASURE_OFF_FLAGS); }
-static inline void SetMeasureFlags(uint8_t* measure, uint16_t v) { LeSetU16(measure, MEASURE_OFF_FLAGS, v); }
-static inline uint16_t MeasureShapeFlags(const uint8_t* measure) { return LeGetU16(measure, MEASURE_OFF_SHAPE_FLAGS); }
-static inline int16_t MeasureKey(const uint8_t* measure) { return LeGetS16(measure, MEASURE_OFF_KEY); }
-static inline int16_t MeasureBeats(const uint8_t* measure) { return LeGetS16(measure, MEASURE_OFF_BEATS); }
+static inline uint16_t MeasureFlags(const uint8_t* measure) {
+    return LeGetU16(measure, MEASURE_OFF_FLAGS);
+}
+static inline void SetMeasureFlags(uint8_t* measure, uint16_t v) {
+    LeSetU16(measure, MEASURE_OFF_FLAGS, v);
+}
+static inline uint16_t MeasureShapeFlags(const uint8_t* measure) {
+    return LeGetU16(measure, MEASURE_OFF_SHAPE_FLAGS);
+}
+static inline int16_t MeasureKey(const uint8_t* measure) {
+    return LeGetS16(measure, MEASURE_OFF_KEY);
+}
+static inline int16_t MeasureBeats(const uint8_t* measure) {
+    return LeGetS16(measure, MEASURE_OFF_BEATS);
+}
 static inline int16_t MeasureBeatDuration(const uint8_t* measure) {
     return LeGetS16(measure, MEASURE_OFF_BEAT_DURATION);
 }

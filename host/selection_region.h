@@ -6,14 +6,14 @@
 
 #pragma pack(push, 1)
 typedef struct SelectionRegion {
-    int16_t regionContext;   // +0  list word of the start point
-    int16_t startSlot;       // +2
-    int16_t startMeasure;    // +4
-    int32_t startPosition;   // +6  host duration units, 1024 per quarter
-    int16_t endContext;      // +10 list word of the end point
-    int16_t endSlot;         // +12 inclusive
-    int16_t endMeasure;      // +14 inclusive
-    int32_t endPosition;     // +16
+    int16_t regionContext;  // +0  list word of the start point
+    int16_t startSlot;      // +2
+    int16_t startMeasure;   // +4
+    int32_t startPosition;  // +6  host duration units, 1024 per quarter
+    int16_t endContext;     // +10 list word of the end point
+    int16_t endSlot;        // +12 inclusive
+    int16_t endMeasure;     // +14 inclusive
+    int32_t endPosition;    // +16
 } SelectionRegion;
 #pragma pack(pop)
 

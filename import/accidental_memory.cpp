@@ -18,9 +18,7 @@ int gPitchCount = 0;
 
 // The displacement counts from the tonic; adding the tonic step counts from C, so that the
 // same letter and octave give the same step whatever the key.
-int PitchStep(int displacement, int32_t keyCode) {
-    return displacement + TonicStep(keyCode);
-}
+int PitchStep(int displacement, int32_t keyCode) { return displacement + TonicStep(keyCode); }
 
 }  // namespace
 

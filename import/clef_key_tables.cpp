@@ -35,8 +35,8 @@ struct ClefOffsetRow {
     int offset;
 };
 constexpr ClefOffsetRow kClefOffsets[] = {
-    {0, 0},  {1, 6},  {2, 8},   {3, 12}, {4, 0},  {5, 7},   {6, 19},
-    {7, 10}, {10, 4}, {11, 2},  {12, 0}, {13, -7}, {14, 5}, {15, 0},
+    {0, 0},  {1, 6},  {2, 8},  {3, 12}, {4, 0},   {5, 7},  {6, 19},
+    {7, 10}, {10, 4}, {11, 2}, {12, 0}, {13, -7}, {14, 5}, {15, 0},
 };
 
 }  // namespace
@@ -60,18 +60,18 @@ namespace {
 struct KeyRow {
     int32_t code;
     bool minor;
-    int count;       // sharps positive, flats negative
-    int tonicStep;   // C 0 ... B 6
+    int count;      // sharps positive, flats negative
+    int tonicStep;  // C 0 ... B 6
 };
 constexpr KeyRow kKeys[] = {
-    {1, false, -7, 0},  {2, false, 7, 0},   {3, false, 0, 0},   {4, false, 6, 3},
-    {5, false, -1, 3},  {6, false, -4, 5},  {7, false, 3, 5},   {8, false, -3, 2},
-    {9, false, 4, 2},   {10, false, -5, 1}, {11, false, 2, 1},  {12, false, -2, 6},
-    {13, false, 5, 6},  {14, false, -6, 4}, {15, false, 1, 4},  {16, true, 4, 0},
-    {17, true, -3, 0},  {18, true, 3, 3},   {19, true, -4, 3},  {20, true, 7, 5},
-    {21, true, 0, 5},   {22, true, -6, 2},  {23, true, 1, 2},   {24, true, 6, 1},
-    {25, true, -1, 1},  {26, true, -5, 6},  {27, true, 2, 6},   {28, true, 5, 4},
-    {29, true, -2, 4},  {30, true, -7, 5},
+    {1, false, -7, 0}, {2, false, 7, 0},   {3, false, 0, 0},  {4, false, 6, 3},
+    {5, false, -1, 3}, {6, false, -4, 5},  {7, false, 3, 5},  {8, false, -3, 2},
+    {9, false, 4, 2},  {10, false, -5, 1}, {11, false, 2, 1}, {12, false, -2, 6},
+    {13, false, 5, 6}, {14, false, -6, 4}, {15, false, 1, 4}, {16, true, 4, 0},
+    {17, true, -3, 0}, {18, true, 3, 3},   {19, true, -4, 3}, {20, true, 7, 5},
+    {21, true, 0, 5},  {22, true, -6, 2},  {23, true, 1, 2},  {24, true, 6, 1},
+    {25, true, -1, 1}, {26, true, -5, 6},  {27, true, 2, 6},  {28, true, 5, 4},
+    {29, true, -2, 4}, {30, true, -7, 5},
 };
 
 const char* KeyName(const KeyRow& row) {

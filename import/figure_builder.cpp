@@ -15,7 +15,6 @@
 #include "import/import_state.h"
 #include "import/unbuilt_symbols.h"
 
-
 namespace {
 
 // The chord being built has had a chord note that did not fit the entry: its report is made
@@ -71,7 +70,7 @@ uint8_t* AppendEntry(HostEntryFrame* frame) {
 // Loads the frame and appends one blank entry to it; null, holding no frame, when the host has
 // no frame or refuses the entry, and `result` tells which.
 HostEntryFrame* LoadFrameWithNewEntry(int16_t measure, int16_t layer, uint8_t** entry,
-                                             FigureResult* result) {
+                                      FigureResult* result) {
     HostEntryFrame* frame = LoadFrame(measure, layer);
     *result = kFigureNoFrame;
     if (frame == nullptr) return nullptr;
@@ -183,8 +182,8 @@ FigureResult AddNote(int16_t figureId, int duration, bool stemUp, int32_t height
     return result;
 }
 
-FigureResult AddRest(int16_t figureId, int duration, int32_t height, int16_t measure,
-                     int16_t layer, int32_t clef, int32_t keyCode, uint32_t status) {
+FigureResult AddRest(int16_t figureId, int duration, int32_t height, int16_t measure, int16_t layer,
+                     int32_t clef, int32_t keyCode, uint32_t status) {
     uint8_t* entry = nullptr;
     FigureResult result;
     HostEntryFrame* frame = LoadFrameWithNewEntry(measure, layer, &entry, &result);
@@ -203,8 +202,8 @@ FigureResult AddRest(int16_t figureId, int duration, int32_t height, int16_t mea
     return result;
 }
 
-FigureResult AddChord(int16_t figureId, int duration, bool stemUp, int16_t measure,
-                      int16_t layer, uint32_t status) {
+FigureResult AddChord(int16_t figureId, int duration, bool stemUp, int16_t measure, int16_t layer,
+                      uint32_t status) {
     uint8_t* entry = nullptr;
     FigureResult result;
     HostEntryFrame* frame = LoadFrameWithNewEntry(measure, layer, &entry, &result);
@@ -218,8 +217,8 @@ FigureResult AddChord(int16_t figureId, int duration, bool stemUp, int16_t measu
     return result;
 }
 
-void AddChordNote(int16_t noteId, int32_t height, int32_t clef, int32_t keyCode,
-                  int16_t measure, int16_t layer, int glyph) {
+void AddChordNote(int16_t noteId, int32_t height, int32_t clef, int32_t keyCode, int16_t measure,
+                  int16_t layer, int glyph) {
     if (gLastFigureDropped) return;
     HostEntryFrame* frame = LoadFrame(measure, layer);
     if (frame == nullptr) return;
@@ -233,7 +232,8 @@ void AddChordNote(int16_t noteId, int32_t height, int32_t clef, int32_t keyCode,
         // The host keeps at most 12 notes in an entry.
         if (!gChordOverflowReported)
             ReportLog("Error: too many notes in chord %d of layer %d of measure %d \n",
-                      gImport.document.lastFigureId, gImport.document.currentLayer, gImport.document.currentMeasure);
+                      gImport.document.lastFigureId, gImport.document.currentLayer,
+                      gImport.document.currentMeasure);
         gChordOverflowReported = true;
         gLastNoteDropped = true;
         HostReleaseEntryFrame(frame, HOST_INTERFACE_VERSION);
@@ -261,8 +261,10 @@ void SetAccidental(AccidentalKind kind, bool inParentheses, int16_t measure, int
     int keyAlteration = KeyAlteration(keyCode, PitchLetter(displacement, keyCode));
     // The accidental is absolute: the first one on a note starts from the natural letter and
     // takes the key signature out; a further one on the same note adds to it.
-    bool sameNote = gAccidentalOnLastFigure && gImport.document.lastFigureId == gImport.document.accidentalFigureId &&
-                    gImport.document.lastNoteIndex == gImport.document.accidentalNoteIndex && measure == gImport.document.accidentalMeasure &&
+    bool sameNote = gAccidentalOnLastFigure &&
+                    gImport.document.lastFigureId == gImport.document.accidentalFigureId &&
+                    gImport.document.lastNoteIndex == gImport.document.accidentalNoteIndex &&
+                    measure == gImport.document.accidentalMeasure &&
                     layer == gImport.document.accidentalLayer;
     int alteration = sameNote ? NoteAlteration(note) + AccidentalSemitones(kind)
                               : AccidentalSemitones(kind) - keyAlteration;
@@ -312,7 +314,7 @@ constexpr FigureNaming kChordNoteNaming = {"chordnote", "chord note"};
 
 // Host units of a DURATION text, or `fallback` after a report.
 int DurationOf(const char* text, bool isRest, int fallback, const FigureNaming& naming,
-                      int16_t id) {
+               int16_t id) {
     int duration = FigureDuration(text, isRest);
     if (duration != 0) return duration;
     ReportNotImplemented(naming.element, "DURATION", text);
@@ -333,20 +335,20 @@ constexpr StatusRow kStatuses[] = {
 };
 
 uint32_t StatusOf(const xercesc::AttributeList& attributes, const FigureNaming& naming,
-                         int16_t id) {
+                  int16_t id) {
     LatinText status = AttributeText(attributes, "STATUS");
     for (const StatusRow& row : kStatuses)
         if (status.equals(row.name)) return row.flags;
     ReportNotImplemented(naming.element, "STATUS", status.c_str());
-    ReportLog("Error: unknown status type for %s %d of layer %d of measure %d \n",
-              naming.logName, id, gImport.document.currentLayer, gImport.document.currentMeasure);
+    ReportLog("Error: unknown status type for %s %d of layer %d of measure %d \n", naming.logName,
+              id, gImport.document.currentLayer, gImport.document.currentMeasure);
     return STATUS_NORMAL;
 }
 
 // Glyph code of the figure's HEAD for a figure of `duration` units; GLYPH_NONE for the
 // ordinary head.
-int GlyphOf(const xercesc::AttributeList& attributes, int duration,
-                   const FigureNaming& naming, int16_t id) {
+int GlyphOf(const xercesc::AttributeList& attributes, int duration, const FigureNaming& naming,
+            int16_t id) {
     LatinText head = AttributeText(attributes, "HEAD");
     bool known = true, alphanumeric = false;
     int glyph = NoteheadGlyph(head.c_str(), duration, &known, &alphanumeric);
@@ -359,9 +361,10 @@ int GlyphOf(const xercesc::AttributeList& attributes, int duration,
         glyph = AlphanumGlyph(digit.c_str(), &known);
         if (!known) {
             ReportNotImplemented(naming.element, "HEAD", digit.c_str());
-            ReportLog("Error: unknown alphanumeric note head type for %s %d of layer %d of "
-                      "measure %d \n",
-                      naming.logName, id, gImport.document.currentLayer, gImport.document.currentMeasure);
+            ReportLog(
+                "Error: unknown alphanumeric note head type for %s %d of layer %d of "
+                "measure %d \n",
+                naming.logName, id, gImport.document.currentLayer, gImport.document.currentMeasure);
         }
     }
     return glyph;
@@ -404,11 +407,11 @@ void CountRefused(ScoreReader& reader, FigureResult result) {
 // A figure whose displacement the note record cannot hold is reported and not built; its ID
 // still stands for the last figure, so that nothing after it takes the figure before.
 bool HeightFits(int64_t displacement, const xercesc::AttributeList& attributes,
-                       const FigureNaming& naming, int16_t id) {
+                const FigureNaming& naming, int16_t id) {
     if (DisplacementFits(displacement)) return true;
     ReportNotImplemented(naming.element, "HEIGHT", AttributeText(attributes, "HEIGHT").c_str());
-    ReportLog("Error: height out of range for %s %d of layer %d of measure %d \n",
-              naming.logName, id, gImport.document.currentLayer, gImport.document.currentMeasure);
+    ReportLog("Error: height out of range for %s %d of layer %d of measure %d \n", naming.logName,
+              id, gImport.document.currentLayer, gImport.document.currentMeasure);
     return false;
 }
 
@@ -464,13 +467,15 @@ void StartNote(ScoreReader& reader, const xercesc::AttributeList& attributes) {
     uint32_t status = StatusOf(attributes, kNoteNaming, id);
     CountSmallFigure(attributes);
     gChordOverflowReported = false;
-    if (!HeightFits(NoteDisplacementOf(height, gImport.reader.currentClef, gImport.reader.currentKey), attributes, kNoteNaming,
-                    id)) {
+    if (!HeightFits(
+            NoteDisplacementOf(height, gImport.reader.currentClef, gImport.reader.currentKey),
+            attributes, kNoteNaming, id)) {
         DropFigure(id);
         return;
     }
-    CountRefused(reader, AddNote(id, duration, stemUp, height, gImport.reader.currentClef, gImport.reader.currentKey, status,
-                                 glyph, gImport.document.currentMeasure, gImport.document.currentLayer));
+    CountRefused(reader, AddNote(id, duration, stemUp, height, gImport.reader.currentClef,
+                                 gImport.reader.currentKey, status, glyph,
+                                 gImport.document.currentMeasure, gImport.document.currentLayer));
 }
 
 void StartRest(ScoreReader& reader, const xercesc::AttributeList& attributes) {
@@ -482,12 +487,14 @@ void StartRest(ScoreReader& reader, const xercesc::AttributeList& attributes) {
     uint32_t status = StatusOf(attributes, kRestNaming, id);
     CountSmallFigure(attributes);
     gChordOverflowReported = false;
-    if (!HeightFits(RestDisplacementOf(height, duration, gImport.reader.currentClef, gImport.reader.currentKey), attributes,
-                    kRestNaming, id)) {
+    if (!HeightFits(RestDisplacementOf(height, duration, gImport.reader.currentClef,
+                                       gImport.reader.currentKey),
+                    attributes, kRestNaming, id)) {
         DropFigure(id);
         return;
     }
-    CountRefused(reader, AddRest(id, duration, height, gImport.document.currentMeasure, gImport.document.currentLayer, gImport.reader.currentClef,
+    CountRefused(reader, AddRest(id, duration, height, gImport.document.currentMeasure,
+                                 gImport.document.currentLayer, gImport.reader.currentClef,
                                  gImport.reader.currentKey, status));
 }
 
@@ -503,7 +510,8 @@ void StartChord(ScoreReader& reader, const xercesc::AttributeList& attributes) {
     uint32_t status = StatusOf(attributes, kChordNaming, id);
     CountSmallFigure(attributes);
     gChordOverflowReported = false;
-    CountRefused(reader, AddChord(id, duration, stemUp, gImport.document.currentMeasure, gImport.document.currentLayer, status));
+    CountRefused(reader, AddChord(id, duration, stemUp, gImport.document.currentMeasure,
+                                  gImport.document.currentLayer, status));
 }
 
 void EndChord(ScoreReader& reader) {
@@ -519,13 +527,15 @@ void StartChordNote(ScoreReader& reader, const xercesc::AttributeList& attribute
     const char* chordDuration = reader.openChordDuration ? reader.openChordDuration->c_str() : "";
     int duration = DurationOf(chordDuration, false, DURATION_QUARTER, kChordNoteNaming, id);
     int glyph = GlyphOf(attributes, duration, kChordNoteNaming, id);
-    if (!HeightFits(NoteDisplacementOf(height, gImport.reader.currentClef, gImport.reader.currentKey), attributes,
-                    kChordNoteNaming, id)) {
+    if (!HeightFits(
+            NoteDisplacementOf(height, gImport.reader.currentClef, gImport.reader.currentKey),
+            attributes, kChordNoteNaming, id)) {
         // The chord stays; an accidental after this note has no note to go to.
         gLastNoteDropped = true;
         return;
     }
-    AddChordNote(id, height, gImport.reader.currentClef, gImport.reader.currentKey, gImport.document.currentMeasure, gImport.document.currentLayer, glyph);
+    AddChordNote(id, height, gImport.reader.currentClef, gImport.reader.currentKey,
+                 gImport.document.currentMeasure, gImport.document.currentLayer, glyph);
 }
 
 void ReportUnknownAccidental(const char* value) {
@@ -543,7 +553,9 @@ void StartAccidental(ScoreReader& reader, const xercesc::AttributeList& attribut
         ReportUnknownAccidental(type.c_str());
         return;
     }
-    SetAccidental(kind, inParentheses, gImport.document.currentMeasure, gImport.document.currentLayer, gImport.reader.currentKey, gImport.reader.currentClef);
+    SetAccidental(kind, inParentheses, gImport.document.currentMeasure,
+                  gImport.document.currentLayer, gImport.reader.currentKey,
+                  gImport.reader.currentClef);
 }
 
 namespace {

@@ -11,18 +11,18 @@ constexpr uint32_t STATUS_NORMAL = 0u;
 // What became of a note, rest or chord.
 enum FigureResult {
     kFigureBuilt,
-    kFigureNoFrame,   // the host has no frame for it (no such staff, measure or layer)
-    kFigureRefused,   // the host refused the entry: the layer holds no more
+    kFigureNoFrame,  // the host has no frame for it (no such staff, measure or layer)
+    kFigureRefused,  // the host refused the entry: the layer holds no more
 };
 
 FigureResult AddNote(int16_t figureId, int duration, bool stemUp, int32_t height, int32_t clef,
                      int32_t keyCode, uint32_t status, int glyph, int16_t measure, int16_t layer);
-FigureResult AddRest(int16_t figureId, int duration, int32_t height, int16_t measure,
-                     int16_t layer, int32_t clef, int32_t keyCode, uint32_t status);
-FigureResult AddChord(int16_t figureId, int duration, bool stemUp, int16_t measure,
-                      int16_t layer, uint32_t status);
-void AddChordNote(int16_t noteId, int32_t height, int32_t clef, int32_t keyCode,
-                  int16_t measure, int16_t layer, int glyph);
+FigureResult AddRest(int16_t figureId, int duration, int32_t height, int16_t measure, int16_t layer,
+                     int32_t clef, int32_t keyCode, uint32_t status);
+FigureResult AddChord(int16_t figureId, int duration, bool stemUp, int16_t measure, int16_t layer,
+                      uint32_t status);
+void AddChordNote(int16_t noteId, int32_t height, int32_t clef, int32_t keyCode, int16_t measure,
+                  int16_t layer, int glyph);
 void SetAccidental(AccidentalKind kind, bool inParentheses, int16_t measure, int16_t layer,
                    int32_t keyCode, int32_t clef);
 void AddDots(int dots, int16_t measure, int16_t layer);

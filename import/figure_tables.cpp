@@ -95,8 +95,8 @@ struct AccidentalRow {
     int semitones;
 };
 constexpr AccidentalRow kAccidentals[] = {
-    {"SHARP", kSharp, 1},         {"FLAT", kFlat, -1},          {"NATURAL", kNatural, 0},
-    {"DSHARP", kDoubleSharp, 2},  {"DFLAT", kDoubleFlat, -2},
+    {"SHARP", kSharp, 1},        {"FLAT", kFlat, -1},        {"NATURAL", kNatural, 0},
+    {"DSHARP", kDoubleSharp, 2}, {"DFLAT", kDoubleFlat, -2},
 };
 
 }  // namespace

@@ -23,8 +23,14 @@ int AlphanumGlyph(const char* digit, bool* known);
 int RestOffset(int duration);
 
 // Accidental kinds of an accidental TYPE (also the accessory accidentals of an ornament).
-enum AccidentalKind { kNoAccidental = 0, kSharp = 1, kFlat = 2, kNatural = 3, kDoubleSharp = 4,
-                      kDoubleFlat = 5 };
+enum AccidentalKind {
+    kNoAccidental = 0,
+    kSharp = 1,
+    kFlat = 2,
+    kNatural = 3,
+    kDoubleSharp = 4,
+    kDoubleFlat = 5
+};
 AccidentalKind FindAccidentalKind(const char* type);
 // Semitones a kind adds: SHARP +1, FLAT -1, NATURAL 0, DSHARP +2, DFLAT -2.
 int AccidentalSemitones(AccidentalKind kind);

@@ -144,7 +144,8 @@ void ReadHeaderFileNamesFromFile(FILE* file, const char* directory) {
         } else if (next >= IMPORT_LIST_ENTRIES) {
             ReportSkippedScoreFile(kSkipListFull, value);
         } else {
-            snprintf(gImport.run.scoreDocuments[next], IMPORT_LIST_ENTRY_SIZE, "%s%s", directory, value);
+            snprintf(gImport.run.scoreDocuments[next], IMPORT_LIST_ENTRY_SIZE, "%s%s", directory,
+                     value);
             ++next;
         }
     }

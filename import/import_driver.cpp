@@ -16,7 +16,6 @@ constexpr char REPORT_LOG_NAME[] = "report.log";
 
 }  // namespace
 
-
 void ReportLog(const char* format, ...) {
     if (gImport.run.reportLog == nullptr) return;
     va_list args;
@@ -84,7 +83,8 @@ void ReadScoreDocument(const char* path) {
 void ImportSingleDocument(const SelectionRegion* region) {
     ResetImportDocument();
     ResetDocument(region);
-    gImport.document.progress = HostProgressStart(0, CountTags(gImport.process.chosenPath, "measure"), V);
+    gImport.document.progress =
+        HostProgressStart(0, CountTags(gImport.process.chosenPath, "measure"), V);
     DirectoryOf(gImport.process.chosenPath);
     OpenReportLog();
     ParseScoreDocument(gImport.process.chosenPath);
@@ -123,7 +123,9 @@ void KeepReadableScoreDocuments() {
             ReportSkippedScoreFile(reason, gImport.run.scoreDocuments[i]);
             continue;
         }
-        if (kept != i) memcpy(gImport.run.scoreDocuments[kept], gImport.run.scoreDocuments[i], IMPORT_LIST_ENTRY_SIZE);
+        if (kept != i)
+            memcpy(gImport.run.scoreDocuments[kept], gImport.run.scoreDocuments[i],
+                   IMPORT_LIST_ENTRY_SIZE);
         ++kept;
     }
     for (int i = kept; i < IMPORT_LIST_ENTRIES; ++i) gImport.run.scoreDocuments[i][0] = '\0';
@@ -154,7 +156,8 @@ void ImportHeaderDocument(const SelectionRegion* region) {
 
 // The import steps on OK. The dialog stays open only when the typed path cannot be read.
 void ImportChosenFile(HostDialog dialog) {
-    HostGetDialogItemText(dialog, IMPORT_ITEM_PATH, gImport.process.chosenPath, IMPORT_PATH_SIZE, V);
+    HostGetDialogItemText(dialog, IMPORT_ITEM_PATH, gImport.process.chosenPath, IMPORT_PATH_SIZE,
+                          V);
     if (!CanRead(gImport.process.chosenPath)) {
         ShowAlertText(IMPORT_TEXT_NOT_FOUND);
         HostFocusDialogItem(dialog, IMPORT_ITEM_PATH, V);
@@ -183,18 +186,13 @@ void ImportChosenFile(HostDialog dialog) {
 
 }  // namespace
 
-int16_t HOST_API ImportDialogProc(HostDialog dialog, uint32_t message, uintptr_t wParam,
-                                  intptr_t, void*) {
+int16_t HOST_API ImportDialogProc(HostDialog dialog, uint32_t message, uintptr_t wParam, intptr_t,
+                                  void*) {
     if (message != HOST_MSG_COMMAND) return 0;
     switch (wParam & 0xFFFF) {
-    case HOST_CONTROL_CANCEL:
-        HostEndDialog(dialog, V);
-        return 1;
-    case HOST_CONTROL_OK:
-        ImportChosenFile(dialog);
-        return 1;
-    default:
-        return 0;
+        case HOST_CONTROL_CANCEL: HostEndDialog(dialog, V); return 1;
+        case HOST_CONTROL_OK: ImportChosenFile(dialog); return 1;
+        default: return 0;
     }
 }
 

@@ -24,7 +24,8 @@ public:
     void writeChars(const XMLByte* const bytes, const XMLSize_t count,
                     XMLFormatter* const) override {
         for (XMLSize_t i = 0; i < count && length < LATIN_TEXT_CAPACITY - 1; ++i)
-            buffer[length++] = bytes[i] == TRANSCODER_SUBSTITUTE ? LATIN_REPLACEMENT : (char)bytes[i];
+            buffer[length++] =
+                bytes[i] == TRANSCODER_SUBSTITUTE ? LATIN_REPLACEMENT : (char)bytes[i];
         buffer[length] = '\0';
     }
     void clear() {
@@ -237,8 +238,8 @@ bool SameName(const char* a, const char* b) {
 
 // The table entry of `name`.
 const WideName* WideNameOf(const char* name) {
-    size_t slot =
-        (size_t)(((uint64_t)(uintptr_t)name * 0x9E3779B97F4A7C15ull) >> (64 - ATTRIBUTE_ADDRESS_BITS));
+    size_t slot = (size_t)(((uint64_t)(uintptr_t)name * 0x9E3779B97F4A7C15ull) >>
+                           (64 - ATTRIBUTE_ADDRESS_BITS));
     NameAtAddress& seen = gNamesByAddress[slot];
     if (seen.address == name && SameName(seen.name->name, name)) return seen.name;
     const WideName* found = FindWideName(name);

@@ -6,7 +6,7 @@
 #include <xercesc/util/XercesDefs.hpp>
 
 constexpr int NAME_INDEX_ENTRIES = 64;
-constexpr int NAME_INDEX_NAME_SIZE = 24;   // the longest element name, "changekeysignature", fits
+constexpr int NAME_INDEX_NAME_SIZE = 24;  // the longest element name, "changekeysignature", fits
 constexpr int NAME_INDEX_SLOT_BITS = 8;
 constexpr int NAME_INDEX_SLOTS = 1 << NAME_INDEX_SLOT_BITS;  // several times the entries
 

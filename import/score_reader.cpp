@@ -25,7 +25,6 @@ namespace {
 constexpr int NOT_IMPLEMENTED_SIZE = 200;  // 199 characters
 constexpr size_t LOADING_ALERT_SIZE = SHOWN_TEXT_SIZE(IMPORT_PATH_SIZE) + 64;
 
-
 // --- dispatch tables ---------------------------------------------------------------------
 struct StartTag {
     const char* name;
@@ -97,12 +96,12 @@ struct EndTag {
 };
 
 constexpr EndTag kEndTags[] = {
-    {"score", EndScore},     {"measure", nullptr},    {"layer", EndLayer},
-    {"label", EndLabel},     {"jump", EndJump},       {"note", nullptr},
-    {"rest", nullptr},       {"beam", nullptr},       {"chordnote", nullptr},
-    {"chord", EndChord},     {"changeclef", nullptr}, {"changekeysignature", nullptr},
-    {"anchorage", nullptr},  {"repetition", nullptr}, {"horizontal", nullptr},
-    {"text", EndText},       {"annotation", nullptr},
+    {"score", EndScore},    {"measure", nullptr},    {"layer", EndLayer},
+    {"label", EndLabel},    {"jump", EndJump},       {"note", nullptr},
+    {"rest", nullptr},      {"beam", nullptr},       {"chordnote", nullptr},
+    {"chord", EndChord},    {"changeclef", nullptr}, {"changekeysignature", nullptr},
+    {"anchorage", nullptr}, {"repetition", nullptr}, {"horizontal", nullptr},
+    {"text", EndText},      {"annotation", nullptr},
 };
 
 NameIndex gStartIndex;
@@ -161,8 +160,9 @@ void ScoreReader::resetErrors() { errorScore = 0; }
 
 void ReportNotImplemented(const char* element, const char* attribute, const char* value) {
     char text[NOT_IMPLEMENTED_SIZE];
-    int used = snprintf(text, sizeof text, "not implemented\nelement: %s\nattribute: %s=",
-                        element ? element : "", attribute ? attribute : "");
+    int used = snprintf(text, sizeof text,
+                        "not implemented\nelement: %s\nattribute: %s=", element ? element : "",
+                        attribute ? attribute : "");
     // The value comes from the document: its control characters are shown, not obeyed.
     if (used >= 0 && (size_t)used < sizeof text) ShownText(value, text + used, sizeof text - used);
     ShowAlertText(text);
@@ -245,8 +245,8 @@ bool ParseScore(const char* path, const char* data, size_t size) {
         if (errorScore > 0) {
             char shown[SHOWN_TEXT_SIZE(IMPORT_PATH_SIZE)];
             char alert[LOADING_ALERT_SIZE];
-            snprintf(alert, sizeof alert, "%s%s%s", "Error loading XML file: ",
-                     ShownText(path, shown, sizeof shown), " Load XML");
+            snprintf(alert, sizeof alert, "%s%s%s",
+                     "Error loading XML file: ", ShownText(path, shown, sizeof shown), " Load XML");
             ShowAlertText(alert);
         }
         parser.setDocumentHandler(nullptr);

@@ -18,7 +18,6 @@
 #include "import/shown_text.h"
 #include "import/unbuilt_symbols.h"
 
-
 namespace {
 
 int16_t StaffOfLastSlot(const SelectionRegion& region) {
@@ -75,7 +74,8 @@ namespace {
 void ReportInstrumentNameFailure(const char* name) {
     ShowAlertText("An error occured during create instrument name ");
     char shown[SHOWN_TEXT_SIZE(LATIN_TEXT_CAPACITY)];
-    ReportLog("Fatal Error: i can't build instrument name %s \n", ShownText(name, shown, sizeof shown));
+    ReportLog("Fatal Error: i can't build instrument name %s \n",
+              ShownText(name, shown, sizeof shown));
 }
 
 }  // namespace
@@ -206,8 +206,9 @@ void CreateBackwardRepeat(int16_t startMeasure, int16_t endMeasure) {
     uint8_t detail[REPEAT_DETAIL_RECORD_SIZE];
     if (LoadRecord(TAG_REPEAT_DETAIL, key, detail, sizeof detail)) {
         LeSetS16(detail, REPEAT_DETAIL_OFF_WORD2, 0);
-        LeSetU16(detail, REPEAT_DETAIL_OFF_FLAGS,
-                 (uint16_t)(LeGetU16(detail, REPEAT_DETAIL_OFF_FLAGS) | REPEAT_DETAIL_FLAGS_IMPORTED));
+        LeSetU16(
+            detail, REPEAT_DETAIL_OFF_FLAGS,
+            (uint16_t)(LeGetU16(detail, REPEAT_DETAIL_OFF_FLAGS) | REPEAT_DETAIL_FLAGS_IMPORTED));
         LeSetS16(detail, REPEAT_DETAIL_OFF_WORD24, 1);
         LeSetS16(detail, REPEAT_DETAIL_OFF_WORD26, 1);
         SaveRecord(TAG_REPEAT_DETAIL, key, detail, sizeof detail);
@@ -220,23 +221,25 @@ void SetBarline(int kind, uint16_t flags, int16_t m) {
     uint8_t measure[MEASURE_RECORD_SIZE];
     if (LoadRecord(TAG_MEASURE, key, measure, sizeof measure)) {
         uint16_t word = MeasureFlags(measure);
-        word = (uint16_t)((word & 0xFF00u) | ((kind & MEASURE_BARLINE_MASK) << MEASURE_BARLINE_SHIFT) |
-                          (flags & 0x00FFu));
+        word =
+            (uint16_t)((word & 0xFF00u) | ((kind & MEASURE_BARLINE_MASK) << MEASURE_BARLINE_SHIFT) |
+                       (flags & 0x00FFu));
         SetMeasureFlags(measure, word);
         SaveRecord(TAG_MEASURE, key, measure, sizeof measure);
     }
     if (flags & MEASURE_FLAG_REPEAT_START) gImport.reader.lastStartRepeatMeasure = m;
-    if (flags & MEASURE_FLAG_REPEAT_END) CreateBackwardRepeat(gImport.reader.lastStartRepeatMeasure, m);
+    if (flags & MEASURE_FLAG_REPEAT_END)
+        CreateBackwardRepeat(gImport.reader.lastStartRepeatMeasure, m);
 }
 
 namespace {
 
 struct BarlineRow {
     const char* type;
-    const char* lineType;  // null: any line type
-    int kind;              // BARLINE_...
-    uint16_t flags;        // repeat flags the type adds
-    bool startsNextRepeat; // the next barline also starts a repeat
+    const char* lineType;   // null: any line type
+    int kind;               // BARLINE_...
+    uint16_t flags;         // repeat flags the type adds
+    bool startsNextRepeat;  // the next barline also starts a repeat
 };
 // First matching row wins, so SINGLE's line types come before plain SINGLE.
 constexpr BarlineRow kBarlines[] = {
@@ -298,7 +301,8 @@ int32_t LookUpKeyName(const char* name) {
     int32_t code = FindKeyCode(name);
     if (code == 0) {
         ReportNotImplemented("keysignature", "type", name);
-        ReportLog("Error: unknown key signature type for measure %d \n", gImport.document.currentMeasure);
+        ReportLog("Error: unknown key signature type for measure %d \n",
+                  gImport.document.currentMeasure);
     }
     return code;
 }
@@ -420,7 +424,8 @@ void StartLayer(ScoreReader& reader, const xercesc::AttributeList& attributes) {
     ++reader.layerDepth;
     // A NUMBER beyond 16 bits must not wrap into the layers 1 to 4.
     int32_t number = AttributeNumber(attributes, "NUMBER");
-    gImport.document.currentLayer = number >= INT16_MIN && number <= INT16_MAX ? (int16_t)number : 0;
+    gImport.document.currentLayer =
+        number >= INT16_MIN && number <= INT16_MAX ? (int16_t)number : 0;
     ForgetAlterations();
 }
 
@@ -457,7 +462,7 @@ void StartJump(ScoreReader& reader, const xercesc::AttributeList& attributes) {
 namespace {
 
 constexpr const char* kMetronomeUnits[] = {"D2",    "D1",    "D1_2",  "D1_4",  "D1_8",
-                                              "D1_16", "D1_32", "D1_64", "D1_128"};
+                                           "D1_16", "D1_32", "D1_64", "D1_128"};
 
 }  // namespace
 

@@ -48,22 +48,22 @@ constexpr const char* kRepetitionTypes[] = {"MEASURE", "TWOMEASURE", "BEAT", "TW
 constexpr const char* kStringsTypes[] = {"NORMAL", "BRACKETS", "CIRCLED1", "CIRCLED2"};
 constexpr const char* kPianoTypes[] = {"PEDALUP", "PEDALDOWN"};
 constexpr const char* kBracketTypes[] = {"BRACKET", "BRACE"};
-constexpr const char* kDynamics[] = {
-    "P",    "PP",   "PPP",  "PPPP", "PPPPP", "PPPPPP", "MP",  "MF",  "F",   "FF",
-    "FFF",  "FFFF", "FFFFF", "FFFFFF", "FFPP", "FFP",  "FPP", "RFZ", "SFF", "SFFF",
-    "SFFP", "SFFZ", "SFP",  "SFPP", "SP",    "SF",     "SFZ", "FZ",  "FP",  "RF"};
-constexpr const char* kMarkerTypes[] = {
-    "PORTATO",  "TENUTO",     "SFORZATO", "ACCENTO", "ACCENTOFORTE", "PUNTOSOPRA", "STACCATO",
-    "MARTDOLCE", "PUNTOALLUNGATO", "MARTELLATO", "GENERIC", "ARCO", "PONTICELLO", "TASTIERA",
-    "PUNTA",    "TALLONE",    "BOWUP",    "BOWDOWN", "PIZZ"};
+constexpr const char* kDynamics[] = {"P",   "PP",  "PPP", "PPPP", "PPPPP", "PPPPPP", "MP",   "MF",
+                                     "F",   "FF",  "FFF", "FFFF", "FFFFF", "FFFFFF", "FFPP", "FFP",
+                                     "FPP", "RFZ", "SFF", "SFFF", "SFFP",  "SFFZ",   "SFP",  "SFPP",
+                                     "SP",  "SF",  "SFZ", "FZ",   "FP",    "RF"};
+constexpr const char* kMarkerTypes[] = {"PORTATO",        "TENUTO",     "SFORZATO", "ACCENTO",
+                                        "ACCENTOFORTE",   "PUNTOSOPRA", "STACCATO", "MARTDOLCE",
+                                        "PUNTOALLUNGATO", "MARTELLATO", "GENERIC",  "ARCO",
+                                        "PONTICELLO",     "TASTIERA",   "PUNTA",    "TALLONE",
+                                        "BOWUP",          "BOWDOWN",    "PIZZ"};
 
 constexpr AttributeCheck kRepetitionChecks[] = {
     {"TYPE", Values(kRepetitionTypes), "repetition", "TYPE"}};
 constexpr AttributeCheck kHorizontalChecks[] = {
     {"TYPE", Values(zorve::kHorizontalTypes), "horizontal", "TYPE"},
     {"UPDOWN", Values(zorve::kUpDown), "horizontal", "UPDOWN"}};
-constexpr AttributeCheck kTextChecks[] = {
-    {"UPDOWN", Values(zorve::kUpDown), "text", "UPDOWN"}};
+constexpr AttributeCheck kTextChecks[] = {{"UPDOWN", Values(zorve::kUpDown), "text", "UPDOWN"}};
 // An annotation is a kind of text, and is reported as one.
 constexpr AttributeCheck kAnnotationChecks[] = {
     {"UPDOWN", Values(zorve::kUpDown), "text", "UPDOWN"}};
@@ -71,8 +71,7 @@ constexpr AttributeCheck kStringsChecks[] = {
     {"UPDOWN", Values(zorve::kUpDown), "strings", "UPDOWN"},
     {"ROMAN", Values(kTrueFalse), "strings", "ROMAN"},
     {"TYPE", Values(kStringsTypes), "strings", "TYPE"}};
-constexpr AttributeCheck kMuteChecks[] = {
-    {"UPDOWN", Values(zorve::kUpDown), "mute", "UPDOWN"}};
+constexpr AttributeCheck kMuteChecks[] = {{"UPDOWN", Values(zorve::kUpDown), "mute", "UPDOWN"}};
 constexpr AttributeCheck kHarmonicChecks[] = {
     {"UPDOWN", Values(zorve::kUpDown), "harmonic", "UPDOWN"}};
 constexpr AttributeCheck kFretboardChecks[] = {
@@ -84,25 +83,30 @@ constexpr AttributeCheck kDynamicTextChecks[] = {
     {"UPDOWN", Values(zorve::kUpDown), "dynamictext", "UPDOWN"}};
 constexpr AttributeCheck kGlassesChecks[] = {
     {"UPDOWN", Values(zorve::kUpDown), "glasses", "UPDOWN"}};
-constexpr AttributeCheck kPianoChecks[] = {
-    {"TYPE", Values(kPianoTypes), "piano", "TYPE"},
-    {"UPDOWN", Values(zorve::kUpDown), "piano", "UPDOWN"}};
-constexpr AttributeCheck kMarkerChecks[] = {
-    {"TYPE", Values(kMarkerTypes), "marker", "TYPE"},
-    {"UPDOWN", Values(kUpDownAuto), "marker", "UPDOWN"}};
-constexpr AttributeCheck kBracketChecks[] = {
-    {"TYPE", Values(kBracketTypes), "bracket", "TYPE"}};
+constexpr AttributeCheck kPianoChecks[] = {{"TYPE", Values(kPianoTypes), "piano", "TYPE"},
+                                           {"UPDOWN", Values(zorve::kUpDown), "piano", "UPDOWN"}};
+constexpr AttributeCheck kMarkerChecks[] = {{"TYPE", Values(kMarkerTypes), "marker", "TYPE"},
+                                            {"UPDOWN", Values(kUpDownAuto), "marker", "UPDOWN"}};
+constexpr AttributeCheck kBracketChecks[] = {{"TYPE", Values(kBracketTypes), "bracket", "TYPE"}};
 
 }  // namespace
 
-void StartRepetition(ScoreReader&, const xercesc::AttributeList& a) { RunChecks(a, kRepetitionChecks); }
-void StartAnnotation(ScoreReader&, const xercesc::AttributeList& a) { RunChecks(a, kAnnotationChecks); }
+void StartRepetition(ScoreReader&, const xercesc::AttributeList& a) {
+    RunChecks(a, kRepetitionChecks);
+}
+void StartAnnotation(ScoreReader&, const xercesc::AttributeList& a) {
+    RunChecks(a, kAnnotationChecks);
+}
 void StartStrings(ScoreReader&, const xercesc::AttributeList& a) { RunChecks(a, kStringsChecks); }
 void StartMute(ScoreReader&, const xercesc::AttributeList& a) { RunChecks(a, kMuteChecks); }
 void StartHarmonic(ScoreReader&, const xercesc::AttributeList& a) { RunChecks(a, kHarmonicChecks); }
-void StartFretboard(ScoreReader&, const xercesc::AttributeList& a) { RunChecks(a, kFretboardChecks); }
+void StartFretboard(ScoreReader&, const xercesc::AttributeList& a) {
+    RunChecks(a, kFretboardChecks);
+}
 void StartFermata(ScoreReader&, const xercesc::AttributeList& a) { RunChecks(a, kFermataChecks); }
-void StartDynamicText(ScoreReader&, const xercesc::AttributeList& a) { RunChecks(a, kDynamicTextChecks); }
+void StartDynamicText(ScoreReader&, const xercesc::AttributeList& a) {
+    RunChecks(a, kDynamicTextChecks);
+}
 void StartGlasses(ScoreReader&, const xercesc::AttributeList& a) { RunChecks(a, kGlassesChecks); }
 void StartPiano(ScoreReader&, const xercesc::AttributeList& a) { RunChecks(a, kPianoChecks); }
 void StartMarker(ScoreReader&, const xercesc::AttributeList& a) { RunChecks(a, kMarkerChecks); }
@@ -126,7 +130,8 @@ void StartOrnament(ScoreReader&, const xercesc::AttributeList& attributes) {
     static constexpr const char* kAccessories[] = {"ACCSUP", "ACCINF"};
     for (const char* attribute : kAccessories) {
         LatinText value = AttributeText(attributes, attribute);
-        if (FindAccidentalKind(value.c_str()) == kNoAccidental) ReportUnknownAccidental(value.c_str());
+        if (FindAccidentalKind(value.c_str()) == kNoAccidental)
+            ReportUnknownAccidental(value.c_str());
     }
 }
 

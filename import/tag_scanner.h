@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 
-constexpr int TAG_NAME_SIZE = 256;         // a tag name holds 255 characters; longer names are cut
+constexpr int TAG_NAME_SIZE = 256;  // a tag name holds 255 characters; longer names are cut
 constexpr int TAG_SCANNER_BLOCK = 16384;
 
 struct TagScanner {

@@ -5,7 +5,8 @@
 
 namespace {
 
-constexpr size_t HORIZONTAL_TYPE_COUNT = sizeof zorve::kHorizontalTypes / sizeof zorve::kHorizontalTypes[0];
+constexpr size_t HORIZONTAL_TYPE_COUNT =
+    sizeof zorve::kHorizontalTypes / sizeof zorve::kHorizontalTypes[0];
 
 int16_t gStaffNumber = 0;
 int32_t gHorizontals[HORIZONTAL_TYPE_COUNT];  // by index in the vocabulary's list

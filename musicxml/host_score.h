@@ -109,7 +109,8 @@ HostScore LoadHostScore(const zhost::Document& document);
 // The barline kind in a measure's flags, and the flags with another kind.
 inline int BarlineKind(uint16_t flags) { return MeasureBarlineKind(flags); }
 inline uint16_t WithBarline(uint16_t flags, int kind) {
-    return (uint16_t)((flags & ~MEASURE_BARLINE_BITS) | ((kind & MEASURE_BARLINE_MASK) << MEASURE_BARLINE_SHIFT));
+    return (uint16_t)((flags & ~MEASURE_BARLINE_BITS) |
+                      ((kind & MEASURE_BARLINE_MASK) << MEASURE_BARLINE_SHIFT));
 }
 
 }  // namespace zmusicxml

@@ -75,12 +75,14 @@ private:
         measure.beats = Signed(record, MEASURE_OFF_BEATS);
         measure.beatDuration = Signed(record, MEASURE_OFF_BEAT_DURATION);
         measure.flags = Word(record, MEASURE_OFF_FLAGS);
-        measure.repeatStart = Signed(find(TAG_BACKWARD_REPEAT, (uint16_t)m), BACKWARD_REPEAT_OFF_START);
+        measure.repeatStart =
+            Signed(find(TAG_BACKWARD_REPEAT, (uint16_t)m), BACKWARD_REPEAT_OFF_START);
         if (measure.flags & MEASURE_FLAG_REPEAT_TEXTS) {
             for (int i = 0; i < kMaxIncidents; ++i) {
                 const Bytes* text = find(TAG_REPEAT_TEXT, (uint16_t)m, (uint16_t)i);
                 if (text == nullptr) break;
-                measure.repeatTexts.push_back({Signed(text, REPEAT_TEXT_OFF_NUMBER), Signed(text, REPEAT_TEXT_OFF_TARGET)});
+                measure.repeatTexts.push_back(
+                    {Signed(text, REPEAT_TEXT_OFF_NUMBER), Signed(text, REPEAT_TEXT_OFF_TARGET)});
             }
         }
         if (measure.flags & MEASURE_FLAG_EXPRESSIONS) {
@@ -99,7 +101,9 @@ private:
         if (definitions_.count(number)) return definitions_[number];
         const Bytes* record = find(TAG_TEXT_EXPRESSION_DEF, number);
         definitions_[number] = record != nullptr;
-        if (record != nullptr) score_.textDefinitions.push_back({number, Text(record, TEXT_EXPRESSION_DEF_OFF_TEXT, false)});
+        if (record != nullptr)
+            score_.textDefinitions.push_back(
+                {number, Text(record, TEXT_EXPRESSION_DEF_OFF_TEXT, false)});
         return record != nullptr;
     }
 
@@ -156,7 +160,8 @@ private:
             hn.flags = NoteFlags(n);
             if (e.flags & ENTRY_FLAG_NOTEHEAD) {
                 // The importer keys a chord note's head by its ID - 1, a single note's by 0.
-                const Bytes* head = attachment(TAG_NOTEHEAD, number, NoteId(n) > 0 ? NoteId(n) - 1 : i);
+                const Bytes* head =
+                    attachment(TAG_NOTEHEAD, number, NoteId(n) > 0 ? NoteId(n) - 1 : i);
                 if (head == nullptr && i == 0) head = attachment(TAG_NOTEHEAD, number, 0);
                 hn.glyph = Word(head, NOTEHEAD_OFF_GLYPH);
             }
@@ -166,8 +171,9 @@ private:
             const Bytes* t = attachment(TAG_TUPLET, number, 0);
             if (t != nullptr) {
                 e.hasTuplet = true;
-                e.tuplet = {Signed(t, TUPLET_OFF_NUMBER), Signed(t, TUPLET_OFF_SYMBOL_DURATION), Signed(t, TUPLET_OFF_REF_NUMBER),
-                            Signed(t, TUPLET_OFF_REF_DURATION), Word(t, TUPLET_OFF_FLAGS)};
+                e.tuplet = {Signed(t, TUPLET_OFF_NUMBER), Signed(t, TUPLET_OFF_SYMBOL_DURATION),
+                            Signed(t, TUPLET_OFF_REF_NUMBER), Signed(t, TUPLET_OFF_REF_DURATION),
+                            Word(t, TUPLET_OFF_FLAGS)};
             }
         }
         for (int i = 0; (e.flags & ENTRY_FLAG_ARTICULATIONS) && i < kMaxIncidents; ++i) {
@@ -179,7 +185,8 @@ private:
             const Bytes* x = attachment(TAG_ENTRY_EXPRESSION, number, i);
             if (x == nullptr) break;
             uint16_t definition = Word(x, ENTRY_EXPRESSION_OFF_DEFINITION);
-            if ((Word(x, ENTRY_EXPRESSION_OFF_FLAGS) & ENTRY_EXPRESSION_FLAG_TEXT) && textDefinition(definition))
+            if ((Word(x, ENTRY_EXPRESSION_OFF_FLAGS) & ENTRY_EXPRESSION_FLAG_TEXT) &&
+                textDefinition(definition))
                 e.expressions.push_back(definition);
         }
         if (e.flags & ENTRY_FLAG_CHORD_SYMBOLS) {
@@ -209,7 +216,8 @@ private:
         for (int i = 0; i < kMaxIncidents; ++i) {
             const Bytes* entry = find(TAG_CLEF_LIST, number, (uint16_t)i);
             if (entry == nullptr) break;
-            list.push_back({Signed(entry, CLEF_LIST_OFF_CLEF), i == 0 ? 0 : Signed(entry, CLEF_LIST_OFF_POSITION)});
+            list.push_back({Signed(entry, CLEF_LIST_OFF_CLEF),
+                            i == 0 ? 0 : Signed(entry, CLEF_LIST_OFF_POSITION)});
         }
         if (list.empty()) list.push_back({carried, 0});
         return list;
@@ -233,7 +241,8 @@ private:
             for (int layer = 0; layer < kHostLayers; ++layer) {
                 const Bytes* frame = doc_.frame(id, m, layer + 1);
                 if (frame == nullptr) continue;
-                for (size_t at = 0; at + ENTRY_RECORD_SIZE <= frame->size(); at += ENTRY_RECORD_SIZE)
+                for (size_t at = 0; at + ENTRY_RECORD_SIZE <= frame->size();
+                     at += ENTRY_RECORD_SIZE)
                     measure.layers[layer].push_back(entry(frame->data() + at));
             }
             staff.measures.push_back(std::move(measure));

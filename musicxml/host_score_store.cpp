@@ -23,7 +23,9 @@ class Store {
 public:
     explicit Store(Document& document) : doc_(document) {}
 
-    void put(const zhost::RecordKey& key, const uint8_t* data, size_t size) { doc_.save(key, data, size); }
+    void put(const zhost::RecordKey& key, const uint8_t* data, size_t size) {
+        doc_.save(key, data, size);
+    }
 
     // A text spec and its block; the number of the spec.
     uint16_t text(const std::string& utf8) {
@@ -88,10 +90,14 @@ void StoreStaff(Store& s, int16_t id, const HostStaff& staff) {
     }
     if (staff.percussion) flags |= STAFF_FLAG_PERCUSSION;
     LeSetU16(record, STAFF_OFF_FLAGS, flags);
-    int16_t first = staff.measures.empty() || staff.measures[0].clefs.empty() ? 0 : staff.measures[0].clefs[0].clef;
+    int16_t first = staff.measures.empty() || staff.measures[0].clefs.empty()
+                        ? 0
+                        : staff.measures[0].clefs[0].clef;
     LeSetU16(record, STAFF_OFF_CLEFS, (uint16_t)(first & 0xFF));
-    if (!staff.fullName.empty()) LeSetU16(record, STAFF_OFF_FULL_NAME, s.text(kNameFormat + staff.fullName));
-    if (!staff.shortName.empty()) LeSetU16(record, STAFF_OFF_SHORT_NAME, s.text(kNameFormat + staff.shortName));
+    if (!staff.fullName.empty())
+        LeSetU16(record, STAFF_OFF_FULL_NAME, s.text(kNameFormat + staff.fullName));
+    if (!staff.shortName.empty())
+        LeSetU16(record, STAFF_OFF_SHORT_NAME, s.text(kNameFormat + staff.shortName));
     s.put(Key(TAG_STAFF, (uint16_t)id, 0), record, sizeof record);  // joins the slot list
     s.put(Key(TAG_STAFF, (uint16_t)id, 1), record, sizeof record);
 }
@@ -109,7 +115,8 @@ void StoreMeasure(Store& s, int m, const HostMeasure& measure) {
     if (flags & MEASURE_FLAG_REPEAT_END) {
         uint8_t back[BACKWARD_REPEAT_RECORD_SIZE] = {0};
         LeSetS16(back, BACKWARD_REPEAT_OFF_WORD2, 2);
-        LeSetS16(back, BACKWARD_REPEAT_OFF_START, measure.repeatStart > 0 ? measure.repeatStart : 1);
+        LeSetS16(back, BACKWARD_REPEAT_OFF_START,
+                 measure.repeatStart > 0 ? measure.repeatStart : 1);
         LeSetU16(back, BACKWARD_REPEAT_OFF_FLAGS, BACKWARD_REPEAT_FLAGS_IMPORTED);
         s.put(Key(TAG_BACKWARD_REPEAT, (uint16_t)m), back, sizeof back);
     }
@@ -217,7 +224,8 @@ void StoreAttachments(Store& s, const HostEntry& e, const uint8_t* stored) {
 void StoreLayer(Store& s, int16_t id, int m, int layer, const std::vector<HostEntry>& entries) {
     if (entries.empty()) return;
     zhost::Bytes bytes(entries.size() * ENTRY_RECORD_SIZE, 0);
-    for (size_t i = 0; i < entries.size(); ++i) EncodeEntry(entries[i], FrameEntry(bytes.data(), (int)i));
+    for (size_t i = 0; i < entries.size(); ++i)
+        EncodeEntry(entries[i], FrameEntry(bytes.data(), (int)i));
     if (!s.doc().storeFrame(id, m, layer, bytes)) return;
     const zhost::Bytes* stored = s.doc().frame(id, m, layer);
     if (stored == nullptr) return;
@@ -238,8 +246,10 @@ std::string VerseText(const HostVerse& verse) {
 
 void StoreHostScore(const HostScore& score, Document& document) {
     Store s(document);
-    for (size_t i = 0; i < score.staves.size(); ++i) StoreStaff(s, (int16_t)(i + 1), score.staves[i]);
-    for (size_t m = 0; m < score.measures.size(); ++m) StoreMeasure(s, (int)m + 1, score.measures[m]);
+    for (size_t i = 0; i < score.staves.size(); ++i)
+        StoreStaff(s, (int16_t)(i + 1), score.staves[i]);
+    for (size_t m = 0; m < score.measures.size(); ++m)
+        StoreMeasure(s, (int)m + 1, score.measures[m]);
     for (const HostText& t : score.textDefinitions)
         s.textRecord(TAG_TEXT_EXPRESSION_DEF, t.number, TEXT_EXPRESSION_DEF_OFF_TEXT, t.text);
     for (const HostVerse& v : score.verses) s.textRecord(TAG_VERSE_TEXT, v.number, 0, VerseText(v));

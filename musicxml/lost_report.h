@@ -7,7 +7,7 @@
 namespace zmusicxml {
 
 struct LostKind {
-    std::string kind;   // "wedge (hairpin)", "fifth voice on a staff", ...
+    std::string kind;  // "wedge (hairpin)", "fifth voice on a staff", ...
     int count = 0;
     int firstMeasure = 0;
 };

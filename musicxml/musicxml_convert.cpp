@@ -5,8 +5,9 @@
 
 namespace zmusicxml {
 
-bool MusicXmlToDocument(const std::string& path, const ReadLimits& limits, zhost::Document* document,
-                        HostScore* score, LostReport* lost, std::string* error) {
+bool MusicXmlToDocument(const std::string& path, const ReadLimits& limits,
+                        zhost::Document* document, HostScore* score, LostReport* lost,
+                        std::string* error) {
     pugi::xml_document doc;
     if (!LoadMusicXml(path, limits, &doc, error)) return false;
     if (!ReadMusicXml(doc, score, lost, error)) {
@@ -17,8 +18,8 @@ bool MusicXmlToDocument(const std::string& path, const ReadLimits& limits, zhost
     return true;
 }
 
-bool DocumentToMusicXml(const zhost::Document& document, const std::string& path, std::string* error,
-                        const SymbolMeanings& meanings) {
+bool DocumentToMusicXml(const zhost::Document& document, const std::string& path,
+                        std::string* error, const SymbolMeanings& meanings) {
     pugi::xml_document doc;
     WriteMusicXml(LoadHostScore(document), &doc, meanings);
     return SaveMusicXml(path, doc, error);

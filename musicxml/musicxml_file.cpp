@@ -23,7 +23,9 @@ struct ZipCloser {
 };
 using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
 
-bool IsZip(const char* data, size_t size) { return size >= 4 && memcmp(data, "PK\x03\x04", 4) == 0; }
+bool IsZip(const char* data, size_t size) {
+    return size >= 4 && memcmp(data, "PK\x03\x04", 4) == 0;
+}
 
 // One member of the archive, unpacked up to the limit. The size the archive states is not
 // trusted: reading stops as soon as more than the limit comes out.
@@ -94,7 +96,8 @@ bool Unpack(const char* data, size_t size, const ReadLimits& limits, std::string
     if (!ReadMember(zip.get(), kContainerPath, limits.xmlBytes, &container, error)) return false;
     std::string root = RootFileName(container);
     if (root.empty()) {
-        *error = std::string("the compressed file's ") + kContainerPath + " names no MusicXML root file";
+        *error =
+            std::string("the compressed file's ") + kContainerPath + " names no MusicXML root file";
         return false;
     }
     return ReadMember(zip.get(), root.c_str(), limits.xmlBytes, xml, error);
@@ -167,8 +170,10 @@ bool Zip(const std::string& path, const std::string& xml, const std::string& roo
     }
     std::string container =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<container>\n  <rootfiles>\n"
-        "    <rootfile full-path=\"" + rootName +
-        "\" media-type=\"application/vnd.recordare.musicxml+xml\"/>\n  </rootfiles>\n</container>\n";
+        "    <rootfile full-path=\"" +
+        rootName +
+        "\" media-type=\"application/vnd.recordare.musicxml+xml\"/>\n  "
+        "</rootfiles>\n</container>\n";
     // The mimetype comes first and stored, so that a reader can tell the file by its start.
     const std::pair<std::string, const std::string*> members[] = {
         {"mimetype", nullptr}, {kContainerPath, &container}, {rootName, &xml}};
@@ -176,13 +181,15 @@ bool Zip(const std::string& path, const std::string& xml, const std::string& roo
     for (const auto& member : members) {
         const std::string& text = member.second ? *member.second : mime;
         zip_source_t* source = zip_source_buffer(zip.get(), text.data(), text.size(), 0);
-        zip_int64_t index = source ? zip_file_add(zip.get(), member.first.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
+        zip_int64_t index =
+            source ? zip_file_add(zip.get(), member.first.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
             if (source) zip_source_free(source);
             *error = "cannot write " + path + ": " + zip_strerror(zip.get());
             return false;
         }
-        if (member.second == nullptr) zip_set_file_compression(zip.get(), (zip_uint64_t)index, ZIP_CM_STORE, 0);
+        if (member.second == nullptr)
+            zip_set_file_compression(zip.get(), (zip_uint64_t)index, ZIP_CM_STORE, 0);
     }
     if (zip_close(zip.get()) != 0) {
         *error = "cannot write " + path + ": " + zip_strerror(zip.get());
@@ -204,7 +211,8 @@ std::string BaseName(const std::string& path) {
 bool EndsWith(const std::string& text, const std::string& suffix) {
     if (text.size() < suffix.size()) return false;
     for (size_t i = 0; i < suffix.size(); ++i)
-        if (tolower((unsigned char)text[text.size() - suffix.size() + i]) != tolower((unsigned char)suffix[i]))
+        if (tolower((unsigned char)text[text.size() - suffix.size() + i]) !=
+            tolower((unsigned char)suffix[i]))
             return false;
     return true;
 }
@@ -238,7 +246,8 @@ bool LoadMusicXml(const std::string& path, const ReadLimits& limits, pugi::xml_d
     bool failed = ferror(in) != 0;
     fclose(in);
     if (tooBig) {
-        *error = path + " is larger than " + std::to_string(limits.fileBytes >> 20) + " MB, which is refused";
+        *error = path + " is larger than " + std::to_string(limits.fileBytes >> 20) +
+                 " MB, which is refused";
         return false;
     }
     if (failed) {
@@ -260,8 +269,9 @@ bool SaveMusicXml(const std::string& path, const pugi::xml_document& doc, std::s
     doc.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
     std::string temporary = path + ".partial";
     unlink(temporary.c_str());
-    bool ok = EndsWith(path, ".mxl") ? Zip(temporary, writer.text, BaseName(path) + ".musicxml", error)
-                                     : WriteAll(temporary, writer.text, error);
+    bool ok = EndsWith(path, ".mxl")
+                  ? Zip(temporary, writer.text, BaseName(path) + ".musicxml", error)
+                  : WriteAll(temporary, writer.text, error);
     if (ok && rename(temporary.c_str(), path.c_str()) != 0) {
         *error = "cannot write " + path + ": " + strerror(errno);
         ok = false;

@@ -42,7 +42,7 @@ struct LayerWork {
     Rational end;                  // where the layer's last entry ends
     std::vector<Rational> onsets;  // of the layer's entries, in order
     bool tupletOpen = false;
-    int64_t tupletLeft = 0;        // written units the open tuplet still spans
+    int64_t tupletLeft = 0;  // written units the open tuplet still spans
 };
 
 struct PendingMark {
@@ -119,7 +119,7 @@ private:
     Rational divisions_{1};
     bool haveDivisions_ = false;
     Rational t_;
-    std::vector<LayerWork> work_;  // staves_ x kHostLayers
+    std::vector<LayerWork> work_;                                        // staves_ x kHostLayers
     std::vector<std::vector<std::pair<Rational, int16_t>>> clefEvents_;  // per staff of the part
     std::vector<int16_t> carriedClef_;
     EntryRef last_;
@@ -157,7 +157,8 @@ public:
         }
         if (measures == 0) return fail(error, "the score has no measure");
         if (measures > kMaxMeasures)
-            return fail(error, "the score has " + std::to_string(measures) + " measures; the host holds at most " +
+            return fail(error, "the score has " + std::to_string(measures) +
+                                   " measures; the host holds at most " +
                                    std::to_string(kMaxMeasures));
         int total = 0;
         for (int s : staves) total += s;
@@ -206,7 +207,8 @@ public:
     uint16_t dynamicDefinition(const DynamicRow& row) {
         if (!dynamics_.count(row.number)) {
             dynamics_.insert(row.number);
-            score_.textDefinitions.push_back({row.number, zhost::Cp1252ToUtf8(std::string(1, row.glyph))});
+            score_.textDefinitions.push_back(
+                {row.number, zhost::Cp1252ToUtf8(std::string(1, row.glyph))});
         }
         return row.number;
     }
@@ -254,7 +256,9 @@ private:
                 text += part;
             }
             if (!text.empty())
-                score_.pageTexts.push_back({(int16_t)std::max(1, std::min(32767, credit.attribute("page").as_int(1))), text});
+                score_.pageTexts.push_back(
+                    {(int16_t)std::max(1, std::min(32767, credit.attribute("page").as_int(1))),
+                     text});
             for (pugi::xml_node image : credit.children("credit-image")) {
                 (void)image;
                 lost_.add("credit image", 0);
@@ -279,10 +283,17 @@ private:
     std::map<std::pair<int, std::string>, size_t> verseOf_;
 };
 
-PartReader::PartReader(Reader& reader, pugi::xml_node part, int partIndex, int firstStaff, int staves)
-    : r_(reader), part_(part), partIndex_(partIndex), firstStaff_(firstStaff), staves_(staves),
-      work_((size_t)staves * kHostLayers), clefEvents_((size_t)staves),
-      carriedClef_((size_t)staves, 0), openSlurs_((size_t)staves) {}
+PartReader::PartReader(Reader& reader, pugi::xml_node part, int partIndex, int firstStaff,
+                       int staves)
+    : r_(reader),
+      part_(part),
+      partIndex_(partIndex),
+      firstStaff_(firstStaff),
+      staves_(staves),
+      work_((size_t)staves * kHostLayers),
+      clefEvents_((size_t)staves),
+      carriedClef_((size_t)staves, 0),
+      openSlurs_((size_t)staves) {}
 
 // Layers are given to the voices of each staff in the order of their numbers; a voice that
 // is drawn on several staves is at home on the staff that holds most of its notes.
@@ -300,7 +311,8 @@ void PartReader::mapVoices() {
         }
     for (auto& [staff, list] : voices) {
         std::sort(list.begin(), list.end(), VoiceBefore);
-        for (size_t i = 0; i < list.size(); ++i) layers_[{staff, list[i]}] = i < (size_t)kHostLayers ? (int)i : -1;
+        for (size_t i = 0; i < list.size(); ++i)
+            layers_[{staff, list[i]}] = i < (size_t)kHostLayers ? (int)i : -1;
     }
     for (auto& [voice, byStaff] : counts) {
         int best = 1, most = -1;
@@ -374,7 +386,8 @@ bool PartReader::measure(pugi::xml_node node, int mi) {
             if (child.attribute("tempo")) r_.lost("tempo (playback)", mi);
         }
         if (t_.overflow) {
-            r_.setError("measure " + std::to_string(mi + 1) + ": durations that cannot be added up exactly");
+            r_.setError("measure " + std::to_string(mi + 1) +
+                        ": durations that cannot be added up exactly");
             return false;
         }
     }
@@ -385,7 +398,8 @@ bool PartReader::measure(pugi::xml_node node, int mi) {
         if (w.end > end) end = w.end;
     for (int s = 0; s < staves_; ++s)
         for (int layer = 0; layer < kHostLayers; ++layer)
-            if (!r_.score().staves[firstStaff_ + s].measures[mi].layers[layer].empty()) fillGap(s, layer, mi, end);
+            if (!r_.score().staves[firstStaff_ + s].measures[mi].layers[layer].empty())
+                fillGap(s, layer, mi, end);
     for (const PendingMark& mark : directions) direction(mark, mi);
     for (const PendingMark& mark : harmonies) harmony(mark, mi);
     finishClefs(mi);
@@ -409,8 +423,9 @@ bool PartReader::attributes(pugi::xml_node node, int mi) {
     if (pugi::xml_node div = node.child("divisions")) {
         long long d = div.text().as_llong(0);
         if (d <= 0 || d > kMaxDivisions) {
-            r_.setError("measure " + std::to_string(mi + 1) + ": divisions of " + Trimmed(div.text().get()) +
-                        " cannot time the notes (1 to " + std::to_string(kMaxDivisions) + " per quarter)");
+            r_.setError("measure " + std::to_string(mi + 1) + ": divisions of " +
+                        Trimmed(div.text().get()) + " cannot time the notes (1 to " +
+                        std::to_string(kMaxDivisions) + " per quarter)");
             return false;
         }
         divisions_ = Rational(d);
@@ -459,9 +474,12 @@ bool PartReader::attributes(pugi::xml_node node, int mi) {
         int number = clef.attribute("number").as_int(1);
         if (number < 1 || number > staves_) continue;
         std::string sign = Trimmed(clef.child_value("sign"));
-        int host = ClefOfSign(sign, clef.child("line").text().as_int(0), clef.child("clef-octave-change").text().as_int(0));
+        int host = ClefOfSign(sign, clef.child("line").text().as_int(0),
+                              clef.child("clef-octave-change").text().as_int(0));
         if (host < 0) {
-            r_.lost("clef the host has not (" + sign + " on line " + Trimmed(clef.child_value("line")) + ", read as treble)", mi);
+            r_.lost("clef the host has not (" + sign + " on line " +
+                        Trimmed(clef.child_value("line")) + ", read as treble)",
+                    mi);
             host = 0;
         }
         if (host == 4 || host == 12) score.staves[firstStaff_ + number - 1].percussion = true;
@@ -630,7 +648,8 @@ bool PartReader::note(pugi::xml_node node, int mi) {
         return true;
     }
     if (!rest && homeStaff_[voice] != staffNumber && !chord)
-        r_.lost("note drawn on another staff than its voice's (kept on the staff it is drawn on)", mi);
+        r_.lost("note drawn on another staff than its voice's (kept on the staff it is drawn on)",
+                mi);
     if (node.child("cue")) r_.lost("cue-size note (kept at full size)", mi);
 
     // The written value: the type and its dots, else the duration without its tuplet.
@@ -655,13 +674,16 @@ bool PartReader::note(pugi::xml_node node, int mi) {
             return true;
         }
         pugi::xml_node tm = node.child("time-modification");
-        int actual = tm.child("actual-notes").text().as_int(1), normal = tm.child("normal-notes").text().as_int(1);
+        int actual = tm.child("actual-notes").text().as_int(1),
+            normal = tm.child("normal-notes").text().as_int(1);
         if (actual < 1 || normal < 1) actual = normal = 1;
         bool exact = true;
         units = (real * Rational(actual, normal)).units(&exact);
         int b = 0, d = 0;
-        if (!exact || !SplitUnits((int)std::min<int64_t>(units, 32767), &b, &d)) r_.lost("duration that is no note value", mi);
-        else base = b, dots = d;
+        if (!exact || !SplitUnits((int)std::min<int64_t>(units, 32767), &b, &d))
+            r_.lost("duration that is no note value", mi);
+        else
+            base = b, dots = d;
         if (base == 0) base = (int)std::min<int64_t>(std::max<int64_t>(units, 1), 32767);
     }
     if (units > 32767 || units <= 0) {
@@ -686,18 +708,22 @@ bool PartReader::note(pugi::xml_node node, int mi) {
         std::string head = Trimmed(node.child_value("notehead"));
         if (!head.empty() && head != "normal") {
             const NoteheadRow* row = NoteheadOfName(head);
-            if (row != nullptr) hn.glyph = row->glyph;
-            else r_.lost("notehead " + head, mi);
+            if (row != nullptr)
+                hn.glyph = row->glyph;
+            else
+                r_.lost("notehead " + head, mi);
         }
     }
 
     HostEntry* e = nullptr;
     EntryRef ref;
-    if (chord && last_.valid() && (e = entry(last_)) != nullptr && (e->flags & ENTRY_FLAG_NOTE) && !rest) {
+    if (chord && last_.valid() && (e = entry(last_)) != nullptr && (e->flags & ENTRY_FLAG_NOTE) &&
+        !rest) {
         ref = last_;
         if (staffNumber != lastStaffNumber_) {
             hn.flags |= NOTE_FLAG_CROSS_STAFF;
-            e->flags |= staffNumber > lastStaffNumber_ ? ENTRY_FLAG_CROSS_STAFF_DOWN : ENTRY_FLAG_CROSS_STAFF_UP;
+            e->flags |= staffNumber > lastStaffNumber_ ? ENTRY_FLAG_CROSS_STAFF_DOWN
+                                                       : ENTRY_FLAG_CROSS_STAFF_UP;
             r_.lost("chord note drawn on another staff than its chord (marked as crossing)", mi);
         }
         if ((int)e->notes.size() >= kMaxChordNotes) {
@@ -708,10 +734,13 @@ bool PartReader::note(pugi::xml_node node, int mi) {
         int staff = staffNumber - 1;
         LayerWork& work = work_[(size_t)staff * kHostLayers + layer];
         fillGap(staff, layer, mi, onset);
-        if (onset < work.end && !grace) r_.lost("notes of one voice that overlap (placed one after the other)", mi);
+        if (onset < work.end && !grace)
+            r_.lost("notes of one voice that overlap (placed one after the other)", mi);
         auto& entries = r_.score().staves[firstStaff_ + staff].measures[mi].layers[layer];
         if ((int)entries.size() >= kMaxLayerEntries) {
-            r_.lost("notes beyond " + std::to_string(kMaxLayerEntries) + " in one voice of a measure", mi);
+            r_.lost(
+                "notes beyond " + std::to_string(kMaxLayerEntries) + " in one voice of a measure",
+                mi);
             return true;
         }
         HostEntry fresh;
@@ -719,13 +748,18 @@ bool PartReader::note(pugi::xml_node node, int mi) {
         if (!rest) fresh.flags |= ENTRY_FLAG_NOTE;
         if (grace) {
             fresh.flags |= ENTRY_FLAG_GRACE;
-            if (std::string(node.child("grace").attribute("slash").value()) == "yes") fresh.marks |= ENTRY_MARK_GRACE_SLASH;
+            if (std::string(node.child("grace").attribute("slash").value()) == "yes")
+                fresh.marks |= ENTRY_MARK_GRACE_SLASH;
         }
-        if (std::string(node.attribute("print-object").value()) == "no") fresh.flags |= ENTRY_FLAG_HIDDEN;
+        if (std::string(node.attribute("print-object").value()) == "no")
+            fresh.flags |= ENTRY_FLAG_HIDDEN;
         std::string stem = Trimmed(node.child_value("stem"));
-        if (stem == "up") fresh.flags |= ENTRY_FLAG_STEM_UP | ENTRY_FLAG_STEM_FROZEN;
-        else if (stem == "down") fresh.flags |= ENTRY_FLAG_STEM_FROZEN;
-        else if (!stem.empty()) r_.lost("stem " + stem, mi);
+        if (stem == "up")
+            fresh.flags |= ENTRY_FLAG_STEM_UP | ENTRY_FLAG_STEM_FROZEN;
+        else if (stem == "down")
+            fresh.flags |= ENTRY_FLAG_STEM_FROZEN;
+        else if (!stem.empty())
+            r_.lost("stem " + stem, mi);
         entries.push_back(fresh);
         work.onsets.push_back(onset);
         if (!grace) {
@@ -745,13 +779,15 @@ bool PartReader::note(pugi::xml_node node, int mi) {
     return true;
 }
 
-void PartReader::notations(pugi::xml_node node, int mi, const EntryRef& ref, HostEntry* e, HostNote* n) {
+void PartReader::notations(pugi::xml_node node, int mi, const EntryRef& ref, HostEntry* e,
+                           HostNote* n) {
     auto addArticulation = [&](const ArticulationRow* row, const std::string& what) {
         if (row == nullptr) {
             r_.lost(what, mi);
             return;
         }
-        if (std::find(e->articulations.begin(), e->articulations.end(), row->number) == e->articulations.end())
+        if (std::find(e->articulations.begin(), e->articulations.end(), row->number) ==
+            e->articulations.end())
             e->articulations.push_back(row->number);
     };
     static const std::pair<const char*, MarkGroup> kGroups[] = {
@@ -817,15 +853,19 @@ void PartReader::lyrics(pugi::xml_node node, int mi, const EntryRef& ref, HostEn
         // A blank or a hyphen would split the syllable in the host's verse text.
         std::string safe;
         for (char c : text) {
-            if (c == ' ') safe += "\xC2\xA0";
-            else if (c == '-') safe += "\xE2\x80\x93";
-            else safe += c;
+            if (c == ' ')
+                safe += "\xC2\xA0";
+            else if (c == '-')
+                safe += "\xE2\x80\x93";
+            else
+                safe += c;
         }
         std::string syllabic = Trimmed(lyric.child_value("syllabic"));
         HostVerse& verse = r_.verse(ref.staff, number, safe.size());
         verse.syllables.push_back(safe);
         verse.hyphenAfter.push_back(syllabic == "begin" || syllabic == "middle");
-        e->lyrics.push_back({verse.number, (int16_t)std::min<size_t>(verse.syllables.size(), 32767)});
+        e->lyrics.push_back(
+            {verse.number, (int16_t)std::min<size_t>(verse.syllables.size(), 32767)});
     }
 }
 
@@ -883,10 +923,13 @@ void PartReader::direction(const PendingMark& mark, int mi) {
             if (name == "dynamics") {
                 for (pugi::xml_node d : child.children()) {
                     const DynamicRow* row = DynamicOfName(d.name());
-                    if (row != nullptr) definitions.push_back(r_.dynamicDefinition(*row));
-                    else if (std::string(d.name()) == "other-dynamics" && !Trimmed(d.text().get()).empty())
+                    if (row != nullptr)
+                        definitions.push_back(r_.dynamicDefinition(*row));
+                    else if (std::string(d.name()) == "other-dynamics" &&
+                             !Trimmed(d.text().get()).empty())
                         definitions.push_back(r_.textDefinition(Trimmed(d.text().get())));
-                    else r_.lost(std::string("dynamic ") + d.name(), mi);
+                    else
+                        r_.lost(std::string("dynamic ") + d.name(), mi);
                 }
             } else if (name == "words") {
                 words += child.text().get();
@@ -897,11 +940,15 @@ void PartReader::direction(const PendingMark& mark, int mi) {
                 addRepeat(kRepeatCoda);
                 repeatText = true;
             } else if (name == "wedge") {
-                if (std::string(child.attribute("type").value()) != "stop") r_.lost("hairpin (wedge)", mi);
-            } else if (name == "pedal" || name == "octave-shift" || name == "dashes" || name == "bracket") {
+                if (std::string(child.attribute("type").value()) != "stop")
+                    r_.lost("hairpin (wedge)", mi);
+            } else if (name == "pedal" || name == "octave-shift" || name == "dashes" ||
+                       name == "bracket") {
                 if (std::string(child.attribute("type").value()) != "stop" &&
                     std::string(child.attribute("type").value()) != "continue")
-                    r_.lost(name == "octave-shift" ? "octave line (the notes keep their pitch)" : name, mi);
+                    r_.lost(
+                        name == "octave-shift" ? "octave line (the notes keep their pitch)" : name,
+                        mi);
             } else if (name == "metronome") {
                 r_.lost("metronome mark", mi);
             } else if (!name.empty()) {
@@ -913,7 +960,8 @@ void PartReader::direction(const PendingMark& mark, int mi) {
     if (!words.empty()) {
         const RepeatTextRow* row = RepeatTextOfWords(words);
         if (row != nullptr) {
-            if (row->number == kRepeatDcFine && words.size() <= 8) r_.lost("D.C. or D.S. without al Fine or al Coda (written with one)", mi);
+            if (row->number == kRepeatDcFine && words.size() <= 8)
+                r_.lost("D.C. or D.S. without al Fine or al Coda (written with one)", mi);
             addRepeat(row->number);
             repeatText = true;
         } else {
@@ -922,10 +970,14 @@ void PartReader::direction(const PendingMark& mark, int mi) {
     }
     pugi::xml_node sound = node.child("sound");
     if (sound && !repeatText) {
-        if (sound.attribute("dacapo")) addRepeat(kRepeatDcFine);
-        else if (sound.attribute("dalsegno")) addRepeat(kRepeatDsCoda);
-        else if (sound.attribute("tocoda")) addRepeat(kRepeatToCoda);
-        else if (sound.attribute("fine")) addRepeat(kRepeatFine);
+        if (sound.attribute("dacapo"))
+            addRepeat(kRepeatDcFine);
+        else if (sound.attribute("dalsegno"))
+            addRepeat(kRepeatDsCoda);
+        else if (sound.attribute("tocoda"))
+            addRepeat(kRepeatToCoda);
+        else if (sound.attribute("fine"))
+            addRepeat(kRepeatFine);
     }
     if (sound && sound.attribute("tempo")) r_.lost("tempo (playback)", mi);
     if (definitions.empty()) return;
@@ -935,7 +987,8 @@ void PartReader::direction(const PendingMark& mark, int mi) {
     } else {
         // A measure expression stands over every staff; parts that repeat it add nothing.
         for (uint16_t d : definitions)
-            if (std::find(measure.expressions.begin(), measure.expressions.end(), d) == measure.expressions.end())
+            if (std::find(measure.expressions.begin(), measure.expressions.end(), d) ==
+                measure.expressions.end())
                 measure.expressions.push_back(d);
     }
 }
@@ -961,24 +1014,32 @@ void PartReader::harmony(const PendingMark& mark, int mi) {
     if (alter < 0) suffix += "b";
     pugi::xml_node kind = node.child("kind");
     const char* known = SuffixOfKind(Trimmed(kind.text().get()));
-    if (known != nullptr) suffix += known;
-    else if (kind.attribute("text")) suffix += kind.attribute("text").value();
-    else r_.lost("chord kind " + Trimmed(kind.text().get()), mi);
+    if (known != nullptr)
+        suffix += known;
+    else if (kind.attribute("text"))
+        suffix += kind.attribute("text").value();
+    else
+        r_.lost("chord kind " + Trimmed(kind.text().get()), mi);
     for (pugi::xml_node degree : node.children("degree")) {
         std::string type = Trimmed(degree.child_value("degree-type"));
         int value = degree.child("degree-value").text().as_int(0);
         int dalter = degree.child("degree-alter").text().as_int(0);
         std::string sign = dalter > 0 ? "#" : dalter < 0 ? "b" : "";
-        if (type == "add") suffix += "add" + sign + std::to_string(value);
-        else if (type == "subtract") suffix += "no" + std::to_string(value);
-        else suffix += sign + std::to_string(value);
+        if (type == "add")
+            suffix += "add" + sign + std::to_string(value);
+        else if (type == "subtract")
+            suffix += "no" + std::to_string(value);
+        else
+            suffix += sign + std::to_string(value);
     }
     if (pugi::xml_node bass = node.child("bass")) {
         char step = Trimmed(bass.child_value("bass-step")).c_str()[0];
         int balter = bass.child("bass-alter").text().as_int(0);
-        if (LetterOfStep(step) >= 0) suffix += std::string("/") + step + (balter > 0 ? "#" : balter < 0 ? "b" : "");
+        if (LetterOfStep(step) >= 0)
+            suffix += std::string("/") + step + (balter > 0 ? "#" : balter < 0 ? "b" : "");
     }
-    if (suffix.size() + 1 > 9) r_.lost("chord symbol longer than the mapping table's nine characters", mi);
+    if (suffix.size() + 1 > 9)
+        r_.lost("chord symbol longer than the mapping table's nine characters", mi);
     EntryRef ref = entryAt(staffNumber - 1, mi, time, false);
     HostEntry* e = entry(ref);
     if (e == nullptr) {
@@ -999,8 +1060,10 @@ void PartReader::barline(pugi::xml_node node, int mi) {
     std::string repeat = node.child("repeat").attribute("direction").value();
     if (location == "right" && !style.empty()) {
         int kind = BarKindOfStyle(style);
-        if (kind < 0) r_.lost("barline style " + style, mi);
-        else m.flags = WithBarline(m.flags, kind);
+        if (kind < 0)
+            r_.lost("barline style " + style, mi);
+        else
+            m.flags = WithBarline(m.flags, kind);
     }
     if (repeat == "forward") {
         m.flags |= MEASURE_FLAG_REPEAT_START;
@@ -1083,7 +1146,8 @@ void PartReader::finishSlurs() {
 
 }  // namespace
 
-bool ReadMusicXml(const pugi::xml_document& doc, HostScore* score, LostReport* lost, std::string* error) {
+bool ReadMusicXml(const pugi::xml_document& doc, HostScore* score, LostReport* lost,
+                  std::string* error) {
     *score = HostScore();
     Reader reader(*score, *lost);
     if (!reader.read(doc, error)) {

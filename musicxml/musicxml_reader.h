@@ -21,6 +21,7 @@ const long long kMaxDivisions = 10000000;
 const long long kMaxDuration = 1000000000;
 
 // False, with a one-line message, for a score that cannot be read at all.
-bool ReadMusicXml(const pugi::xml_document& doc, HostScore* score, LostReport* lost, std::string* error);
+bool ReadMusicXml(const pugi::xml_document& doc, HostScore* score, LostReport* lost,
+                  std::string* error);
 
 }  // namespace zmusicxml

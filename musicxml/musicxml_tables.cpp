@@ -5,8 +5,8 @@
 namespace zmusicxml {
 
 const NoteTypeRow kNoteTypes[] = {
-    {"long", 16384}, {"breve", 8192}, {"whole", 4096}, {"half", 2048},  {"quarter", 1024},
-    {"eighth", 512}, {"16th", 256},   {"32nd", 128},   {"64th", 64},    {"128th", 32},
+    {"long", 16384}, {"breve", 8192}, {"whole", 4096}, {"half", 2048}, {"quarter", 1024},
+    {"eighth", 512}, {"16th", 256},   {"32nd", 128},   {"64th", 64},   {"128th", 32},
     {"256th", 16},   {"512th", 8},    {"1024th", 4},
 };
 const size_t kNoteTypeCount = CountOf(kNoteTypes);
@@ -43,11 +43,11 @@ bool SplitUnits(int units, int* base, int* dots) {
 // The first row of a host number is the one written; later rows are further MusicXML
 // spellings that read as it.
 const ClefRow kClefs[] = {
-    {0, "G", 2, 0},          {1, "C", 3, 0}, {2, "C", 4, 0},  {3, "F", 4, 0},
-    {4, "percussion", 0, 0}, {5, "G", 2, -1}, {6, "F", 4, -1}, {7, "F", 3, 0},
-    {9, "C", 4, -1},         {10, "C", 2, 0}, {11, "C", 1, 0}, {13, "G", 2, 1},
-    {14, "F", 4, 1},         {15, "none", 0, 0}, {101, "TAB", 5, 0},
-    {7, "C", 5, 0},          {8, "F", 4, 0}, {12, "percussion", 0, 0},
+    {0, "G", 2, 0},          {1, "C", 3, 0},           {2, "C", 4, 0},     {3, "F", 4, 0},
+    {4, "percussion", 0, 0}, {5, "G", 2, -1},          {6, "F", 4, -1},    {7, "F", 3, 0},
+    {9, "C", 4, -1},         {10, "C", 2, 0},          {11, "C", 1, 0},    {13, "G", 2, 1},
+    {14, "F", 4, 1},         {15, "none", 0, 0},       {101, "TAB", 5, 0}, {7, "C", 5, 0},
+    {8, "F", 4, 0},          {12, "percussion", 0, 0},
 };
 const size_t kClefCount = CountOf(kClefs);
 
@@ -66,9 +66,9 @@ const ClefRow& ClefOfHost(int host) {
 }
 
 const BarStyleRow kBarStyles[] = {
-    {"none", 0},  {"regular", 1}, {"light-light", 2}, {"dashed", 3},      {"heavy", 4},
-    {"light-heavy", 5}, {"short", 6}, {"dotted", 3},  {"heavy-heavy", 4}, {"heavy-light", 1},
-    {"tick", 6},
+    {"none", 0},        {"regular", 1},     {"light-light", 2}, {"dashed", 3},
+    {"heavy", 4},       {"light-heavy", 5}, {"short", 6},       {"dotted", 3},
+    {"heavy-heavy", 4}, {"heavy-light", 1}, {"tick", 6},
 };
 const size_t kBarStyleCount = CountOf(kBarStyles);
 
@@ -114,7 +114,8 @@ const ArticulationRow kArticulations[] = {
     {3, MarkGroup::Articulations, "tenuto", "<marker TYPE=\"TENUTO\" UPDOWN=\"%s\"/>"},
     {4, MarkGroup::Notations, "fermata", "<fermata TYPE=\"SHORT\" UPDOWN=\"%s\"/>"},
     {5, MarkGroup::Articulations, "strong-accent", "<marker TYPE=\"MARTELLATO\" UPDOWN=\"%s\"/>"},
-    {6, MarkGroup::Articulations, "staccatissimo", "<marker TYPE=\"PUNTOALLUNGATO\" UPDOWN=\"%s\"/>"},
+    {6, MarkGroup::Articulations, "staccatissimo",
+     "<marker TYPE=\"PUNTOALLUNGATO\" UPDOWN=\"%s\"/>"},
     {7, MarkGroup::Articulations, "detached-legato", "<marker TYPE=\"PORTATO\" UPDOWN=\"%s\"/>"},
     {8, MarkGroup::Articulations, "breath-mark", "<breath UPDOWN=\"%s\"/>"},
     {9, MarkGroup::Technical, "up-bow", "<marker TYPE=\"BOWUP\" UPDOWN=\"%s\"/>"},
@@ -140,18 +141,30 @@ const ArticulationRow* ArticulationOfElement(MarkGroup group, const std::string&
 
 // The first four are the single-character expressions of the benchmark's scores.
 const DynamicRow kDynamics[] = {
-    {1, "p", 'p', "P"},           {2, "f", 'f', "F"},
-    {3, "mf", 'F', "MF"},         {4, "sfz", 'S', "SFZ"},
-    {5, "pp", (char)0xB9, "PP"},  {6, "ppp", (char)0xB8, "PPP"},
-    {7, "pppp", (char)0xAF, "PPPP"}, {8, "mp", 'P', "MP"},
-    {9, "ff", (char)0xC4, "FF"},  {10, "fff", (char)0xEC, "FFF"},
-    {11, "ffff", (char)0xEB, "FFFF"}, {12, "sf", 's', "SF"},
-    {13, "sfp", (char)0x82, "SFP"}, {14, "sfpp", (char)0xB7, "SFPP"},
-    {15, "fp", (char)0xEA, "FP"}, {16, "fz", 'Z', "FZ"},
-    {17, "rf", 'r', "RF"},        {18, "rfz", 'R', "RFZ"},
-    {19, "sffz", (char)0xE7, "SFFZ"}, {20, "ppppp", (char)0xAE, "PPPPP"},
-    {21, "fffff", (char)0xE9, "FFFFF"}, {22, "pf", 'q', nullptr},
-    {23, "n", 'n', nullptr},      {24, "sfzp", 'Q', nullptr},
+    {1, "p", 'p', "P"},
+    {2, "f", 'f', "F"},
+    {3, "mf", 'F', "MF"},
+    {4, "sfz", 'S', "SFZ"},
+    {5, "pp", (char)0xB9, "PP"},
+    {6, "ppp", (char)0xB8, "PPP"},
+    {7, "pppp", (char)0xAF, "PPPP"},
+    {8, "mp", 'P', "MP"},
+    {9, "ff", (char)0xC4, "FF"},
+    {10, "fff", (char)0xEC, "FFF"},
+    {11, "ffff", (char)0xEB, "FFFF"},
+    {12, "sf", 's', "SF"},
+    {13, "sfp", (char)0x82, "SFP"},
+    {14, "sfpp", (char)0xB7, "SFPP"},
+    {15, "fp", (char)0xEA, "FP"},
+    {16, "fz", 'Z', "FZ"},
+    {17, "rf", 'r', "RF"},
+    {18, "rfz", 'R', "RFZ"},
+    {19, "sffz", (char)0xE7, "SFFZ"},
+    {20, "ppppp", (char)0xAE, "PPPPP"},
+    {21, "fffff", (char)0xE9, "FFFFF"},
+    {22, "pf", 'q', nullptr},
+    {23, "n", 'n', nullptr},
+    {24, "sfzp", 'Q', nullptr},
 };
 const size_t kDynamicCount = CountOf(kDynamics);
 
@@ -168,14 +181,10 @@ const DynamicRow* DynamicOfGlyph(char glyph) {
 }
 
 const NoteheadRow kNoteheads[] = {
-    {"x", 11224, {0xC0, 0, 0, 0}},
-    {"slash", 11440, {25360, 0xF3, 0xDA, 0}},
-    {"circle-x", 0x9440, {0, 0, 0, 0}},
-    {"diamond", 0xE2, {0xE1, 0, 0, 0}},
-    {"triangle", 0xD1, {0xB1, 0, 0, 0}},
-    {"inverted triangle", 0xE0, {0xC6, 0, 0, 0}},
-    {"square", 0xD0, {0xC2, 0, 0, 0}},
-    {"cross", 0xF6, {0, 0, 0, 0}},
+    {"x", 11224, {0xC0, 0, 0, 0}},       {"slash", 11440, {25360, 0xF3, 0xDA, 0}},
+    {"circle-x", 0x9440, {0, 0, 0, 0}},  {"diamond", 0xE2, {0xE1, 0, 0, 0}},
+    {"triangle", 0xD1, {0xB1, 0, 0, 0}}, {"inverted triangle", 0xE0, {0xC6, 0, 0, 0}},
+    {"square", 0xD0, {0xC2, 0, 0, 0}},   {"cross", 0xF6, {0, 0, 0, 0}},
 };
 const size_t kNoteheadCount = CountOf(kNoteheads);
 
@@ -196,12 +205,24 @@ const NoteheadRow* NoteheadOfGlyph(uint16_t glyph) {
 
 // The first row of a number is how it is written; the others are spellings read as it.
 const RepeatTextRow kRepeatTexts[] = {
-    {1, "D.C. al Fine", false},    {2, "D.C. al Coda", false}, {3, "D.S. al Fine", false},
-    {4, "D.S. al Coda", false},    {5, "D.S. al", false},      {6, "To Coda", false},
-    {7, "Fine", false},            {8, "Coda", true},          {9, "Segno", true},
-    {10, "Go To Measure", false},  {1, "Da Capo al Fine", false}, {2, "Da Capo al Coda", false},
-    {3, "Dal Segno al Fine", false}, {4, "Dal Segno al Coda", false}, {1, "D.C.", false},
-    {1, "Da Capo", false},         {4, "D.S.", false},         {4, "Dal Segno", false},
+    {1, "D.C. al Fine", false},
+    {2, "D.C. al Coda", false},
+    {3, "D.S. al Fine", false},
+    {4, "D.S. al Coda", false},
+    {5, "D.S. al", false},
+    {6, "To Coda", false},
+    {7, "Fine", false},
+    {8, "Coda", true},
+    {9, "Segno", true},
+    {10, "Go To Measure", false},
+    {1, "Da Capo al Fine", false},
+    {2, "Da Capo al Coda", false},
+    {3, "Dal Segno al Fine", false},
+    {4, "Dal Segno al Coda", false},
+    {1, "D.C.", false},
+    {1, "Da Capo", false},
+    {4, "D.S.", false},
+    {4, "Dal Segno", false},
 };
 const size_t kRepeatTextCount = CountOf(kRepeatTexts);
 
@@ -231,14 +252,30 @@ const RepeatTextRow* RepeatTextOfNumber(int number) {
 }
 
 const ChordKindRow kChordKinds[] = {
-    {"major", ""},           {"minor", "m"},          {"augmented", "+"},
-    {"diminished", "dim"},   {"dominant", "7"},       {"major-seventh", "maj7"},
-    {"minor-seventh", "m7"}, {"diminished-seventh", "dim7"}, {"augmented-seventh", "+7"},
-    {"half-diminished", "m7b5"}, {"major-minor", "m(maj7)"}, {"major-sixth", "6"},
-    {"minor-sixth", "m6"},   {"dominant-ninth", "9"}, {"major-ninth", "maj9"},
-    {"minor-ninth", "m9"},   {"dominant-11th", "11"}, {"major-11th", "maj11"},
-    {"minor-11th", "m11"},   {"dominant-13th", "13"}, {"major-13th", "maj13"},
-    {"minor-13th", "m13"},   {"suspended-second", "sus2"}, {"suspended-fourth", "sus4"},
+    {"major", ""},
+    {"minor", "m"},
+    {"augmented", "+"},
+    {"diminished", "dim"},
+    {"dominant", "7"},
+    {"major-seventh", "maj7"},
+    {"minor-seventh", "m7"},
+    {"diminished-seventh", "dim7"},
+    {"augmented-seventh", "+7"},
+    {"half-diminished", "m7b5"},
+    {"major-minor", "m(maj7)"},
+    {"major-sixth", "6"},
+    {"minor-sixth", "m6"},
+    {"dominant-ninth", "9"},
+    {"major-ninth", "maj9"},
+    {"minor-ninth", "m9"},
+    {"dominant-11th", "11"},
+    {"major-11th", "maj11"},
+    {"minor-11th", "m11"},
+    {"dominant-13th", "13"},
+    {"major-13th", "maj13"},
+    {"minor-13th", "m13"},
+    {"suspended-second", "sus2"},
+    {"suspended-fourth", "sus4"},
     {"power", "5"},
 };
 const size_t kChordKindCount = CountOf(kChordKinds);

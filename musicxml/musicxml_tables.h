@@ -54,17 +54,17 @@ const char* StyleOfBarKind(int kind);
 int TonicLetter(int fifths, bool minor);
 // +1 when the key sharpens the letter, -1 when it flattens it, else 0.
 int KeyAlteration(int fifths, int letter);
-int LetterOfStep(char step);  // 'C' -> 0 .. 'B' -> 6; -1 for anything else
+int LetterOfStep(char step);       // 'C' -> 0 .. 'B' -> 6; -1 for anything else
 extern const char kStepLetters[];  // "CDEFGAB"
 
 // --- symbols attached to a note, and how the package names them ------------------------------
 // Where a MusicXML mark lives inside <notations>.
 enum class MarkGroup { Articulations, Ornaments, Technical, Notations };
 struct ArticulationRow {
-    uint16_t number;       // the host's articulation definition
+    uint16_t number;  // the host's articulation definition
     MarkGroup group;
-    const char* element;   // the MusicXML element
-    const char* zorve;     // the mapping table's template for it
+    const char* element;  // the MusicXML element
+    const char* zorve;    // the mapping table's template for it
 };
 extern const ArticulationRow kArticulations[];
 extern const size_t kArticulationCount;
@@ -84,9 +84,9 @@ const DynamicRow* DynamicOfGlyph(char glyph);
 const uint16_t kFirstTextDefinition = 64;
 
 struct NoteheadRow {
-    const char* name;   // MusicXML <notehead>
-    uint16_t glyph;     // the glyph written by the reader: the one the exporter names, if any
-    uint16_t others[4]; // further glyphs that mean the same head (0: none)
+    const char* name;    // MusicXML <notehead>
+    uint16_t glyph;      // the glyph written by the reader: the one the exporter names, if any
+    uint16_t others[4];  // further glyphs that mean the same head (0: none)
 };
 extern const NoteheadRow kNoteheads[];
 extern const size_t kNoteheadCount;
@@ -95,9 +95,9 @@ const NoteheadRow* NoteheadOfGlyph(uint16_t glyph);
 
 // --- repeat texts ----------------------------------------------------------------------------
 struct RepeatTextRow {
-    int number;          // the host's repeat text number
-    const char* words;   // as written in <words> (compared without case, dots or blanks)
-    bool sign;           // a sign (segno, coda) at the start of the measure
+    int number;         // the host's repeat text number
+    const char* words;  // as written in <words> (compared without case, dots or blanks)
+    bool sign;          // a sign (segno, coda) at the start of the measure
 };
 extern const RepeatTextRow kRepeatTexts[];
 extern const size_t kRepeatTextCount;

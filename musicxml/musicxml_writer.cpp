@@ -98,7 +98,8 @@ std::vector<Part> Parts(const HostScore& score) {
 }
 
 const char* AccidentalName(int alter) {
-    static const char* const kNames[] = {"triple-flat", "flat-flat", "flat", "natural", "sharp", "double-sharp", "triple-sharp"};
+    static const char* const kNames[] = {"triple-flat", "flat-flat",    "flat",        "natural",
+                                         "sharp",       "double-sharp", "triple-sharp"};
     return alter >= -3 && alter <= 3 ? kNames[alter + 3] : "natural";
 }
 
@@ -123,7 +124,8 @@ public:
                     for (const Timing& t : timings_[s][m][l]) need(t.length);
                 }
         }
-        for (const HostMeasure& m : score.measures) need(Rational((int64_t)m.beats * m.beatDuration, 1024));
+        for (const HostMeasure& m : score.measures)
+            need(Rational((int64_t)m.beats * m.beatDuration, 1024));
         divisions_ = divisions >= kLargestDivisions ? 1024 * 3 * 5 * 7 : divisions;
         pairSlurs();
     }
@@ -133,8 +135,9 @@ public:
         declaration.append_attribute("version") = "1.0";
         declaration.append_attribute("encoding") = "UTF-8";
         doc->append_child(pugi::node_doctype)
-            .set_value("score-partwise PUBLIC \"-//Recordare//DTD MusicXML 3.1 Partwise//EN\" "
-                       "\"http://www.musicxml.org/dtds/partwise.dtd\"");
+            .set_value(
+                "score-partwise PUBLIC \"-//Recordare//DTD MusicXML 3.1 Partwise//EN\" "
+                "\"http://www.musicxml.org/dtds/partwise.dtd\"");
         pugi::xml_node root = doc->append_child("score-partwise");
         root.append_attribute("version") = "3.1";
         pugi::xml_node encoding = Add(Add(root, "identification"), "encoding");
@@ -160,7 +163,8 @@ public:
 
 private:
     int64_t divisionsOf(const Rational& quarters) const {
-        return (quarters * Rational(divisions_)).num / std::max<int64_t>(1, (quarters * Rational(divisions_)).den);
+        return (quarters * Rational(divisions_)).num /
+               std::max<int64_t>(1, (quarters * Rational(divisions_)).den);
     }
 
     // Slur marks pair up in turn on each staff, in the order of measures, layers and entries.
@@ -192,18 +196,22 @@ private:
             bool endingHere = (hm.flags & MEASURE_FLAG_ENDING) != 0;
             bool endingStarts = endingHere && (!before || !(before->flags & MEASURE_FLAG_ENDING) ||
                                                (before->flags & MEASURE_FLAG_REPEAT_END));
-            if (endingStarts) endingNumber = before && (before->flags & MEASURE_FLAG_ENDING) ? endingNumber + 1 : 1;
+            if (endingStarts)
+                endingNumber =
+                    before && (before->flags & MEASURE_FLAG_ENDING) ? endingNumber + 1 : 1;
             if ((hm.flags & MEASURE_FLAG_REPEAT_START) || endingStarts) {
                 pugi::xml_node bar = Add(measure, "barline");
                 bar.append_attribute("location") = "left";
-                Add(bar, "bar-style", (hm.flags & MEASURE_FLAG_REPEAT_START) ? "heavy-light" : "regular");
+                Add(bar, "bar-style",
+                    (hm.flags & MEASURE_FLAG_REPEAT_START) ? "heavy-light" : "regular");
                 if (endingStarts) {
                     pugi::xml_node ending = Add(bar, "ending");
                     ending.append_attribute("number") = endingNumber;
                     ending.append_attribute("type") = "start";
                     ending.text().set((std::to_string(endingNumber) + ".").c_str());
                 }
-                if (hm.flags & MEASURE_FLAG_REPEAT_START) Add(bar, "repeat").append_attribute("direction") = "forward";
+                if (hm.flags & MEASURE_FLAG_REPEAT_START)
+                    Add(bar, "repeat").append_attribute("direction") = "forward";
             }
             attributes(measure, part, m, clefs);
             for (const HostRepeatText& text : hm.repeatTexts) {
@@ -219,24 +227,31 @@ private:
                 const RepeatTextRow* row = RepeatTextOfNumber(text.number);
                 if (row != nullptr && !row->sign) jump(measure, *row, text.target);
             }
-            const HostMeasure* after = m + 1 < score_.measures.size() ? &score_.measures[m + 1] : nullptr;
-            bool endingStops = endingHere && (!after || !(after->flags & MEASURE_FLAG_ENDING) || (hm.flags & MEASURE_FLAG_REPEAT_END));
+            const HostMeasure* after =
+                m + 1 < score_.measures.size() ? &score_.measures[m + 1] : nullptr;
+            bool endingStops = endingHere && (!after || !(after->flags & MEASURE_FLAG_ENDING) ||
+                                              (hm.flags & MEASURE_FLAG_REPEAT_END));
             int kind = BarlineKind(hm.flags);
             if (kind != 1 || (hm.flags & MEASURE_FLAG_REPEAT_END) || endingStops) {
                 pugi::xml_node bar = Add(measure, "barline");
                 bar.append_attribute("location") = "right";
-                Add(bar, "bar-style", (hm.flags & MEASURE_FLAG_REPEAT_END) && kind == 1 ? "light-heavy" : StyleOfBarKind(kind));
+                Add(bar, "bar-style",
+                    (hm.flags & MEASURE_FLAG_REPEAT_END) && kind == 1 ? "light-heavy"
+                                                                      : StyleOfBarKind(kind));
                 if (endingStops) {
                     pugi::xml_node ending = Add(bar, "ending");
                     ending.append_attribute("number") = endingNumber;
-                    ending.append_attribute("type") = (hm.flags & MEASURE_FLAG_REPEAT_END) ? "stop" : "discontinue";
+                    ending.append_attribute("type") =
+                        (hm.flags & MEASURE_FLAG_REPEAT_END) ? "stop" : "discontinue";
                 }
-                if (hm.flags & MEASURE_FLAG_REPEAT_END) Add(bar, "repeat").append_attribute("direction") = "backward";
+                if (hm.flags & MEASURE_FLAG_REPEAT_END)
+                    Add(bar, "repeat").append_attribute("direction") = "backward";
             }
         }
     }
 
-    void attributes(pugi::xml_node measure, const Part& part, size_t m, std::vector<int16_t>& clefs) {
+    void attributes(pugi::xml_node measure, const Part& part, size_t m,
+                    std::vector<int16_t>& clefs) {
         const HostMeasure& hm = score_.measures[m];
         const HostMeasure* before = m > 0 ? &score_.measures[m - 1] : nullptr;
         bool key = !before || before->key != hm.key;
@@ -249,7 +264,8 @@ private:
             clefs[s] = list.empty() ? clef : list.back().clef;
         }
         bool lines = false;
-        for (size_t s = 0; s < part.count && m == 0; ++s) lines = lines || score_.staves[part.first + s].lines != 5;
+        for (size_t s = 0; s < part.count && m == 0; ++s)
+            lines = lines || score_.staves[part.first + s].lines != 5;
         if (!key && !time && changed.empty() && m > 0) return;
         pugi::xml_node attributes = Add(measure, "attributes");
         if (m == 0) Add(attributes, "divisions", divisions_);
@@ -263,14 +279,18 @@ private:
         if (time) {
             pugi::xml_node t = Add(attributes, "time");
             int beatType = hm.beatDuration > 0 ? 4096 / hm.beatDuration : 4;
-            bool plain = hm.beatDuration > 0 && 4096 % hm.beatDuration == 0 && (beatType & (beatType - 1)) == 0;
-            Add(t, "beats", plain ? hm.beats : (long long)hm.beats * std::max<int>(hm.beatDuration, 1) / 1024);
+            bool plain = hm.beatDuration > 0 && 4096 % hm.beatDuration == 0 &&
+                         (beatType & (beatType - 1)) == 0;
+            Add(t, "beats",
+                plain ? hm.beats : (long long)hm.beats * std::max<int>(hm.beatDuration, 1) / 1024);
             Add(t, "beat-type", plain ? beatType : 4);
         }
         if (m == 0 && part.count > 1) Add(attributes, "staves", (long long)part.count);
-        for (size_t s : changed) clef(attributes, part, s, clefs.size() > 1, score_.staves[part.first + s].measures[m].clefs.empty()
-                                                                              ? clefs[s]
-                                                                              : score_.staves[part.first + s].measures[m].clefs[0].clef);
+        for (size_t s : changed)
+            clef(attributes, part, s, clefs.size() > 1,
+                 score_.staves[part.first + s].measures[m].clefs.empty()
+                     ? clefs[s]
+                     : score_.staves[part.first + s].measures[m].clefs[0].clef);
         for (size_t s = 0; s < part.count && lines; ++s) {
             pugi::xml_node details = Add(attributes, "staff-details");
             if (part.count > 1) details.append_attribute("number") = (unsigned)(s + 1);
@@ -293,8 +313,10 @@ private:
         direction.append_attribute("placement") = "above";
         Add(Add(direction, "direction-type"), row.number == kRepeatSegno ? "segno" : "coda");
         pugi::xml_node sound = Add(direction, "sound");
-        if (row.number == kRepeatSegno) sound.append_attribute("segno") = "segno";
-        else sound.append_attribute("coda") = "coda";
+        if (row.number == kRepeatSegno)
+            sound.append_attribute("segno") = "segno";
+        else
+            sound.append_attribute("coda") = "coda";
     }
 
     void jump(pugi::xml_node measure, const RepeatTextRow& row, int target) {
@@ -304,14 +326,20 @@ private:
         if (row.number == 5 || row.number == 10) words += " " + std::to_string(target);
         Add(Add(direction, "direction-type"), "words", words);
         pugi::xml_node sound = Add(direction, "sound");
-        if (row.number == kRepeatDcFine || row.number == kRepeatDcCoda) sound.append_attribute("dacapo") = "yes";
-        else if (row.number == kRepeatDsFine || row.number == kRepeatDsCoda || row.number == 5) sound.append_attribute("dalsegno") = "segno";
-        else if (row.number == kRepeatToCoda) sound.append_attribute("tocoda") = "coda";
-        else if (row.number == kRepeatFine) sound.append_attribute("fine") = "yes";
-        else direction.remove_child(sound);
+        if (row.number == kRepeatDcFine || row.number == kRepeatDcCoda)
+            sound.append_attribute("dacapo") = "yes";
+        else if (row.number == kRepeatDsFine || row.number == kRepeatDsCoda || row.number == 5)
+            sound.append_attribute("dalsegno") = "segno";
+        else if (row.number == kRepeatToCoda)
+            sound.append_attribute("tocoda") = "coda";
+        else if (row.number == kRepeatFine)
+            sound.append_attribute("fine") = "yes";
+        else
+            direction.remove_child(sound);
     }
 
-    void expression(pugi::xml_node measure, uint16_t definition, size_t staffNumber, bool numbered = false) {
+    void expression(pugi::xml_node measure, uint16_t definition, size_t staffNumber,
+                    bool numbered = false) {
         auto found = texts_.find(definition);
         if (found == texts_.end()) return;
         const std::string& text = *found->second;
@@ -324,8 +352,10 @@ private:
             auto meant = meanings_.dynamics.find(definition);
             row = meant != meanings_.dynamics.end() ? meant->second : DynamicOfGlyph(bytes[0]);
         }
-        if (row != nullptr) Add(Add(type, "dynamics"), row->name);
-        else Add(type, "words", text);
+        if (row != nullptr)
+            Add(Add(type, "dynamics"), row->name);
+        else
+            Add(type, "words", text);
         if (numbered) Add(direction, "staff", (long long)staffNumber);
     }
 
@@ -348,11 +378,13 @@ private:
         const ChordKindRow& kind = KindOfSuffix(suffix, &used);
         pugi::xml_node k = Add(h, "kind", kind.kind);
         std::vector<Degree> degrees;
-        if (used != suffix.size() && !Degrees(suffix.substr(used), &degrees)) k.append_attribute("text") = suffix.c_str();
+        if (used != suffix.size() && !Degrees(suffix.substr(used), &degrees))
+            k.append_attribute("text") = suffix.c_str();
         if (!bass.empty() && LetterOfStep(bass[0]) >= 0) {
             pugi::xml_node b = Add(h, "bass");
             Add(b, "bass-step", std::string(1, bass[0]));
-            if (bass.size() > 1 && (bass[1] == '#' || bass[1] == 'b')) Add(b, "bass-alter", bass[1] == '#' ? 1 : -1);
+            if (bass.size() > 1 && (bass[1] == '#' || bass[1] == 'b'))
+                Add(b, "bass-alter", bass[1] == '#' ? 1 : -1);
         }
         for (const Degree& d : degrees) {
             pugi::xml_node degree = Add(h, "degree");
@@ -374,18 +406,23 @@ private:
         size_t at = 0;
         while (at < text.size()) {
             Degree d;
-            if (text.compare(at, 3, "add") == 0) d.type = "add", at += 3;
-            else if (text.compare(at, 2, "no") == 0) d.type = "subtract", at += 2;
-            if (at < text.size() && (text[at] == '#' || text[at] == 'b')) d.alter = text[at++] == '#' ? 1 : -1;
+            if (text.compare(at, 3, "add") == 0)
+                d.type = "add", at += 3;
+            else if (text.compare(at, 2, "no") == 0)
+                d.type = "subtract", at += 2;
+            if (at < text.size() && (text[at] == '#' || text[at] == 'b'))
+                d.alter = text[at++] == '#' ? 1 : -1;
             size_t digits = at;
-            while (at < text.size() && isdigit((unsigned char)text[at])) d.value = d.value * 10 + (text[at++] - '0');
+            while (at < text.size() && isdigit((unsigned char)text[at]))
+                d.value = d.value * 10 + (text[at++] - '0');
             if (at == digits || d.value > 99) return false;
             out->push_back(d);
         }
         return !out->empty();
     }
 
-    void staffMeasure(pugi::xml_node measure, const Part& part, size_t s, size_t m, int64_t* cursor) {
+    void staffMeasure(pugi::xml_node measure, const Part& part, size_t s, size_t m,
+                      int64_t* cursor) {
         size_t hostStaff = part.first + s;
         const HostStaffMeasure& sm = score_.staves[hostStaff].measures[m];
         const HostMeasure& hm = score_.measures[m];
@@ -400,27 +437,34 @@ private:
             if (*cursor > 0) Add(Add(measure, "backup"), "duration", *cursor);
             *cursor = 0;
             int voice = (int)s * kHostLayers + l + 1;
-            bool measureRest = entries.size() == 1 && !(entries[0].flags & (ENTRY_FLAG_NOTE | ENTRY_FLAG_HIDDEN | ENTRY_FLAG_GRACE)) &&
-                               !entries[0].hasTuplet && (entries[0].duration == 4096 || divisionsOf(timings[0].length) == measureLength);
+            bool measureRest =
+                entries.size() == 1 &&
+                !(entries[0].flags & (ENTRY_FLAG_NOTE | ENTRY_FLAG_HIDDEN | ENTRY_FLAG_GRACE)) &&
+                !entries[0].hasTuplet &&
+                (entries[0].duration == 4096 || divisionsOf(timings[0].length) == measureLength);
             Rational onset;
             for (size_t i = 0; i < entries.size(); ++i) {
                 const HostEntry& e = entries[i];
                 const Timing& t = timings[i];
-                while (!any && clefAt < sm.clefs.size() && onset.units() >= sm.clefs[clefAt].position) {
+                while (!any && clefAt < sm.clefs.size() &&
+                       onset.units() >= sm.clefs[clefAt].position) {
                     pugi::xml_node attributes = Add(measure, "attributes");
                     clef(attributes, part, s, numbered, sm.clefs[clefAt].clef);
                     ++clefAt;
                 }
                 int64_t length = measureRest ? measureLength : divisionsOf(t.length);
-                if ((e.flags & ENTRY_FLAG_HIDDEN) && !(e.flags & (ENTRY_FLAG_NOTE | ENTRY_FLAG_GRACE))) {
+                if ((e.flags & ENTRY_FLAG_HIDDEN) &&
+                    !(e.flags & (ENTRY_FLAG_NOTE | ENTRY_FLAG_GRACE))) {
                     pugi::xml_node forward = Add(measure, "forward");
                     Add(forward, "duration", length);
                     Add(forward, "voice", voice);
                     if (numbered) Add(forward, "staff", (long long)(s + 1));
                 } else {
-                    for (uint16_t definition : e.expressions) expression(measure, definition, s + 1, numbered);
+                    for (uint16_t definition : e.expressions)
+                        expression(measure, definition, s + 1, numbered);
                     if (e.chordRoot >= 0 && e.chordRoot < 7) harmony(measure, e, s + 1, numbered);
-                    entry(measure, e, t, {hostStaff, m, l, i}, voice, numbered ? (int)s + 1 : 0, hm, measureRest ? length : -1);
+                    entry(measure, e, t, {hostStaff, m, l, i}, voice, numbered ? (int)s + 1 : 0, hm,
+                          measureRest ? length : -1);
                 }
                 *cursor += length;
                 onset = onset + t.length;
@@ -436,11 +480,13 @@ private:
             if (numbered) Add(note, "staff", (long long)(s + 1));
             *cursor = measureLength;
         }
-        for (; clefAt < sm.clefs.size(); ++clefAt) clef(Add(measure, "attributes"), part, s, numbered, sm.clefs[clefAt].clef);
+        for (; clefAt < sm.clefs.size(); ++clefAt)
+            clef(Add(measure, "attributes"), part, s, numbered, sm.clefs[clefAt].clef);
     }
 
-    void entry(pugi::xml_node measure, const HostEntry& e, const Timing& t, const std::tuple<size_t, size_t, int, size_t>& where,
-               int voice, int staffNumber, const HostMeasure& hm, int64_t measureRest) {
+    void entry(pugi::xml_node measure, const HostEntry& e, const Timing& t,
+               const std::tuple<size_t, size_t, int, size_t>& where, int voice, int staffNumber,
+               const HostMeasure& hm, int64_t measureRest) {
         bool grace = (e.flags & ENTRY_FLAG_GRACE) != 0;
         bool rest = !(e.flags & ENTRY_FLAG_NOTE) || e.notes.empty();
         int base = 0, dots = 0;
@@ -450,7 +496,8 @@ private:
         if (hm.key < 0 || hm.key >= 0x4000 || mode > 1) fifths = 0, mode = 0;
         int tonic = TonicLetter(fifths, mode == 1);
         size_t count = rest ? 1 : e.notes.size();
-        auto slur = slurs_.find({std::get<0>(where), std::get<1>(where), std::get<2>(where), std::get<3>(where)});
+        auto slur = slurs_.find(
+            {std::get<0>(where), std::get<1>(where), std::get<2>(where), std::get<3>(where)});
         for (size_t i = 0; i < count; ++i) {
             pugi::xml_node note = Add(measure, "note");
             if (e.flags & ENTRY_FLAG_HIDDEN) note.append_attribute("print-object") = "no";
@@ -473,9 +520,12 @@ private:
                 if (alter != 0) Add(pitch, "alter", alter);
                 Add(pitch, "octave", octave);
             }
-            if (!grace) Add(note, "duration", measureRest >= 0 ? measureRest : divisionsOf(t.length));
-            if (n && (n->flags & NOTE_FLAG_TIE_END)) Add(note, "tie").append_attribute("type") = "stop";
-            if (n && (n->flags & NOTE_FLAG_TIE_START)) Add(note, "tie").append_attribute("type") = "start";
+            if (!grace)
+                Add(note, "duration", measureRest >= 0 ? measureRest : divisionsOf(t.length));
+            if (n && (n->flags & NOTE_FLAG_TIE_END))
+                Add(note, "tie").append_attribute("type") = "stop";
+            if (n && (n->flags & NOTE_FLAG_TIE_START))
+                Add(note, "tie").append_attribute("type") = "start";
             Add(note, "voice", voice);
             if (measureRest < 0) {
                 Add(note, "type", valued ? TypeOfUnits(base) : "quarter");
@@ -484,8 +534,11 @@ private:
             if (n && (n->flags & NOTE_FLAG_ACC_SHOWN)) {
                 int step = n->displacement + tonic;
                 int letter = ((step % 7) + 7) % 7;
-                pugi::xml_node acc = Add(note, "accidental", AccidentalName(n->alteration + KeyAlteration(fifths, letter)));
-                if (n->flags & NOTE_FLAG_ACC_PARENTHESES) acc.append_attribute("parentheses") = "yes";
+                pugi::xml_node acc =
+                    Add(note, "accidental",
+                        AccidentalName(n->alteration + KeyAlteration(fifths, letter)));
+                if (n->flags & NOTE_FLAG_ACC_PARENTHESES)
+                    acc.append_attribute("parentheses") = "yes";
             }
             if (t.actual != t.normal && !grace) {
                 pugi::xml_node tm = Add(note, "time-modification");
@@ -499,7 +552,8 @@ private:
                 if (head != nullptr) Add(note, "notehead", head->name);
             }
             if (staffNumber > 0) Add(note, "staff", staffNumber);
-            notations(note, e, t, n, i == 0, i == 0 && slur != slurs_.end() ? slur->second : nullptr,
+            notations(note, e, t, n, i == 0,
+                      i == 0 && slur != slurs_.end() ? slur->second : nullptr,
                       std::max(staffNumber, 1));
             if (i == 0) lyrics(note, e);
         }
@@ -507,15 +561,17 @@ private:
 
     // Slurs are numbered by staff: the marks of one staff never overlap, those of two staves
     // of a part may.
-    void notations(pugi::xml_node note, const HostEntry& e, const Timing& t, const HostNote* n, bool first,
-                   const char* slur, int slurNumber) {
+    void notations(pugi::xml_node note, const HostEntry& e, const Timing& t, const HostNote* n,
+                   bool first, const char* slur, int slurNumber) {
         pugi::xml_node notations;
         auto get = [&]() {
             if (!notations) notations = Add(note, "notations");
             return notations;
         };
-        if (n && (n->flags & NOTE_FLAG_TIE_END)) Add(get(), "tied").append_attribute("type") = "stop";
-        if (n && (n->flags & NOTE_FLAG_TIE_START)) Add(get(), "tied").append_attribute("type") = "start";
+        if (n && (n->flags & NOTE_FLAG_TIE_END))
+            Add(get(), "tied").append_attribute("type") = "stop";
+        if (n && (n->flags & NOTE_FLAG_TIE_START))
+            Add(get(), "tied").append_attribute("type") = "start";
         if (!first) return;
         if (slur != nullptr) {
             pugi::xml_node s = Add(get(), "slur");
@@ -526,22 +582,28 @@ private:
             pugi::xml_node tp = Add(get(), "tuplet");
             tp.append_attribute("type") = "start";
             if (e.tuplet.flags & TUPLET_FLAG_LINE) tp.append_attribute("bracket") = "yes";
-            if (e.tuplet.flags & TUPLET_FLAG_BELOW) tp.append_attribute("placement") = "below";
-            else if (e.tuplet.flags & TUPLET_FLAG_ABOVE) tp.append_attribute("placement") = "above";
-            if (!(e.tuplet.flags & TUPLET_FLAG_NUMBER_SHOWN)) tp.append_attribute("show-number") = "none";
+            if (e.tuplet.flags & TUPLET_FLAG_BELOW)
+                tp.append_attribute("placement") = "below";
+            else if (e.tuplet.flags & TUPLET_FLAG_ABOVE)
+                tp.append_attribute("placement") = "above";
+            if (!(e.tuplet.flags & TUPLET_FLAG_NUMBER_SHOWN))
+                tp.append_attribute("show-number") = "none";
         }
         if (t.tupletStop) Add(get(), "tuplet").append_attribute("type") = "stop";
         std::map<MarkGroup, pugi::xml_node> groups;
         static const std::pair<MarkGroup, const char*> kGroupNames[] = {
-            {MarkGroup::Articulations, "articulations"}, {MarkGroup::Ornaments, "ornaments"},
+            {MarkGroup::Articulations, "articulations"},
+            {MarkGroup::Ornaments, "ornaments"},
             {MarkGroup::Technical, "technical"}};
         for (uint16_t number : e.articulations) {
             auto meant = meanings_.articulations.find(number);
-            const ArticulationRow* row = meant != meanings_.articulations.end() ? meant->second : nullptr;
+            const ArticulationRow* row =
+                meant != meanings_.articulations.end() ? meant->second : nullptr;
             if (row == nullptr) continue;
             if (row->group == MarkGroup::Notations) {
                 pugi::xml_node mark = Add(get(), row->element);
-                if (std::string(row->element) == "arpeggiate") mark.append_attribute("direction") = "up";
+                if (std::string(row->element) == "arpeggiate")
+                    mark.append_attribute("direction") = "up";
                 continue;
             }
             pugi::xml_node& group = groups[row->group];
@@ -557,7 +619,8 @@ private:
             if (found == verses_.end()) continue;
             const HostVerse& v = *found->second;
             int index = e.lyrics[i].syllable - 1;
-            if (index < 0 || index >= (int)v.syllables.size() || v.syllables[index].empty()) continue;
+            if (index < 0 || index >= (int)v.syllables.size() || v.syllables[index].empty())
+                continue;
             bool after = v.hyphenAfter[index];
             bool from = index > 0 && v.hyphenAfter[index - 1];
             pugi::xml_node lyric = Add(note, "lyric");
@@ -579,7 +642,8 @@ private:
 
 }  // namespace
 
-void WriteMusicXml(const HostScore& score, pugi::xml_document* doc, const SymbolMeanings& meanings) {
+void WriteMusicXml(const HostScore& score, pugi::xml_document* doc,
+                   const SymbolMeanings& meanings) {
     doc->reset();
     Writer(score, meanings).write(doc);
 }

@@ -31,12 +31,14 @@ std::string Describe(const ListedNote& n) {
     static const char* const kLetters = "CDEFGAB";
     int letter = ((n.step % 7) + 7) % 7;
     int octave = 4 + (n.step - letter) / 7;
-    std::string pitch = std::string(1, kLetters[letter]) + (n.alter > 0 ? std::string(n.alter, '#') : std::string(-n.alter, 'b')) +
+    std::string pitch = std::string(1, kLetters[letter]) +
+                        (n.alter > 0 ? std::string(n.alter, '#') : std::string(-n.alter, 'b')) +
                         std::to_string(octave);
-    return "staff " + std::to_string(n.staff + 1) + " measure " + std::to_string(n.measure + 1) + " at " +
-           std::to_string(n.onset.num) + "/" + std::to_string(n.onset.den) + " " + pitch + " (" +
-           std::to_string(n.duration.num) + "/" + std::to_string(n.duration.den) + ", voice " + std::to_string(n.voice + 1) +
-           (n.tieStart ? ", tie start" : "") + (n.tieStop ? ", tie stop" : "") + ")";
+    return "staff " + std::to_string(n.staff + 1) + " measure " + std::to_string(n.measure + 1) +
+           " at " + std::to_string(n.onset.num) + "/" + std::to_string(n.onset.den) + " " + pitch +
+           " (" + std::to_string(n.duration.num) + "/" + std::to_string(n.duration.den) +
+           ", voice " + std::to_string(n.voice + 1) + (n.tieStart ? ", tie start" : "") +
+           (n.tieStop ? ", tie stop" : "") + ")";
 }
 
 }  // namespace
@@ -46,11 +48,19 @@ std::vector<ListedNote> ReadNoteList(const pugi::xml_document& doc) {
     int firstStaff = 0;
     for (pugi::xml_node part : doc.document_element().children("part")) {
         int staves = 1;
-        std::map<int, std::set<std::string, bool (*)(const std::string&, const std::string&)>> voices;
+        std::map<int, std::set<std::string, bool (*)(const std::string&, const std::string&)>>
+            voices;
         for (pugi::xml_node m : part.children("measure")) {
-            for (pugi::xml_node a : m.children("attributes")) staves = std::max(staves, a.child("staves").text().as_int(1));
+            for (pugi::xml_node a : m.children("attributes"))
+                staves = std::max(staves, a.child("staves").text().as_int(1));
             for (pugi::xml_node n : m.children("note")) {
-                auto& set = voices.emplace(n.child("staff").text().as_int(1), std::set<std::string, bool (*)(const std::string&, const std::string&)>(VoiceOrder)).first->second;
+                auto& set =
+                    voices
+                        .emplace(
+                            n.child("staff").text().as_int(1),
+                            std::set<std::string, bool (*)(const std::string&, const std::string&)>(
+                                VoiceOrder))
+                        .first->second;
                 set.insert(Voice(n));
             }
         }
@@ -68,7 +78,9 @@ std::vector<ListedNote> ReadNoteList(const pugi::xml_document& doc) {
                     t = name == "backup" ? t - d : t + d;
                 } else if (name == "note") {
                     bool chord = child.child("chord"), grace = child.child("grace");
-                    Rational d = grace ? Rational() : Rational(child.child("duration").text().as_llong(0)) / divisions;
+                    Rational d =
+                        grace ? Rational()
+                              : Rational(child.child("duration").text().as_llong(0)) / divisions;
                     Rational onset = chord ? last : t;
                     if (!chord) last = t;
                     if (!chord && !grace) t = t + d;
@@ -87,7 +99,8 @@ std::vector<ListedNote> ReadNoteList(const pugi::xml_document& doc) {
                     n.measure = mi;
                     n.onset = onset;
                     int letter = LetterOfStep(pitch.child_value(stepName)[0]);
-                    n.step = (pitch.child(octaveName).text().as_int(4) - 4) * 7 + (letter < 0 ? 0 : letter);
+                    n.step = (pitch.child(octaveName).text().as_int(4) - 4) * 7 +
+                             (letter < 0 ? 0 : letter);
                     n.alter = (int)std::lround(pitch.child("alter").text().as_double(0));
                     n.duration = d;
                     n.grace = grace;
@@ -111,11 +124,13 @@ std::vector<ListedNote> ReadNoteList(const pugi::xml_document& doc) {
 std::string NoteListDifferences::summary() const {
     if (byKind.empty()) return "none";
     std::string text;
-    for (const auto& [kind, count] : byKind) text += (text.empty() ? "" : ", ") + kind + " " + std::to_string(count);
+    for (const auto& [kind, count] : byKind)
+        text += (text.empty() ? "" : ", ") + kind + " " + std::to_string(count);
     return text;
 }
 
-NoteListDifferences CompareNoteLists(const std::vector<ListedNote>& a, const std::vector<ListedNote>& b) {
+NoteListDifferences CompareNoteLists(const std::vector<ListedNote>& a,
+                                     const std::vector<ListedNote>& b) {
     NoteListDifferences diff;
     diff.notesA = (int)a.size();
     diff.notesB = (int)b.size();
@@ -128,13 +143,13 @@ NoteListDifferences CompareNoteLists(const std::vector<ListedNote>& a, const std
     // fields the stricter ones compared.
     using Key = std::tuple<int, int, int64_t, int64_t, int, int, int, int64_t, int64_t, bool, bool>;
     auto keyOf = [](const ListedNote& n, int pass) {
-        Key k{n.staff, n.measure, n.onset.num, n.onset.den, n.step, n.alter, n.voice, n.duration.num, n.duration.den,
-              n.tieStart, n.tieStop};
-        if (pass >= 1) std::get<9>(k) = std::get<10>(k) = false;      // ties
-        if (pass >= 2) std::get<7>(k) = std::get<8>(k) = 0;           // duration
-        if (pass >= 3) std::get<6>(k) = 0;                             // voice
-        if (pass >= 4) std::get<0>(k) = 0;                             // staff
-        if (pass >= 5) std::get<4>(k) = std::get<5>(k) = 0;           // pitch
+        Key k{n.staff, n.measure,      n.onset.num,    n.onset.den, n.step,   n.alter,
+              n.voice, n.duration.num, n.duration.den, n.tieStart,  n.tieStop};
+        if (pass >= 1) std::get<9>(k) = std::get<10>(k) = false;  // ties
+        if (pass >= 2) std::get<7>(k) = std::get<8>(k) = 0;       // duration
+        if (pass >= 3) std::get<6>(k) = 0;                        // voice
+        if (pass >= 4) std::get<0>(k) = 0;                        // staff
+        if (pass >= 5) std::get<4>(k) = std::get<5>(k) = 0;       // pitch
         return k;
     };
     for (int pass = 0; pass <= 5; ++pass) {
@@ -151,11 +166,16 @@ NoteListDifferences CompareNoteLists(const std::vector<ListedNote>& a, const std
             const ListedNote& x = a[i];
             const ListedNote& y = b[j];
             std::string change = Describe(x) + " -> " + Describe(y);
-            if (x.step != y.step || x.alter != y.alter) note("pitch", change);
-            else if (x.staff != y.staff) note("staff", change);
-            else if (x.voice != y.voice) note("voice", change);
-            else if (x.duration != y.duration) note("duration", change);
-            else if (x.tieStart != y.tieStart || x.tieStop != y.tieStop) note("tie", change);
+            if (x.step != y.step || x.alter != y.alter)
+                note("pitch", change);
+            else if (x.staff != y.staff)
+                note("staff", change);
+            else if (x.voice != y.voice)
+                note("voice", change);
+            else if (x.duration != y.duration)
+                note("duration", change);
+            else if (x.tieStart != y.tieStart || x.tieStop != y.tieStop)
+                note("tie", change);
         }
     }
     for (size_t i = 0; i < a.size(); ++i)

@@ -35,6 +35,7 @@ struct NoteListDifferences {
     std::string summary() const;  // "duration 3, tie 1" or "none"
 };
 
-NoteListDifferences CompareNoteLists(const std::vector<ListedNote>& a, const std::vector<ListedNote>& b);
+NoteListDifferences CompareNoteLists(const std::vector<ListedNote>& a,
+                                     const std::vector<ListedNote>& b);
 
 }  // namespace zmusicxml

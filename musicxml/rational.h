@@ -23,10 +23,12 @@ struct Rational {
     }
 
     Rational operator+(const Rational& o) const {
-        return Of((__int128)num * o.den + (__int128)o.num * den, (__int128)den * o.den, overflow || o.overflow);
+        return Of((__int128)num * o.den + (__int128)o.num * den, (__int128)den * o.den,
+                  overflow || o.overflow);
     }
     Rational operator-(const Rational& o) const {
-        return Of((__int128)num * o.den - (__int128)o.num * den, (__int128)den * o.den, overflow || o.overflow);
+        return Of((__int128)num * o.den - (__int128)o.num * den, (__int128)den * o.den,
+                  overflow || o.overflow);
     }
     Rational operator*(const Rational& o) const {
         return Of((__int128)num * o.num, (__int128)den * o.den, overflow || o.overflow);
@@ -34,7 +36,9 @@ struct Rational {
     Rational operator/(const Rational& o) const {
         return Of((__int128)num * o.den, (__int128)den * o.num, overflow || o.overflow);
     }
-    bool operator<(const Rational& o) const { return (__int128)num * o.den < (__int128)o.num * den; }
+    bool operator<(const Rational& o) const {
+        return (__int128)num * o.den < (__int128)o.num * den;
+    }
     bool operator>(const Rational& o) const { return o < *this; }
     bool operator<=(const Rational& o) const { return !(o < *this); }
     bool operator>=(const Rational& o) const { return !(*this < o); }

@@ -23,8 +23,8 @@ const ArticulationRow* ArticulationOfTemplate(const std::string& packed) {
 
 const DynamicRow* DynamicOfTemplate(const std::string& packed) {
     for (size_t i = 0; i < kDynamicCount; ++i)
-        if (kDynamics[i].zorve &&
-            packed == Packed(std::string("<dynamictext DYNAMIC=\"") + kDynamics[i].zorve + "\" UPDOWN=\"%s\"/>"))
+        if (kDynamics[i].zorve && packed == Packed(std::string("<dynamictext DYNAMIC=\"") +
+                                                   kDynamics[i].zorve + "\" UPDOWN=\"%s\"/>"))
             return &kDynamics[i];
     return nullptr;
 }
@@ -33,8 +33,10 @@ const DynamicRow* DynamicOfTemplate(const std::string& packed) {
 
 SymbolMeanings BridgeMeanings() {
     SymbolMeanings meanings;
-    for (size_t i = 0; i < kArticulationCount; ++i) meanings.articulations[kArticulations[i].number] = &kArticulations[i];
-    for (size_t i = 0; i < kDynamicCount; ++i) meanings.dynamics[kDynamics[i].number] = &kDynamics[i];
+    for (size_t i = 0; i < kArticulationCount; ++i)
+        meanings.articulations[kArticulations[i].number] = &kArticulations[i];
+    for (size_t i = 0; i < kDynamicCount; ++i)
+        meanings.dynamics[kDynamics[i].number] = &kDynamics[i];
     return meanings;
 }
 
@@ -47,17 +49,22 @@ SymbolMeanings MeaningsOfTable(const std::string& tableText) {
         if (end == std::string::npos) end = tableText.size();
         std::string line = tableText.substr(at, end - at);
         at = end + 1;
-        if (line.compare(0, 13, "articulations") == 0) section = kArticulationSection;
-        else if (line.compare(0, 23, "single-char-expressions") == 0) section = kSingleCharSection;
-        else if (line.compare(0, 17, "shape-expressions") == 0 || line.compare(0, 6, "chords") == 0) section = kOtherSection;
+        if (line.compare(0, 13, "articulations") == 0)
+            section = kArticulationSection;
+        else if (line.compare(0, 23, "single-char-expressions") == 0)
+            section = kSingleCharSection;
+        else if (line.compare(0, 17, "shape-expressions") == 0 || line.compare(0, 6, "chords") == 0)
+            section = kOtherSection;
         else if (section != kOtherSection) {
             char* rest = nullptr;
             long number = strtol(line.c_str(), &rest, 0);
             if (rest == line.c_str() || number < 0 || number > 599) continue;
             std::string packed = Packed(rest);
             if (packed.empty()) continue;
-            if (section == kArticulationSection) meanings.articulations[(uint16_t)number] = ArticulationOfTemplate(packed);
-            else meanings.dynamics[(uint16_t)number] = DynamicOfTemplate(packed);
+            if (section == kArticulationSection)
+                meanings.articulations[(uint16_t)number] = ArticulationOfTemplate(packed);
+            else
+                meanings.dynamics[(uint16_t)number] = DynamicOfTemplate(packed);
         }
     }
     return meanings;

@@ -96,8 +96,7 @@ void Press(HostDialog dialog, HostDialogProc proc, void* userData, int control) 
 
 // The scripted user at an edit dialog: type and press OK, press OK, or press Cancel (also
 // when the script has run out). Returns the last control pressed.
-int ActOnEditDialog(HostDialog dialog, HostDialogProc proc, void* userData,
-                    DialogItemState* edit) {
+int ActOnEditDialog(HostDialog dialog, HostDialogProc proc, void* userData, DialogItemState* edit) {
     zhost::Session& session = zhost::CurrentSession();
     int lastControl = 0;
     for (int presses = 0; !dialog->ended && presses < kMaxPresses; presses++) {
@@ -135,8 +134,8 @@ int ActOnReport(HostDialog dialog, HostDialogProc proc, void* userData) {
 
 extern "C" {
 
-int16_t HostRunModalDialog(int16_t dialogId, HostDialogProc proc, HostContext context,
-                           int16_t flag, void* userData, uint32_t version) {
+int16_t HostRunModalDialog(int16_t dialogId, HostDialogProc proc, HostContext context, int16_t flag,
+                           void* userData, uint32_t version) {
     (void)flag;
     if (!VersionOk(version) || !proc) return 0;
     HostDialogRecord record;

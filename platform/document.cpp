@@ -36,9 +36,7 @@ uint32_t EntryNumberOfKey(const RecordKey& key) {
 }
 
 bool IsStaffRecord(const RecordKey& key) { return key.tag == TAG_STAFF && key.words[1] == 0; }
-bool IsMeasureRecord(const RecordKey& key) {
-    return key.tag == TAG_MEASURE && key.words[1] == 0;
-}
+bool IsMeasureRecord(const RecordKey& key) { return key.tag == TAG_MEASURE && key.words[1] == 0; }
 
 // Gives notes whose ID is 0 the smallest IDs the entry's other notes do not use, in note
 // order, so that a chord saved with new notes gets 1, 2, 3 ...
@@ -124,8 +122,10 @@ void Document::save(const RecordKey& key, const uint8_t* data, size_t size) {
         return;
     }
     if (Bytes* bytes = records_.find(key)) {
-        if (data) bytes->assign(data, data + size);
-        else bytes->assign(size, 0);
+        if (data)
+            bytes->assign(data, data + size);
+        else
+            bytes->assign(size, 0);
         if (!builtLayout_.empty()) builtLayout_.erase(key);  // the plug-in's own from now on
         return;
     }
@@ -143,8 +143,10 @@ bool Document::insertRecord(const RecordKey& key, const uint8_t* data, size_t si
         dropBuiltLayout();
     }
     Bytes& bytes = records_.bytesFor(key);
-    if (data) bytes.assign(data, data + size);
-    else bytes.assign(size, 0);
+    if (data)
+        bytes.assign(data, data + size);
+    else
+        bytes.assign(size, 0);
     index(key);
     if (IsStaffRecord(key)) appendSlot((int16_t)key.words[0]);
     return true;
@@ -234,8 +236,10 @@ void Document::index(const RecordKey& key) {
         if (byMeasure_.size() <= measure) byMeasure_.resize((size_t)measure + 1);
         AddKey(byMeasure_[measure], key);
     }
-    if (roles.entryKeyed) AddKey(*entryKeys(EntryNumberOfKey(key), true), key);
-    else if (key.tag != TAG_MEASURE) firstWords_[key.tag][key.words[0]]++;
+    if (roles.entryKeyed)
+        AddKey(*entryKeys(EntryNumberOfKey(key), true), key);
+    else if (key.tag != TAG_MEASURE)
+        firstWords_[key.tag][key.words[0]]++;
 }
 
 void Document::unindex(const RecordKey& key) {
@@ -249,8 +253,10 @@ void Document::unindex(const RecordKey& key) {
         if (KeyList* keys = entryKeys(number, false)) {
             DropKey(*keys, key);
             if (keys->empty()) {
-                if (number < kDenseEntryNumbers) KeyList().swap(*keys);  // give its room back
-                else byFarEntry_.erase(number);
+                if (number < kDenseEntryNumbers)
+                    KeyList().swap(*keys);  // give its room back
+                else
+                    byFarEntry_.erase(number);
             }
         }
         return;
@@ -266,7 +272,8 @@ void Document::unindex(const RecordKey& key) {
 void Document::forEachRecord(const std::function<void(const RecordKey&, const Bytes&)>& fn) const {
     std::vector<std::pair<const RecordKey*, const Bytes*>> records;
     records.reserve(records_.size());
-    records_.forEach([&](const RecordKey& key, const Bytes& bytes) { records.emplace_back(&key, &bytes); });
+    records_.forEach(
+        [&](const RecordKey& key, const Bytes& bytes) { records.emplace_back(&key, &bytes); });
     std::sort(records.begin(), records.end(), [](const auto& x, const auto& y) {
         const RecordKey* a = x.first;
         const RecordKey* b = y.first;
@@ -313,7 +320,8 @@ void Document::removeStaff(int16_t staffId) {
     KeyList keys;
     records_.forEach([&](const RecordKey& key, const Bytes&) {
         const KeyRoles& roles = RolesOfTag(key.tag);
-        if (roles.staffWord >= 0 && (int16_t)key.words[roles.staffWord] == staffId) keys.push_back(key);
+        if (roles.staffWord >= 0 && (int16_t)key.words[roles.staffWord] == staffId)
+            keys.push_back(key);
     });
     for (const RecordKey& key : keys) eraseRecord(key);
     auto framesIt = frames_.find(staffId);
@@ -370,8 +378,10 @@ void Document::shiftMeasureRecords(int from, int delta) {
         KeyList keys = byMeasure_[measure];
         for (const RecordKey& key : keys) {
             // A record pushed past the last possible number cannot be kept.
-            if (target < 0 || target > kLargestNumber) eraseRecord(key);
-            else rekeyMeasure(key, target);
+            if (target < 0 || target > kLargestNumber)
+                eraseRecord(key);
+            else
+                rekeyMeasure(key, target);
         }
     }
 }
@@ -450,7 +460,8 @@ const Bytes* Document::frame(int16_t staffId, int measure, int layer) const {
     return slot->get() ? slot->get() : &kEmpty;
 }
 
-bool Document::lendFrame(int16_t staffId, int measure, int layer, std::shared_ptr<Bytes>* entries) const {
+bool Document::lendFrame(int16_t staffId, int measure, int layer,
+                         std::shared_ptr<Bytes>* entries) const {
     entries->reset();
     if (measure < 1 || measure > measureCount_ || layer < 1 || layer > kLayers) return false;
     auto it = frames_.find(staffId);
@@ -515,13 +526,16 @@ bool Document::storeFrame(int16_t staffId, int measure, int layer, const Bytes& 
     size_t same = 0;
     if (&entries != target) {
         size_t stored = std::min(count, target->size() / ENTRY_RECORD_SIZE);
-        while (same < stored && memcmp(entries.data() + same * ENTRY_RECORD_SIZE,
-                                       target->data() + same * ENTRY_RECORD_SIZE, ENTRY_RECORD_SIZE) == 0)
+        while (same < stored &&
+               memcmp(entries.data() + same * ENTRY_RECORD_SIZE,
+                      target->data() + same * ENTRY_RECORD_SIZE, ENTRY_RECORD_SIZE) == 0)
             same++;
-        if (target->capacity() < entries.size()) target->reserve(std::max(entries.size(), 2 * target->capacity()));
+        if (target->capacity() < entries.size())
+            target->reserve(std::max(entries.size(), 2 * target->capacity()));
         target->resize(entries.size());
         if (count > same)
-            std::memcpy(target->data() + same * ENTRY_RECORD_SIZE, entries.data() + same * ENTRY_RECORD_SIZE,
+            std::memcpy(target->data() + same * ENTRY_RECORD_SIZE,
+                        entries.data() + same * ENTRY_RECORD_SIZE,
                         (count - same) * ENTRY_RECORD_SIZE);
     }
     settleEntries(*target, same);
@@ -548,7 +562,8 @@ void Document::forEachFrame(
         const std::vector<MeasureFrames>& measures = it->second;
         for (size_t m = 0; m < measures.size() && (int)m < measureCount_; m++) {
             for (int layer = 0; layer < kLayers; layer++) {
-                if (!measures[m][layer].empty()) fn(staffId, (int)m + 1, layer + 1, *measures[m][layer].get());
+                if (!measures[m][layer].empty())
+                    fn(staffId, (int)m + 1, layer + 1, *measures[m][layer].get());
             }
         }
     }
@@ -597,7 +612,9 @@ void Document::updateLayout() {
     layoutBuilt_ = true;
 }
 
-bool Document::isBuiltLayoutRecord(const RecordKey& key) const { return builtLayout_.count(key) != 0; }
+bool Document::isBuiltLayoutRecord(const RecordKey& key) const {
+    return builtLayout_.count(key) != 0;
+}
 
 // --- the current document ----------------------------------------------------------------
 
@@ -619,8 +636,14 @@ CurrentDocumentScope::CurrentDocumentScope(Document& document) : previous_(gCurr
 CurrentDocumentScope::~CurrentDocumentScope() { gCurrent = previous_; }
 
 SelectionRegion WholeDocumentRegion(const Document& document) {
-    return SelectionRegion{0, 1, 1, 0, 0, (int16_t)document.slots().size(),
-                           (int16_t)document.measureCount(), REGION_POSITION_END};
+    return SelectionRegion{0,
+                           1,
+                           1,
+                           0,
+                           0,
+                           (int16_t)document.slots().size(),
+                           (int16_t)document.measureCount(),
+                           REGION_POSITION_END};
 }
 
 }  // namespace zhost

@@ -35,7 +35,8 @@ public:
     FrameEntries() = default;
     FrameEntries(const FrameEntries& other) { *this = other; }
     FrameEntries& operator=(const FrameEntries& other) {
-        if (this != &other) bytes_ = other.bytes_ ? std::make_shared<Bytes>(*other.bytes_) : nullptr;
+        if (this != &other)
+            bytes_ = other.bytes_ ? std::make_shared<Bytes>(*other.bytes_) : nullptr;
         return *this;
     }
     FrameEntries(FrameEntries&&) = default;
@@ -45,8 +46,10 @@ public:
     bool empty() const { return !bytes_ || bytes_->empty(); }
     // Storage the document may write: its own again first when someone holds it.
     Bytes& own() {
-        if (!bytes_) bytes_ = std::make_shared<Bytes>();
-        else if (bytes_.use_count() > 1) bytes_ = std::make_shared<Bytes>(*bytes_);
+        if (!bytes_)
+            bytes_ = std::make_shared<Bytes>();
+        else if (bytes_.use_count() > 1)
+            bytes_ = std::make_shared<Bytes>(*bytes_);
         return *bytes_;
     }
     const std::shared_ptr<Bytes>& shared() const { return bytes_; }

@@ -23,7 +23,9 @@ const int kLayers = 4;
 // Far beyond any score: 100,000 staff-measures of music take about 130 MB.
 const size_t kMaxDocumentFileSize = size_t(1) << 30;
 
-std::string Index(const char* list, size_t i) { return std::string(list) + "[" + std::to_string(i) + "]"; }
+std::string Index(const char* list, size_t i) {
+    return std::string(list) + "[" + std::to_string(i) + "]";
+}
 
 // Message texts (`owner()`, `what()`) are made only when a message is given: a large
 // document has far too many members to spend time on texts that nobody reads.
@@ -55,8 +57,8 @@ bool ReadInt(const Json& value, int64_t low, int64_t high, What what, int64_t* o
                     ? INT64_MAX
                     : value.get<int64_t>();
     if (v < low || v > high) {
-        *problem = what() + ": " + JsonExcerpt(value) + " is out of range (" + std::to_string(low) + " to " +
-                   std::to_string(high) + ")";
+        *problem = what() + ": " + JsonExcerpt(value) + " is out of range (" + std::to_string(low) +
+                   " to " + std::to_string(high) + ")";
         return false;
     }
     *out = v;
@@ -70,8 +72,9 @@ bool ReadHeader(const Json& root, Document& doc, std::string* problem) {
         *problem = "the document must be a JSON object";
         return false;
     }
-    if (!OnlyMembers(root, {"format", "version", "layout", "slots", "records", "frames"}, [] { return Text(""); },
-                     problem))
+    if (!OnlyMembers(
+            root, {"format", "version", "layout", "slots", "records", "frames"},
+            [] { return Text(""); }, problem))
         return false;
     if (!root.contains("format") || root["format"] != kDocumentFormatName) {
         *problem = "\"format\" must be \"" + std::string(kDocumentFormatName) + "\"";
@@ -87,18 +90,22 @@ bool ReadHeader(const Json& root, Document& doc, std::string* problem) {
         *problem = "\"layout\" must be an object";
         return false;
     }
-    if (!OnlyMembers(layout, {"measuresPerSystem", "systemsPerPage"}, [] { return Text("layout: "); }, problem))
+    if (!OnlyMembers(
+            layout, {"measuresPerSystem", "systemsPerPage"}, [] { return Text("layout: "); },
+            problem))
         return false;
     int64_t v = 0;
     if (layout.contains("measuresPerSystem")) {
-        if (!ReadInt(layout["measuresPerSystem"], 1, 32767, [] { return Text("layout: \"measuresPerSystem\""); }, &v,
-                     problem))
+        if (!ReadInt(
+                layout["measuresPerSystem"], 1, 32767,
+                [] { return Text("layout: \"measuresPerSystem\""); }, &v, problem))
             return false;
         doc.layout.measuresPerSystem = int(v);
     }
     if (layout.contains("systemsPerPage")) {
-        if (!ReadInt(layout["systemsPerPage"], 1, 32767, [] { return Text("layout: \"systemsPerPage\""); }, &v,
-                     problem))
+        if (!ReadInt(
+                layout["systemsPerPage"], 1, 32767,
+                [] { return Text("layout: \"systemsPerPage\""); }, &v, problem))
             return false;
         doc.layout.systemsPerPage = int(v);
     }
@@ -124,17 +131,19 @@ bool CheckMeasureNumbers(std::vector<std::pair<int, size_t>>& measures,
         const size_t i = measures[k].second;
         const std::string number = std::to_string(measures[k].first);
         if (measures[k].first == 0)
-            *problem = RecordPlace(i, records[i]) + ": measure 0 does not exist (measures are numbered from 1)";
+            *problem = RecordPlace(i, records[i]) +
+                       ": measure 0 does not exist (measures are numbered from 1)";
         else
-            *problem = RecordPlace(i, records[i]) + ": measure " + number + " leaves a gap (measure " +
-                       std::to_string(expected) + " is missing)";
+            *problem = RecordPlace(i, records[i]) + ": measure " + number +
+                       " leaves a gap (measure " + std::to_string(expected) + " is missing)";
         return false;
     }
     return true;
 }
 
 // Records of a staff slot are the slot list's; a measure record's second key word is 0.
-bool ReadRecordItem(const Json& object, size_t i, std::vector<DecodedRecord>& records, std::string* problem) {
+bool ReadRecordItem(const Json& object, size_t i, std::vector<DecodedRecord>& records,
+                    std::string* problem) {
     records.emplace_back();
     DecodedRecord& record = records.back();
     std::string why;
@@ -200,7 +209,9 @@ bool ReadSlots(const Json& root, Document& doc, std::string* problem) {
     for (size_t i = 0; i < list.size(); ++i) {
         const std::string place = Index("slots", i);
         int64_t staff = 0;
-        if (!ReadInt(list[i], 1, 32767, [&place] { return place; }, &staff, problem)) return false;
+        if (!ReadInt(
+                list[i], 1, 32767, [&place] { return place; }, &staff, problem))
+            return false;
         if (!doc.staffExists(int16_t(staff))) {
             *problem = place + ": staff " + std::to_string(staff) + " has no staff record";
             return false;
@@ -244,7 +255,8 @@ std::string EntryText(const EntryPlace& place) {
 
 // Reads a frame's numbers and entries; whether its staff, measure and layer exist is
 // checked once the records are in (CheckFrames).
-bool ReadFrameItem(const Json& object, size_t i, std::vector<FrameToStore>& frames, std::string* problem) {
+bool ReadFrameItem(const Json& object, size_t i, std::vector<FrameToStore>& frames,
+                   std::string* problem) {
     frames.emplace_back();
     FrameToStore& frame = frames.back();
     frame.index = i;
@@ -253,7 +265,9 @@ bool ReadFrameItem(const Json& object, size_t i, std::vector<FrameToStore>& fram
         *problem = place() + ": a frame must be an object";
         return false;
     }
-    if (!OnlyMembers(object, {"staff", "measure", "layer", "entries"}, [&] { return place() + ": "; }, problem))
+    if (!OnlyMembers(
+            object, {"staff", "measure", "layer", "entries"}, [&] { return place() + ": "; },
+            problem))
         return false;
     for (const char* member : {"staff", "measure", "layer"}) {
         if (!object.contains(member)) {
@@ -262,10 +276,15 @@ bool ReadFrameItem(const Json& object, size_t i, std::vector<FrameToStore>& fram
         }
     }
     int64_t staff = 0, measure = 0, layer = 0;
-    if (!ReadInt(object["staff"], -32768, 32767, [&] { return place() + ": \"staff\""; }, &staff, problem) ||
-        !ReadInt(object["measure"], INT32_MIN, INT32_MAX, [&] { return place() + ": \"measure\""; }, &measure,
-                 problem) ||
-        !ReadInt(object["layer"], INT32_MIN, INT32_MAX, [&] { return place() + ": \"layer\""; }, &layer, problem))
+    if (!ReadInt(
+            object["staff"], -32768, 32767, [&] { return place() + ": \"staff\""; }, &staff,
+            problem) ||
+        !ReadInt(
+            object["measure"], INT32_MIN, INT32_MAX, [&] { return place() + ": \"measure\""; },
+            &measure, problem) ||
+        !ReadInt(
+            object["layer"], INT32_MIN, INT32_MAX, [&] { return place() + ": \"layer\""; }, &layer,
+            problem))
         return false;
     // The numbers are kept as read: a staff, measure or layer that does not exist is named in
     // the message as the file gives it.
@@ -296,7 +315,8 @@ bool ReadFrameItem(const Json& object, size_t i, std::vector<FrameToStore>& fram
     return true;
 }
 
-bool CheckFrames(const std::vector<FrameToStore>& frames, const Document& doc, std::string* problem) {
+bool CheckFrames(const std::vector<FrameToStore>& frames, const Document& doc,
+                 std::string* problem) {
     const std::vector<int16_t>& slots = doc.slots();
     const std::unordered_set<int16_t> slotted(slots.begin(), slots.end());
     std::unordered_map<uint64_t, size_t> seen;
@@ -313,15 +333,17 @@ bool CheckFrames(const std::vector<FrameToStore>& frames, const Document& doc, s
         }
         if (frame.measure < 1 || frame.measure > doc.measureCount()) {
             *problem = FramePlace(frame) + ": measure " + std::to_string(frame.measure) +
-                       " does not exist (the document has " + std::to_string(doc.measureCount()) + " measures)";
+                       " does not exist (the document has " + std::to_string(doc.measureCount()) +
+                       " measures)";
             return false;
         }
         if (frame.layer < 1 || frame.layer > kLayers) {
-            *problem = FramePlace(frame) + ": layer " + std::to_string(frame.layer) + " does not exist (layers are 1 to 4)";
+            *problem = FramePlace(frame) + ": layer " + std::to_string(frame.layer) +
+                       " does not exist (layers are 1 to 4)";
             return false;
         }
-        const uint64_t id = (uint64_t(uint16_t(frame.staff)) << 40) | (uint64_t(frame.measure) << 8) |
-                            uint64_t(frame.layer);
+        const uint64_t id = (uint64_t(uint16_t(frame.staff)) << 40) |
+                            (uint64_t(frame.measure) << 8) | uint64_t(frame.layer);
         auto inserted = seen.insert({id, i});
         if (!inserted.second) {
             *problem = Index("frames", i) + ": the same staff, measure and layer as " +
@@ -344,8 +366,9 @@ bool NumberEntries(std::vector<FrameToStore>& frames, const Document& doc, std::
             if (number == 0) continue;
             auto inserted = used.insert({number, EntryPlace{f, k}});
             if (!inserted.second) {
-                *problem = EntryText(EntryPlace{f, k}) + ": entry number " + std::to_string(number) +
-                           " is already used by " + EntryText(inserted.first->second);
+                *problem = EntryText(EntryPlace{f, k}) + ": entry number " +
+                           std::to_string(number) + " is already used by " +
+                           EntryText(inserted.first->second);
                 return false;
             }
             if (number >= next) next = uint64_t(number) + 1;
@@ -383,7 +406,8 @@ bool StoreFrame(Document& doc, const FrameToStore& frame) {
     if (!doc.storeFrame(frame.staff, frame.measure, frame.layer, accepted)) return false;
     Bytes* stored = doc.frame(frame.staff, frame.measure, frame.layer);
     if (!stored) return false;
-    for (const auto& entry : claimed) SetEntryNoteCount(FrameEntry(stored->data(), int(entry.first)), entry.second);
+    for (const auto& entry : claimed)
+        SetEntryNoteCount(FrameEntry(stored->data(), int(entry.first)), entry.second);
     return true;
 }
 
@@ -406,7 +430,9 @@ public:
     std::vector<FrameToStore> frames;
     std::string problem;  // the first item that could not be read
 
-    bool streams(const std::string& member) const override { return member == "records" || member == "frames"; }
+    bool streams(const std::string& member) const override {
+        return member == "records" || member == "frames";
+    }
     bool item(const std::string& member, size_t index, const Json& value) override {
         if (member == "records") return ReadRecordItem(value, index, records, &problem);
         return ReadFrameItem(value, index, frames, &problem);

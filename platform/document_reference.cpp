@@ -156,14 +156,16 @@ void AppendFieldTable(std::string& out, const FieldList& fields) {
         const FieldDesc& field = fields.items[i];
         std::string meaning = field.meaning;
         if (field.namedForm)
-            meaning += std::string("; or the ") + field.namedForm->what + " by name (see Named values)";
+            meaning +=
+                std::string("; or the ") + field.namedForm->what + " by name (see Named values)";
         out += "| `" + std::string(field.name) + "` | " + std::to_string(field.offset) + " | " +
                WidthText(field) + " | " + meaning + " |\n";
     }
     for (size_t i = 0; i < fields.count; ++i) {
         const FieldDesc& field = fields.items[i];
         if (!field.flagNames) continue;
-        out += "\nNames for `" + std::string(field.name) + "`:\n\n| name | value | meaning |\n|---|---|---|\n";
+        out += "\nNames for `" + std::string(field.name) +
+               "`:\n\n| name | value | meaning |\n|---|---|---|\n";
         for (size_t k = 0; k < field.flagNames->count; ++k) {
             const FlagName& flag = field.flagNames->items[k];
             std::string value = Hex(flag.value, field.width * 2);
@@ -187,13 +189,16 @@ void AppendKind(std::string& out, const RecordKind& kind) {
     for (size_t i = 0; i < kind.keyFieldCount; ++i) {
         const KeyFieldDesc& key = kind.keyFields[i];
         out += i ? "; " : " — ";
-        out += "`" + std::string(key.name) + "`: " + key.meaning + " (" + std::to_string(key.words * 16) + "-bit" +
-               (key.optional ? ", optional" : "") + ")";
+        out += "`" + std::string(key.name) + "`: " + key.meaning + " (" +
+               std::to_string(key.words * 16) + "-bit" + (key.optional ? ", optional" : "") + ")";
     }
     out += "\n";
-    if (kind.size) out += "- size: " + std::to_string(kind.size) + " bytes\n";
-    else out += "- size: variable (`size` or `hex` gives it)\n";
-    if (kind.textOffset >= 0) out += "- text: `text`, from offset " + std::to_string(kind.textOffset) + "\n";
+    if (kind.size)
+        out += "- size: " + std::to_string(kind.size) + " bytes\n";
+    else
+        out += "- size: variable (`size` or `hex` gives it)\n";
+    if (kind.textOffset >= 0)
+        out += "- text: `text`, from offset " + std::to_string(kind.textOffset) + "\n";
     if (kind.fields.count == 0) {
         out += "\nNo named fields.\n";
         return;
@@ -206,9 +211,10 @@ void AppendKind(std::string& out, const RecordKind& kind) {
 
 // The names each named form takes, once for every field that uses it.
 void AppendNamedValues(std::string& out) {
-    out += "\n## Named values\n\n"
-           "A coded field takes a name beside its number; saving writes the number, so a saved "
-           "file looks as it did before.\n";
+    out +=
+        "\n## Named values\n\n"
+        "A coded field takes a name beside its number; saving writes the number, so a saved "
+        "file looks as it did before.\n";
     const struct {
         const char* title;
         const NamedForm* form;
@@ -226,8 +232,9 @@ void AppendNamedValues(std::string& out) {
     for (const auto& form : kForms)
         out += std::string("\n### ") + form.title + "\n\nFor " + form.fields + ". " +
                form.form->reference();
-    out += "\nBarline kinds are bits of a measure's `flags` and have names there: `\"flags\": "
-           "[\"barlineDouble\", \"endRepeat\"]`.\n";
+    out +=
+        "\nBarline kinds are bits of a measure's `flags` and have names there: `\"flags\": "
+        "[\"barlineDouble\", \"endRepeat\"]`.\n";
 }
 
 std::string DocumentFormatReference() {
@@ -236,8 +243,8 @@ std::string DocumentFormatReference() {
     out += "\n## Entry fields\n\nThe entry record (" + std::to_string(ENTRY_RECORD_SIZE) +
            " bytes):\n\n";
     AppendFieldTable(out, EntryFieldList());
-    out += "\nEach note of `notes` (a " + std::to_string(NOTE_RECORD_SIZE) + "-byte note record at offset " +
-           std::to_string(ENTRY_OFF_NOTES) + " + 10 × index):\n\n";
+    out += "\nEach note of `notes` (a " + std::to_string(NOTE_RECORD_SIZE) +
+           "-byte note record at offset " + std::to_string(ENTRY_OFF_NOTES) + " + 10 × index):\n\n";
     AppendFieldTable(out, NoteFieldList());
     out += "\n## Record kinds\n";
     size_t count = 0;

@@ -47,7 +47,8 @@ void WriteFrames(std::string& out, const Document& doc, bool raw) {
     doc.forEachFrame([&](int16_t staff, int measure, int layer, const Bytes& entries) {
         out += first ? "\n    " : ",\n    ";
         first = false;
-        out += "{\"staff\": " + std::to_string(staff) + ", \"measure\": " + std::to_string(measure) +
+        out += "{\"staff\": " + std::to_string(staff) +
+               ", \"measure\": " + std::to_string(measure) +
                ", \"layer\": " + std::to_string(layer) + ", \"entries\": [";
         const size_t count = entries.size() / ENTRY_RECORD_SIZE;
         for (size_t k = 0; k < count; ++k) {
@@ -63,12 +64,14 @@ void WriteFrames(std::string& out, const Document& doc, bool raw) {
 
 std::string SaveDocumentText(const Document& doc, bool raw) {
     try {
-        std::string out = "{\n  \"format\": \"" + std::string(kDocumentFormatName) + "\",\n  \"version\": " +
-                          std::to_string(kDocumentFormatVersion) + ",\n";
-        out += "  \"layout\": {\"measuresPerSystem\": " + std::to_string(doc.layout.measuresPerSystem) +
+        std::string out = "{\n  \"format\": \"" + std::string(kDocumentFormatName) +
+                          "\",\n  \"version\": " + std::to_string(kDocumentFormatVersion) + ",\n";
+        out += "  \"layout\": {\"measuresPerSystem\": " +
+               std::to_string(doc.layout.measuresPerSystem) +
                ", \"systemsPerPage\": " + std::to_string(doc.layout.systemsPerPage) + "},\n";
         out += "  \"slots\": [";
-        for (size_t i = 0; i < doc.slots().size(); ++i) out += (i ? ", " : "") + std::to_string(doc.slots()[i]);
+        for (size_t i = 0; i < doc.slots().size(); ++i)
+            out += (i ? ", " : "") + std::to_string(doc.slots()[i]);
         out += "],\n";
         WriteRecords(out, doc, raw);
         WriteFrames(out, doc, raw);

@@ -33,10 +33,10 @@ struct HostFrameCopy {
     uint32_t marker;
     int16_t staffId;
     int16_t measure;
-    int16_t layer;  // 1..4
+    int16_t layer;                          // 1..4
     std::shared_ptr<zhost::Bytes> storage;  // the document's own entries, or the plug-in's copy
-    bool lent;       // `storage` was the document's when it was handed out
-    size_t held;     // entries of lent storage that the document counts (the rest are inserted)
+    bool lent;                              // `storage` was the document's when it was handed out
+    size_t held;  // entries of lent storage that the document counts (the rest are inserted)
     // The first entry a save brings up to date: the frame's last entry when it was handed
     // out, where a plug-in that builds a layer adds to it.
     size_t firstChanged;
@@ -146,8 +146,8 @@ void ReleaseAllFrames() {
 
 extern "C" {
 
-HostEntryFrame* HostLoadEntryFrame(int16_t listWord, int16_t slot, int16_t measure,
-                                   int16_t layer, int16_t one, uint32_t version) {
+HostEntryFrame* HostLoadEntryFrame(int16_t listWord, int16_t slot, int16_t measure, int16_t layer,
+                                   int16_t one, uint32_t version) {
     (void)one;
     if (!zhost::VersionOk(version) || listWord != 0 || layer < 0 || layer >= kLayers) {
         return nullptr;
@@ -177,7 +177,8 @@ HostEntryFrame* HostLoadEntryFrame(int16_t listWord, int16_t slot, int16_t measu
         copy->held = count;
         copy->firstChanged = count - 1;
     } else if (count > 0) {
-        copy->storage = std::make_shared<zhost::Bytes>(own->begin(), own->begin() + count * ENTRY_RECORD_SIZE);
+        copy->storage =
+            std::make_shared<zhost::Bytes>(own->begin(), own->begin() + count * ENTRY_RECORD_SIZE);
     }
     Publish(*copy, (int)count);
     HostEntryFrame* frame = &copy->frame;
@@ -212,7 +213,8 @@ void HostSaveEntryFrame(HostEntryFrame* frame, uint32_t version) {
         document.storeFrame(copy->staffId, copy->measure, copy->layer, *copy->storage);
         return;
     }
-    zhost::Bytes entries(copy->storage->begin(), copy->storage->begin() + count * ENTRY_RECORD_SIZE);
+    zhost::Bytes entries(copy->storage->begin(),
+                         copy->storage->begin() + count * ENTRY_RECORD_SIZE);
     document.storeFrame(copy->staffId, copy->measure, copy->layer, entries);
 }
 
@@ -236,7 +238,8 @@ int16_t HostInsertEntries(HostEntryFrame* frame, int16_t position, int16_t count
     // Entries past the count (dropped by the plug-in) are gone for good.
     zhost::Bytes& storage = *copy->storage;
     storage.resize((size_t)current * ENTRY_RECORD_SIZE);
-    storage.insert(storage.begin() + (size_t)position * ENTRY_RECORD_SIZE, (size_t)count * ENTRY_RECORD_SIZE, 0);
+    storage.insert(storage.begin() + (size_t)position * ENTRY_RECORD_SIZE,
+                   (size_t)count * ENTRY_RECORD_SIZE, 0);
     Publish(*copy, current + count);
     return 1;
 }

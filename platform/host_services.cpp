@@ -65,8 +65,8 @@ int16_t HostStaffSlotToStaffId(int16_t slot, int16_t listWord, uint32_t version)
     return CurrentDocument().staffOfSlot(slot);
 }
 
-int16_t HostKeySignatureAtMeasure(int16_t measure, int16_t staffId, int16_t zero1,
-                                  int16_t zero2, uint32_t version) {
+int16_t HostKeySignatureAtMeasure(int16_t measure, int16_t staffId, int16_t zero1, int16_t zero2,
+                                  uint32_t version) {
     (void)staffId;  // one key per measure for all staves
     (void)zero1;
     (void)zero2;
@@ -77,8 +77,8 @@ int16_t HostKeySignatureAtMeasure(int16_t measure, int16_t staffId, int16_t zero
     return LeGetS16(record->data(), MEASURE_OFF_KEY);
 }
 
-void HostGetDocumentRegion(SelectionRegion* first, SelectionRegion* second,
-                           SelectionRegion* whole, uint32_t version) {
+void HostGetDocumentRegion(SelectionRegion* first, SelectionRegion* second, SelectionRegion* whole,
+                           uint32_t version) {
     if (!VersionOk(version)) return;
     const SelectionRegion region = zhost::WholeDocumentRegion(CurrentDocument());
     if (first) *first = region;

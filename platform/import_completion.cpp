@@ -48,14 +48,16 @@ public:
     int16_t staffOf(int slot) const { return document_.staffOfSlot(slot); }
     void store() {
         for (auto& [key, entries] : copies_)
-            document_.storeFrame(staffOf(std::get<0>(key)), std::get<1>(key), std::get<2>(key), entries);
+            document_.storeFrame(staffOf(std::get<0>(key)), std::get<1>(key), std::get<2>(key),
+                                 entries);
     }
 
 private:
     Bytes* frame(const FrameKey& key) {
         auto copy = copies_.find(key);
         if (copy != copies_.end()) return &copy->second;
-        const Bytes* stored = document_.frame(staffOf(std::get<0>(key)), std::get<1>(key), std::get<2>(key));
+        const Bytes* stored =
+            document_.frame(staffOf(std::get<0>(key)), std::get<1>(key), std::get<2>(key));
         if (stored == nullptr) return nullptr;
         return &copies_.emplace(key, *stored).first->second;
     }
@@ -118,12 +120,14 @@ private:
     // notes; where the host's frame differs, the figures in it are not known for sure.
     void checkFrames() {
         for (const BuiltFigure& figure : scores_.figures) {
-            const Bytes* stored = document_.frame(frames_.staffOf(std::get<0>(figure.frame)),
-                                                  std::get<1>(figure.frame), std::get<2>(figure.frame));
-            bool same = stored != nullptr &&
-                        (int)(stored->size() / ENTRY_RECORD_SIZE) == scores_.entriesPerFrame[figure.frame];
+            const Bytes* stored =
+                document_.frame(frames_.staffOf(std::get<0>(figure.frame)),
+                                std::get<1>(figure.frame), std::get<2>(figure.frame));
+            bool same = stored != nullptr && (int)(stored->size() / ENTRY_RECORD_SIZE) ==
+                                                 scores_.entriesPerFrame[figure.frame];
             if (same) {
-                const uint8_t* entry = stored->data() + (size_t)figure.entryIndex * ENTRY_RECORD_SIZE;
+                const uint8_t* entry =
+                    stored->data() + (size_t)figure.entryIndex * ENTRY_RECORD_SIZE;
                 same = EntryNoteCount(entry) == (int)figure.notes.size();
             }
             if (!same) unknownFrames_.insert(figure.frame);
@@ -142,7 +146,8 @@ private:
             return nullptr;
         }
         if (matches > 1) {
-            problem(name(h) + ": the " + at + " names " + std::to_string(matches) + " figures; not restored");
+            problem(name(h) + ": the " + at + " names " + std::to_string(matches) +
+                    " figures; not restored");
             return nullptr;
         }
         return found;
@@ -191,18 +196,23 @@ private:
             problem(name(h) + ": its end comes before its start; not restored");
             return;
         }
-        if (tie) restoreTie(h, *start, *end);
-        else slurs->push_back(Slur{name(h), start, end});
+        if (tie)
+            restoreTie(h, *start, *end);
+        else
+            slurs->push_back(Slur{name(h), start, end});
     }
 
     // The note a tie's address names: the chord note of that ID in a chord, the note itself
     // otherwise (CHORD.OR.BEAM 0, or 1). -1 after a report.
-    int noteOf(const HorizontalRead& h, const BuiltFigure& figure, const Address& a, const char* which) {
+    int noteOf(const HorizontalRead& h, const BuiltFigure& figure, const Address& a,
+               const char* which) {
         if (figure.rest) {
-            problem(name(h) + ": its " + which + " (" + AddressText(a) + ") is a rest; not restored");
+            problem(name(h) + ": its " + which + " (" + AddressText(a) +
+                    ") is a rest; not restored");
             return -1;
         }
-        if (!figure.chord && (a.chordNote == 0 || a.chordNote == 1) && !figure.notes.empty()) return 0;
+        if (!figure.chord && (a.chordNote == 0 || a.chordNote == 1) && !figure.notes.empty())
+            return 0;
         for (size_t i = 0; i < figure.notes.size(); ++i)
             if (figure.chord && figure.notes[i].chordNoteId == a.chordNote && a.chordNote != 0)
                 return (int)i;
@@ -241,14 +251,17 @@ private:
         });
         std::vector<const Slur*> kept;
         for (const Slur& slur : slurs) {
-            if (!kept.empty() && std::get<0>(kept.back()->start->frame) == std::get<0>(slur.start->frame)) {
+            if (!kept.empty() &&
+                std::get<0>(kept.back()->start->frame) == std::get<0>(slur.start->frame)) {
                 StaffPlace before = PlaceOf(*kept.back()->end), begins = PlaceOf(*slur.start);
                 if (begins == before) {
-                    problem(kept.back()->name + ": it ends on the figure where the next slur starts, "
+                    problem(kept.back()->name +
+                            ": it ends on the figure where the next slur starts, "
                             "which one mark cannot carry; not restored");
                     kept.pop_back();
                 } else if (begins < before) {
-                    problem(slur.name + ": it overlaps the slur before it, which the marks cannot "
+                    problem(slur.name +
+                            ": it overlaps the slur before it, which the marks cannot "
                             "carry; not restored");
                     continue;
                 }
@@ -258,7 +271,8 @@ private:
         for (const Slur* slur : kept) {
             for (const BuiltFigure* end : {slur->start, slur->end}) {
                 uint8_t* entry = frames_.entry(*end);
-                if (entry != nullptr) SetEntryMarks(entry, (uint16_t)(EntryMarks(entry) | ENTRY_MARK_SLUR));
+                if (entry != nullptr)
+                    SetEntryMarks(entry, (uint16_t)(EntryMarks(entry) | ENTRY_MARK_SLUR));
             }
             counts.slurs++;
         }
@@ -288,7 +302,8 @@ private:
         int number = TupletNumber(h.tupleNumber);
         int reference = ConventionalTupletReference(number);
         if (reference == 0) {
-            problem(name(h) + ": TUPLENUMBER \"" + h.tupleNumber + "\" is no number of notes of a "
+            problem(name(h) + ": TUPLENUMBER \"" + h.tupleNumber +
+                    "\" is no number of notes of a "
                     "tuplet; not restored");
             return;
         }
@@ -306,18 +321,21 @@ private:
             uint8_t* entry = frames_.entry(at);
             if (entry == nullptr) return;
             entries.push_back(entry);
-            if (!(EntryFlags(entry) & ENTRY_FLAG_GRACE)) written += std::max<int>(0, EntryDuration(entry));
+            if (!(EntryFlags(entry) & ENTRY_FLAG_GRACE))
+                written += std::max<int>(0, EntryDuration(entry));
         }
         // The unit is the start entry's value; when the tuplet's notes fill `number` equal
         // parts of their written time, that part is the unit, so that the tuplet's span is
         // exactly its entries also for notes of different values.
         int unit = EntryDuration(entries.front());
-        if (written > 0 && written % number == 0 && written / number <= INT16_MAX) unit = (int)(written / number);
+        if (written > 0 && written % number == 0 && written / number <= INT16_MAX)
+            unit = (int)(written / number);
         if (unit <= 0) {
             problem(name(h) + ": its first figure has no duration; not restored");
             return;
         }
-        uint16_t flags = TUPLET_FLAG_NUMBER_SHOWN | (h.upDown == "DOWN" ? TUPLET_FLAG_BELOW : TUPLET_FLAG_ABOVE);
+        uint16_t flags =
+            TUPLET_FLAG_NUMBER_SHOWN | (h.upDown == "DOWN" ? TUPLET_FLAG_BELOW : TUPLET_FLAG_ABOVE);
         if (h.tupleLine == "TRUE") flags |= TUPLET_FLAG_LINE;
         Bytes record(TUPLET_RECORD_SIZE, 0);
         LeSetS16(record.data(), TUPLET_OFF_NUMBER, (int16_t)number);
@@ -329,7 +347,8 @@ private:
         SetEntryFlags(entries.front(), EntryFlags(entries.front()) | ENTRY_FLAG_TUPLET_START);
         for (size_t i = 1; i < entries.size(); ++i)
             SetEntryMarks(entries[i], (uint16_t)(EntryMarks(entries[i]) | ENTRY_MARK_IN_TUPLET));
-        for (int i = start.entryIndex; i <= end.entryIndex; ++i) tupletEntries_.insert(std::make_pair(start.frame, i));
+        for (int i = start.entryIndex; i <= end.entryIndex; ++i)
+            tupletEntries_.insert(std::make_pair(start.frame, i));
         counts.tuplets++;
     }
 

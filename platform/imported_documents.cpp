@@ -13,8 +13,8 @@ namespace {
 
 // The importer's capacities.
 const size_t kMaxDocuments = 255;
-const size_t kMaxValue = 255;       // a Filename value while scanning
-const size_t kMaxEntryPath = 254;   // directory and name of one listed document
+const size_t kMaxValue = 255;      // a Filename value while scanning
+const size_t kMaxEntryPath = 254;  // directory and name of one listed document
 const size_t kMaxDirectory = 254;
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
@@ -96,7 +96,8 @@ std::vector<std::string> ImportedScoreDocuments(const std::string& chosenPath) {
     ForEachTag(text, [&](const std::string& tag, size_t after) {
         if (tag != "Filename") return;
         size_t end = text.find('<', after);
-        std::string value = text.substr(after, (end == std::string::npos ? text.size() : end) - after);
+        std::string value =
+            text.substr(after, (end == std::string::npos ? text.size() : end) - after);
         if (value.empty() || value[0] < '0' || value[0] > '9') return;
         if (value.size() > kMaxValue || directory.size() + value.size() > kMaxEntryPath) return;
         if (!IsBareFileName(value) || listed.size() >= kMaxDocuments) return;

@@ -45,7 +45,8 @@ public:
         return true;
     }
 
-    bool parse_error(std::size_t, const std::string& token, const nlohmann::detail::exception& error) override {
+    bool parse_error(std::size_t, const std::string& token,
+                     const nlohmann::detail::exception& error) override {
         if (error.id == 406) {  // a number that overflows a double
             *problem_ = where() + ": " + (token.size() > 40 ? token.substr(0, 40) + "..." : token) +
                         " is out of range (no number that large can be held)";
@@ -53,7 +54,8 @@ public:
         }
         std::string what = error.what();
         const size_t bracket = what.find("] ");
-        *problem_ = "invalid JSON: " + (bracket == std::string::npos ? what : what.substr(bracket + 2));
+        *problem_ =
+            "invalid JSON: " + (bracket == std::string::npos ? what : what.substr(bracket + 2));
         return false;
     }
 
@@ -102,7 +104,8 @@ private:
 
     bool open(Json&& container, bool isArray) {
         if (levels_.size() >= kMaxJsonDepth) {
-            *problem_ = where() + ": nested more than " + std::to_string(kMaxJsonDepth) + " levels deep";
+            *problem_ =
+                where() + ": nested more than " + std::to_string(kMaxJsonDepth) + " levels deep";
             return false;
         }
         Json& slot = slotFor(std::move(container));

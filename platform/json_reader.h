@@ -29,7 +29,8 @@ public:
 // Reads `text` into `root`. False with `problem` set when the text is not JSON, nests deeper
 // than kMaxJsonDepth, holds a number beyond what a double holds, or gives a top-level member
 // twice; false with `problem` empty when the sink stopped the reading.
-bool ReadJson(const std::string& text, Json* root, std::string* problem, JsonItemSink* sink = nullptr);
+bool ReadJson(const std::string& text, Json* root, std::string* problem,
+              JsonItemSink* sink = nullptr);
 
 // A short excerpt of a value for messages: at most about 60 characters, whatever the value
 // holds, made without walking more of it than the excerpt shows.

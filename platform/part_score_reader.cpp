@@ -46,7 +46,8 @@ std::string Attribute(xercesc::AttributeList& attributes, const char* name) {
 // 0 without digits. Kept to 16 bits, as the importer keeps IDs and heights.
 int Number(const std::string& text) {
     size_t at = 0;
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r'))
+    while (at < text.size() &&
+           (text[at] == ' ' || text[at] == '\t' || text[at] == '\n' || text[at] == '\r'))
         ++at;
     bool negative = at < text.size() && text[at] == '-';
     if (at < text.size() && (text[at] == '-' || text[at] == '+')) ++at;
@@ -67,13 +68,20 @@ public:
 
     void startElement(const XMLCh* const name, xercesc::AttributeList& attributes) override {
         std::string element = Text(name);
-        if (element == "score") startScore(attributes);
-        else if (element == "measure") startMeasure(attributes);
-        else if (element == "layer") layer_ = NumberAttribute(attributes, "NUMBER");
-        else if (element == "note" || element == "rest" || element == "chord") startFigure(element, attributes);
-        else if (element == "chordnote") startChordNote(attributes);
-        else if (element == "horizontal") startHorizontal(attributes);
-        else if (element == "address") startAddress(attributes);
+        if (element == "score")
+            startScore(attributes);
+        else if (element == "measure")
+            startMeasure(attributes);
+        else if (element == "layer")
+            layer_ = NumberAttribute(attributes, "NUMBER");
+        else if (element == "note" || element == "rest" || element == "chord")
+            startFigure(element, attributes);
+        else if (element == "chordnote")
+            startChordNote(attributes);
+        else if (element == "horizontal")
+            startHorizontal(attributes);
+        else if (element == "address")
+            startAddress(attributes);
     }
     void endElement(const XMLCh* const name) override {
         if (Text(name) == "horizontal") inHorizontal_ = false;
@@ -81,8 +89,8 @@ public:
     void fatalError(const xercesc::SAXParseException& e) override {
         if (!document_.error.empty()) return;
         char where[64];
-        snprintf(where, sizeof where, " (line %llu, column %llu)", (unsigned long long)e.getLineNumber(),
-                 (unsigned long long)e.getColumnNumber());
+        snprintf(where, sizeof where, " (line %llu, column %llu)",
+                 (unsigned long long)e.getLineNumber(), (unsigned long long)e.getColumnNumber());
         document_.error = "not well-formed XML" + std::string(where) + ": " + Text(e.getMessage());
     }
 
@@ -116,7 +124,9 @@ private:
         int slot = scores_.staves;
         return FrameKey(slot, measure_, layer_);
     }
-    bool frameExists() const { return scores_.staves > 0 && measure_ >= 1 && layer_ >= 1 && layer_ <= 4; }
+    bool frameExists() const {
+        return scores_.staves > 0 && measure_ >= 1 && layer_ >= 1 && layer_ <= 4;
+    }
 
     void startFigure(const std::string& element, xercesc::AttributeList& attributes) {
         PartScore* current = score();
@@ -134,7 +144,8 @@ private:
         figure.chord = element == "chord";
         figure.small = Attribute(attributes, "SIZE") == "SMALL";
         figure.graced = Attribute(attributes, "STATUS") == "GRACED";
-        if (!figure.chord) figure.notes.push_back(BuiltNote{0, NumberAttribute(attributes, "HEIGHT")});
+        if (!figure.chord)
+            figure.notes.push_back(BuiltNote{0, NumberAttribute(attributes, "HEIGHT")});
         scores_.lastFigure[key] = (int)scores_.figures.size();
         current->figures.push_back((int)scores_.figures.size());
         scores_.figures.push_back(figure);
@@ -232,8 +243,8 @@ void ReadOne(const std::string& path, PartScores& scores, int& layer) {
     parser.setDisableDefaultEntityResolution(true);
     parser.setSecurityManager(&security);
     try {
-        xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(),
-                                          "part score");
+        xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes.data()),
+                                          bytes.size(), "part score");
         parser.parse(source);
     } catch (const EntityDeclared&) {
         document.error = "declares an entity: not read";

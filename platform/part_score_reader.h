@@ -28,14 +28,14 @@ struct BuiltNote {
 // A figure element the importer built an entry from.
 struct BuiltFigure {
     FrameKey frame;
-    int entryIndex = 0;   // its place in the frame
-    int measureId = 0;    // the ID of the measure element that held it
+    int entryIndex = 0;  // its place in the frame
+    int measureId = 0;   // the ID of the measure element that held it
     int layer = 0;
     int figureId = 0;
     bool rest = false;
     bool chord = false;
-    bool small = false;   // SIZE "SMALL": a grace figure
-    bool graced = false;  // STATUS "GRACED": built as one already
+    bool small = false;            // SIZE "SMALL": a grace figure
+    bool graced = false;           // STATUS "GRACED": built as one already
     std::vector<BuiltNote> notes;  // in the entry's note order
 };
 

@@ -12,7 +12,7 @@
 namespace zhost {
 
 struct PluginMenuEntry {
-    std::string command;      // the menu command text
+    std::string command;  // the menu command text
     std::string description;
     std::string name;
 };
@@ -27,7 +27,7 @@ struct Plugin {
     PluginMenuStatusFn menuStatus = nullptr;
     PluginInvokeFn invoke = nullptr;
     PluginTerminateFn terminate = nullptr;
-    PluginMenuEntry menu;           // the texts of menu index 0
+    PluginMenuEntry menu;  // the texts of menu index 0
 };
 
 // Opens the library, resolves its entry points and resources, checks its interface version

@@ -80,8 +80,10 @@ int16_t HostAlert(HostContext context, int16_t kind, int16_t stringId, const cha
     if (kind == HOST_ALERT_QUESTION)
         alert.answer = session.questionAnswer == HOST_ANSWER_NO ? HOST_ANSWER_NO : HOST_ANSWER_YES;
     session.alerts.push_back(alert);
-    if (session.onAlert) session.onAlert(alert);
-    else if (!session.quiet) fprintf(stderr, "%s\n", alert.text.c_str());
+    if (session.onAlert)
+        session.onAlert(alert);
+    else if (!session.quiet)
+        fprintf(stderr, "%s\n", alert.text.c_str());
     return kind == HOST_ALERT_QUESTION ? alert.answer : 1;
 }
 

@@ -47,7 +47,8 @@ bool ReadHex(const Json& value, Bytes* out, std::string* problem) {
         int high = HexDigit(text[2 * i]);
         int low = HexDigit(text[2 * i + 1]);
         if (high < 0 || low < 0) {
-            *problem = "\"hex\" has a character that is not a hex digit at " + std::to_string(2 * i);
+            *problem =
+                "\"hex\" has a character that is not a hex digit at " + std::to_string(2 * i);
             return false;
         }
         (*out)[i] = static_cast<uint8_t>(high * 16 + low);
@@ -72,7 +73,8 @@ bool ReadIntegerValue(const Json& value, int64_t* out) {
     }
     if (value.is_string()) {
         const std::string& text = value.get_ref<const std::string&>();
-        if (text.size() < 3 || text.size() > 10 || text[0] != '0' || (text[1] != 'x' && text[1] != 'X'))
+        if (text.size() < 3 || text.size() > 10 || text[0] != '0' ||
+            (text[1] != 'x' && text[1] != 'X'))
             return false;
         int64_t v = 0;
         for (size_t i = 2; i < text.size(); ++i) {
@@ -169,7 +171,8 @@ bool ReadFieldValue(const Json& value, const FieldDesc& field, int64_t* out, std
         }
         if (!named && !ReadRanged(item, field.width, field.isSigned, what, &part, problem)) {
             if (item.is_string())
-                *problem = what() + ": " + JsonExcerpt(item) + " is not a name of a bit of this field";
+                *problem =
+                    what() + ": " + JsonExcerpt(item) + " is not a name of a bit of this field";
             return false;
         }
         bits |= part;
@@ -224,8 +227,9 @@ bool ReadKeyWords(const Json& value, int count, RecordKey* key, std::string* pro
     }
     for (int i = 0; i < count; ++i) {
         int64_t word = 0;
-        if (!ReadRanged(value[i], 2, false, [i] { return "\"key\" word " + std::to_string(i); }, &word,
-                        problem))
+        if (!ReadRanged(
+                value[i], 2, false, [i] { return "\"key\" word " + std::to_string(i); }, &word,
+                problem))
             return false;
         key->words[i] = static_cast<uint16_t>(word);
     }
@@ -241,7 +245,8 @@ bool DecodeRaw(const Json& object, DecodedRecord* out, std::string* problem) {
         }
     }
     int64_t tag = 0;
-    if (!ReadRanged(object["tag"], 4, false, [] { return std::string("\"tag\""); }, &tag, problem))
+    if (!ReadRanged(
+            object["tag"], 4, false, [] { return std::string("\"tag\""); }, &tag, problem))
         return false;
     out->key.tag = static_cast<uint32_t>(tag);
     out->label = "tag " + TagText(out->key.tag);
@@ -273,8 +278,9 @@ bool DecodeKey(const Json& object, const RecordKind& kind, RecordKey* key, std::
         const KeyFieldDesc& field = kind.keyFields[i];
         int64_t value = 0;
         if (object.contains(field.name)) {
-            if (!ReadRanged(object[field.name], field.words * 2, false,
-                            [&field] { return "key field " + Quoted(field.name); }, &value, problem))
+            if (!ReadRanged(
+                    object[field.name], field.words * 2, false,
+                    [&field] { return "key field " + Quoted(field.name); }, &value, problem))
                 return false;
         } else if (!field.optional) {
             *problem = "key field " + Quoted(field.name) + " is missing";
@@ -312,8 +318,8 @@ bool DecodeNamed(const Json& object, DecodedRecord* out, std::string* problem) {
     const bool hasText = kind->textOffset >= 0 && object.contains("text");
     if (kind->size != 0) {
         if (object.contains("size")) {
-            *problem = "\"size\" is only given for records of variable size; a " + Quoted(kind->name) +
-                       " record has " + std::to_string(kind->size) + " bytes";
+            *problem = "\"size\" is only given for records of variable size; a " +
+                       Quoted(kind->name) + " record has " + std::to_string(kind->size) + " bytes";
             return false;
         }
         if (hasHex && bytes.size() != kind->size) {
@@ -352,8 +358,9 @@ bool DecodeNamed(const Json& object, DecodedRecord* out, std::string* problem) {
         size_t size = need;
         if (object.contains("size")) {
             int64_t given = 0;
-            if (!ReadRanged(object["size"], 4, false, [] { return std::string("\"size\""); }, &given,
-                            problem))
+            if (!ReadRanged(
+                    object["size"], 4, false, [] { return std::string("\"size\""); }, &given,
+                    problem))
                 return false;
             if (given > int64_t(kMaxRecordSize)) {
                 *problem = "\"size\" " + std::to_string(given) + " is more than a record can hold";
@@ -373,8 +380,9 @@ bool DecodeNamed(const Json& object, DecodedRecord* out, std::string* problem) {
         return member == "kind" || member == "key" || member == "hex" || member == "size" ||
                (member == "text" && kind->textOffset >= 0) || FindKeyField(*kind, member);
     };
-    return ApplyFields(object, kind->fields, reserved, [kind] { return "kind " + Quoted(kind->name); },
-                       bytes.data(), problem);
+    return ApplyFields(
+        object, kind->fields, reserved, [kind] { return "kind " + Quoted(kind->name); },
+        bytes.data(), problem);
 }
 
 }  // namespace
@@ -434,9 +442,12 @@ bool DecodeEntry(const Json& object, uint8_t* entry, std::string* problem) {
         }
         std::memcpy(entry, base.data(), ENTRY_RECORD_SIZE);
     }
-    auto entryReserved = [](const std::string& member) { return member == "hex" || member == "notes"; };
-    if (!ApplyFields(object, EntryFieldList(), entryReserved, [] { return std::string("an entry"); },
-                     entry, problem))
+    auto entryReserved = [](const std::string& member) {
+        return member == "hex" || member == "notes";
+    };
+    if (!ApplyFields(
+            object, EntryFieldList(), entryReserved, [] { return std::string("an entry"); }, entry,
+            problem))
         return false;
     if (!object.contains("notes")) return true;
 
@@ -446,8 +457,9 @@ bool DecodeEntry(const Json& object, uint8_t* entry, std::string* problem) {
         return false;
     }
     if (notes.size() > ENTRY_MAX_NOTES) {
-        *problem = "\"notes\" lists " + std::to_string(notes.size()) + " notes; an entry holds at most " +
-                   std::to_string(ENTRY_MAX_NOTES) + " (give a raw entry for more)";
+        *problem = "\"notes\" lists " + std::to_string(notes.size()) +
+                   " notes; an entry holds at most " + std::to_string(ENTRY_MAX_NOTES) +
+                   " (give a raw entry for more)";
         return false;
     }
     auto noteReserved = [](const std::string&) { return false; };
@@ -458,8 +470,9 @@ bool DecodeEntry(const Json& object, uint8_t* entry, std::string* problem) {
         }
         uint8_t* note = EntryNote(entry, int(i));
         std::memset(note, 0, NOTE_RECORD_SIZE);
-        if (!ApplyFields(notes[i], NoteFieldList(), noteReserved, [] { return std::string("a note"); },
-                         note, problem)) {
+        if (!ApplyFields(
+                notes[i], NoteFieldList(), noteReserved, [] { return std::string("a note"); }, note,
+                problem)) {
             *problem = "notes[" + std::to_string(i) + "]: " + *problem;
             return false;
         }

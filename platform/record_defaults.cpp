@@ -14,7 +14,7 @@ struct DefaultWord {
 };
 
 const DefaultWord kDefaults[] = {
-    {TAG_STAFF, STAFF_OFF_TOP_LINES, 5},     // a five-line staff
+    {TAG_STAFF, STAFF_OFF_TOP_LINES, 5},  // a five-line staff
     {TAG_MEASURE, MEASURE_OFF_BEATS, 4},
     {TAG_MEASURE, MEASURE_OFF_BEAT_DURATION, 1024},  // a quarter
     {TAG_MEASURE, MEASURE_OFF_FLAGS, BARLINE_NORMAL << MEASURE_BARLINE_SHIFT},

@@ -30,7 +30,8 @@ constexpr FlagName kMeasureFlagNames[] = {
     {"barlineDouble", 0x0020, "barline kind 2: double", MEASURE_BARLINE_BITS},
     {"barlineDashed", 0x0030, "barline kind 3: dashed", MEASURE_BARLINE_BITS},
     {"barlineThick", 0x0040, "barline kind 4: thick", MEASURE_BARLINE_BITS},
-    {"barlineFinal", 0x0050, "barline kind 5: final (no kind bits: invisible)", MEASURE_BARLINE_BITS},
+    {"barlineFinal", 0x0050, "barline kind 5: final (no kind bits: invisible)",
+     MEASURE_BARLINE_BITS},
     {"measureTexts", MEASURE_FLAG_TEXTS, "measure texts are assigned to the measure"},
     {"breakRest", MEASURE_FLAG_BREAK_REST, "measure break rest (only logged)"},
     {"expressions", MEASURE_FLAG_EXPRESSIONS, "measure expressions are assigned to the measure"},
@@ -40,28 +41,32 @@ constexpr FlagNameList kMeasureFlags = {kMeasureFlagNames, CountOf(kMeasureFlagN
 constexpr FlagName kMeasureShapeFlagNames[] = {
     {"smartShapes", MEASURE_SHAPE_FLAG_SMART_SHAPES, "smart shapes are assigned to the measure"},
 };
-constexpr FlagNameList kMeasureShapeFlags = {kMeasureShapeFlagNames, CountOf(kMeasureShapeFlagNames)};
+constexpr FlagNameList kMeasureShapeFlags = {kMeasureShapeFlagNames,
+                                             CountOf(kMeasureShapeFlagNames)};
 
 constexpr FlagName kStaffFlagNames[] = {
     {"flatBeams", STAFF_FLAG_FLAT_BEAMS, "flat beams"},
     {"percussion", STAFF_FLAG_PERCUSSION, "percussion staff"},
     {"negativeRehearsalMark", STAFF_FLAG_NEG_REHEARSAL_MARK, "negative rehearsal mark"},
     {"tablature", STAFF_FLAG_TABLATURE, "tablature notes"},
-    {"blankMeasure", STAFF_FLAG_BLANK_MEASURE, "blank measure (the importer sets it on every staff)"},
+    {"blankMeasure", STAFF_FLAG_BLANK_MEASURE,
+     "blank measure (the importer sets it on every staff)"},
     {"shapeNotes", STAFF_FLAG_SHAPE_NOTES, "shape notes"},
     {"hideRepeatTopDot", STAFF_FLAG_HIDE_REPEAT_TOP_DOT, "hide the top dot of repeats"},
 };
 constexpr FlagNameList kStaffFlags = {kStaffFlagNames, CountOf(kStaffFlagNames)};
 
 constexpr FlagName kStaffClefFlagNames[] = {
-    {"highClef", STAFF_CLEF_HIGH_BYTE, "the staff's clef is the high byte of `clefs` (else the low byte)"},
+    {"highClef", STAFF_CLEF_HIGH_BYTE,
+     "the staff's clef is the high byte of `clefs` (else the low byte)"},
 };
 constexpr FlagNameList kStaffClefFlags = {kStaffClefFlagNames, CountOf(kStaffClefFlagNames)};
 
 constexpr FlagName kStaffMeasureFlagNames[] = {
     {"clefList", STAFF_MEASURE_FLAG_CLEF_LIST, "`clef` is the number of a clef list"},
 };
-constexpr FlagNameList kStaffMeasureFlags = {kStaffMeasureFlagNames, CountOf(kStaffMeasureFlagNames)};
+constexpr FlagNameList kStaffMeasureFlags = {kStaffMeasureFlagNames,
+                                             CountOf(kStaffMeasureFlagNames)};
 
 constexpr FlagName kTupletFlagNames[] = {
     {"numberShown", TUPLET_FLAG_NUMBER_SHOWN, "the tuplet number is shown"},
@@ -76,14 +81,15 @@ constexpr FlagName kEntryExpressionFlagNames[] = {
     {"textExpression", ENTRY_EXPRESSION_FLAG_TEXT, "a text expression (clear: a shape expression)"},
 };
 constexpr FlagNameList kEntryExpressionFlags = {kEntryExpressionFlagNames,
-                                            CountOf(kEntryExpressionFlagNames)};
+                                                CountOf(kEntryExpressionFlagNames)};
 
 constexpr FlagName kMeasureExpressionFlagNames[] = {
     {"oneStaff", MEASURE_EXPRESSION_FLAG_ONE_STAFF, "shown on one staff only"},
-    {"shapeExpression", MEASURE_EXPRESSION_FLAG_SHAPE, "a shape expression (clear: a text expression)"},
+    {"shapeExpression", MEASURE_EXPRESSION_FLAG_SHAPE,
+     "a shape expression (clear: a text expression)"},
 };
 constexpr FlagNameList kMeasureExpressionFlags = {kMeasureExpressionFlagNames,
-                                              CountOf(kMeasureExpressionFlagNames)};
+                                                  CountOf(kMeasureExpressionFlagNames)};
 
 constexpr FlagName kChordSuffixFlagNames[] = {
     {"minusPrefix", CHORD_SUFFIX_FLAG_MINUS, "minus prefix"},
@@ -101,9 +107,11 @@ constexpr FlagName kPageTextFlagNames[] = {
 constexpr FlagNameList kPageTextFlags = {kPageTextFlagNames, CountOf(kPageTextFlagNames)};
 
 constexpr FlagName kPageGraphicFlagNames[] = {
-    {"allPages", 0x0002, "page choice 2: every page (graphics of page 0)", PAGE_GRAPHIC_CHOICE_MASK},
+    {"allPages", 0x0002, "page choice 2: every page (graphics of page 0)",
+     PAGE_GRAPHIC_CHOICE_MASK},
     {"oddPages", 0x0004, "page choice 4: odd pages (graphics of page 0)", PAGE_GRAPHIC_CHOICE_MASK},
-    {"evenPages", 0x0008, "page choice 8: even pages (graphics of page 0)", PAGE_GRAPHIC_CHOICE_MASK},
+    {"evenPages", 0x0008, "page choice 8: even pages (graphics of page 0)",
+     PAGE_GRAPHIC_CHOICE_MASK},
 };
 constexpr FlagNameList kPageGraphicFlags = {kPageGraphicFlagNames, CountOf(kPageGraphicFlagNames)};
 
@@ -158,30 +166,31 @@ constexpr KeyFieldDesc kKeyTextSpec[] = {{"textSpec", 1, false, "text spec numbe
 constexpr KeyFieldDesc kKeyTextBlock[] = {{"block", 1, false, "text block number"}};
 constexpr KeyFieldDesc kKeyMeasure[] = {{"measure", 1, false, "measure number"}};
 constexpr KeyFieldDesc kKeyStaffMeasure[] = {{"staff", 1, false, "staff id"},
-                                         {"measure", 1, false, "measure number"}};
+                                             {"measure", 1, false, "measure number"}};
 constexpr KeyFieldDesc kKeyClefList[] = {{"list", 1, false, "clef list number"},
-                                     {"index", 1, false, "entry index in the list, from 0"}};
+                                         {"index", 1, false, "entry index in the list, from 0"}};
 constexpr KeyFieldDesc kKeyMeasureIncident[] = {{"measure", 1, false, "measure number"},
-                                            {"incident", 1, true, "0, 1, ... per measure"}};
-constexpr KeyFieldDesc kKeyNotehead[] = {{"entry", 2, false, "entry number"},
-                                     {"note", 1, true, "note index in the entry (note ID - 1)"}};
+                                                {"incident", 1, true, "0, 1, ... per measure"}};
+constexpr KeyFieldDesc kKeyNotehead[] = {
+    {"entry", 2, false, "entry number"},
+    {"note", 1, true, "note index in the entry (note ID - 1)"}};
 constexpr KeyFieldDesc kKeyEntryIncident[] = {{"entry", 2, false, "entry number"},
-                                          {"incident", 1, true, "0, 1, ... per entry"}};
+                                              {"incident", 1, true, "0, 1, ... per entry"}};
 constexpr KeyFieldDesc kKeySmartShapeDetail[] = {
     {"entryLow", 1, false, "low 16 bits of the entry number"}};
 constexpr KeyFieldDesc kKeyDefinition[] = {{"definition", 1, false, "definition number"}};
 constexpr KeyFieldDesc kKeyChordSuffix[] = {{"suffix", 1, false, "suffix number"},
-                                        {"element", 1, false, "element index, from 0"}};
+                                            {"element", 1, false, "element index, from 0"}};
 constexpr KeyFieldDesc kKeyVerse[] = {{"verse", 1, false, "verse number"}};
 constexpr KeyFieldDesc kKeyStaffMeasureIncident[] = {
     {"staff", 1, false, "staff id"},
     {"measure", 1, false, "measure number"},
     {"incident", 1, true, "0, 1, ... per staff and measure"}};
 constexpr KeyFieldDesc kKeyPageIncident[] = {{"page", 1, false, "page number (0: every page)"},
-                                         {"incident", 1, true, "0, 1, ... per page"}};
+                                             {"incident", 1, true, "0, 1, ... per page"}};
 constexpr KeyFieldDesc kKeySystem[] = {{"system", 1, false, "staff system number"}};
 constexpr KeyFieldDesc kKeyStaffSlot[] = {{"list", 1, false, "list word (slots exist in list 0)"},
-                                      {"index", 1, false, "slot - 1"}};
+                                          {"index", 1, false, "slot - 1"}};
 
 // --- fields -----------------------------------------------------------------------------------
 
@@ -192,12 +201,15 @@ constexpr FieldDesc kStaffFields[] = {
     {"word0", STAFF_OFF_WORD0, 2, true, "-48 on a one-line staff built by the importer", nullptr},
     {"word6", STAFF_OFF_WORD6, 2, true, "7 on a one-line staff built by the importer", nullptr},
     {"flags", STAFF_OFF_FLAGS, 2, false, "staff flags", &kStaffFlags},
-    {"clefs", STAFF_OFF_CLEFS, 2, false, "two clef numbers: low byte and high byte (a name: the low byte)",
-     nullptr, false, &kClefNames},
-    {"topLines", STAFF_OFF_TOP_LINES, 2, true, "top line count (0: take the bottom line count)", nullptr},
+    {"clefs", STAFF_OFF_CLEFS, 2, false,
+     "two clef numbers: low byte and high byte (a name: the low byte)", nullptr, false,
+     &kClefNames},
+    {"topLines", STAFF_OFF_TOP_LINES, 2, true, "top line count (0: take the bottom line count)",
+     nullptr},
     {"bottomLines", STAFF_OFF_BOTTOM_LINES, 2, true, "bottom line count", nullptr},
     {"word18", STAFF_OFF_WORD18, 2, true, "48 on a one-line staff built by the importer", nullptr},
-    {"clefFlags", STAFF_OFF_CLEF_FLAGS, 2, false, "which byte of `clefs` is the staff's clef", &kStaffClefFlags},
+    {"clefFlags", STAFF_OFF_CLEF_FLAGS, 2, false, "which byte of `clefs` is the staff's clef",
+     &kStaffClefFlags},
     {"fullName", STAFF_OFF_FULL_NAME, 2, false, "text spec number of the full name", nullptr},
     {"shortName", STAFF_OFF_SHORT_NAME, 2, false, "text spec number of the short name", nullptr},
     {"scoreId", STAFF_OFF_SCORE_ID, 2, true, "ID of the imported score element", nullptr},
@@ -213,14 +225,15 @@ constexpr FieldDesc kMeasureFields[] = {
      "key: high byte 0 major, 1 minor; low byte the signed count of sharps (+) or flats (-)",
      nullptr, false, &kKeyNames},
     {"beats", MEASURE_OFF_BEATS, 2, true, "beats per measure", nullptr},
-    {"beatDuration", MEASURE_OFF_BEAT_DURATION, 2, true, "beat duration, 1024 per quarter note", nullptr,
-     false, &kDurationNames},
+    {"beatDuration", MEASURE_OFF_BEAT_DURATION, 2, true, "beat duration, 1024 per quarter note",
+     nullptr, false, &kDurationNames},
     {"shapeFlags", MEASURE_OFF_SHAPE_FLAGS, 2, false, "smart-shape flags", &kMeasureShapeFlags},
-    {"flags", MEASURE_OFF_FLAGS, 2, false, "repeat and text flags; bits 4 to 7 the barline kind", &kMeasureFlags},
+    {"flags", MEASURE_OFF_FLAGS, 2, false, "repeat and text flags; bits 4 to 7 the barline kind",
+     &kMeasureFlags},
 };
 constexpr FieldDesc kStaffMeasureFields[] = {
-    {"clef", STAFF_MEASURE_OFF_CLEF, 2, true, "host clef number (or clef list number with `clefList`)", nullptr,
-     false, &kClefNames},
+    {"clef", STAFF_MEASURE_OFF_CLEF, 2, true,
+     "host clef number (or clef list number with `clefList`)", nullptr, false, &kClefNames},
     {"flags", STAFF_MEASURE_OFF_FLAGS, 2, false, "flags", &kStaffMeasureFlags},
 };
 constexpr FieldDesc kClefListFields[] = {
@@ -229,8 +242,10 @@ constexpr FieldDesc kClefListFields[] = {
      "where the clef takes effect: host units from the start of the measure", nullptr},
 };
 constexpr FieldDesc kRepeatTextFields[] = {
-    {"target", REPEAT_TEXT_OFF_TARGET, 2, true, "target measure, or the number shown in the text", nullptr},
-    {"repeatText", REPEAT_TEXT_OFF_NUMBER, 2, true, "repeat text number", nullptr, false, &kRepeatTextNames},
+    {"target", REPEAT_TEXT_OFF_TARGET, 2, true, "target measure, or the number shown in the text",
+     nullptr},
+    {"repeatText", REPEAT_TEXT_OFF_NUMBER, 2, true, "repeat text number", nullptr, false,
+     &kRepeatTextNames},
 };
 constexpr FieldDesc kNoteheadFields[] = {
     {"noteId", NOTEHEAD_OFF_NOTE_ID, 2, false, "note ID", nullptr},
@@ -241,11 +256,12 @@ constexpr FieldDesc kNoteheadFields[] = {
 };
 constexpr FieldDesc kTupletFields[] = {
     {"tupletNumber", TUPLET_OFF_NUMBER, 2, true, "notes in the tuplet", nullptr},
-    {"tupletDuration", TUPLET_OFF_SYMBOL_DURATION, 2, true, "duration unit of those notes", nullptr, false,
-     &kDurationNames},
-    {"referenceNumber", TUPLET_OFF_REF_NUMBER, 2, true, "number of notes the tuplet stands for", nullptr},
-    {"referenceDuration", TUPLET_OFF_REF_DURATION, 2, true, "duration unit of those", nullptr, false,
-     &kDurationNames},
+    {"tupletDuration", TUPLET_OFF_SYMBOL_DURATION, 2, true, "duration unit of those notes", nullptr,
+     false, &kDurationNames},
+    {"referenceNumber", TUPLET_OFF_REF_NUMBER, 2, true, "number of notes the tuplet stands for",
+     nullptr},
+    {"referenceDuration", TUPLET_OFF_REF_DURATION, 2, true, "duration unit of those", nullptr,
+     false, &kDurationNames},
     {"flags", TUPLET_OFF_FLAGS, 2, false, "placement and drawing", &kTupletFlags},
 };
 constexpr FieldDesc kSmartShapeDetailFields[] = {
@@ -256,7 +272,8 @@ constexpr FieldDesc kSmartShapeMeasureFields[] = {
     {"center", SMART_SHAPE_MEASURE_OFF_CENTER, 2, false, "center value", nullptr},
 };
 constexpr FieldDesc kEntryExpressionFields[] = {
-    {"definition", ENTRY_EXPRESSION_OFF_DEFINITION, 2, false, "expression definition number", nullptr},
+    {"definition", ENTRY_EXPRESSION_OFF_DEFINITION, 2, false, "expression definition number",
+     nullptr},
     {"flags", ENTRY_EXPRESSION_OFF_FLAGS, 2, false, "flags", &kEntryExpressionFlags},
 };
 constexpr FieldDesc kTextExpressionDefFields[] = {
@@ -268,21 +285,26 @@ constexpr FieldDesc kShapeExpressionDefFields[] = {
     {"flags", SHAPE_EXPRESSION_DEF_OFF_FLAGS, 2, false, "flags (only logged)", nullptr},
 };
 constexpr FieldDesc kArticulationFields[] = {
-    {"definition", ARTICULATION_OFF_DEFINITION, 2, false, "articulation definition number", nullptr},
+    {"definition", ARTICULATION_OFF_DEFINITION, 2, false, "articulation definition number",
+     nullptr},
 };
 constexpr FieldDesc kMeasureExpressionFields[] = {
-    {"definition", MEASURE_EXPRESSION_OFF_DEFINITION, 2, false, "expression definition number", nullptr},
-    {"flags", MEASURE_EXPRESSION_OFF_FLAGS, 2, false, "0: a text expression", &kMeasureExpressionFlags},
+    {"definition", MEASURE_EXPRESSION_OFF_DEFINITION, 2, false, "expression definition number",
+     nullptr},
+    {"flags", MEASURE_EXPRESSION_OFF_FLAGS, 2, false, "0: a text expression",
+     &kMeasureExpressionFlags},
 };
 constexpr FieldDesc kChordSymbolFields[] = {
-    {"reg", CHORD_SYMBOL_OFF_REG, 2, false, "bits 0 to 3: root (0 F, 1 G, 2 A, 3 B, 4 C, 5 D, 6 E)", nullptr},
+    {"reg", CHORD_SYMBOL_OFF_REG, 2, false, "bits 0 to 3: root (0 F, 1 G, 2 A, 3 B, 4 C, 5 D, 6 E)",
+     nullptr},
     {"altBass", CHORD_SYMBOL_OFF_ALT_BASS, 2, false, "alternate bass (only logged)", nullptr},
     {"suffix", CHORD_SYMBOL_OFF_SUFFIX, 2, false, "chord suffix number", nullptr},
     {"posAdd", CHORD_SYMBOL_OFF_POS_ADD, 2, true, "position (only logged)", nullptr},
     {"lineAdd", CHORD_SYMBOL_OFF_LINE_ADD, 2, true, "line (only logged)", nullptr},
 };
 constexpr FieldDesc kChordSuffixFields[] = {
-    {"symbol", CHORD_SUFFIX_OFF_SYMBOL, 2, true, "a character code, or a number with `number`", nullptr},
+    {"symbol", CHORD_SUFFIX_OFF_SYMBOL, 2, true, "a character code, or a number with `number`",
+     nullptr},
     {"efx", CHORD_SUFFIX_OFF_EFX, 2, false, "effects (only logged)", nullptr},
     {"flags", CHORD_SUFFIX_OFF_FLAGS, 2, false, "prefixes and kind of symbol", &kChordSuffixFlags},
 };
@@ -305,12 +327,15 @@ constexpr FieldDesc kPageGraphicFields[] = {
     {"lastPage", PAGE_GRAPHIC_OFF_LAST_PAGE, 2, true, "second page field (0: no limit)", nullptr},
 };
 constexpr FieldDesc kStaffSystemFields[] = {
-    {"firstMeasure", STAFF_SYSTEM_OFF_FIRST_MEASURE, 2, true, "first measure of the system", nullptr},
-    {"nextFirstMeasure", STAFF_SYSTEM_OFF_NEXT_FIRST_MEASURE, 2, true, "first measure of the next system", nullptr},
+    {"firstMeasure", STAFF_SYSTEM_OFF_FIRST_MEASURE, 2, true, "first measure of the system",
+     nullptr},
+    {"nextFirstMeasure", STAFF_SYSTEM_OFF_NEXT_FIRST_MEASURE, 2, true,
+     "first measure of the next system", nullptr},
 };
 constexpr FieldDesc kBackwardRepeatFields[] = {
     {"word2", BACKWARD_REPEAT_OFF_WORD2, 2, true, "2 when written by the importer", nullptr},
-    {"startMeasure", BACKWARD_REPEAT_OFF_START, 2, true, "measure where the repeat starts", nullptr},
+    {"startMeasure", BACKWARD_REPEAT_OFF_START, 2, true, "measure where the repeat starts",
+     nullptr},
     {"flags", BACKWARD_REPEAT_OFF_FLAGS, 2, false, "0x0840 when written by the importer", nullptr},
 };
 constexpr FieldDesc kRepeatDetailFields[] = {
@@ -337,51 +362,60 @@ constexpr FieldDesc kNoteFields[] = {
     {"flags", NOTE_OFF_FLAGS, 4, false, "note flags", &kNoteFlags},
 };
 
-#define FIELDS(array) FieldList{array, CountOf(array)}
-#define NO_FIELDS FieldList{nullptr, 0}
+#define FIELDS(array) \
+    FieldList { array, CountOf(array) }
+#define NO_FIELDS \
+    FieldList { nullptr, 0 }
 #define KEY(array) array, CountOf(array)
 
 constexpr RecordKind kKinds[] = {
-    {"page", TAG_PAGE, 2, KEY(kKeyPage), PAGE_RECORD_SIZE, -1, FIELDS(kPageFields), "Page of the layout"},
-    {"staffSystem", TAG_STAFF_SYSTEM, 2, KEY(kKeySystem), STAFF_SYSTEM_RECORD_SIZE, -1, FIELDS(kStaffSystemFields),
-     "Staff system of the layout"},
+    {"page", TAG_PAGE, 2, KEY(kKeyPage), PAGE_RECORD_SIZE, -1, FIELDS(kPageFields),
+     "Page of the layout"},
+    {"staffSystem", TAG_STAFF_SYSTEM, 2, KEY(kKeySystem), STAFF_SYSTEM_RECORD_SIZE, -1,
+     FIELDS(kStaffSystemFields), "Staff system of the layout"},
     {"staff", TAG_STAFF, 2, KEY(kKeyStaff), STAFF_RECORD_SIZE, -1, FIELDS(kStaffFields),
      "A staff: its line counts, clefs and names"},
     // The host makes these from the slot list; the document file gives that list as "slots".
-    {"staffSlot", TAG_STAFF_SLOT, 2, KEY(kKeyStaffSlot), STAFF_SLOT_RECORD_SIZE, -1, FIELDS(kStaffSlotFields),
-     "The host's view of one staff slot, made from the slot list (`slots`); never given as a record"},
-    {"textSpec", TAG_TEXT_SPEC, 2, KEY(kKeyTextSpec), TEXT_SPEC_RECORD_SIZE, -1, FIELDS(kTextSpecFields),
-     "Text spec: names the text block of a text"},
+    {"staffSlot", TAG_STAFF_SLOT, 2, KEY(kKeyStaffSlot), STAFF_SLOT_RECORD_SIZE, -1,
+     FIELDS(kStaffSlotFields),
+     "The host's view of one staff slot, made from the slot list (`slots`); never given as a "
+     "record"},
+    {"textSpec", TAG_TEXT_SPEC, 2, KEY(kKeyTextSpec), TEXT_SPEC_RECORD_SIZE, -1,
+     FIELDS(kTextSpecFields), "Text spec: names the text block of a text"},
     {"textBlock", TAG_TEXT_BLOCK, 2, KEY(kKeyTextBlock), 0, 0, NO_FIELDS,
      "Text block: the characters of a text, format commands included"},
     {"measure", TAG_MEASURE, 2, KEY(kKeyMeasure), MEASURE_RECORD_SIZE, -1, FIELDS(kMeasureFields),
      "Measure, numbered 1..n without gaps"},
     {"perStaffMeasure", TAG_STAFF_MEASURE, 3, KEY(kKeyStaffMeasure), STAFF_MEASURE_RECORD_SIZE, -1,
      FIELDS(kStaffMeasureFields), "Clef of one staff in one measure"},
-    {"clefListEntry", TAG_CLEF_LIST, 3, KEY(kKeyClefList), CLEF_LIST_RECORD_SIZE, -1, FIELDS(kClefListFields),
-     "One clef of a clef list (clef changes inside a measure)"},
+    {"clefListEntry", TAG_CLEF_LIST, 3, KEY(kKeyClefList), CLEF_LIST_RECORD_SIZE, -1,
+     FIELDS(kClefListFields), "One clef of a clef list (clef changes inside a measure)"},
     {"backwardRepeat", TAG_BACKWARD_REPEAT, 2, KEY(kKeyMeasure), BACKWARD_REPEAT_RECORD_SIZE, -1,
      FIELDS(kBackwardRepeatFields), "Backward repeat at the end of a measure"},
-    {"repeatDetail", TAG_REPEAT_DETAIL, 2, KEY(kKeyMeasure), REPEAT_DETAIL_RECORD_SIZE, -1, FIELDS(kRepeatDetailFields),
-     "Repeat details of a measure"},
+    {"repeatDetail", TAG_REPEAT_DETAIL, 2, KEY(kKeyMeasure), REPEAT_DETAIL_RECORD_SIZE, -1,
+     FIELDS(kRepeatDetailFields), "Repeat details of a measure"},
     {"repeatText", TAG_REPEAT_TEXT, 2, KEY(kKeyMeasureIncident), REPEAT_TEXT_RECORD_SIZE, -1,
      FIELDS(kRepeatTextFields), "Repeat text assigned to a measure"},
-    {"smartShapeMeasure", TAG_SMART_SHAPE_MEASURE, 2, KEY(kKeyMeasureIncident), SMART_SHAPE_MEASURE_RECORD_SIZE, -1,
-     FIELDS(kSmartShapeMeasureFields), "Smart shape assigned to a measure"},
-    {"measureExpression", TAG_MEASURE_EXPRESSION, 2, KEY(kKeyMeasureIncident), MEASURE_EXPRESSION_RECORD_SIZE, -1,
-     FIELDS(kMeasureExpressionFields), "Expression assigned to a measure"},
-    {"measureText", TAG_MEASURE_TEXT, 3, KEY(kKeyStaffMeasureIncident), MEASURE_TEXT_RECORD_SIZE, -1,
-     FIELDS(kMeasureTextFields), "Text assigned to one staff in one measure"},
+    {"smartShapeMeasure", TAG_SMART_SHAPE_MEASURE, 2, KEY(kKeyMeasureIncident),
+     SMART_SHAPE_MEASURE_RECORD_SIZE, -1, FIELDS(kSmartShapeMeasureFields),
+     "Smart shape assigned to a measure"},
+    {"measureExpression", TAG_MEASURE_EXPRESSION, 2, KEY(kKeyMeasureIncident),
+     MEASURE_EXPRESSION_RECORD_SIZE, -1, FIELDS(kMeasureExpressionFields),
+     "Expression assigned to a measure"},
+    {"measureText", TAG_MEASURE_TEXT, 3, KEY(kKeyStaffMeasureIncident), MEASURE_TEXT_RECORD_SIZE,
+     -1, FIELDS(kMeasureTextFields), "Text assigned to one staff in one measure"},
     {"measureGraphic", TAG_MEASURE_GRAPHIC, 3, KEY(kKeyStaffMeasureIncident), 0, -1, NO_FIELDS,
      "Graphic assigned to one staff in one measure (only its existence is read)"},
     {"notehead", TAG_NOTEHEAD, 3, KEY(kKeyNotehead), NOTEHEAD_RECORD_SIZE, -1,
      FIELDS(kNoteheadFields), "Notehead of an entry"},
     {"tuplet", TAG_TUPLET, 3, KEY(kKeyEntryIncident), TUPLET_RECORD_SIZE, -1, FIELDS(kTupletFields),
      "Tuplet starting at an entry"},
-    {"smartShapeDetail", TAG_SMART_SHAPE_DETAIL, 2, KEY(kKeySmartShapeDetail), SMART_SHAPE_DETAIL_RECORD_SIZE, -1,
-     FIELDS(kSmartShapeDetailFields), "Smart-shape detail of an entry"},
-    {"entryExpression", TAG_ENTRY_EXPRESSION, 3, KEY(kKeyEntryIncident), ENTRY_EXPRESSION_RECORD_SIZE, -1,
-     FIELDS(kEntryExpressionFields), "Expression attached to an entry"},
+    {"smartShapeDetail", TAG_SMART_SHAPE_DETAIL, 2, KEY(kKeySmartShapeDetail),
+     SMART_SHAPE_DETAIL_RECORD_SIZE, -1, FIELDS(kSmartShapeDetailFields),
+     "Smart-shape detail of an entry"},
+    {"entryExpression", TAG_ENTRY_EXPRESSION, 3, KEY(kKeyEntryIncident),
+     ENTRY_EXPRESSION_RECORD_SIZE, -1, FIELDS(kEntryExpressionFields),
+     "Expression attached to an entry"},
     {"articulation", TAG_ARTICULATION, 3, KEY(kKeyEntryIncident), ARTICULATION_RECORD_SIZE, -1,
      FIELDS(kArticulationFields), "Articulation attached to an entry"},
     {"chordSymbol", TAG_CHORD_SYMBOL, 3, KEY(kKeyEntryIncident), CHORD_SYMBOL_RECORD_SIZE, -1,
@@ -392,16 +426,18 @@ constexpr RecordKind kKinds[] = {
      "Chorus syllable attached to an entry (only its existence is read)"},
     {"section", TAG_SECTION, 3, KEY(kKeyEntryIncident), LYRIC_RECORD_SIZE, -1, NO_FIELDS,
      "Section syllable attached to an entry (only its existence is read)"},
-    {"textExpressionDef", TAG_TEXT_EXPRESSION_DEF, 2, KEY(kKeyDefinition), 0, TEXT_EXPRESSION_DEF_OFF_TEXT,
-     FIELDS(kTextExpressionDefFields), "Text expression definition: a 12-byte head, then the text"},
-    {"shapeExpressionDef", TAG_SHAPE_EXPRESSION_DEF, 2, KEY(kKeyDefinition), SHAPE_EXPRESSION_DEF_RECORD_SIZE, -1,
-     FIELDS(kShapeExpressionDefFields), "Shape expression definition"},
+    {"textExpressionDef", TAG_TEXT_EXPRESSION_DEF, 2, KEY(kKeyDefinition), 0,
+     TEXT_EXPRESSION_DEF_OFF_TEXT, FIELDS(kTextExpressionDefFields),
+     "Text expression definition: a 12-byte head, then the text"},
+    {"shapeExpressionDef", TAG_SHAPE_EXPRESSION_DEF, 2, KEY(kKeyDefinition),
+     SHAPE_EXPRESSION_DEF_RECORD_SIZE, -1, FIELDS(kShapeExpressionDefFields),
+     "Shape expression definition"},
     {"chordSuffix", TAG_CHORD_SUFFIX, 2, KEY(kKeyChordSuffix), CHORD_SUFFIX_RECORD_SIZE, -1,
      FIELDS(kChordSuffixFields), "One element of a chord suffix"},
     {"verseText", TAG_VERSE_TEXT, 2, KEY(kKeyVerse), 0, 0, NO_FIELDS,
      "Text of a verse, format commands included"},
-    {"pageText", TAG_PAGE_TEXT, 2, KEY(kKeyPageIncident), PAGE_TEXT_RECORD_SIZE, -1, FIELDS(kPageTextFields),
-     "Text assigned to a page"},
+    {"pageText", TAG_PAGE_TEXT, 2, KEY(kKeyPageIncident), PAGE_TEXT_RECORD_SIZE, -1,
+     FIELDS(kPageTextFields), "Text assigned to a page"},
     {"pageGraphic", TAG_PAGE_GRAPHIC, 2, KEY(kKeyPageIncident), PAGE_GRAPHIC_RECORD_SIZE, -1,
      FIELDS(kPageGraphicFields), "Graphic assigned to a page"},
 };
@@ -464,7 +500,8 @@ static_assert(KindSizeIs(TAG_PAGE_TEXT, PAGE_TEXT_RECORD_SIZE), "page text");
 static_assert(KindSizeIs(TAG_PAGE_GRAPHIC, PAGE_GRAPHIC_RECORD_SIZE), "page graphic");
 static_assert(KindSizeIs(TAG_NOTEHEAD, NOTEHEAD_RECORD_SIZE), "notehead");
 static_assert(EveryKindsFieldsFit(), "a field lies past the end of its record");
-static_assert(FieldsFit(FieldList{kEntryFields, CountOf(kEntryFields)}, ENTRY_RECORD_SIZE), "entry");
+static_assert(FieldsFit(FieldList{kEntryFields, CountOf(kEntryFields)}, ENTRY_RECORD_SIZE),
+              "entry");
 static_assert(FieldsFit(FieldList{kNoteFields, CountOf(kNoteFields)}, NOTE_RECORD_SIZE), "note");
 
 }  // namespace

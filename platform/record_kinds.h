@@ -33,8 +33,8 @@ struct FieldDesc {
     uint8_t width;  // bytes: 2 or 4
     bool isSigned;
     const char* meaning;
-    const FlagNameList* flagNames;  // names for the bits of the value; null when none
-    bool shownWhenZero = false;     // saved even when 0 (a value every reader looks for)
+    const FlagNameList* flagNames;         // names for the bits of the value; null when none
+    bool shownWhenZero = false;            // saved even when 0 (a value every reader looks for)
     const NamedForm* namedForm = nullptr;  // names the field takes beside numbers; null: none
 };
 

@@ -22,9 +22,7 @@ const size_t kFirstSize = 64;
 
 }  // namespace
 
-size_t RecordStore::home(const RecordKey& key) const {
-    return (size_t)(HashOf(key) >> shift_);
-}
+size_t RecordStore::home(const RecordKey& key) const { return (size_t)(HashOf(key) >> shift_); }
 
 size_t RecordStore::probe(const RecordKey& key) const {
     size_t mask = slots_.size() - 1;

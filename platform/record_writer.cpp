@@ -42,7 +42,8 @@ void AppendFlags(std::string& out, const FlagNameList& flags, uint32_t value) {
     for (size_t i = 0; i < flags.count; ++i) {
         const FlagName& flag = flags.items[i];
         const uint32_t bits = flag.group ? flag.group : flag.value;
-        if (flag.value == 0 || (value & bits) != flag.value || (left & bits) != flag.value) continue;
+        if (flag.value == 0 || (value & bits) != flag.value || (left & bits) != flag.value)
+            continue;
         if (!names.empty()) names += ", ";
         names += "\"" + std::string(flag.name) + "\"";
         left &= ~bits;
@@ -64,8 +65,10 @@ void FieldMembers(JsonLine& line, const FieldList& fields, const uint8_t* bytes,
         if (FieldEnd(field) > size) continue;  // a short variable record lacks it
         const int64_t value = GetField(bytes, field);
         if (value == 0 && !field.shownWhenZero) continue;
-        if (field.flagNames) AppendFlags(line.member(field.name), *field.flagNames, uint32_t(value));
-        else line.number(field.name, value);
+        if (field.flagNames)
+            AppendFlags(line.member(field.name), *field.flagNames, uint32_t(value));
+        else
+            line.number(field.name, value);
     }
 }
 
@@ -102,7 +105,8 @@ void AppendRaw(std::string& out, const RecordKey& key, const Bytes& bytes) {
     line.close();
 }
 
-void AppendNamed(std::string& out, const RecordKind& kind, const RecordKey& key, const Bytes& bytes) {
+void AppendNamed(std::string& out, const RecordKind& kind, const RecordKey& key,
+                 const Bytes& bytes) {
     JsonLine line(out);
     line.text("kind", kind.name);
     int word = 0;
@@ -152,8 +156,10 @@ void AppendNamed(std::string& out, const RecordKind& kind, const RecordKey& key,
 
 void AppendRecord(std::string& out, const RecordKey& key, const Bytes& bytes, bool raw) {
     const RecordKind* kind = FindRecordKindByTag(key.tag);
-    if (!raw && kind && NamedFormFits(*kind, key, bytes)) AppendNamed(out, *kind, key, bytes);
-    else AppendRaw(out, key, bytes);
+    if (!raw && kind && NamedFormFits(*kind, key, bytes))
+        AppendNamed(out, *kind, key, bytes);
+    else
+        AppendRaw(out, key, bytes);
 }
 
 void AppendEntry(std::string& out, const uint8_t* entry, bool raw) {
@@ -166,7 +172,8 @@ void AppendEntry(std::string& out, const uint8_t* entry, bool raw) {
     }
     const FieldList fields = EntryFieldList();
     std::vector<bool> covered(ENTRY_RECORD_SIZE, false);
-    for (size_t i = 0; i < fields.count; ++i) Cover(covered, fields.items[i].offset, FieldEnd(fields.items[i]));
+    for (size_t i = 0; i < fields.count; ++i)
+        Cover(covered, fields.items[i].offset, FieldEnd(fields.items[i]));
     Cover(covered, ENTRY_OFF_NOTE_COUNT, ENTRY_OFF_NOTE_COUNT + 2);
     Cover(covered, ENTRY_OFF_NOTES, ENTRY_OFF_NOTES + size_t(notes) * NOTE_RECORD_SIZE);
     Cover(covered, ENTRY_OFF_POSITION, ENTRY_OFF_POSITION + 4);  // the host's

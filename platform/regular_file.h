@@ -11,7 +11,8 @@ namespace zhost {
 // Reads the whole of `path`, which must be a regular file of at most `limit` bytes. A FIFO,
 // a device or a directory is refused without reading from it: it could block or never end.
 // On failure `problem` says why, without the path.
-bool ReadRegularFile(const std::string& path, size_t limit, std::string* text, std::string* problem);
+bool ReadRegularFile(const std::string& path, size_t limit, std::string* text,
+                     std::string* problem);
 
 // Writes `text` into a new file beside `path` and renames it over `path`, so that a reader
 // sees the old file or the new one, never a part, and a link at `path` is replaced rather

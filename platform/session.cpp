@@ -27,10 +27,13 @@ Session& CurrentSession() {
 
 void HostWarning(const std::string& text) {
     Session& session = CurrentSession();
-    if (std::find(session.warnings.begin(), session.warnings.end(), text) != session.warnings.end()) return;
+    if (std::find(session.warnings.begin(), session.warnings.end(), text) != session.warnings.end())
+        return;
     session.warnings.push_back(text);
-    if (session.onWarning) session.onWarning(text);
-    else if (!session.quiet) fprintf(stderr, "warning: %s\n", text.c_str());
+    if (session.onWarning)
+        session.onWarning(text);
+    else if (!session.quiet)
+        fprintf(stderr, "warning: %s\n", text.c_str());
 }
 
 }  // namespace zhost

@@ -42,18 +42,18 @@ struct Session {
     // --- what was shown ---
     std::vector<AlertShown> alerts;
     std::vector<ReportShown> reports;
-    long progressSteps = 0;                 // steps made in the current progress display
+    long progressSteps = 0;  // steps made in the current progress display
     long progressTotal = 0;
     int progressStarted = 0;
     int progressEnded = 0;
     int layoutUpdates = 0;
     int refreshes = 0;
     int regionUpdates = 0;
-    std::vector<int> dialogsRun;            // template ids, in the order they were run
-    int focusedItem = 0;                    // the item last focused through the host
-    std::string lastTyped;                  // the edit item's text when OK was last pressed
-    bool dialogCancelled = false;           // Cancel was pressed in an edit dialog
-    bool progressCancelled = false;         // a progress step reported the user's cancel
+    std::vector<int> dialogsRun;     // template ids, in the order they were run
+    int focusedItem = 0;             // the item last focused through the host
+    std::string lastTyped;           // the edit item's text when OK was last pressed
+    bool dialogCancelled = false;    // Cancel was pressed in an edit dialog
+    bool progressCancelled = false;  // a progress step reported the user's cancel
     // What the host itself has to tell the user (a registry file it cannot use), each once.
     std::vector<std::string> warnings;
 

@@ -15,30 +15,37 @@ struct ValueName {
 
 // The host's clef numbers.
 const ValueName kClefs[] = {
-    {"treble", 0},       {"alto", 1},
-    {"tenor", 2},        {"bass", 3},
-    {"percussion", 4},   {"treble 8vb", 5},
-    {"bass 8vb", 6},     {"baritone", 7},
-    {"old bass", 8},     {"tenor 8vb", 9},
-    {"mezzo-soprano", 10}, {"soprano", 11},
-    {"percussion (two lines)", 12}, {"treble 8va", 13},
-    {"bass 8va", 14},    {"no clef", 15},
+    {"treble", 0},
+    {"alto", 1},
+    {"tenor", 2},
+    {"bass", 3},
+    {"percussion", 4},
+    {"treble 8vb", 5},
+    {"bass 8vb", 6},
+    {"baritone", 7},
+    {"old bass", 8},
+    {"tenor 8vb", 9},
+    {"mezzo-soprano", 10},
+    {"soprano", 11},
+    {"percussion (two lines)", 12},
+    {"treble 8va", 13},
+    {"bass 8va", 14},
+    {"no clef", 15},
     {"tablature", 101},
 };
 
 // The host's repeat text numbers; the texts with a number show the target after them.
 const ValueName kRepeatTexts[] = {
-    {"D.C. al Fine", 1}, {"D.C. al Coda", 2}, {"D.S. al Fine", 3}, {"D.S. al Coda", 4},
-    {"D.S. al", 5},      {"To Coda", 6},      {"Fine", 7},         {"coda", 8},
+    {"D.C. al Fine", 1}, {"D.C. al Coda", 2},   {"D.S. al Fine", 3}, {"D.S. al Coda", 4},
+    {"D.S. al", 5},      {"To Coda", 6},        {"Fine", 7},         {"coda", 8},
     {"segno", 9},        {"Go To Measure", 10},
 };
 
 // Undotted note values in host units (1024 per quarter note); each dot adds half of what
 // the value or the dot before it added.
 const ValueName kDurations[] = {
-    {"breve", 8192}, {"whole", 4096}, {"half", 2048},  {"quarter", 1024},
-    {"eighth", 512}, {"16th", 256},   {"32nd", 128},   {"64th", 64},
-    {"128th", 32},
+    {"breve", 8192}, {"whole", 4096}, {"half", 2048}, {"quarter", 1024}, {"eighth", 512},
+    {"16th", 256},   {"32nd", 128},   {"64th", 64},   {"128th", 32},
 };
 const int kMaxDots = 3;
 
@@ -59,8 +66,8 @@ std::string Lower(const std::string& text) {
 std::string Normalized(const std::string& text) {
     std::string out = Lower(text);
     const std::pair<const char*, const char*> kSigns[] = {
-        {"\xE2\x99\xAD", "b"}, {"\xE2\x99\xAF", "#"}, {"-flat", "b"}, {" flat", "b"},
-        {"-sharp", "#"},       {" sharp", "#"}};
+        {"\xE2\x99\xAD", "b"}, {"\xE2\x99\xAF", "#"}, {"-flat", "b"},
+        {" flat", "b"},        {"-sharp", "#"},       {" sharp", "#"}};
     for (const auto& sign : kSigns)
         for (size_t at = out.find(sign.first); at != std::string::npos; at = out.find(sign.first))
             out.replace(at, std::string(sign.first).size(), sign.second);
@@ -138,8 +145,9 @@ std::string RefuseKeyNumber(int64_t value) {
     std::string example = "\"keySignature\": \"" + KeyText(-flats, 0) + "\"";
     std::string text = std::to_string(value) + " is not a key: as a 16-bit word it is " +
                        WordText((uint16_t)(int16_t)value) + ", neither major nor minor; ";
-    text += value >= -7 ? std::to_string(flats) + " flat" + (flats == 1 ? "" : "s") + " in major is "
-                        : "a key is written as ";
+    text += value >= -7
+                ? std::to_string(flats) + " flat" + (flats == 1 ? "" : "s") + " in major is "
+                : "a key is written as ";
     return text + example + " (the word " + WordText(KeyWord(-flats, 0)) + ")";
 }
 

@@ -67,11 +67,18 @@ std::string Decode(const std::string& where, const std::string& text, size_t* po
     for (; i < text.size(); i++) {
         char c = text[i];
         if (c == '"') {
-            if (i + 1 < text.size() && text[i + 1] == '"') { out += '"'; i++; continue; }
+            if (i + 1 < text.size() && text[i + 1] == '"') {
+                out += '"';
+                i++;
+                continue;
+            }
             *pos = i + 1;
             return out;
         }
-        if (c != '\\' || i + 1 >= text.size()) { out += c; continue; }
+        if (c != '\\' || i + 1 >= text.size()) {
+            out += c;
+            continue;
+        }
         char e = text[++i];
         switch (e) {
             case 'n': out += '\n'; break;
@@ -90,7 +97,10 @@ std::vector<Token> Tokenize(const std::string& where, const std::string& text) {
     size_t i = 0;
     while (i < text.size()) {
         char c = text[i];
-        if (c == ' ' || c == '\t' || c == '\r') { i++; continue; }
+        if (c == ' ' || c == '\t' || c == '\r') {
+            i++;
+            continue;
+        }
         if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') break;
         if (c == '"') {
             tokens.push_back({Token::String, Decode(where, text, &i)});
@@ -102,7 +112,8 @@ std::vector<Token> Tokenize(const std::string& where, const std::string& text) {
             i = end;
         } else if (isalpha((unsigned char)c) || c == '_') {
             size_t end = i;
-            while (end < text.size() && (isalnum((unsigned char)text[end]) || text[end] == '_')) end++;
+            while (end < text.size() && (isalnum((unsigned char)text[end]) || text[end] == '_'))
+                end++;
             tokens.push_back({Token::Name, text.substr(i, end - i)});
             i = end;
         } else {
@@ -231,8 +242,10 @@ void ReadLines(const std::string& path, std::vector<Line>* lines) {
 std::vector<std::vector<Token>> Fields(const Line& line, size_t from) {
     std::vector<std::vector<Token>> fields(1);
     for (size_t i = from; i < line.tokens.size(); i++) {
-        if (line.tokens[i].kind == Token::Punct && line.tokens[i].text == ",") fields.emplace_back();
-        else fields.back().push_back(line.tokens[i]);
+        if (line.tokens[i].kind == Token::Punct && line.tokens[i].text == ",")
+            fields.emplace_back();
+        else
+            fields.back().push_back(line.tokens[i]);
     }
     return fields;
 }
@@ -261,9 +274,9 @@ struct ControlKind {
     bool hasText;
 };
 const ControlKind kControls[] = {
-    {"LTEXT", "RES_ITEM_STATIC", true},       {"CTEXT", "RES_ITEM_STATIC", true},
-    {"RTEXT", "RES_ITEM_STATIC", true},       {"EDITTEXT", "RES_ITEM_EDIT", false},
-    {"PUSHBUTTON", "RES_ITEM_BUTTON", true},  {"DEFPUSHBUTTON", "RES_ITEM_DEFBUTTON", true},
+    {"LTEXT", "RES_ITEM_STATIC", true},      {"CTEXT", "RES_ITEM_STATIC", true},
+    {"RTEXT", "RES_ITEM_STATIC", true},      {"EDITTEXT", "RES_ITEM_EDIT", false},
+    {"PUSHBUTTON", "RES_ITEM_BUTTON", true}, {"DEFPUSHBUTTON", "RES_ITEM_DEFBUTTON", true},
 };
 
 Item Control(const Line& line) {
@@ -272,8 +285,12 @@ Item Control(const Line& line) {
         std::vector<std::vector<Token>> f = Fields(line, 1);
         size_t first = control.hasText ? 1 : 0;
         if (f.size() < first + 5) Fail(line.where, "a control needs an id, x, y, width and height");
-        return {control.kind, Number(line, f[first]), Number(line, f[first + 1]),
-                Number(line, f[first + 2]), Number(line, f[first + 3]), Number(line, f[first + 4]),
+        return {control.kind,
+                Number(line, f[first]),
+                Number(line, f[first + 1]),
+                Number(line, f[first + 2]),
+                Number(line, f[first + 3]),
+                Number(line, f[first + 4]),
                 control.hasText ? Text(line, f[0]) : std::string()};
     }
     Fail(line.where, "unknown control " + line.tokens[0].text);
@@ -281,11 +298,13 @@ Item Control(const Line& line) {
 
 // Reads statements from lines[*i] on; each handler advances *i past what it read.
 void StringTable(const std::vector<Line>& lines, size_t* i, Script* script) {
-    if (++*i >= lines.size() || !Is(lines[*i], 0, "BEGIN")) Fail(lines[*i - 1].where, "BEGIN expected");
+    if (++*i >= lines.size() || !Is(lines[*i], 0, "BEGIN"))
+        Fail(lines[*i - 1].where, "BEGIN expected");
     for (++*i; *i < lines.size() && !Is(lines[*i], 0, "END"); ++*i) {
         const Line& line = lines[*i];
         std::vector<Token> id(line.tokens.begin(), line.tokens.end() - 1);
-        if (line.tokens.back().kind != Token::String) Fail(line.where, "an id and a text are expected");
+        if (line.tokens.back().kind != Token::String)
+            Fail(line.where, "an id and a text are expected");
         size_t pos = 0;
         script->strings.push_back({Evaluate(line.where, id, &pos), line.tokens.back().text});
     }
@@ -303,7 +322,8 @@ void DialogTemplate(const std::vector<Line>& lines, size_t* i, size_t sizeFrom, 
     dialog.cy = Number(head, size[3]);
     for (++*i; *i < lines.size() && !Is(lines[*i], 0, "BEGIN"); ++*i) {
         const Line& line = lines[*i];
-        if (Is(line, 0, "CAPTION")) dialog.title = Text(line, Fields(line, 1)[0]);
+        if (Is(line, 0, "CAPTION"))
+            dialog.title = Text(line, Fields(line, 1)[0]);
         else if (Is(line, 0, "FONT")) {
             std::vector<std::vector<Token>> f = Fields(line, 1);
             if (f.size() < 2) Fail(line.where, "FONT needs a size and a face");
@@ -313,7 +333,8 @@ void DialogTemplate(const std::vector<Line>& lines, size_t* i, size_t sizeFrom, 
             Fail(line.where, "unknown dialog statement " + line.tokens[0].text);
         }
     }
-    for (++*i; *i < lines.size() && !Is(lines[*i], 0, "END"); ++*i) dialog.items.push_back(Control(lines[*i]));
+    for (++*i; *i < lines.size() && !Is(lines[*i], 0, "END"); ++*i)
+        dialog.items.push_back(Control(lines[*i]));
     ++*i;
     script->dialogs.push_back(dialog);
 }
@@ -339,10 +360,14 @@ Script Parse(const std::vector<Line>& lines) {
     Script script;
     for (size_t i = 0; i < lines.size();) {
         const Line& line = lines[i];
-        if (Is(line, 0, "STRINGTABLE")) { StringTable(lines, &i, &script); continue; }
+        if (Is(line, 0, "STRINGTABLE")) {
+            StringTable(lines, &i, &script);
+            continue;
+        }
         // The id is everything before the statement's keyword.
         size_t keyword = 0;
-        while (keyword < line.tokens.size() && !Is(line, keyword, "DIALOG") && !Is(line, keyword, "VERSIONINFO"))
+        while (keyword < line.tokens.size() && !Is(line, keyword, "DIALOG") &&
+               !Is(line, keyword, "VERSIONINFO"))
             keyword++;
         if (keyword == 0 || keyword >= line.tokens.size()) Fail(line.where, "unknown statement");
         std::vector<Token> id(line.tokens.begin(), line.tokens.begin() + (long)keyword);
@@ -360,13 +385,17 @@ Script Parse(const std::vector<Line>& lines) {
 std::string Quoted(const std::string& text) {
     std::string out = "\"";
     for (unsigned char c : text) {
-        if (c == '"' || c == '\\') { out += '\\'; out += (char)c; }
-        else if (c == '\n') out += "\\n";
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += (char)c;
+        } else if (c == '\n')
+            out += "\\n";
         else if (c < 0x20 || c >= 0x7F) {
             char octal[8];
             snprintf(octal, sizeof octal, "\\%03o", c);
             out += octal;
-        } else out += (char)c;
+        } else
+            out += (char)c;
     }
     return out + "\"";
 }
@@ -374,26 +403,30 @@ std::string Quoted(const std::string& text) {
 std::string Generate(const std::string& source, const Script& script) {
     std::ostringstream out;
     out << "// Generated from " << source << " by rc_to_tables. Do not edit: change the script.\n"
-        << "#include \"host/plugin_entry.h\"\n#include \"resources/resource_types.h\"\n\nnamespace {\n\n"
+        << "#include \"host/plugin_entry.h\"\n#include \"resources/resource_types.h\"\n\nnamespace "
+           "{\n\n"
         << "const ResString kStrings[] = {\n";
-    for (const auto& s : script.strings) out << "    {" << s.first << ", " << Quoted(s.second) << "},\n";
+    for (const auto& s : script.strings)
+        out << "    {" << s.first << ", " << Quoted(s.second) << "},\n";
     out << "};\n\n";
     for (const Dialog& d : script.dialogs) {
         out << "const ResDialogItem kItems" << d.id << "[] = {\n";
         for (const Item& it : d.items)
-            out << "    {" << it.id << ", " << it.kind << ", " << it.x << ", " << it.y << ", " << it.cx
-                << ", " << it.cy << ", " << Quoted(it.text) << "},\n";
+            out << "    {" << it.id << ", " << it.kind << ", " << it.x << ", " << it.y << ", "
+                << it.cx << ", " << it.cy << ", " << Quoted(it.text) << "},\n";
         out << "};\n\n";
     }
     out << "const ResDialog kDialogs[] = {\n";
     for (const Dialog& d : script.dialogs)
         out << "    {" << d.id << ", " << Quoted(d.title) << ", " << d.cx << ", " << d.cy << ", "
-            << Quoted(d.font) << ", " << d.fontSize << ", kItems" << d.id << ", "
-            << d.items.size() << "},\n";
+            << Quoted(d.font) << ", " << d.fontSize << ", kItems" << d.id << ", " << d.items.size()
+            << "},\n";
     out << "};\n\n}  // namespace\n\n"
         << "extern \"C\" PLUGIN_EXPORT const ResourceTable PluginResources = {\n"
-        << "    kStrings, " << script.strings.size() << ", kDialogs, " << script.dialogs.size() << ",\n"
-        << "    " << Quoted(script.fileDescription) << ", " << Quoted(script.fileVersion) << ",\n};\n";
+        << "    kStrings, " << script.strings.size() << ", kDialogs, " << script.dialogs.size()
+        << ",\n"
+        << "    " << Quoted(script.fileDescription) << ", " << Quoted(script.fileVersion)
+        << ",\n};\n";
     return out.str();
 }
 
@@ -403,9 +436,12 @@ int main(int argc, char** argv) {
     std::string input, output;
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i];
-        if (arg == "-I" && i + 1 < argc) gIncludeDirs.push_back(argv[++i]);
-        else if (input.empty()) input = arg;
-        else if (output.empty()) output = arg;
+        if (arg == "-I" && i + 1 < argc)
+            gIncludeDirs.push_back(argv[++i]);
+        else if (input.empty())
+            input = arg;
+        else if (output.empty())
+            output = arg;
     }
     if (input.empty() || output.empty()) {
         fprintf(stderr, "usage: rc_to_tables SCRIPT.rc OUT.cpp -I INCLUDE_DIR...\n");

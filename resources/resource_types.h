@@ -14,16 +14,16 @@ typedef struct ResString {
 } ResString;
 
 typedef enum ResItemKind {
-    RES_ITEM_STATIC = 0,      // a label or a number field
-    RES_ITEM_EDIT = 1,        // an edit field
-    RES_ITEM_BUTTON = 2,      // a push button
-    RES_ITEM_DEFBUTTON = 3    // the default push button
+    RES_ITEM_STATIC = 0,    // a label or a number field
+    RES_ITEM_EDIT = 1,      // an edit field
+    RES_ITEM_BUTTON = 2,    // a push button
+    RES_ITEM_DEFBUTTON = 3  // the default push button
 } ResItemKind;
 
 typedef struct ResDialogItem {
-    int16_t id;               // -1 for a label nobody addresses
+    int16_t id;  // -1 for a label nobody addresses
     ResItemKind kind;
-    int16_t x, y, cx, cy;     // dialog units
+    int16_t x, y, cx, cy;  // dialog units
     const char* text;
 } ResDialogItem;
 
@@ -42,6 +42,6 @@ typedef struct ResourceTable {
     int32_t stringCount;
     const ResDialog* dialogs;
     int32_t dialogCount;
-    const char* fileDescription;   // version resource
+    const char* fileDescription;  // version resource
     const char* fileVersion;
 } ResourceTable;

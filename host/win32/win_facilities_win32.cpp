@@ -41,8 +41,8 @@ int32_t WinRegOpenKey(const char* subKey, int32_t create, WinRegKey* key) {
     if (!subKey || !key) return WIN_ERROR_FILE_NOT_FOUND;
     *key = nullptr;
     HKEY opened = nullptr;
-    LONG result = create ? RegCreateKeyExA(HKEY_CURRENT_USER, subKey, 0, nullptr, 0,
-                                           KEY_ALL_ACCESS, nullptr, &opened, nullptr)
+    LONG result = create ? RegCreateKeyExA(HKEY_CURRENT_USER, subKey, 0, nullptr, 0, KEY_ALL_ACCESS,
+                                           nullptr, &opened, nullptr)
                          : RegOpenKeyExA(HKEY_CURRENT_USER, subKey, 0, KEY_READ, &opened);
     if (result != ERROR_SUCCESS) return (int32_t)result;
     *key = (WinRegKey)opened;
@@ -85,8 +85,8 @@ int32_t WinCreateDirectory(const char* path) {
     if (_mkdir(path) == 0) return WIN_DIR_CREATED;
     if (errno != EEXIST) return WIN_DIR_FAILED;
     DWORD attributes = GetFileAttributesA(path);
-    bool isDirectory = attributes != INVALID_FILE_ATTRIBUTES &&
-                       (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    bool isDirectory =
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     return isDirectory ? WIN_DIR_EXISTS : WIN_DIR_FAILED;
 }
 

@@ -128,8 +128,10 @@ int32_t WinResolvePath(const char* path, char* resolved, int32_t resolvedSize) {
     if (n == 0 || n >= sizeof buffer) n = GetFullPathNameA(path, sizeof buffer, buffer, nullptr);
     if (n == 0 || n >= sizeof buffer) return 0;
     std::string text(buffer, n);
-    if (text.rfind("\\\\?\\UNC\\", 0) == 0) text = "\\\\" + text.substr(8);
-    else if (text.rfind("\\\\?\\", 0) == 0) text = text.substr(4);
+    if (text.rfind("\\\\?\\UNC\\", 0) == 0)
+        text = "\\\\" + text.substr(8);
+    else if (text.rfind("\\\\?\\", 0) == 0)
+        text = text.substr(4);
     return CopyOut(text, resolved, resolvedSize) ? 1 : 0;
 }
 

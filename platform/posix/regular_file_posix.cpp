@@ -35,7 +35,8 @@ bool WriteAll(int fd, const std::string& text) {
 
 }  // namespace
 
-bool ReadRegularFile(const std::string& path, size_t limit, std::string* text, std::string* problem) {
+bool ReadRegularFile(const std::string& path, size_t limit, std::string* text,
+                     std::string* problem) {
     // Non-blocking, so that opening a FIFO without a writer does not wait for one.
     Descriptor file{open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
     if (file.fd < 0) {

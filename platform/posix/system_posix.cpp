@@ -37,12 +37,13 @@ bool LoadDialogTemplate(ModuleHandle module, int16_t id, DialogTemplate* dialog)
     for (int32_t i = 0; i < table->dialogCount; i++) {
         const ResDialog& found = table->dialogs[i];
         if (found.id != id) continue;
-        *dialog = DialogTemplate{found.id, found.title ? found.title : "", found.cx, found.cy,
-                                 found.font ? found.font : "", found.fontSize, {}};
+        *dialog = DialogTemplate{found.id, found.title ? found.title : "", found.cx,
+                                 found.cy, found.font ? found.font : "",   found.fontSize,
+                                 {}};
         for (int16_t k = 0; found.items && k < found.itemCount; k++) {
             const ResDialogItem& item = found.items[k];
-            dialog->items.push_back({item.id, item.kind, item.x, item.y, item.cx, item.cy,
-                                     item.text ? item.text : ""});
+            dialog->items.push_back(
+                {item.id, item.kind, item.x, item.y, item.cx, item.cy, item.text ? item.text : ""});
         }
         return true;
     }
@@ -68,8 +69,10 @@ std::string ProgramDirectory() {
 
 // The registry file is named by $ZORVE_REGISTRY (platform/posix/win_registry_posix.cpp).
 void UseRegistry(const std::string& name) {
-    if (name.empty()) unsetenv("ZORVE_REGISTRY");
-    else setenv("ZORVE_REGISTRY", name.c_str(), 1);
+    if (name.empty())
+        unsetenv("ZORVE_REGISTRY");
+    else
+        setenv("ZORVE_REGISTRY", name.c_str(), 1);
 }
 
 bool IsTerminal(FILE* stream) { return isatty(fileno(stream)) != 0; }

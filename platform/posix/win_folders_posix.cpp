@@ -237,8 +237,8 @@ int32_t WinCarryOverEntries(const char* from, const char* to) {
     if (source < 0) return errno == ENOENT ? 1 : 0;
     int destination = open(to, kFolderOpen);
     struct stat info;
-    bool ok = destination >= 0 && fstat(source, &info) == 0 && CarryFolder(source, destination, 0) &&
-              fchmod(destination, info.st_mode & 07777) == 0;
+    bool ok = destination >= 0 && fstat(source, &info) == 0 &&
+              CarryFolder(source, destination, 0) && fchmod(destination, info.st_mode & 07777) == 0;
     if (destination >= 0) close(destination);
     close(source);
     return ok ? 1 : 0;
@@ -249,7 +249,8 @@ int32_t WinReplaceFolder(const char* fresh, const char* target) {
     for (int round = 0; round < kReplaceRounds; ++round) {
         if (renameat2(AT_FDCWD, fresh, AT_FDCWD, target, RENAME_EXCHANGE) == 0) return 1;
         if (errno == EINVAL || errno == ENOSYS) {
-            if (WinEntryKind(target) != WIN_ENTRY_NONE) return ReplaceInTwoSteps(fresh, target) ? 1 : 0;
+            if (WinEntryKind(target) != WIN_ENTRY_NONE)
+                return ReplaceInTwoSteps(fresh, target) ? 1 : 0;
         } else if (errno != ENOENT || WinEntryKind(fresh) != WIN_ENTRY_FOLDER) {
             return 0;
         }

@@ -22,7 +22,8 @@ struct Handle {
 
 }  // namespace
 
-bool ReadRegularFile(const std::string& path, size_t limit, std::string* text, std::string* problem) {
+bool ReadRegularFile(const std::string& path, size_t limit, std::string* text,
+                     std::string* problem) {
     Handle file{CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)};
     if (file.handle == INVALID_HANDLE_VALUE) {

@@ -49,8 +49,8 @@ public:
 
     static std::string Narrow(const std::wstring& wide) {
         if (wide.empty()) return std::string();
-        int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), (int)wide.size(), nullptr, 0,
-                                    nullptr, nullptr);
+        int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), (int)wide.size(), nullptr, 0, nullptr,
+                                    nullptr);
         std::string out((size_t)(n > 0 ? n : 0), '\0');
         if (n > 0)
             WideCharToMultiByte(CP_ACP, 0, wide.data(), (int)wide.size(), &out[0], n, nullptr,
@@ -94,7 +94,7 @@ bool ParseDialog(TemplateReader& in, int16_t id, DialogTemplate* dialog) {
     in.dword();  // extended style
     uint16_t count = in.word();
     if (!in.ok() || (style & 0xFFFF0000u) == 0xFFFF0000u) return false;  // DLGTEMPLATEEX
-    in.skip(4);  // x, y
+    in.skip(4);                                                          // x, y
     *dialog = DialogTemplate();
     dialog->id = id;
     dialog->cx = (int16_t)in.word();
@@ -178,8 +178,7 @@ ModuleHandle LibraryModule(void* library) { return (ModuleHandle)library; }
 bool LoadDialogTemplate(ModuleHandle module, int16_t id, DialogTemplate* dialog) {
     const uint8_t* data = nullptr;
     size_t size = 0;
-    if (!ResourceBytes(module, MAKEINTRESOURCEA(5) /* RT_DIALOG */, id, &data, &size))
-        return false;
+    if (!ResourceBytes(module, MAKEINTRESOURCEA(5) /* RT_DIALOG */, id, &data, &size)) return false;
     TemplateReader in(data, size);
     return ParseDialog(in, id, dialog);
 }

@@ -34,12 +34,13 @@ Result ZorveDiff(const TempDir& dir, const std::vector<std::string>& files) {
 std::string Document(int key, int displacement, int alteration, const std::string& noteFlags) {
     return "{\"format\": \"zorve-host-document\", \"version\": 1, \"slots\": [1], \"records\": ["
            "{\"kind\": \"staff\", \"staff\": 1, \"topLines\": 5},"
-           "{\"kind\": \"measure\", \"measure\": 1, \"keySignature\": " + std::to_string(key) +
+           "{\"kind\": \"measure\", \"measure\": 1, \"keySignature\": " +
+           std::to_string(key) +
            ", \"beats\": 3, \"beatDuration\": 1024}],"
            "\"frames\": [{\"staff\": 1, \"measure\": 1, \"layer\": 1, \"entries\": ["
-           "{\"duration\": 1024, \"flags\": [" + noteFlags + "], \"notes\": [{\"displacement\": " +
-           std::to_string(displacement) + ", \"alteration\": " + std::to_string(alteration) +
-           "}]}]}]}";
+           "{\"duration\": 1024, \"flags\": [" +
+           noteFlags + "], \"notes\": [{\"displacement\": " + std::to_string(displacement) +
+           ", \"alteration\": " + std::to_string(alteration) + "}]}]}]}";
 }
 
 TEST(ZorveDiff, PrintsEachDifferenceAndExitsOneWhenTheDocumentsDiffer) {
@@ -74,7 +75,8 @@ TEST(ZorveDiff, MarksWhatThePackageDoesNotCarryAndCountsEachKind) {
     // A's document with a short name and a segno.
     std::string named = Document(1, 3, 0, "\"note\"");
     named.replace(named.find("\"topLines\": 5"), 13, "\"topLines\": 5, \"shortName\": 1");
-    named.replace(named.find("\"beatDuration\": 1024"), 20, "\"beatDuration\": 1024, \"flags\": [\"repeatTexts\"]");
+    named.replace(named.find("\"beatDuration\": 1024"), 20,
+                  "\"beatDuration\": 1024, \"flags\": [\"repeatTexts\"]");
     named.replace(named.find("],\"frames\""), 0,
                   ", {\"kind\": \"textSpec\", \"textSpec\": 1, \"textBlock\": 1}, "
                   "{\"kind\": \"textBlock\", \"block\": 1, \"text\": \"Vln.\"}, "
@@ -87,12 +89,13 @@ TEST(ZorveDiff, MarksWhatThePackageDoesNotCarryAndCountsEachKind) {
 
     Result r = ZorveDiff(dir, {dir.file("a.json"), dir.file("stem.json")});
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_EQ(r.out,
-              "slot 1, measure 1, layer 1, figure 1: stem down -> up  [carried]\n"
-              "measure 1: repeat texts none -> segno  [not carried by design]\n"
-              "slot 1: short name none -> \"Vln.\"  [not carried by design]\n"
-              "-- 1 difference in what the package carries: figures 1\n"
-              "-- 2 differences in what it does not carry by design: staff names 1, repeat texts 1\n");
+    EXPECT_EQ(
+        r.out,
+        "slot 1, measure 1, layer 1, figure 1: stem down -> up  [carried]\n"
+        "measure 1: repeat texts none -> segno  [not carried by design]\n"
+        "slot 1: short name none -> \"Vln.\"  [not carried by design]\n"
+        "-- 1 difference in what the package carries: figures 1\n"
+        "-- 2 differences in what it does not carry by design: staff names 1, repeat texts 1\n");
     r = ZorveDiff(dir, {"--carried", dir.file("a.json"), dir.file("stem.json")});
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.out,
@@ -119,8 +122,9 @@ TEST(ZorveDiff, UnusableFilesExitTwoWithOneLineNamingTheFile) {
         ASSERT_FALSE(r.err.empty());
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     }
-    EXPECT_NE(ZorveDiff(dir, {dir.file("good.json"), dir.file("missing.json")}).err.find("missing.json"),
-              std::string::npos);
+    EXPECT_NE(
+        ZorveDiff(dir, {dir.file("good.json"), dir.file("missing.json")}).err.find("missing.json"),
+        std::string::npos);
 }
 
 }  // namespace

@@ -51,10 +51,10 @@ TEST(ProgressBar, AQuickRunDrawsNothing) {
 
 TEST(ProgressBar, ALongRunShowsTheBarAtABoundedRateAndCompletesIt) {
     Bar bar;
-    bar.step(1, 4, 100);    // the document took 100 ms to load
-    bar.step(2, 4, 200);    // still within the moment
-    bar.step(3, 4, 400);    // drawn
-    bar.step(4, 4, 420);    // the last step is always drawn
+    bar.step(1, 4, 100);  // the document took 100 ms to load
+    bar.step(2, 4, 200);  // still within the moment
+    bar.step(3, 4, 400);  // drawn
+    bar.step(4, 4, 420);  // the last step is always drawn
     bar.bar().end();
     // A second display of the same run (the next staff) is drawn from its first step on,
     // at most every 50 ms.

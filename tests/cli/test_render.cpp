@@ -11,9 +11,9 @@
 namespace {
 
 using clitest::Count;
-using clitest::Texts;
 using clitest::Fixture;
 using clitest::Result;
+using clitest::Texts;
 using clitest::Values;
 using clitest::Zorve;
 using testsupport::ReadFile;
@@ -24,14 +24,15 @@ using Strings = std::vector<std::string>;
 class RenderCases : public ::testing::Test {
 protected:
     void SetUp() override {
-        Result r = Zorve(dir, {"render", Fixture("render_cases.json"), "--svg", dir.file("cases.svg"),
-                               "--html", dir.file("cases.html")});
+        Result r = Zorve(dir, {"render", Fixture("render_cases.json"), "--svg",
+                               dir.file("cases.svg"), "--html", dir.file("cases.html")});
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out, "");
         // The cases hold a tie to another pitch and an over-full measure on purpose: render
         // draws them and says so.
         EXPECT_EQ(r.err,
-                  "zorve: measure 1: Vln., layer 1: the tie from F#4 has no end: the next note is not F#4\n"
+                  "zorve: measure 1: Vln., layer 1: the tie from F#4 has no end: the next note is "
+                  "not F#4\n"
                   "zorve: measure 3: Cello, layer 1: over-full: 18556 of 3072 units\n");
         svg = ReadFile(dir.file("cases.svg"));
     }
@@ -75,7 +76,8 @@ TEST_F(RenderCases, FiguresWithLedgersAccidentalsAndRests) {
 }
 
 TEST_F(RenderCases, BarlinesAndRepeatSigns) {
-    EXPECT_EQ(Values(svg, "barline", "data-kind"), (Strings{"single", "end-repeat", "dashed", "final"}));
+    EXPECT_EQ(Values(svg, "barline", "data-kind"),
+              (Strings{"single", "end-repeat", "dashed", "final"}));
     EXPECT_EQ(Count(svg, "class=\"repeat-start\""), 1);
     EXPECT_EQ(Count(svg, "class=\"segno\""), 1);
     EXPECT_EQ(Texts(svg, "jump"), (Strings{"D.C. al Fine"}));
@@ -120,7 +122,8 @@ TEST(ZorveRender, SampleShowsSlursChordSymbolsLyricsAndTexts) {
               (Strings{"G", "C", "G", "Am", "G", "D", "D7", "D7", "G"}));
     Strings lyrics = Texts(svg, "lyric");
     ASSERT_EQ(lyrics.size(), 16u);
-    EXPECT_EQ(Strings(lyrics.begin(), lyrics.begin() + 6), (Strings{"re", "sol", "la", "si", "do", "re"}));
+    EXPECT_EQ(Strings(lyrics.begin(), lyrics.begin() + 6),
+              (Strings{"re", "sol", "la", "si", "do", "re"}));
     EXPECT_EQ(Texts(svg, "expression"), (Strings{"dolce", "rit."}));
 }
 
@@ -133,7 +136,8 @@ TEST(ZorveRender, ValuesAtTheEdgesAreShownAndDrawn) {
     Result r = Zorve(dir, {"show", Fixture("render_extremes.json")});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("measure 1: -3 beats of 0, non-standard key 0x7FFF, barline custom 15"),
-              std::string::npos) << r.out;
+              std::string::npos)
+        << r.out;
     EXPECT_NE(r.out.find("layer 4: C4+F4+B4+E5+A5+D6+G6+C7+F7+B7+E8+A8/4v"), std::string::npos)
         << r.out;  // the first 12 of the 99 notes claimed
     r = Zorve(dir, {"render", Fixture("render_extremes.json"), "--svg", dir.file("edges.svg")});
@@ -148,7 +152,9 @@ TEST(ZorveRender, RefusesAMissingOutputAndReportsAnUnwritableOne) {
     TempDir dir;
     Result r = Zorve(dir, {"render", clitest::Sample()});
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "zorve: render needs --svg OUT.svg, --html OUT.html, --png OUT.png or --pdf OUT.pdf\n");
+    EXPECT_EQ(
+        r.err,
+        "zorve: render needs --svg OUT.svg, --html OUT.html, --png OUT.png or --pdf OUT.pdf\n");
     r = Zorve(dir, {"render", clitest::Sample(), "--svg", dir.file("no/such/folder/out.svg")});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err.rfind("zorve: cannot write ", 0), 0u) << r.err;

@@ -14,9 +14,9 @@
 namespace {
 
 using clitest::Count;
-using clitest::Texts;
 using clitest::Fixture;
 using clitest::Result;
+using clitest::Texts;
 using clitest::Zorve;
 using testsupport::FileExists;
 using testsupport::ReadFile;
@@ -24,7 +24,8 @@ using testsupport::TempDir;
 using Strings = std::vector<std::string>;
 
 // The number after the first `prefix` (`x1="`, `translate(`) that follows each `marker`.
-std::vector<double> Numbers(const std::string& svg, const std::string& marker, const std::string& prefix) {
+std::vector<double> Numbers(const std::string& svg, const std::string& marker,
+                            const std::string& prefix) {
     std::vector<double> numbers;
     for (size_t at = svg.find(marker); at != std::string::npos; at = svg.find(marker, at + 1)) {
         size_t value = svg.find(prefix, at);
@@ -48,7 +49,8 @@ std::vector<double> TextBaselines(const std::string& svg, const std::string& cls
 // A PNG's width and height, from its header.
 std::pair<int, int> PngSize(const std::string& path) {
     cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
-    std::pair<int, int> size = {cairo_image_surface_get_width(image), cairo_image_surface_get_height(image)};
+    std::pair<int, int> size = {cairo_image_surface_get_width(image),
+                                cairo_image_surface_get_height(image)};
     cairo_surface_destroy(image);
     return size;
 }
@@ -61,7 +63,8 @@ TEST(RenderPages, PaperSizesGivePagesOfTheirProportions) {
     EXPECT_EQ(Count(a4, "class=\"page\""), 2);
     EXPECT_EQ(Count(a4, "viewBox=\"0 0 1000 1414.3\""), 2);
     EXPECT_EQ(Count(a4, "class=\"page-number\""), 1);  // page 2 is numbered, page 1 is not
-    r = Zorve(dir, {"render", clitest::Sample(), "--page", "Letter", "--svg", dir.file("letter.svg")});
+    r = Zorve(dir,
+              {"render", clitest::Sample(), "--page", "Letter", "--svg", dir.file("letter.svg")});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_GE(Count(ReadFile(dir.file("letter.svg")), "viewBox=\"0 0 1000 1294.1\""), 2);
     r = Zorve(dir, {"render", clitest::Sample(), "--page", "a3", "--svg", dir.file("a3.svg")});
@@ -80,9 +83,11 @@ TEST(RenderPages, PngAndPdfHoldEveryPage) {
     EXPECT_FALSE(FileExists(dir.file("minuet-3.png")));
     std::string pdf = ReadFile(dir.file("minuet.pdf"));
     EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
-    EXPECT_EQ(Count(pdf, "/Type /Page\n") + Count(pdf, "/Type /Page ") - Count(pdf, "/Type /Pages "), 2)
+    EXPECT_EQ(
+        Count(pdf, "/Type /Page\n") + Count(pdf, "/Type /Page ") - Count(pdf, "/Type /Pages "), 2)
         << "pages in the PDF";
-    r = Zorve(dir, {"render", clitest::Sample(), "--dpi", "72", "--page", "letter", "--png", dir.file("small.png")});
+    r = Zorve(dir, {"render", clitest::Sample(), "--dpi", "72", "--page", "letter", "--png",
+                    dir.file("small.png")});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(PngSize(dir.file("small.png")), std::make_pair(612, 792));
     r = Zorve(dir, {"render", clitest::Sample(), "--pdf", dir.file("no/such/folder/out.pdf")});
@@ -95,7 +100,8 @@ TEST(RenderPages, PngAndPdfHoldEveryPage) {
 // ZORVE_UPDATE_EXPECTED=1 writes the image anew.
 TEST(RenderPages, SampleFirstPageMatchesTheCommittedImage) {
     TempDir dir;
-    Result r = Zorve(dir, {"render", clitest::Sample(), "--dpi", "75", "--png", dir.file("page.png")});
+    Result r =
+        Zorve(dir, {"render", clitest::Sample(), "--dpi", "75", "--png", dir.file("page.png")});
     ASSERT_EQ(r.status, 0) << r.err;
     std::string expected = std::string(ZORVE_TEST_DATA_DIR) + "/cli/expected/sample-page-1.png";
     if (std::getenv("ZORVE_UPDATE_EXPECTED"))
@@ -110,8 +116,10 @@ TEST(RenderPages, SampleFirstPageMatchesTheCommittedImage) {
     cairo_surface_flush(theirs);
     long differing = 0, inked = 0;
     for (int y = 0; y < height; ++y) {
-        const uint32_t* a = (const uint32_t*)(cairo_image_surface_get_data(ours) + y * cairo_image_surface_get_stride(ours));
-        const uint32_t* b = (const uint32_t*)(cairo_image_surface_get_data(theirs) + y * cairo_image_surface_get_stride(theirs));
+        const uint32_t* a = (const uint32_t*)(cairo_image_surface_get_data(ours) +
+                                              y * cairo_image_surface_get_stride(ours));
+        const uint32_t* b = (const uint32_t*)(cairo_image_surface_get_data(theirs) +
+                                              y * cairo_image_surface_get_stride(theirs));
         for (int x = 0; x < width; ++x) {
             int grayA = (int)(a[x] & 0xFF), grayB = (int)(b[x] & 0xFF);
             inked += grayB < 128;
@@ -155,7 +163,8 @@ TEST(RenderEngraving, ArticulationsAndDynamicsAreNamedByTheMappingTable) {
     EXPECT_EQ(Count(svg, "data-sign=\"SHORT\""), 2);  // the fermatas
     EXPECT_EQ(Count(svg, "data-sign=\"\""), 0);
     EXPECT_EQ(Texts(svg, "dynamic"), (Strings{"p", "f", "mf", "sfz"}));  // f is a measure's
-    r = Zorve(dir, {"render", clitest::Sample(), "--table", dir.file("none.tab"), "--svg", dir.file("bare.svg")});
+    r = Zorve(dir, {"render", clitest::Sample(), "--table", dir.file("none.tab"), "--svg",
+                    dir.file("bare.svg")});
     ASSERT_EQ(r.status, 0) << r.err;
     std::string bare = ReadFile(dir.file("bare.svg"));
     EXPECT_EQ(Count(bare, "data-sign=\"STACCATO\""), 0);
@@ -173,12 +182,14 @@ TEST(RenderEngraving, EndingsStandClearOfChordSymbols) {
     int endings = 0;
     for (size_t at = svg.find("class=\"system\""); at != std::string::npos;) {
         size_t next = svg.find("class=\"system\"", at + 1);
-        std::string system = svg.substr(at, next == std::string::npos ? std::string::npos : next - at);
+        std::string system =
+            svg.substr(at, next == std::string::npos ? std::string::npos : next - at);
         std::vector<double> chords = TextBaselines(system, "chord-symbol");
         // A text's y is its baseline; its number stands 11 below the bracket's line.
         for (double line : Numbers(system, "class=\"ending\"", "y1=\"")) {
             ++endings;
-            for (double chord : chords) EXPECT_LT(line + 12, chord - 10) << "ending over a chord symbol";
+            for (double chord : chords)
+                EXPECT_LT(line + 12, chord - 10) << "ending over a chord symbol";
         }
         at = next;
     }

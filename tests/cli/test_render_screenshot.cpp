@@ -37,12 +37,13 @@ std::string FindChromium() {
 }
 
 // Screenshots `page` at width x height into `png`, with a profile of its own.
-bool Screenshot(const std::string& chromium, const TempDir& dir, const std::string& page,
-                int width, int height, const std::string& png) {
+bool Screenshot(const std::string& chromium, const TempDir& dir, const std::string& page, int width,
+                int height, const std::string& png) {
     std::string command = "timeout 120 " + Quote(chromium) +
                           " --headless --disable-gpu --no-first-run --disable-background-networking"
                           " --disable-component-update --disable-sync --hide-scrollbars"
-                          " --user-data-dir=" + Quote(dir.file("profile"));
+                          " --user-data-dir=" +
+                          Quote(dir.file("profile"));
     if (geteuid() == 0) command += " --no-sandbox";  // Chromium refuses to run as root otherwise
     command += " --window-size=" + std::to_string(width) + "," + std::to_string(height) +
                " --screenshot=" + Quote(png) + " " + Quote("file://" + page) + " >" +
@@ -58,7 +59,8 @@ uint32_t BigEndian32(const std::string& bytes, size_t at) {
 TEST(RenderScreenshot, SamplePageRendersInChromium) {
     std::string chromium = FindChromium();
     if (chromium.empty())
-        GTEST_SKIP() << "chromium is not installed; ZORVE_WITH_BROWSER=1 scripts/setup.sh installs it";
+        GTEST_SKIP()
+            << "chromium is not installed; ZORVE_WITH_BROWSER=1 scripts/setup.sh installs it";
     TempDir dir;
     Result r = Zorve(dir, {"render", clitest::Sample(), "--html", dir.file("sample.html")});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -69,12 +71,15 @@ TEST(RenderScreenshot, SamplePageRendersInChromium) {
     ASSERT_NE(at, std::string::npos);
     int pageHeight = std::atoi(page.c_str() + at + viewBox.size());
     ASSERT_EQ(pageHeight, 1414);
-    testsupport::WriteFile(dir.file("blank.html"),
-                           "<!DOCTYPE html><html><body style=\"margin:0;background:#fff\"></body></html>");
+    testsupport::WriteFile(
+        dir.file("blank.html"),
+        "<!DOCTYPE html><html><body style=\"margin:0;background:#fff\"></body></html>");
 
-    ASSERT_TRUE(Screenshot(chromium, dir, dir.file("sample.html"), 1000, pageHeight, dir.file("sample.png")))
+    ASSERT_TRUE(Screenshot(chromium, dir, dir.file("sample.html"), 1000, pageHeight,
+                           dir.file("sample.png")))
         << ReadFile(dir.file("chromium.log"));
-    ASSERT_TRUE(Screenshot(chromium, dir, dir.file("blank.html"), 1000, pageHeight, dir.file("blank.png")))
+    ASSERT_TRUE(
+        Screenshot(chromium, dir, dir.file("blank.html"), 1000, pageHeight, dir.file("blank.png")))
         << ReadFile(dir.file("chromium.log"));
     std::string png = ReadFile(dir.file("sample.png"));
     ASSERT_GE(png.size(), 24u);

@@ -54,7 +54,8 @@ TEST(ZorveShow, NamesPitchesValuesAndMarks) {
     };
     std::vector<std::string> lines = Lines(r.out);
     for (const char* line : expected)
-        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\n" << r.out;
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\n"
+                                                                            << r.out;
 }
 
 void EraseAll(std::string& line, const std::string& mark) {
@@ -65,7 +66,8 @@ void EraseAll(std::string& line, const std::string& mark) {
 // grace notes as small notes, which the importer reads as plain ones, and the importer
 // builds no ties, slurs or tuplets from the package's horizontal elements.
 std::vector<std::string> FigureLines(const std::string& shown,
-                                     std::vector<std::string> dropped = {"grace:", "(3)", "~", "[", "]"}) {
+                                     std::vector<std::string> dropped = {"grace:", "(3)", "~", "[",
+                                                                         "]"}) {
     std::vector<std::string> figures;
     for (std::string line : Lines(shown)) {
         if (line.find(", layer ") == std::string::npos || line.rfind("  ! ", 0) == 0) continue;
@@ -98,13 +100,15 @@ std::vector<std::string> DrawnFigures(const std::string& svg) {
 
 TEST(ZorveShow, SampleShowsAndRendersTheSameNotesAfterExportAndImport) {
     TempDir dir;
-    testsupport::WriteFile(dir.file("ExportZORVEXML.tab"),
-                           testsupport::ReadFile(std::string(ZORVE_SOURCE_DIR) +
-                                                 "/samples/ExportZORVEXML.tab"));
-    Result r = Zorve(dir, {"export", clitest::Sample(), "--to", dir.file("minuet"), "--registry",
-                           dir.file("registry.json"), "--alerts", dir.file("alerts.json"), "--quiet"});
+    testsupport::WriteFile(
+        dir.file("ExportZORVEXML.tab"),
+        testsupport::ReadFile(std::string(ZORVE_SOURCE_DIR) + "/samples/ExportZORVEXML.tab"));
+    Result r =
+        Zorve(dir, {"export", clitest::Sample(), "--to", dir.file("minuet"), "--registry",
+                    dir.file("registry.json"), "--alerts", dir.file("alerts.json"), "--quiet"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(testsupport::ReadFile(dir.file("alerts.json")), "[]\n");  // the table covers the sample
+    EXPECT_EQ(testsupport::ReadFile(dir.file("alerts.json")),
+              "[]\n");  // the table covers the sample
     r = Zorve(dir, {"import", dir.file("minuet.zdf/minuet.zdf"), "--save", dir.file("back.json"),
                     "--quiet"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -157,15 +161,16 @@ TEST(ZorveShow, FlagsOddKeysFullnessAndOpenTies) {
     for (const std::string& line : Lines(r.out))
         if (line.rfind("  ! ", 0) == 0 && line.find("a key neither") == std::string::npos)
             flagged.push_back(line);
-    EXPECT_EQ(flagged, (std::vector<std::string>{
-                           "  ! slot 1, layer 1: the tie from F4 has no end: the next note is not F4",
-                           "  ! the key 0x0200 is neither major nor minor",
-                           "  ! slot 1, layer 1: under-full: 2048 of 3072 units",
-                           "  ! slot 1, layer 1: over-full: 3584 of 3072 units"}))
+    EXPECT_EQ(flagged,
+              (std::vector<std::string>{
+                  "  ! slot 1, layer 1: the tie from F4 has no end: the next note is not F4",
+                  "  ! the key 0x0200 is neither major nor minor",
+                  "  ! slot 1, layer 1: under-full: 2048 of 3072 units",
+                  "  ! slot 1, layer 1: over-full: 3584 of 3072 units"}))
         << r.out;
 
-    r = Zorve(dir, {"export", doc, "--to", dir.file("hand"), "--registry", dir.file("registry.json"),
-                    "--report", dir.file("report.json"), "--quiet"});
+    r = Zorve(dir, {"export", doc, "--to", dir.file("hand"), "--registry",
+                    dir.file("registry.json"), "--report", dir.file("report.json"), "--quiet"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(testsupport::ReadFile(dir.file("report.json")).find("\"16\": 2,"), std::string::npos)
         << testsupport::ReadFile(dir.file("report.json"));
@@ -175,9 +180,9 @@ TEST(ZorveShow, FlagsOddKeysFullnessAndOpenTies) {
 // too: show prints every figure as it was, and diff finds nothing.
 TEST(ZorveShow, SampleComesBackWholeWithTheCompletedImport) {
     TempDir dir;
-    testsupport::WriteFile(dir.file("ExportZORVEXML.tab"),
-                           testsupport::ReadFile(std::string(ZORVE_SOURCE_DIR) +
-                                                 "/samples/ExportZORVEXML.tab"));
+    testsupport::WriteFile(
+        dir.file("ExportZORVEXML.tab"),
+        testsupport::ReadFile(std::string(ZORVE_SOURCE_DIR) + "/samples/ExportZORVEXML.tab"));
     Result r = Zorve(dir, {"export", clitest::Sample(), "--to", dir.file("minuet"), "--registry",
                            dir.file("registry.json"), "--quiet"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -185,7 +190,8 @@ TEST(ZorveShow, SampleComesBackWholeWithTheCompletedImport) {
                     "--complete"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("zorve: complete: restored 1 tie, 1 tuplet, 3 slurs and 1 grace note\n"),
-              std::string::npos) << r.err;
+              std::string::npos)
+        << r.err;
     // The importer's own report is the same as without the completion.
     EXPECT_EQ(testsupport::ReadFile(dir.file("minuet.zdf/report.log")),
               "Error: SLUR horizontals not built in staff 1: 3 \n"

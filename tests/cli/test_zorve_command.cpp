@@ -76,8 +76,8 @@ TEST(ZorveCommand, HelpOfEachCommandListsTheOptionsItUses) {
 TEST(ZorveCommand, ASingleNumberIsOneStaffOrMeasure) {
     TempDir dir;
     Result r = Zorve(dir, {"export", Sample(), "--to", dir.file("one"), "--staves", "2",
-                           "--measures", "2", "--registry", dir.file("registry.json"),
-                           "--report", dir.file("report.json"), "--quiet"});
+                           "--measures", "2", "--registry", dir.file("registry.json"), "--report",
+                           dir.file("report.json"), "--quiet"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(testsupport::ListFiles(dir.file("one.zdf")),
               (std::vector<std::string>{"2.one.log", "2.one.szf", "one.szf", "one.zdf"}));
@@ -91,11 +91,14 @@ TEST(ZorveCommand, UnusableOptionsAndRefusedDocumentsExitTwoWithOneLine) {
     testsupport::WriteFile(dir.file("kind.json"),
                            "{\"format\": \"zorve-host-document\", \"version\": 1, "
                            "\"records\": [{\"kind\": \"nonsense\"}]}");
-    testsupport::WriteFile(dir.file("deep.json"), "{\"format\": \"zorve-host-document\", \"version\": 1, "
-                                                  "\"records\": [{\"kind\": \"measure\", \"measure\": 1, \"beats\": " +
-                                                      std::string(100000, '[') + std::string(100000, ']') + "}]}");
-    testsupport::WriteFile(dir.file("huge.json"), "{\"format\": \"zorve-host-document\", \"version\": 1, "
-                                                  "\"records\": [{\"kind\": \"measure\", \"measure\": 1, \"beats\": 1e400}]}");
+    testsupport::WriteFile(dir.file("deep.json"),
+                           "{\"format\": \"zorve-host-document\", \"version\": 1, "
+                           "\"records\": [{\"kind\": \"measure\", \"measure\": 1, \"beats\": " +
+                               std::string(100000, '[') + std::string(100000, ']') + "}]}");
+    testsupport::WriteFile(
+        dir.file("huge.json"),
+        "{\"format\": \"zorve-host-document\", \"version\": 1, "
+        "\"records\": [{\"kind\": \"measure\", \"measure\": 1, \"beats\": 1e400}]}");
     const std::string out = dir.file("out.json");
     const std::vector<std::vector<std::string>> cases = {
         {"bogus"},
@@ -141,8 +144,8 @@ TEST(ZorveCommand, UnusableOptionsAndRefusedDocumentsExitTwoWithOneLine) {
 TEST(ZorveCommand, ExportWritesAlertsAndReportFiles) {
     TempDir dir;
     const std::string alerts = dir.file("alerts.json"), report = dir.file("report.json");
-    const std::vector<std::string> files = {"--registry", dir.file("registry.json"), "--alerts",
-                                            alerts, "--report", report, "--quiet"};
+    const std::vector<std::string> files = {
+        "--registry", dir.file("registry.json"), "--alerts", alerts, "--report", report, "--quiet"};
 
     std::vector<std::string> args = {"export", Sample(), "--to", dir.file("song")};
     args.insert(args.end(), files.begin(), files.end());
@@ -159,8 +162,9 @@ TEST(ZorveCommand, ExportWritesAlertsAndReportFiles) {
     args.insert(args.end(), files.begin(), files.end());
     r = Zorve(dir, args);
     EXPECT_EQ(r.status, 3) << r.err;
-    EXPECT_EQ(ReadFile(alerts),
-              "[\n  {\n    \"kind\": 32,\n    \"id\": 4,\n    \"text\": \"Path non correct!\"\n  }\n]\n");
+    EXPECT_EQ(
+        ReadFile(alerts),
+        "[\n  {\n    \"kind\": 32,\n    \"id\": 4,\n    \"text\": \"Path non correct!\"\n  }\n]\n");
     EXPECT_FALSE(testsupport::FileExists(report));
 }
 
@@ -189,18 +193,22 @@ TEST(ZorveCommand, CompleteNamesWhatItCannotRestore) {
         "</measure><horizontal ID=\"1\" TYPE=\"TIE\" UPDOWN=\"UP\" ><address MEASURE=\"7\" "
         "LAYER=\"1\" FIGURE=\"1\"/><address MEASURE=\"7\" LAYER=\"1\" FIGURE=\"2\"/></horizontal>"
         "<horizontal ID=\"2\" TYPE=\"SLUR\" UPDOWN=\"UP\" ><address MEASURE=\"1\" LAYER=\"1\" "
-        "FIGURE=\"1\"/><address MEASURE=\"7\" LAYER=\"1\" FIGURE=\"2\"/></horizontal></score></SZF_Part>");
+        "FIGURE=\"1\"/><address MEASURE=\"7\" LAYER=\"1\" "
+        "FIGURE=\"2\"/></horizontal></score></SZF_Part>");
     const std::string problem =
         "zorve: complete: 1.s.szf, horizontal 2 (SLUR): the start address (measure 1, layer 1, "
         "figure 1) names no figure built; not restored\n";
-    Result r = Zorve(dir, {"import", dir.file("none.szf"), "--retype", dir.file("1.s.szf"), "--save",
-                           dir.file("out.json"), "--complete", "--alerts", dir.file("alerts.json")});
+    Result r =
+        Zorve(dir, {"import", dir.file("none.szf"), "--retype", dir.file("1.s.szf"), "--save",
+                    dir.file("out.json"), "--complete", "--alerts", dir.file("alerts.json")});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find(problem + "zorve: complete: restored 1 tie, 0 tuplets, 0 slurs and 0 grace "
-                                   "notes\n"),
-              std::string::npos)
+    EXPECT_NE(
+        r.err.find(problem + "zorve: complete: restored 1 tie, 0 tuplets, 0 slurs and 0 grace "
+                             "notes\n"),
+        std::string::npos)
         << r.err;
-    r = Zorve(dir, {"import", dir.file("1.s.szf"), "--save", dir.file("out.json"), "--complete", "--quiet"});
+    r = Zorve(dir, {"import", dir.file("1.s.szf"), "--save", dir.file("out.json"), "--complete",
+                    "--quiet"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, problem);
 }
@@ -214,10 +222,13 @@ TEST(ZorveCommand, PluginRunsExitWithWhatTheyDid) {
     testsupport::WriteFile(dir.file("plain"), "a file\n");
     testsupport::WriteFile(dir.file("plain.zdf"), "a file where the package should be\n");
     testsupport::WriteFile(dir.file("text.txt"), "no score in here\n");
-    testsupport::WriteFile(dir.file("empty.zdf"), "<Zdfitem><Filename>Main.szf</Filename></Zdfitem>\n");
+    testsupport::WriteFile(dir.file("empty.zdf"),
+                           "<Zdfitem><Filename>Main.szf</Filename></Zdfitem>\n");
     const std::string unwritable = dir.file("no/such/folder/file.json");
     ASSERT_EQ(Zorve(dir, {"export", Sample(), "--to", dir.file("song"), "--registry", registry,
-                          "--quiet"}).status, 0);
+                          "--quiet"})
+                  .status,
+              0);
     const std::string package = dir.file("song.zdf/song.zdf");
     const std::string before = ReadFile(dir.file("song.zdf/1.song.szf"));
 
@@ -238,14 +249,17 @@ TEST(ZorveCommand, PluginRunsExitWithWhatTheyDid) {
         {{"import", dir.file("text.txt"), "--save", dir.file("kept.json")}, 3},
         {{"import", dir.file("empty.zdf"), "--save", dir.file("kept.json")}, 3},
         {{"import", dir.file("missing.zdf"), "--save", dir.file("kept.json"), "--alerts",
-          unwritable}, 3},
+          unwritable},
+         3},
         {{"import", package, "--save", dir.file("back.json"), "--alerts", unwritable}, 1},
         {{"import", package, "--save", dir.file("back.json")}, 0},
         // A part score gone: the import skips it with an alert and still does its work.
         {{"import", dir.file("partial.zdf/partial.zdf"), "--save", dir.file("back.json")}, 0},
     };
     ASSERT_EQ(Zorve(dir, {"export", Sample(), "--to", dir.file("partial"), "--registry", registry,
-                          "--quiet"}).status, 0);
+                          "--quiet"})
+                  .status,
+              0);
     std::filesystem::remove(dir.file("partial.zdf/2.partial.szf"));
     for (const Case& c : cases) {
         std::string shown;
@@ -274,7 +288,9 @@ TEST(ZorveCommand, AlertsSayWhatTheyAreAbout) {
     testsupport::WriteFile(dir.file("plain"), "a file\n");
     testsupport::WriteFile(dir.file("text.txt"), "no score in here\n");
     ASSERT_EQ(Zorve(dir, {"export", Sample(), "--to", dir.file("song"), "--registry", registry,
-                          "--quiet"}).status, 0);
+                          "--quiet"})
+                  .status,
+              0);
     struct Case {
         std::vector<std::string> args;
         std::string shown;
@@ -292,9 +308,9 @@ TEST(ZorveCommand, AlertsSayWhatTheyAreAbout) {
          "Overwrite ZDF File? (answered no: --answer)\n  " + dir.file("song.zdf") +
              " exists; nothing was written\n"},
         {{"export", Sample(), "--to", dir.file("song")},
-         "Overwrite ZDF File? (answered yes: the default of --answer)\n  " +
-             dir.file("song.zdf") +
-             " exists; it is replaced when the export ends; files the export does not write are kept\n"},
+         "Overwrite ZDF File? (answered yes: the default of --answer)\n  " + dir.file("song.zdf") +
+             " exists; it is replaced when the export ends; files the export does not write are "
+             "kept\n"},
         {{"export", Sample(), "--to", dir.file("song")},
          "  no file " + dir.file("ExportZORVEXML.tab") + "\n"},
         {{"import", dir.file("missing.zdf"), "--retype", dir.file("gone.szf"), "--save",
@@ -322,11 +338,13 @@ TEST(ZorveCommand, TheSavedPackageFolderIsAbsolute) {
     std::filesystem::create_directory(dir.file("first"));
     std::filesystem::create_directory(dir.file("second"));
     ASSERT_EQ(Zorve(dir, {"export", Sample(), "--to", "song", "--registry", registry, "--quiet"},
-                    dir.file("first")).status, 0);
+                    dir.file("first"))
+                  .status,
+              0);
     const std::string part = dir.file("first/song.zdf/1.song.szf");
     testsupport::WriteFile(part, "");
-    Result r = Zorve(dir, {"export", Sample(), "--registry", registry, "--quiet"},
-                     dir.file("second"));
+    Result r =
+        Zorve(dir, {"export", Sample(), "--registry", registry, "--quiet"}, dir.file("second"));
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(ReadFile(part).empty());
     EXPECT_FALSE(testsupport::FileExists(dir.file("second/song.zdf")));

@@ -51,13 +51,14 @@ inline std::string Fixture(const std::string& name) {
 // How often `needle` occurs in `text`.
 inline int Count(const std::string& text, const std::string& needle) {
     int n = 0;
-    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1))
+        ++n;
     return n;
 }
 
 // The values of `attribute` on the elements of class `cls`, in document order.
 inline std::vector<std::string> Values(const std::string& svg, const std::string& cls,
-                                const std::string& attribute) {
+                                       const std::string& attribute) {
     std::vector<std::string> values;
     const std::string marker = "class=\"" + cls + "\"";
     for (size_t at = svg.find(marker); at != std::string::npos; at = svg.find(marker, at + 1)) {

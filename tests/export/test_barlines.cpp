@@ -30,8 +30,8 @@ struct BarlineCase {
 };
 
 const BarlineCase kBarlineCases[] = {
-    {"flag word 0", 0x0000, "<barline TYPE=\"INVISIBLE\"/>", "Measure with invisible barline \n",
-     0, 0},
+    {"flag word 0", 0x0000, "<barline TYPE=\"INVISIBLE\"/>", "Measure with invisible barline \n", 0,
+     0},
     {"kind 1", 0x0010, "<barline TYPE=\"SINGLE\"/>",
      "Measure with single and standard barline: thin | \n", 0, 0},
     {"kind 2", 0x0020, "<barline TYPE=\"DOUBLE\"/>",
@@ -93,10 +93,10 @@ TEST_F(BarlineTest, LabelsPrecedeJumpsWhateverTheRecordOrder) {
 }
 
 TEST_F(BarlineTest, JumpsThatShowTheirTargetAndUnknownTextsInBothPasses) {
-    PutRepeatText(5, 0, 5, 12);   // D.S. al 12
-    PutRepeatText(5, 1, 10, 7);   // Go To Measure 7
-    PutRepeatText(5, 2, 8, 1);    // coda
-    PutRepeatText(5, 3, 42, 3);   // unknown
+    PutRepeatText(5, 0, 5, 12);  // D.S. al 12
+    PutRepeatText(5, 1, 10, 7);  // Go To Measure 7
+    PutRepeatText(5, 2, 8, 1);   // coda
+    PutRepeatText(5, 3, 42, 3);  // unknown
     WriteBothPasses(MeasureRecord(0x0001), 5);
     EXPECT_EQ(Score(),
               "<label TYPE=\"CODA\"/>"

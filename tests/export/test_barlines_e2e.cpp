@@ -30,7 +30,8 @@ TEST_F(BarlinePackage, BarlineKindsRepeatsAndRepeatTexts) {
         score.AddMeasure(spec);
     }
     auto repeatText = [&](uint16_t measure, uint16_t incident, uint16_t number, uint16_t target) {
-        score.PutRecord(TAG_REPEAT_TEXT, {measure, incident}, Fields(12, {{4, target}, {6, number}}));
+        score.PutRecord(TAG_REPEAT_TEXT, {measure, incident},
+                        Fields(12, {{4, target}, {6, number}}));
     };
     repeatText(5, 0, 1, 1);
     repeatText(5, 1, 9, 5);

@@ -22,7 +22,8 @@ std::vector<std::string> AccidentalsPerFigure(const std::string& score) {
          end = score.find("</note>", from)) {
         std::string figure = score.substr(from, end - from), types;
         const std::string marker = "<accidental TYPE=\"";
-        for (size_t at = figure.find(marker); at != std::string::npos; at = figure.find(marker, at + 1)) {
+        for (size_t at = figure.find(marker); at != std::string::npos;
+             at = figure.find(marker, at + 1)) {
             size_t start = at + marker.size();
             if (!types.empty()) types += ",";
             types += figure.substr(start, figure.find('"', start) - start);
@@ -60,10 +61,10 @@ TEST_F(FigureWriter, HeightPitchAndOctaveFollowClefOffsets) {
         const char* warning;
     };
     const Case cases[] = {
-        {0, 0, 0, -2, 0, 2, nullptr},  // middle C, treble clef
+        {0, 0, 0, -2, 0, 2, nullptr},     // middle C, treble clef
         {12, 12, -10, 0, 4, 0, nullptr},  // G2, bass clef
-        {0, 0, -7, -9, 0, 1, nullptr},  // x = -7
-        {0, 0, -8, -10, 6, 0, nullptr},  // x = -8
+        {0, 0, -7, -9, 0, 1, nullptr},    // x = -7
+        {0, 0, -8, -10, 6, 0, nullptr},   // x = -8
         {0, 0, 35, 33, 0, 6, "WARNING: Too high note accidentals may be incorrect\n"},
         {0, 0, -15, -17, 6, 0, "WARNING: Too low note accidentals may be incorrect\n"},
     };
@@ -75,11 +76,12 @@ TEST_F(FigureWriter, HeightPitchAndOctaveFollowClefOffsets) {
         AddNote(kQuarter, c.displacement);
         Write();
         std::string height = std::to_string(c.height);
-        expectedScore += "<note ID=\"1\" DURATION=\"D1_4\" STEM=\"DOWN\" HEIGHT=\"" + height + "\" ></note>";
-        expectedLog += "\nNote Single -- Durate of 1/4 \nNote with Stem DOWN\nNote high " + height + " (" +
-                       std::to_string(c.displacement) + ") \n" + (c.warning ? c.warning : "") +
-                       "Note --> pitch:" + std::to_string(c.pitch) + " octave:" +
-                       std::to_string(c.octave) + "\n";
+        expectedScore +=
+            "<note ID=\"1\" DURATION=\"D1_4\" STEM=\"DOWN\" HEIGHT=\"" + height + "\" ></note>";
+        expectedLog += "\nNote Single -- Durate of 1/4 \nNote with Stem DOWN\nNote high " + height +
+                       " (" + std::to_string(c.displacement) + ") \n" +
+                       (c.warning ? c.warning : "") + "Note --> pitch:" + std::to_string(c.pitch) +
+                       " octave:" + std::to_string(c.octave) + "\n";
     }
     Finish();
     EXPECT_EQ(score, expectedScore);
@@ -121,8 +123,12 @@ TEST_F(FigureWriter, AccidentalElementsBySum) {
         const char* elements;
     };
     const Case cases[] = {
-        {1, 2, 0, "<accidental TYPE=\"SHARP\" ROUNDBRACKET=\"NO\"/><accidental TYPE=\"DSHARP\" ROUNDBRACKET=\"NO\"/>"},
-        {0, -3, 0, "<accidental TYPE=\"FLAT\" ROUNDBRACKET=\"NO\"/><accidental TYPE=\"DFLAT\" ROUNDBRACKET=\"NO\"/>"},
+        {1, 2, 0,
+         "<accidental TYPE=\"SHARP\" ROUNDBRACKET=\"NO\"/><accidental TYPE=\"DSHARP\" "
+         "ROUNDBRACKET=\"NO\"/>"},
+        {0, -3, 0,
+         "<accidental TYPE=\"FLAT\" ROUNDBRACKET=\"NO\"/><accidental TYPE=\"DFLAT\" "
+         "ROUNDBRACKET=\"NO\"/>"},
         {-1, -1, 0, "<accidental TYPE=\"DFLAT\" ROUNDBRACKET=\"NO\"/>"},
         {-1, 1, 0, "<accidental TYPE=\"NATURAL\" ROUNDBRACKET=\"NO\"/>"},
         {0, 1, NOTE_FLAG_ACC_PARENTHESES, "<accidental TYPE=\"SHARP\" ROUNDBRACKET=\"YES\"/>"},
@@ -136,8 +142,8 @@ TEST_F(FigureWriter, AccidentalElementsBySum) {
         gExport.keyAlteration[0] = c.key;
         AddNote(kQuarter, 0, 0, c.alteration, c.noteFlags);
         Write();
-        expected += "<note ID=\"" + std::to_string(++id) + "\" DURATION=\"D1_4\" STEM=\"DOWN\" HEIGHT=\"-2\" >" +
-                    c.elements + "</note>";
+        expected += "<note ID=\"" + std::to_string(++id) +
+                    "\" DURATION=\"D1_4\" STEM=\"DOWN\" HEIGHT=\"-2\" >" + c.elements + "</note>";
     }
     Finish();
     EXPECT_EQ(score, expected);
@@ -148,7 +154,7 @@ TEST_F(FigureWriter, AccidentalElementsBySum) {
 TEST_F(FigureWriter, ReturnToKeyWritesKeySign) {
     gExport.keyAlteration[0] = -1;  // C flat in the key
     gExport.keyAlteration[1] = 0;
-    gExport.keyAlteration[2] = 1;   // E sharp in the key
+    gExport.keyAlteration[2] = 1;  // E sharp in the key
     for (int16_t displacement : {0, 1, 2}) {
         AddNote(kQuarter, displacement, 0, 1);
         AddNote(kQuarter, displacement, 0, 0);
@@ -166,15 +172,20 @@ TEST_F(FigureWriter, DotsChordsAndEmptyNoteEntry) {
     Write();
     Finish();
     EXPECT_EQ(score,
-              "<note ID=\"1\" DURATION=\"D1_2\" STEM=\"DOWN\" HEIGHT=\"-2\" ><augmentation DOTS=\"1\"/></note>"
-              "<chord ID=\"2\" DURATION=\"D1_2\" STEM=\"UP\" ><chordnote ID=\"1\"  HEIGHT=\"-2\"></chordnote>"
+              "<note ID=\"1\" DURATION=\"D1_2\" STEM=\"DOWN\" HEIGHT=\"-2\" ><augmentation "
+              "DOTS=\"1\"/></note>"
+              "<chord ID=\"2\" DURATION=\"D1_2\" STEM=\"UP\" ><chordnote ID=\"1\"  "
+              "HEIGHT=\"-2\"></chordnote>"
               "<chordnote ID=\"2\"  HEIGHT=\"0\"></chordnote><augmentation DOTS=\"1\"/></chord>"
               "<chord ID=\"3\" DURATION=\"D1_4\" STEM=\"DOWN\" ></chord>");
-    EXPECT_NE(log.find("\nChord of 2 notes -- Durate of 1/2 plus 1 dot\nNote with Stem UP\n"
-                       "Note high -2 \nNote --> pitch:0 octave:2\nNote high 0 \nNote --> pitch:2 octave:2\n"),
-              std::string::npos)
+    EXPECT_NE(
+        log.find(
+            "\nChord of 2 notes -- Durate of 1/2 plus 1 dot\nNote with Stem UP\n"
+            "Note high -2 \nNote --> pitch:0 octave:2\nNote high 0 \nNote --> pitch:2 octave:2\n"),
+        std::string::npos)
         << log;
-    EXPECT_NE(log.find("\nChord of 0 notes -- Durate of 1/4 \nNote with Stem DOWN\n"), std::string::npos);
+    EXPECT_NE(log.find("\nChord of 0 notes -- Durate of 1/4 \nNote with Stem DOWN\n"),
+              std::string::npos);
     EXPECT_EQ(Found(kRowNotes), 3);
     EXPECT_EQ(Saved(kRowNotes), 3);
 }
@@ -191,8 +202,10 @@ TEST_F(FigureWriter, NoteCountOutsideRecordIsBounded) {
     Write();
     Finish();
     EXPECT_EQ(figuretest::CountOf(score, "<chordnote "), 12u);
-    EXPECT_NE(score.find("<chordnote ID=\"12\"  HEIGHT=\"9\"></chordnote></chord>"), std::string::npos);
-    EXPECT_NE(score.find("<chord ID=\"2\" DURATION=\"D1_4\" STEM=\"DOWN\" ></chord>"), std::string::npos);
+    EXPECT_NE(score.find("<chordnote ID=\"12\"  HEIGHT=\"9\"></chordnote></chord>"),
+              std::string::npos);
+    EXPECT_NE(score.find("<chord ID=\"2\" DURATION=\"D1_4\" STEM=\"DOWN\" ></chord>"),
+              std::string::npos);
     EXPECT_NE(log.find("WARNING: entry with 13 notes, only 12 can be read\nChord of 13 notes -- "),
               std::string::npos);
     EXPECT_NE(log.find("WARNING: entry with -2 notes, only 0 can be read\n"), std::string::npos);
@@ -283,10 +296,11 @@ TEST_F(FigureWriter, LoggedFlagsInEntryOrder) {
                                ENTRY_FLAG_REVERSE_UP_STEMS | ENTRY_FLAG_REVERSE_DOWN_STEMS |
                                ENTRY_FLAG_DOUBLE_STEM | ENTRY_FLAG_SPLIT_STEMS |
                                ENTRY_FLAG_CROSS_STAFF_UP | ENTRY_FLAG_CROSS_STAFF_DOWN;
-    AddEntry(512,
-             ENTRY_FLAG_NOTE | ENTRY_FLAG_HIDDEN | ENTRY_FLAG_GRACE | ENTRY_FLAG_STEM_UP | stemFlags,
-             {{0, 0, NOTE_FLAG_CROSS_STAFF | NOTE_FLAG_DIVIDING_STEM | NOTE_FLAG_TIE_END}},
-             ENTRY_MARK_GRACE_SLASH);
+    AddEntry(
+        512,
+        ENTRY_FLAG_NOTE | ENTRY_FLAG_HIDDEN | ENTRY_FLAG_GRACE | ENTRY_FLAG_STEM_UP | stemFlags,
+        {{0, 0, NOTE_FLAG_CROSS_STAFF | NOTE_FLAG_DIVIDING_STEM | NOTE_FLAG_TIE_END}},
+        ENTRY_MARK_GRACE_SLASH);
     AddEntry(512, ENTRY_FLAG_STEM_FROZEN);
     Write();
     Finish();
@@ -315,9 +329,12 @@ TEST_F(FigureWriter, NoteheadsByGlyph) {
     };
     const Case cases[] = {
         {11224, "HEAD=\"X\"", "Note IDinternal 1, alternated head 2bd8 \nNote with Notehead X\n"},
-        {11440, "HEAD=\"RHYTHMIC\"", "Note IDinternal 1, alternated head 2cb0 \nNote with Notehead THIK LINE / \n"},
-        {25360, "HEAD=\"RHYTHMIC\"", "Note IDinternal 1, alternated head 6310 \nNote with Notehead THIN LINE / \n"},
-        {0x9440, "HEAD=\"CIRCLEX\"", "Note IDinternal 1, alternated head ffff9440 \nNote with Notehead hole note O \n"},
+        {11440, "HEAD=\"RHYTHMIC\"",
+         "Note IDinternal 1, alternated head 2cb0 \nNote with Notehead THIK LINE / \n"},
+        {25360, "HEAD=\"RHYTHMIC\"",
+         "Note IDinternal 1, alternated head 6310 \nNote with Notehead THIN LINE / \n"},
+        {0x9440, "HEAD=\"CIRCLEX\"",
+         "Note IDinternal 1, alternated head ffff9440 \nNote with Notehead hole note O \n"},
         {1234, "", "Note IDinternal 1, alternated head 4d2 \nWARNING: Unknown/Custom Notehead\n"},
         {0, "", "WARNING: Unknown/Custom Notehead\n"},
     };
@@ -331,14 +348,19 @@ TEST_F(FigureWriter, NoteheadsByGlyph) {
         expectedScore += "<note ID=\"" + std::to_string(++id) +
                          "\" DURATION=\"D1_4\" STEM=\"DOWN\" HEIGHT=\"-2\" " + c.head + "></note>";
     }
-    uint8_t* chord = AddEntry(kQuarter, ENTRY_FLAG_NOTE | ENTRY_FLAG_NOTEHEAD, {{0, 0, 0}, {2, 0, 0}});
-    PutForEntry(TAG_NOTEHEAD, EntryNumber(chord), 0, NOTEHEAD_RECORD_SIZE, {{NOTEHEAD_OFF_GLYPH, 11224}});
-    expectedScore += "<chord ID=\"7\" DURATION=\"D1_4\" STEM=\"DOWN\" ><chordnote ID=\"1\" HEAD=\"X\" HEIGHT=\"-2\">"
-                     "</chordnote><chordnote ID=\"2\" HEAD=\"X\" HEIGHT=\"0\"></chordnote></chord>";
+    uint8_t* chord =
+        AddEntry(kQuarter, ENTRY_FLAG_NOTE | ENTRY_FLAG_NOTEHEAD, {{0, 0, 0}, {2, 0, 0}});
+    PutForEntry(TAG_NOTEHEAD, EntryNumber(chord), 0, NOTEHEAD_RECORD_SIZE,
+                {{NOTEHEAD_OFF_GLYPH, 11224}});
+    expectedScore +=
+        "<chord ID=\"7\" DURATION=\"D1_4\" STEM=\"DOWN\" ><chordnote ID=\"1\" HEAD=\"X\" "
+        "HEIGHT=\"-2\">"
+        "</chordnote><chordnote ID=\"2\" HEAD=\"X\" HEIGHT=\"0\"></chordnote></chord>";
     Write();
     Finish();
     EXPECT_EQ(score, expectedScore);
     for (const Case& c : cases)
-        EXPECT_NE(log.find(std::string("Note with Stem DOWN\nNote details\n") + c.lines), std::string::npos)
+        EXPECT_NE(log.find(std::string("Note with Stem DOWN\nNote details\n") + c.lines),
+                  std::string::npos)
             << c.glyph;
 }

@@ -29,13 +29,17 @@ TEST_F(FigurePackage, HeightsAndAccidentals) {
     for (int m = 1; m <= 4; ++m) score.SetMeasureClef(1, m, clefs[m - 1]);
 
     const int16_t f4 = -1, f5 = 6;  // from the tonic G4
-    ASSERT_TRUE(score.SetEntries(1, 1, 1, {Note(kQuarter, {0}, ENTRY_FLAG_STEM_UP), Note(kQuarter, {-7}),
-                                           Note(kQuarter, {-8}), Rest(kQuarter)}));
+    ASSERT_TRUE(score.SetEntries(1, 1, 1,
+                                 {Note(kQuarter, {0}, ENTRY_FLAG_STEM_UP), Note(kQuarter, {-7}),
+                                  Note(kQuarter, {-8}), Rest(kQuarter)}));
     ASSERT_TRUE(score.SetEntries(1, 2, 1, {Note(4096, {-10}, ENTRY_FLAG_STEM_UP)}));
-    ASSERT_TRUE(score.SetEntries(1, 3, 1, {Figure(kQuarter, {{f4, -1, 0}}), Figure(kQuarter, {{f4, 0, 0}}),
-                                           Figure(kQuarter, {{f4, -1, 0}}), Figure(kQuarter, {{f5, 0, 0}})}));
-    ASSERT_TRUE(score.SetEntries(1, 4, 1, {Figure(kQuarter, {{f4, -1, 0}}), Figure(kQuarter, {{f4, 2, 0}}),
-                                           Figure(kQuarter, {}), Figure(kQuarter, {{f5, 0, 0}})}));
+    ASSERT_TRUE(
+        score.SetEntries(1, 3, 1,
+                         {Figure(kQuarter, {{f4, -1, 0}}), Figure(kQuarter, {{f4, 0, 0}}),
+                          Figure(kQuarter, {{f4, -1, 0}}), Figure(kQuarter, {{f5, 0, 0}})}));
+    ASSERT_TRUE(score.SetEntries(1, 4, 1,
+                                 {Figure(kQuarter, {{f4, -1, 0}}), Figure(kQuarter, {{f4, 2, 0}}),
+                                  Figure(kQuarter, {}), Figure(kQuarter, {{f5, 0, 0}})}));
     Export(1, 4);
     ExpectParts("figures_heights_accidentals", 1);
     EXPECT_EQ(ReportNumber(4), 11);    // notes found
@@ -47,9 +51,11 @@ TEST_F(FigurePackage, HeightsAndAccidentals) {
 TEST_F(FigurePackage, DurationsDotsAndRests) {
     score.AddStaff({"Flute", "Fl."});
     score.AddMeasures(3);
-    ASSERT_TRUE(score.SetEntries(1, 1, 1, {Note(3072, {0}), Note(1536, {0, 2, 4}, ENTRY_FLAG_STEM_UP)}));
+    ASSERT_TRUE(
+        score.SetEntries(1, 1, 1, {Note(3072, {0}), Note(1536, {0, 2, 4}, ENTRY_FLAG_STEM_UP)}));
     std::vector<testsupport::EntrySpec> rests;
-    for (int16_t d : {16384, 8192, 4096, 2048, 1024, 512, 256, 128, 64, 32, 16}) rests.push_back(Rest(d));
+    for (int16_t d : {16384, 8192, 4096, 2048, 1024, 512, 256, 128, 64, 32, 16})
+        rests.push_back(Rest(d));
     rests.push_back(Rest(512, ENTRY_FLAG_GRACE));
     rests.push_back(Rest(768));
     ASSERT_TRUE(score.SetEntries(1, 2, 1, rests));

@@ -123,7 +123,8 @@ protected:
         // Drop the wrapper so that expectations show only what the writers wrote.
         const std::string open = "<layer NUMBER=\"1\">", close = "</layer>";
         if (score.compare(0, open.size(), open) == 0) score.erase(0, open.size());
-        if (score.size() >= close.size() && score.compare(score.size() - close.size(), close.size(), close) == 0)
+        if (score.size() >= close.size() &&
+            score.compare(score.size() - close.size(), close.size(), close) == 0)
             score.erase(score.size() - close.size());
     }
 
@@ -158,7 +159,8 @@ private:
 // How often `needle` occurs in `text`.
 inline size_t CountOf(const std::string& text, const std::string& needle) {
     size_t n = 0;
-    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
+    for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1))
+        ++n;
     return n;
 }
 

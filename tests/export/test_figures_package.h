@@ -69,7 +69,8 @@ protected:
                 std::string name = std::to_string(slot) + ".song." + kind;
                 std::string written = testsupport::ReadFile(package + "/" + name);
                 ASSERT_FALSE(written.empty()) << name;
-                testsupport::ExpectSameAsExpected(written, expected + "/" + name, caseName + "/" + name);
+                testsupport::ExpectSameAsExpected(written, expected + "/" + name,
+                                                  caseName + "/" + name);
             }
         }
     }
@@ -82,7 +83,8 @@ protected:
     }
 
     // A record of 16-bit fields {offset, value}.
-    static std::vector<uint8_t> Fields(size_t size, std::vector<std::pair<unsigned, uint16_t>> fields) {
+    static std::vector<uint8_t> Fields(size_t size,
+                                       std::vector<std::pair<unsigned, uint16_t>> fields) {
         std::vector<uint8_t> data(size, 0);
         for (const auto& f : fields) LeSetU16(data.data(), f.first, f.second);
         return data;

@@ -143,9 +143,10 @@ TEST_F(Horizontals, TripletFromFirstToLastMarkedEntry) {
     AddEntry(512, ENTRY_FLAG_NOTE, {{2, 0, 0}}, ENTRY_MARK_IN_TUPLET);
     AddNote(512, 3);
     Write();
-    EXPECT_EQ(Written(),
-              "<horizontal ID=\"1\" TYPE=\"TUPLE\" UPDOWN=\"UP\" TUPLENUMBER=\"3\" TUPLELINE=\"FALSE\">" +
-                  Address(1, 1) + Address(1, 3) + "</horizontal>");
+    EXPECT_EQ(
+        Written(),
+        "<horizontal ID=\"1\" TYPE=\"TUPLE\" UPDOWN=\"UP\" TUPLENUMBER=\"3\" TUPLELINE=\"FALSE\">" +
+            Address(1, 1) + Address(1, 3) + "</horizontal>");
     EXPECT_NE(log.find("Tupla START: tupnum 3, tupsymdur 512, refnum 2, refdur 512, flag 1 \n"
                        "Tuplet with number \n"),
               std::string::npos);
@@ -158,16 +159,20 @@ TEST_F(Horizontals, TripletFromFirstToLastMarkedEntry) {
 // only it is extended and written. Below wins over above; a line or bend draws a line.
 TEST_F(Horizontals, TwoTupletRecordsOnOneEntry) {
     uint8_t* first = AddEntry(512, ENTRY_FLAG_NOTE | ENTRY_FLAG_TUPLET_START, {{0, 0, 0}});
-    PutForEntry(TAG_TUPLET, EntryNumber(first), 0, TUPLET_RECORD_SIZE, {{0, 3}, {TUPLET_OFF_FLAGS, 0x2000}});
-    PutForEntry(TAG_TUPLET, EntryNumber(first), 1, TUPLET_RECORD_SIZE, {{0, 5}, {TUPLET_OFF_FLAGS, 0x1070}});
+    PutForEntry(TAG_TUPLET, EntryNumber(first), 0, TUPLET_RECORD_SIZE,
+                {{0, 3}, {TUPLET_OFF_FLAGS, 0x2000}});
+    PutForEntry(TAG_TUPLET, EntryNumber(first), 1, TUPLET_RECORD_SIZE,
+                {{0, 5}, {TUPLET_OFF_FLAGS, 0x1070}});
     AddEntry(512, ENTRY_FLAG_NOTE, {{1, 0, 0}}, ENTRY_MARK_IN_TUPLET);
     Write();
     EXPECT_EQ(Written(),
-              "<horizontal ID=\"1\" TYPE=\"TUPLE\" UPDOWN=\"DOWN\" TUPLENUMBER=\"5\" TUPLELINE=\"TRUE\">" +
+              "<horizontal ID=\"1\" TYPE=\"TUPLE\" UPDOWN=\"DOWN\" TUPLENUMBER=\"5\" "
+              "TUPLELINE=\"TRUE\">" +
                   Address(1, 1) + Address(1, 2) + "</horizontal>");
-    EXPECT_NE(log.find("flag 2000 \nTuplet with bend \nTupla START: tupnum 5, tupsymdur 0, refnum 0, "
-                       "refdur 0, flag 1070 \nTuplet above \nTuplet below  \nTuplet with legatura  \n"),
-              std::string::npos)
+    EXPECT_NE(
+        log.find("flag 2000 \nTuplet with bend \nTupla START: tupnum 5, tupsymdur 0, refnum 0, "
+                 "refdur 0, flag 1070 \nTuplet above \nTuplet below  \nTuplet with legatura  \n"),
+        std::string::npos)
         << log;
     EXPECT_EQ(Found(kRowTuplets), 2);
 }
@@ -200,7 +205,8 @@ TEST_F(Horizontals, SmartShapeOverSeveralMeasures) {
 // The tracker holds 100 shapes of a measure; the loop stops at the hundredth.
 TEST_F(Horizontals, SmartShapeListStopsAtOneHundred) {
     for (uint16_t m : {1, 2})
-        for (uint16_t i = 0; i < 101; ++i) Put(TAG_SMART_SHAPE_MEASURE, {m, i}, 12, {{0, (uint16_t)(i + 1)}});
+        for (uint16_t i = 0; i < 101; ++i)
+            Put(TAG_SMART_SHAPE_MEASURE, {m, i}, 12, {{0, (uint16_t)(i + 1)}});
     SmartShapeTracker tracker{};
     CountSmartShapes(&tracker, &stats, 1);
     EXPECT_EQ(tracker.count, 100);

@@ -33,7 +33,8 @@ std::vector<Horizontal> HorizontalsOf(const std::string& part) {
     const std::string open = "<horizontal ";
     for (size_t at = part.find(open); at != std::string::npos; at = part.find(open, at + 1)) {
         size_t type = part.find("TYPE=\"", at) + 6;
-        found.push_back({NumberAfter(part, "ID", at), part.substr(type, part.find('"', type) - type),
+        found.push_back({NumberAfter(part, "ID", at),
+                         part.substr(type, part.find('"', type) - type),
                          NumberAfter(part, "MEASURE", at)});
     }
     return found;

@@ -32,8 +32,7 @@ const ReaderCase kReaderCases[] = {
     {"trailing blanks kept", "articulations\n1 <a/>  \n", kTableArticulations, 1, "<a/>  "},
     {"number alone defines nothing", "articulations\n4\n4   \n", kTableArticulations, 4, nullptr},
     {"599 is the last entry", "articulations\n599 <a/>\n", kTableArticulations, 599, "<a/>"},
-    {"before the first keyword: articulations", "3 <b/>\nchords\n", kTableArticulations, 3,
-     "<b/>"},
+    {"before the first keyword: articulations", "3 <b/>\nchords\n", kTableArticulations, 3, "<b/>"},
     {"later line replaces", "articulations\n2 <old/>\n2 <new/>\n", kTableArticulations, 2,
      "<new/>"},
     {"section again adds to its table",
@@ -46,8 +45,8 @@ const ReaderCase kReaderCases[] = {
     {"chords: name alone is no chord", "chords\nC\nG <g/>\n", kTableChords, 1, "<g/>"},
     {"UTF-8 line as it is", "articulations\n3 <text>Caf\xC3\xA9</text>\n", kTableArticulations, 3,
      "<text>Caf\xC3\xA9</text>"},
-    {"Windows-1252 line in UTF-8", "articulations\n3 <text>Caf\xE9 \x80 \x81</text>\n", kTableArticulations,
-     3, "<text>Caf\xC3\xA9 \xE2\x82\xAC ?</text>"},
+    {"Windows-1252 line in UTF-8", "articulations\n3 <text>Caf\xE9 \x80 \x81</text>\n",
+     kTableArticulations, 3, "<text>Caf\xC3\xA9 \xE2\x82\xAC ?</text>"},
     {"Windows-1252 chord line", "chords\nDo\xB0 <fretboard NAME=\"Do\xB0\"/>\n", kTableChords, 1,
      "<fretboard NAME=\"Do\xC2\xB0\"/>"},
 };
@@ -155,7 +154,8 @@ const AttachCase kAttachCases[] = {
      "WARNING: Impossible to link on a rest: Articulation: number 5, "
      "zorvedesc:<marker TYPE=\"STACCATO\" UPDOWN=\"%s\"/>\n"},
     {"staccato on a chord", "<marker TYPE=\"STACCATO\"/>", 0, 1, true,
-     "<marker TYPE=\"STACCATO\"/>", "Articulation: number 5, zorvedesc:<marker TYPE=\"STACCATO\"/>\n"},
+     "<marker TYPE=\"STACCATO\"/>",
+     "Articulation: number 5, zorvedesc:<marker TYPE=\"STACCATO\"/>\n"},
     {"template ending with fermata on a rest", "<ornament TYPE=\"TRILL\"/>fermata", 1, 0, true,
      "<ornament TYPE=\"TRILL\"/>fermata",
      "Articulation: number 5, zorvedesc:<ornament TYPE=\"TRILL\"/>fermata\n"},
@@ -164,8 +164,8 @@ const AttachCase kAttachCases[] = {
      "zorvedesc:<marker TYPE=\"STACCATO\"/>\n"},
     {"breath in an anchorage", "<breath UPDOWN=\"%s\"/>", -1, -1, false,
      "<breath UPDOWN=\"DOWN\"/>", "Articulation: number 5, zorvedesc:<breath UPDOWN=\"%s\"/>\n"},
-    {"percent sequences", "<marker TYPE=\"GENERIC\" NAME=\"50%% %d %\" UPDOWN=\"%s\"/>", 0, 0,
-     true, "<marker TYPE=\"GENERIC\" NAME=\"50% %d %\" UPDOWN=\"UP\"/>",
+    {"percent sequences", "<marker TYPE=\"GENERIC\" NAME=\"50%% %d %\" UPDOWN=\"%s\"/>", 0, 0, true,
+     "<marker TYPE=\"GENERIC\" NAME=\"50% %d %\" UPDOWN=\"UP\"/>",
      "Articulation: number 5, zorvedesc:<marker TYPE=\"GENERIC\" NAME=\"50%% %d %\" "
      "UPDOWN=\"%s\"/>\n"},
 };

@@ -49,7 +49,7 @@ TEST_F(AttachmentTest, EntryExpressionsByKind) {
     PutTextDefinition(21, "p");
     PutTextDefinition(30, "dolce & <cantabile> caf\xE9", 0x41);
     PutShapeDefinition(8, 40, -3, 0x10);
-    PutTextDefinition(99, "x");  // a single character missing from its table
+    PutTextDefinition(99, "x");      // a single character missing from its table
     const uint32_t entry = 0x10007;  // the entry number's high word is part of the key
     PutEntryExpression(entry, 0, 21, true);
     PutEntryExpression(entry, 1, 30, true);

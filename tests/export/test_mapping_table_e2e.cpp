@@ -35,7 +35,8 @@ protected:
     }
     void Articulations(uint32_t entry, std::vector<uint16_t> numbers) {
         for (size_t i = 0; i < numbers.size(); ++i)
-            score.PutRecord(TAG_ARTICULATION, {(uint16_t)entry, (uint16_t)(entry >> 16), (uint16_t)i},
+            score.PutRecord(TAG_ARTICULATION,
+                            {(uint16_t)entry, (uint16_t)(entry >> 16), (uint16_t)i},
                             Fields(10, {{0, numbers[i]}}));
     }
     void TextDefinition(uint16_t definition, const std::string& text) {
@@ -50,7 +51,8 @@ protected:
     }
     void Chord(uint32_t entry, uint16_t incident, uint16_t reg, uint16_t suffix) {
         score.PutRecord(TAG_CHORD_SYMBOL, {(uint16_t)entry, (uint16_t)(entry >> 16), incident},
-                        Fields(CHORD_SYMBOL_RECORD_SIZE, {{CHORD_SYMBOL_OFF_REG, reg}, {CHORD_SYMBOL_OFF_SUFFIX, suffix}}));
+                        Fields(CHORD_SYMBOL_RECORD_SIZE,
+                               {{CHORD_SYMBOL_OFF_REG, reg}, {CHORD_SYMBOL_OFF_SUFFIX, suffix}}));
     }
     std::string PartLog() { return testsupport::ReadFile(dir.file("song.zdf/1.song.log")); }
     std::vector<int> AlertIds() { return testsupport::AlertIds(); }
@@ -69,8 +71,9 @@ TEST_F(MappingPackage, ArticulationsExpressionsChordsAndAnAnchorage) {
     score.AddMeasure(withExpressions);
 
     const uint32_t art = ENTRY_FLAG_ARTICULATIONS;
-    ASSERT_TRUE(score.SetEntries(1, 1, 1, {Note(kQuarter, {0}, art), Rest(kQuarter, art),
-                                           Note(kQuarter, {2}, art), Note(kQuarter, {4}, art)}));
+    ASSERT_TRUE(score.SetEntries(1, 1, 1,
+                                 {Note(kQuarter, {0}, art), Rest(kQuarter, art),
+                                  Note(kQuarter, {2}, art), Note(kQuarter, {4}, art)}));
     Articulations(EntryNumberAt(1, 1, 1, 0), {5, 8});
     Articulations(EntryNumberAt(1, 1, 1, 1), {5, 3});  // the staccato is refused on the rest
     Articulations(EntryNumberAt(1, 1, 1, 2), {3, 3});  // repeated: written once
@@ -78,7 +81,8 @@ TEST_F(MappingPackage, ArticulationsExpressionsChordsAndAnAnchorage) {
 
     testsupport::EntrySpec expressive = Note(kQuarter, {0}, ENTRY_FLAG_CHORD_SYMBOLS);
     expressive.marks = ENTRY_MARK_EXPRESSIONS;
-    ASSERT_TRUE(score.SetEntries(1, 2, 1, {expressive, Note(3 * kQuarter, {1}, ENTRY_FLAG_CHORD_SYMBOLS)}));
+    ASSERT_TRUE(
+        score.SetEntries(1, 2, 1, {expressive, Note(3 * kQuarter, {1}, ENTRY_FLAG_CHORD_SYMBOLS)}));
     uint32_t first = EntryNumberAt(1, 2, 1, 0), second = EntryNumberAt(1, 2, 1, 1);
     TextDefinition(30, "dolce & <cantabile> caf\xE9");
     TextDefinition(21, "p");
@@ -100,19 +104,20 @@ TEST_F(MappingPackage, ArticulationsExpressionsChordsAndAnAnchorage) {
 
     ExpectParts("mapping_table_symbols", 1);
     EXPECT_EQ(AlertIds(), (std::vector<int>{11, 14}));
-    EXPECT_EQ(ReportNumber(10), 7);    // articulations found: 5, 8, 5, 3, 3, 6, 7
-    EXPECT_EQ(ReportNumber(110), 4);   // articulations saved
-    EXPECT_EQ(ReportNumber(8), 3);     // note expressions
+    EXPECT_EQ(ReportNumber(10), 7);   // articulations found: 5, 8, 5, 3, 3, 6, 7
+    EXPECT_EQ(ReportNumber(110), 4);  // articulations saved
+    EXPECT_EQ(ReportNumber(8), 3);    // note expressions
     EXPECT_EQ(ReportNumber(108), 3);
-    EXPECT_EQ(ReportNumber(9), 1);     // measure expressions
+    EXPECT_EQ(ReportNumber(9), 1);  // measure expressions
     EXPECT_EQ(ReportNumber(109), 1);
-    EXPECT_EQ(ReportNumber(20), 4);    // chord symbols found
-    EXPECT_EQ(ReportNumber(120), 3);   // C, A and C55 saved; C7 is not in the table
+    EXPECT_EQ(ReportNumber(20), 4);   // chord symbols found
+    EXPECT_EQ(ReportNumber(120), 3);  // C, A and C55 saved; C7 is not in the table
 }
 
 TEST_F(MappingPackage, ASecondExportReadsTheEditedTable) {
-    WriteTable("articulations\n3 <marker TYPE=\"STACCATO\" UPDOWN=\"%s\"/>\n"
-               "5 <fermata TYPE=\"SHORT\" UPDOWN=\"%s\"/>\n");
+    WriteTable(
+        "articulations\n3 <marker TYPE=\"STACCATO\" UPDOWN=\"%s\"/>\n"
+        "5 <fermata TYPE=\"SHORT\" UPDOWN=\"%s\"/>\n");
     score.AddStaff({"Flute", "Fl."});
     score.AddMeasure();
     ASSERT_TRUE(score.SetEntries(1, 1, 1, {Note(kQuarter, {0}, ENTRY_FLAG_ARTICULATIONS)}));
@@ -125,7 +130,8 @@ TEST_F(MappingPackage, ASecondExportReadsTheEditedTable) {
     WriteTable("articulations\n5 <fermata TYPE=\"SHORT\" UPDOWN=\"%s\"/>\n");
     Export(1, 1);  // the package exists: the overwrite question is answered yes
     EXPECT_EQ(AlertIds(), (std::vector<int>{9, 11}));
-    EXPECT_NE(PartLog().find("WARNING: Articulation number 3 not defined in table\n"), std::string::npos);
+    EXPECT_NE(PartLog().find("WARNING: Articulation number 3 not defined in table\n"),
+              std::string::npos);
     std::string part = testsupport::ReadFile(dir.file("song.zdf/1.song.szf"));
     EXPECT_EQ(part.find("STACCATO"), std::string::npos);
     EXPECT_NE(part.find("<fermata TYPE=\"SHORT\" UPDOWN=\"UP\"/>"), std::string::npos);

@@ -16,7 +16,8 @@ class MeasureHeaderTest : public writertest::WriterFixture {
 protected:
     // Per-staff-measure record {staff, measure, 0}.
     void PutStaffMeasure(uint16_t staff, uint16_t measure, int16_t clef, uint16_t flags = 0) {
-        Put(TAG_STAFF_MEASURE, {staff, measure, 0}, Record(12).u16(0, (uint16_t)clef).u16(2, flags));
+        Put(TAG_STAFF_MEASURE, {staff, measure, 0},
+            Record(12).u16(0, (uint16_t)clef).u16(2, flags));
     }
     void PutClefList(uint16_t list, const std::vector<int16_t>& clefs) {
         for (size_t i = 0; i < clefs.size(); ++i)
@@ -28,7 +29,10 @@ protected:
     }
     void PutMeasure(uint16_t measure, int16_t key, int16_t beats = 4, int16_t beatDuration = 1024) {
         Put(TAG_MEASURE, {measure, 0},
-            Record(24).u16(2, (uint16_t)key).u16(4, (uint16_t)beats).u16(6, (uint16_t)beatDuration));
+            Record(24)
+                .u16(2, (uint16_t)key)
+                .u16(4, (uint16_t)beats)
+                .u16(6, (uint16_t)beatDuration));
     }
 };
 
@@ -122,12 +126,9 @@ TEST_F(MeasureHeaderTest, KeyAlterationTableFollowsSharpAndFlatOrder) {
         int32_t alteration[7];  // DO RE MI FA SOL LA SI
     };
     const Case kCases[] = {
-        {0x0002, "REM", 1, {1, 0, 0, 1, 0, 0, 0}},
-        {0x01FD, "DOm", 0, {0, 0, -1, 0, 0, -1, -1}},
-        {0x0000, "DOM", 0, {0, 0, 0, 0, 0, 0, 0}},
-        {0x0007, "DOdM", 0, {1, 1, 1, 1, 1, 1, 1}},
-        {0x0001, "SOLM", 4, {0, 0, 0, 1, 0, 0, 0}},
-        {0x00FF, "FAM", 3, {0, 0, 0, 0, 0, 0, -1}},
+        {0x0002, "REM", 1, {1, 0, 0, 1, 0, 0, 0}},  {0x01FD, "DOm", 0, {0, 0, -1, 0, 0, -1, -1}},
+        {0x0000, "DOM", 0, {0, 0, 0, 0, 0, 0, 0}},  {0x0007, "DOdM", 0, {1, 1, 1, 1, 1, 1, 1}},
+        {0x0001, "SOLM", 4, {0, 0, 0, 1, 0, 0, 0}}, {0x00FF, "FAM", 3, {0, 0, 0, 0, 0, 0, -1}},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);

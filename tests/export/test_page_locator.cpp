@@ -14,8 +14,7 @@ protected:
     void PutLayout(const std::vector<int16_t>& pageFirstSystems,
                    const std::vector<std::pair<int16_t, int16_t>>& systems) {
         for (size_t p = 0; p < pageFirstSystems.size(); ++p)
-            Put(TAG_PAGE, {(uint16_t)(p + 1), 0},
-                Record(22).u16(8, (uint16_t)pageFirstSystems[p]));
+            Put(TAG_PAGE, {(uint16_t)(p + 1), 0}, Record(22).u16(8, (uint16_t)pageFirstSystems[p]));
         for (size_t s = 0; s < systems.size(); ++s)
             Put(TAG_STAFF_SYSTEM, {(uint16_t)(s + 1), 0},
                 Record(20).u16(8, (uint16_t)systems[s].first).u16(10, (uint16_t)systems[s].second));
@@ -27,7 +26,7 @@ TEST_F(PageLocatorTest, LocatesMeasuresForwardAndBackward) {
     PutLayout({1, 3, 4}, {{1, 4}, {4, 6}, {6, 9}, {9, 10}, {10, 13}});
     struct {
         int16_t measure, page, system;
-    } cases[] = {{1, 1, 1}, {3, 1, 1}, {4, 1, 2}, {5, 1, 2}, {8, 2, 3}, {9, 3, 4},
+    } cases[] = {{1, 1, 1},  {3, 1, 1}, {4, 1, 2},  {5, 1, 2},  {8, 2, 3},  {9, 3, 4},
                  {12, 3, 5}, {2, 1, 1}, {10, 3, 5}, {13, 0, 0}, {11, 3, 5}, {0, 0, 0}};
     PageSystemLocator locator{};
     for (const auto& c : cases) {

@@ -41,9 +41,8 @@ namespace {
 using testsupport::ReadFile;
 using zhost::DialogAction;
 
-SelectionRegion Region(int16_t startSlot, int16_t startMeasure, int16_t endSlot,
-                       int16_t endMeasure, int32_t startPosition = 0,
-                       int32_t endPosition = REGION_POSITION_END) {
+SelectionRegion Region(int16_t startSlot, int16_t startMeasure, int16_t endSlot, int16_t endMeasure,
+                       int32_t startPosition = 0, int32_t endPosition = REGION_POSITION_END) {
     SelectionRegion r{};
     r.startSlot = startSlot;
     r.startMeasure = startMeasure;
@@ -55,7 +54,8 @@ SelectionRegion Region(int16_t startSlot, int16_t startMeasure, int16_t endSlot,
 }
 
 bool EndsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 int CountOf(const std::string& text, const std::string& what) {
@@ -96,8 +96,8 @@ protected:
         std::string expected = testsupport::TestDataDir() + "/export/expected/" + caseName;
         std::vector<std::string> written = testsupport::ExpectWellFormedPackage(package);
         for (const std::string& name : written)
-            testsupport::ExpectSameAsExpected(ReadFile(package + "/" + name),
-                                              expected + "/" + name, caseName + "/" + name);
+            testsupport::ExpectSameAsExpected(ReadFile(package + "/" + name), expected + "/" + name,
+                                              caseName + "/" + name);
         EXPECT_EQ(written, testsupport::ListFiles(expected));
     }
     void ExpectWellFormed(const std::string& path) {
@@ -161,13 +161,13 @@ TEST_F(SpineTest, ReportOfOneStaffOverTwoEmptyMeasures) {
         int32_t value;
     };
     const Item kItems[] = {
-        {3, 2},    {103, 2},   // Measure
-        {43, 1},   {143, 1},   // Staff Systems
-        {15, 2},   {115, 2},   // Time Sig. Changes
-        {19, 2},   {119, 2},   // Measure Numbers
-        {6, 0},    {106, 0},   // Rests: the rest of an empty measure is not counted
-        {5, 0},    {14, 0},    // Grace Notes, Key Changes
-        {45, 7},   {46, 7},    {47, 100},
+        {3, 2},  {103, 2},  // Measure
+        {43, 1}, {143, 1},  // Staff Systems
+        {15, 2}, {115, 2},  // Time Sig. Changes
+        {19, 2}, {119, 2},  // Measure Numbers
+        {6, 0},  {106, 0},  // Rests: the rest of an empty measure is not counted
+        {5, 0},  {14, 0},   // Grace Notes, Key Changes
+        {45, 7}, {46, 7},  {47, 100},
     };
     for (const Item& i : kItems) EXPECT_EQ(numbers.at(i.item), i.value) << "item " << i.item;
     EXPECT_EQ(numbers.size(), 47u);
@@ -268,8 +268,7 @@ TEST_F(SpineTest, PathProblemsEndTheRunWithAlertFour) {
         EXPECT_TRUE(zhost::CurrentSession().reports.empty());
         EXPECT_EQ(SavedDirectory(), "<none>");
     }
-    EXPECT_EQ(testsupport::ListFiles(dir.path()),
-              (std::vector<std::string>{"ExportZORVEXML.tab"}));
+    EXPECT_EQ(testsupport::ListFiles(dir.path()), (std::vector<std::string>{"ExportZORVEXML.tab"}));
 }
 
 TEST_F(SpineTest, SavedDirectoryWithoutTerminatorIsCut) {
@@ -420,20 +419,27 @@ TEST_F(SpineTest, StaffLinesAndNamesReachTheScoreElement) {
         const char* logLine;  // a line the staff log must hold
     };
     const Case kCases[] = {
-        {{"Flute", "Fl.", 5, 5}, "<score ID=\"1\" TYPE=\"NORMAL\" INSTRUMENT=\"Fl.\" >",
+        {{"Flute", "Fl.", 5, 5},
+         "<score ID=\"1\" TYPE=\"NORMAL\" INSTRUMENT=\"Fl.\" >",
          "Staff with 5 lines\nBotLines 5, TopLines 5 \n"},
-        {{"Guitar", "Gtr.", 6, 5}, "INSTRUMENT=\"Gtr.\" TABLATURESIZE1=\"6\">",
+        {{"Guitar", "Gtr.", 6, 5},
+         "INSTRUMENT=\"Gtr.\" TABLATURESIZE1=\"6\">",
          "Staff with 6 lines\n"},
-        {{"Drum", "Dr.", 0, 1}, "INSTRUMENT=\"Dr.\" TABLATURESIZE1=\"1\">",
+        {{"Drum", "Dr.", 0, 1},
+         "INSTRUMENT=\"Dr.\" TABLATURESIZE1=\"1\">",
          "Staff with 1 lines\nBotLines 1, TopLines 0 \n"},
-        {{"Viol\xF3n", "Viol\xF3n", 5, 5}, "INSTRUMENT=\"Viol?n\" >",
+        {{"Viol\xF3n", "Viol\xF3n", 5, 5},
+         "INSTRUMENT=\"Viol?n\" >",
          "Part with short name: Viol\xF3n \n"},
-        {{"A & B", "<\"A&B\">", 5, 5}, "INSTRUMENT=\"&lt;&quot;A&amp;B&quot;&gt;\" >",
+        {{"A & B", "<\"A&B\">", 5, 5},
+         "INSTRUMENT=\"&lt;&quot;A&amp;B&quot;&gt;\" >",
          "Part with short name: <\"A&B\"> \n"},
         {{"^fontTxt(Arial,8192)^size(12)^absolute(0)^nfx(0)Oboe",
           "^fontTxt(Arial,8192)^size(12)^absolute(0)^nfx(0)Ob.", 5, 5},
-         "INSTRUMENT=\"Ob.\" >", "Part with full name: Oboe \n"},
-        {{"Violin (solo)", "^size(12)Vl. (solo)", 5, 5}, "INSTRUMENT=\"Vl. (solo)\" >",
+         "INSTRUMENT=\"Ob.\" >",
+         "Part with full name: Oboe \n"},
+        {{"Violin (solo)", "^size(12)Vl. (solo)", 5, 5},
+         "INSTRUMENT=\"Vl. (solo)\" >",
          "Part with full name: Violin (solo) \n"},
         {{"Harp", "Hp.", 5, 5, 0x2000 | 0x0100}, "INSTRUMENT=\"Hp.\" >", "Do Percussion\n"},
     };
@@ -480,7 +486,8 @@ TEST_F(SpineTest, CancelDuringStaffTwoFinishesItAndTheHeader) {
     EXPECT_NE(header.find("<Filename>2.song.szf</Filename>"), std::string::npos);
     EXPECT_EQ(header.find("3.song.szf"), std::string::npos);
     EXPECT_TRUE(EndsWith(header, "\t\t</Zdfitem>\n\t</Symbolic>\n</zdfheader>\n"));
-    for (const std::string& name : testsupport::ListFiles(package)) ExpectWellFormed(package + "/" + name);
+    for (const std::string& name : testsupport::ListFiles(package))
+        ExpectWellFormed(package + "/" + name);
 
     EXPECT_TRUE(zhost::CurrentSession().reports.empty());
     EXPECT_EQ(zhost::CurrentSession().progressEnded, 1);

@@ -68,10 +68,8 @@ TEST_F(OutputTest, FailedWritesAreRemembered) {
     gExport.score = nullptr;
     // A stream that cannot be written: every kind of write fails, and the close says so.
     const std::function<void()> kWrites[] = {
-        [] { ScoreText("text"); },
-        [] { ScorePrintf("<measure ID=\"%d\">", 1); },
-        [] { ScoreEscapedText("a&b"); },
-        [] { ScorePrintf("%5d", 1); },  // through the C library
+        [] { ScoreText("text"); }, [] { ScorePrintf("<measure ID=\"%d\">", 1); },
+        [] { ScoreEscapedText("a&b"); }, [] { ScorePrintf("%5d", 1); },  // through the C library
     };
     for (const auto& write : kWrites) {
         ResetOutputFailures();

@@ -26,11 +26,11 @@ TEST(StripFormatCommands, KeepsTheTextAfterTheCommands) {
         {3, "Violin (solo)", "Violin (solo)"},
         {3, "^size(12)Viola (2)", "Viola (2)"},
         {3, "^font(1)^size(12)Cello", "Cello"},
-        {3, "^font(1)^size(12)^nfx(0)", ""},   // the last ")" is the text's last character
+        {3, "^font(1)^size(12)^nfx(0)", ""},    // the last ")" is the text's last character
         {3, "^size(12", "^size(12"},            // an unclosed command is text
         {3, "^ size(1)Bass", "^ size(1)Bass"},  // not a command word
         {3, "", ""},
-        {3, ")))", ")))"},                       // the last character is not scanned
+        {3, ")))", ")))"},  // the last character is not scanned
     };
     for (const Case& c : kCases) {
         char text[100];
@@ -48,8 +48,8 @@ TEST(Vocabulary, KeyNamesGiveCountAndMode) {
         bool minor;
     };
     const Case kCases[] = {
-        {"DOM", true, 0, false},   {"LAm", true, 0, true},   {"SOLdm", true, 5, true},
-        {"DObM", true, -7, false}, {"LAdm", true, 7, true},  {"dom", false, 0, false},
+        {"DOM", true, 0, false},   {"LAm", true, 0, true},  {"SOLdm", true, 5, true},
+        {"DObM", true, -7, false}, {"LAdm", true, 7, true}, {"dom", false, 0, false},
         {"DOM ", false, 0, false}, {"", false, 0, false},
     };
     for (const Case& c : kCases) {
@@ -75,11 +75,13 @@ TEST(StatisticsTotals, SumsAndPercentage) {
     const Case kCases[] = {
         {{2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1},
          {2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1},
-         7, 7, 100},
-        {{7}, {5}, 7, 5, 72},   // 100 - trunc(28.57)
+         7,
+         7,
+         100},
+        {{7}, {5}, 7, 5, 72},  // 100 - trunc(28.57)
         {{3}, {0}, 3, 0, 0},
-        {{3}, {2}, 3, 2, 67},   // 100 - trunc(33.3)
-        {{}, {}, 0, 0, 100},    // nothing found, nothing lost
+        {{3}, {2}, 3, 2, 67},  // 100 - trunc(33.3)
+        {{}, {}, 0, 0, 100},   // nothing found, nothing lost
         {{0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 6}, {}, 10, 0, 0},
     };
     for (const Case& c : kCases) {

@@ -25,7 +25,10 @@ protected:
     void PutPageText(uint16_t page, uint16_t incident, uint16_t spec, int16_t firstPage,
                      int16_t secondPage, uint16_t flags) {
         Put(TAG_PAGE_TEXT, {page, incident},
-            Record(24).u16(0, spec).u16(6, (uint16_t)firstPage).u16(8, (uint16_t)secondPage)
+            Record(24)
+                .u16(0, spec)
+                .u16(6, (uint16_t)firstPage)
+                .u16(8, (uint16_t)secondPage)
                 .u16(10, flags));
     }
     void PutPageGraphic(uint16_t page, uint16_t incident, uint16_t flags, int16_t firstPage,
@@ -166,10 +169,10 @@ TEST_F(TextExportTest, PageTextsAndGraphicsByPageChoice) {
         PutPageText(page, 1, 2, 9, 0, 0x0);  // every page
     }
     PutPageGraphic(4, 0, 0, 0, 0);
-    PutPageGraphic(0, 0, 0x8, 9, 0);   // even pages
-    PutPageGraphic(0, 1, 0x4, 9, 0);   // odd pages
-    PutPageGraphic(0, 2, 0x2, 3, 0);   // every page up to 3
-    PutPageGraphic(0, 3, 0x2, 9, 2);   // second page field below the page
+    PutPageGraphic(0, 0, 0x8, 9, 0);  // even pages
+    PutPageGraphic(0, 1, 0x4, 9, 0);  // odd pages
+    PutPageGraphic(0, 2, 0x2, 3, 0);  // every page up to 3
+    PutPageGraphic(0, 3, 0x2, 9, 2);  // second page field below the page
 
     CountPageTexts(&stats, 4);
     EXPECT_EQ(Log(),

@@ -17,7 +17,8 @@ protected:
         score.PutRecord(TAG_TEXT_BLOCK, {spec, 0}, std::vector<uint8_t>(text.begin(), text.end()));
     }
     void PageText(uint16_t page, uint16_t incident, uint16_t spec, uint16_t choice) {
-        score.PutRecord(TAG_PAGE_TEXT, {page, incident}, Fields(24, {{0, spec}, {6, 9}, {10, choice}}));
+        score.PutRecord(TAG_PAGE_TEXT, {page, incident},
+                        Fields(24, {{0, spec}, {6, 9}, {10, choice}}));
     }
     void Lyric(uint32_t entry, uint16_t incident, uint16_t verse, uint16_t syllable) {
         score.PutRecord(TAG_LYRIC, {(uint16_t)entry, (uint16_t)(entry >> 16), incident},
@@ -40,8 +41,9 @@ TEST_F(TextPackage, LyricsMeasureTextsAndPageTexts) {
     score.AddMeasures(5);
 
     const uint32_t lyrics = ENTRY_FLAG_LYRICS;
-    ASSERT_TRUE(score.SetEntries(1, 1, 1, {Note(kQuarter, {0}, lyrics), Note(kQuarter, {1}, lyrics),
-                                           Note(kQuarter, {2}, lyrics), Note(kQuarter, {3}, lyrics)}));
+    ASSERT_TRUE(score.SetEntries(1, 1, 1,
+                                 {Note(kQuarter, {0}, lyrics), Note(kQuarter, {1}, lyrics),
+                                  Note(kQuarter, {2}, lyrics), Note(kQuarter, {3}, lyrics)}));
     ASSERT_TRUE(score.SetEntries(1, 2, 1, {Note(4096, {4}, lyrics)}));
     std::string gloria = "^fontTxt(Times,4096)^size(12)^nfx(0)Glo-ri-a in ex-cel-sis";
     score.PutRecord(TAG_VERSE_TEXT, {1, 0}, std::vector<uint8_t>(gloria.begin(), gloria.end()));
@@ -71,12 +73,12 @@ TEST_F(TextPackage, LyricsMeasureTextsAndPageTexts) {
     Export(2, 6);
 
     ExpectParts("texts_lyrics_pages", 2);
-    EXPECT_EQ(ReportNumber(11), 7);   // lyrics: 3 syllables, 2 and a chorus, 1 in measure 2
+    EXPECT_EQ(ReportNumber(11), 7);  // lyrics: 3 syllables, 2 and a chorus, 1 in measure 2
     EXPECT_EQ(ReportNumber(111), 0);
-    EXPECT_EQ(ReportNumber(12), 1);   // the measure text of staff 2
-    EXPECT_EQ(ReportNumber(13), 3);   // one page text per page, counted in staff 1 only
+    EXPECT_EQ(ReportNumber(12), 1);  // the measure text of staff 2
+    EXPECT_EQ(ReportNumber(13), 3);  // one page text per page, counted in staff 1 only
     EXPECT_EQ(ReportNumber(113), 0);
-    EXPECT_EQ(ReportNumber(22), 3);   // the page graphic on each of the three pages
+    EXPECT_EQ(ReportNumber(22), 3);  // the page graphic on each of the three pages
 }
 
 }  // namespace

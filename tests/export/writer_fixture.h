@@ -96,8 +96,8 @@ protected:
         CloseFiles();
         std::string score = testsupport::ReadFile(dir.file("part.szf"));
         std::string wrapped = dir.file("wrapped.xml");
-        testsupport::WriteFile(wrapped, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><layer>" +
-                                            score + "</layer>");
+        testsupport::WriteFile(
+            wrapped, "<?xml version=\"1.0\" encoding=\"UTF-8\"?><layer>" + score + "</layer>");
         std::string error;
         EXPECT_TRUE(testsupport::ParsesWithXerces(wrapped, &error)) << error << "\n" << score;
         return score;

@@ -90,7 +90,8 @@ TEST(ExportFaults, PlainFileWhereThePackageGoesIsLeftAlone) {
     testsupport::WriteFile(dir.file("song.zdf"), "not a package");
     zhost::Document doc;
     SmallScore(doc);
-    testsupport::PluginRun run = testsupport::RunExport(doc, nullptr, Typing(dir, dir.file("song")));
+    testsupport::PluginRun run =
+        testsupport::RunExport(doc, nullptr, Typing(dir, dir.file("song")));
     ASSERT_TRUE(run.loaded) << run.error;
     EXPECT_EQ(AlertIds(run), (std::vector<int>{kAlertPath}));
     EXPECT_TRUE(run.reports.empty());
@@ -108,8 +109,8 @@ TEST(ExportFaults, DamagedSavedDirectoryIsRefusedOrUsedAsItStands) {
     std::string good = dir.file("kept");
     struct Case {
         const char* name;
-        std::string value;     // the bytes of the registry value; empty: the file is damaged
-        bool exported;         // true: the run goes into value + ".zdf"
+        std::string value;  // the bytes of the registry value; empty: the file is damaged
+        bool exported;      // true: the run goes into value + ".zdf"
     };
     const Case kCases[] = {
         {"260 bytes without terminator", std::string(260, 'x'), false},
@@ -161,7 +162,8 @@ TEST(ExportFaults, DamagedSavedDirectoryIsRefusedOrUsedAsItStands) {
 // of other programs in it included), and says so once.
 TEST(ExportFaults, DamagedRegistryIsLeftUntouchedByAnExport) {
     testsupport::TempDir dir;
-    const std::string damaged = "{\"keys\": {\"Other\": {\"v\": \"0102\"}, \"Software\\\\FinalePlugIn\": {}}";
+    const std::string damaged =
+        "{\"keys\": {\"Other\": {\"v\": \"0102\"}, \"Software\\\\FinalePlugIn\": {}}";
     testsupport::WriteFile(dir.file("registry.json"), damaged);
     testsupport::WriteFile(dir.file("ExportZORVEXML.tab"), "articulations\n");
     zhost::Document doc;
@@ -228,7 +230,9 @@ TEST(ExportFaults, FullDiskAtAnyByteEndsWithAnAlertOrCompleteFiles) {
     zhost::Document doc;
     SmallScore(doc);
     testsupport::TempDir reference;
-    ASSERT_EQ(testsupport::RunExport(doc, nullptr, Typing(reference, reference.file("song"))).reports.size(), 1u);
+    ASSERT_EQ(testsupport::RunExport(doc, nullptr, Typing(reference, reference.file("song")))
+                  .reports.size(),
+              1u);
     std::string package = reference.file("song.zdf");
     std::vector<std::string> names = testsupport::ListFiles(package);
     uintmax_t largest = 0;
@@ -255,19 +259,23 @@ TEST(ExportFaults, FullDiskAtAnyByteEndsWithAnAlertOrCompleteFiles) {
             std::vector<std::string> folder = testsupport::ListFiles(dir.path());
             LimitedRun run = ExportInChild(doc, script, limit);
             ASSERT_TRUE(run.exited);
-            std::vector<int> asked = previous ? std::vector<int>{kQuestionOverwrite} : std::vector<int>{};
+            std::vector<int> asked =
+                previous ? std::vector<int>{kQuestionOverwrite} : std::vector<int>{};
             if (run.reports == 1) {
                 EXPECT_EQ(run.alerts, asked);
                 ASSERT_EQ(testsupport::ListFiles(written), names);
                 for (const std::string& name : names)
-                    EXPECT_EQ(ReadFile(written + "/" + name), ReadFile(package + "/" + name)) << name;
+                    EXPECT_EQ(ReadFile(written + "/" + name), ReadFile(package + "/" + name))
+                        << name;
                 EXPECT_EQ(faulttest::SavedDirectory(dir.file("registry.json")), written);
             } else {
                 EXPECT_EQ(run.reports, 0);
                 ASSERT_EQ(run.alerts.size(), asked.size() + 1);
                 int alert = run.alerts.back();
                 seen.insert(alert);
-                EXPECT_NE(std::find(kFileAlerts.begin(), kFileAlerts.end(), alert), kFileAlerts.end()) << alert;
+                EXPECT_NE(std::find(kFileAlerts.begin(), kFileAlerts.end(), alert),
+                          kFileAlerts.end())
+                    << alert;
                 // Nothing of the run stays: the previous package (or none) and no folder beside it.
                 EXPECT_EQ(faulttest::Snapshot(written), before);
                 EXPECT_EQ(testsupport::ListFiles(dir.path()), folder);
@@ -324,7 +332,8 @@ TEST(ExportFaults, CancelAtEveryProgressStepLeavesCompleteDocuments) {
         int staves = (step - 1) / kMeasures + 1;
         std::string header = ReadFile(package + "/song.zdf");
         EXPECT_EQ(CountOf(header, "<Zdfitem>"), 1 + staves) << header;
-        EXPECT_FALSE(testsupport::FileExists(package + "/" + std::to_string(staves + 1) + ".song.szf"));
+        EXPECT_FALSE(
+            testsupport::FileExists(package + "/" + std::to_string(staves + 1) + ".song.szf"));
         for (int s = 1; s <= staves; ++s) {
             std::string part = ReadFile(package + "/" + std::to_string(s) + ".song.szf");
             int measures = s < staves ? kMeasures : (step - 1) % kMeasures;
@@ -345,7 +354,8 @@ TEST(ExportFaults, ReExportWritesOnlyInsideThePackageAndKeepsWhatItDoesNotWrite)
     SmallScore(doc);
     testsupport::TempDir dir;
     std::string package = dir.file("song.zdf");
-    ASSERT_EQ(testsupport::RunExport(doc, nullptr, Typing(dir, dir.file("song"))).reports.size(), 1u);
+    ASSERT_EQ(testsupport::RunExport(doc, nullptr, Typing(dir, dir.file("song"))).reports.size(),
+              1u);
     std::map<std::string, std::string> written = faulttest::Snapshot(package);
 
     testsupport::WriteFile(dir.file("outside.txt"), "outside");
@@ -361,7 +371,8 @@ TEST(ExportFaults, ReExportWritesOnlyInsideThePackageAndKeepsWhatItDoesNotWrite)
     std::filesystem::create_symlink("../outside.txt", package + "/shortcut");
     ASSERT_EQ(chmod(package.c_str(), 0750), 0);
 
-    LimitedRun run = ExportInChild(doc, Typing(dir, dir.file("song")));  // a pipe must not hold it up
+    LimitedRun run =
+        ExportInChild(doc, Typing(dir, dir.file("song")));  // a pipe must not hold it up
     ASSERT_TRUE(run.exited);
     EXPECT_EQ(run.alerts, (std::vector<int>{kQuestionOverwrite}));
     EXPECT_EQ(run.reports, 1);
@@ -378,7 +389,8 @@ TEST(ExportFaults, ReExportWritesOnlyInsideThePackageAndKeepsWhatItDoesNotWrite)
     ASSERT_EQ(stat(package.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0750u);
     EXPECT_EQ(testsupport::ListFiles(dir.path()),
-              (std::vector<std::string>{"ExportZORVEXML.tab", "outside.txt", "registry.json", "song.zdf"}));
+              (std::vector<std::string>{"ExportZORVEXML.tab", "outside.txt", "registry.json",
+                                        "song.zdf"}));
 }
 
 // A re-export killed at any progress step, with its part scores and logs half-written, leaves
@@ -393,7 +405,9 @@ TEST(ExportFaults, ReExportKilledAtAnyStepLeavesThePreviousPackage) {
         SCOPED_TRACE("killed at step " + std::to_string(step));
         testsupport::TempDir dir;
         std::string package = dir.file("song.zdf");
-        ASSERT_EQ(testsupport::RunExport(previousDoc, nullptr, Typing(dir, dir.file("song"))).reports.size(), 1u);
+        ASSERT_EQ(testsupport::RunExport(previousDoc, nullptr, Typing(dir, dir.file("song")))
+                      .reports.size(),
+                  1u);
         std::map<std::string, std::string> before = faulttest::Snapshot(package);
 
         testsupport::UserScript script = Typing(dir, dir.file("song"));
@@ -405,9 +419,12 @@ TEST(ExportFaults, ReExportKilledAtAnyStepLeavesThePreviousPackage) {
         EXPECT_EQ(faulttest::Snapshot(package), before);
         faulttest::ExpectWellFormedPackage(package);
         std::vector<std::string> left = testsupport::ListFiles(dir.path());
-        EXPECT_EQ(std::count_if(left.begin(), left.end(), [](const std::string& n) { return n[0] == '.'; }), 1);
+        EXPECT_EQ(std::count_if(left.begin(), left.end(),
+                                [](const std::string& n) { return n[0] == '.'; }),
+                  1);
 
-        testsupport::PluginRun again = testsupport::RunExport(doc, nullptr, Typing(dir, dir.file("song")));
+        testsupport::PluginRun again =
+            testsupport::RunExport(doc, nullptr, Typing(dir, dir.file("song")));
         EXPECT_EQ(again.reports.size(), 1u);
         EXPECT_NE(ReadFile(package + "/1.song.szf").find("INSTRUMENT=\"Fl.\""), std::string::npos);
     }
@@ -470,7 +487,9 @@ TEST(ExportFaults, TwoExportsIntoOnePackageAtOnceLeaveOneWholePackage) {
     std::map<std::string, std::string> whole[2];
     for (int i = 0; i < 2; ++i) {
         testsupport::TempDir dir;
-        ASSERT_EQ(testsupport::RunExport(docs[i], nullptr, Typing(dir, dir.file("song"))).reports.size(), 1u);
+        ASSERT_EQ(
+            testsupport::RunExport(docs[i], nullptr, Typing(dir, dir.file("song"))).reports.size(),
+            1u);
         whole[i] = faulttest::Snapshot(dir.file("song.zdf"));
     }
     ASSERT_NE(whole[0], whole[1]);
@@ -515,7 +534,8 @@ TEST(ExportFaults, PackageThatCannotReplaceThePreviousOneLeavesIt) {
     SmallScore(doc);
     testsupport::TempDir dir;
     std::string package = dir.file("song.zdf");
-    ASSERT_EQ(testsupport::RunExport(doc, nullptr, Typing(dir, dir.file("song"))).reports.size(), 1u);
+    ASSERT_EQ(testsupport::RunExport(doc, nullptr, Typing(dir, dir.file("song"))).reports.size(),
+              1u);
     std::string deep = package;
     for (int level = 0; level < 70; ++level) deep += "/d";
     std::filesystem::create_directories(deep);
@@ -523,7 +543,8 @@ TEST(ExportFaults, PackageThatCannotReplaceThePreviousOneLeavesIt) {
     std::map<std::string, std::string> before = faulttest::Snapshot(package);
     std::vector<std::string> folder = testsupport::ListFiles(dir.path());
 
-    testsupport::PluginRun run = testsupport::RunExport(doc, nullptr, Typing(dir, dir.file("song")));
+    testsupport::PluginRun run =
+        testsupport::RunExport(doc, nullptr, Typing(dir, dir.file("song")));
     EXPECT_EQ(AlertIds(run), (std::vector<int>{kQuestionOverwrite, 15}));
     EXPECT_EQ(run.alerts.back().text,
               "ZDF Package could not replace the previous one! The previous package is kept.");

@@ -40,7 +40,8 @@ std::string HostileString(size_t length) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-std::vector<uint8_t> Record(size_t size, std::initializer_list<std::pair<unsigned, uint16_t>> words) {
+std::vector<uint8_t> Record(size_t size,
+                            std::initializer_list<std::pair<unsigned, uint16_t>> words) {
     std::vector<uint8_t> record(size, 0);
     for (const auto& word : words) LeSetU16(record.data(), word.first, word.second);
     return record;
@@ -126,7 +127,8 @@ void LongChordSuffix(Hostile& h) {
     h.PutForEntry(TAG_CHORD_SYMBOL, entry, 0, Record(20, {{0, 4}, {4, 7}}));
     for (uint16_t i = 0; i < 100; ++i) {
         // Letters, and every tenth a number at the edge of its range.
-        uint16_t symbol = i % 10 == 9 ? (uint16_t)(i % 20 == 9 ? 0x8000 : 0x7FFF) : (uint16_t)('a' + i % 26);
+        uint16_t symbol =
+            i % 10 == 9 ? (uint16_t)(i % 20 == 9 ? 0x8000 : 0x7FFF) : (uint16_t)('a' + i % 26);
         uint16_t flags = i % 10 == 9 ? 0x0800 | 0x00F0 : 0;
         h.Put(TAG_CHORD_SUFFIX, {7, i}, Record(12, {{0, symbol}, {10, flags}}));
     }
@@ -136,8 +138,10 @@ void LongChordSuffix(Hostile& h) {
 // Templates with printf directives must not act as a format; a chord name of 500
 // characters must not overrun its entry.
 void FormatDirectivesAndLongChordName(Hostile& h) {
-    h.table = "articulations\n2 <marker TYPE=\"%n%d%x%p%99999s\" UPDOWN=\"%s\"/>\n"
-              "chords\n" + std::string(500, 'C') + " <fretboard NAME=\"long\"/>\n";
+    h.table =
+        "articulations\n2 <marker TYPE=\"%n%d%x%p%99999s\" UPDOWN=\"%s\"/>\n"
+        "chords\n" +
+        std::string(500, 'C') + " <fretboard NAME=\"long\"/>\n";
     h.score.AddStaff({"Flute", "Fl."});
     h.score.AddMeasure();
     h.score.SetEntries(1, 1, 1, {testsupport::Note(1024, {0}, ENTRY_FLAG_ARTICULATIONS)});
@@ -168,7 +172,8 @@ void NegativeCountsAndDurations(Hostile& h) {
                         testsupport::Note(0, {0}), testsupport::Rest(INT16_MIN),
                         testsupport::Note(INT16_MAX, {0})});
     uint32_t entry = EntryNumber(h.Entry(1, 1, 1, 0));
-    h.PutForEntry(TAG_TUPLET, entry, 0, Record(30, {{0, 0xFFFD}, {2, 0}, {4, 0x8000}, {6, 0xFC00}}));
+    h.PutForEntry(TAG_TUPLET, entry, 0,
+                  Record(30, {{0, 0xFFFD}, {2, 0}, {4, 0x8000}, {6, 0xFC00}}));
     h.PutForEntry(TAG_LYRIC, entry, 0, Record(10, {{0, 1}, {2, 0xFFFF}}));
     h.PutForEntry(TAG_LYRIC, entry, 1, Record(10, {{0, 1}, {2, 0x7FFF}}));
     h.Put(TAG_VERSE_TEXT, {1, 0}, HostileText(300));
@@ -189,7 +194,8 @@ void MissingRecords(Hostile& h) {
     testsupport::EntrySpec everything = testsupport::Note(1024, {0, 4}, 0xFFFFFFFFu);
     everything.marks = 0xFFFF;
     for (testsupport::NoteSpec& note : everything.notes) note.flags = 0xFFFFFFFFu;
-    h.score.SetEntries(1, 1, 1, {everything, testsupport::Rest(1024, 0xFFFFFFFFu & ~ENTRY_FLAG_NOTE)});
+    h.score.SetEntries(1, 1, 1,
+                       {everything, testsupport::Rest(1024, 0xFFFFFFFFu & ~ENTRY_FLAG_NOTE)});
     // The staff's names point at text specs that are gone; a slot holds a staff without a
     // record.
     h.doc.remove(zhost::MakeKey(TAG_TEXT_SPEC, std::vector<uint16_t>{1, 0, 0, 0}.data()));
@@ -213,10 +219,12 @@ void RecordsOfOneByte(Hostile& h) {
     h.Put(TAG_NOTEHEAD, {(uint16_t)number, 0, 0}, Record(10, {{8, 0xCF}}));
     h.Put(TAG_SHAPE_EXPRESSION_DEF, {6, 0}, Record(12, {{0, 1}}));
     h.Put(TAG_MEASURE_EXPRESSION, {1, 1}, Record(12, {{0, 6}, {10, 0x2000}}));
-    h.table = "articulations\n1 <marker TYPE=\"STACCATO\" UPDOWN=\"%s\"/>\nshape-expressions\n"
-              "1 <breath/>\nchords\nAm <fretboard NAME=\"Am\"/>\n";
+    h.table =
+        "articulations\n1 <marker TYPE=\"STACCATO\" UPDOWN=\"%s\"/>\nshape-expressions\n"
+        "1 <breath/>\nchords\nAm <fretboard NAME=\"Am\"/>\n";
     std::vector<zhost::RecordKey> keys;
-    h.doc.forEachRecord([&](const zhost::RecordKey& key, const zhost::Bytes&) { keys.push_back(key); });
+    h.doc.forEachRecord(
+        [&](const zhost::RecordKey& key, const zhost::Bytes&) { keys.push_back(key); });
     const uint8_t oneByte = 0x7F;
     for (const zhost::RecordKey& key : keys) h.doc.save(key, &oneByte, 1);
 }
@@ -237,16 +245,18 @@ void TableInWindows1252AndBinary(Hostile& h) {
     std::string junk;
     for (int c = 1; c <= 256; ++c)
         if (c != '\n') junk += (char)(c & 0xFF);  // every byte, the NUL last
-    h.table = "articulations\n1 <text UPDOWN=\"%s\">Caf\xE9 \x80</text>\n" + junk + "\n2 " + junk + "\n" +
-              "3 <a><![CDATA[<&>]]><!-- c --><b xml:lang='it'>&amp;&#xE9;</b></a>\n" +
+    h.table = "articulations\n1 <text UPDOWN=\"%s\">Caf\xE9 \x80</text>\n" + junk + "\n2 " + junk +
+              "\n" + "3 <a><![CDATA[<&>]]><!-- c --><b xml:lang='it'>&amp;&#xE9;</b></a>\n" +
               "4 <a><b></a></b>\n5 <a>\x01</a>\n6 <a v=\"x\xFF\"/>\n";
     h.score.AddStaff({"Flute", "Fl."});
     h.score.AddMeasure();
     std::vector<testsupport::EntrySpec> notes;
-    for (int i = 0; i < 6; ++i) notes.push_back(testsupport::Note(512, {0}, ENTRY_FLAG_ARTICULATIONS));
+    for (int i = 0; i < 6; ++i)
+        notes.push_back(testsupport::Note(512, {0}, ENTRY_FLAG_ARTICULATIONS));
     h.score.SetEntries(1, 1, 1, notes);
     for (int i = 0; i < 6; ++i)
-        h.PutForEntry(TAG_ARTICULATION, EntryNumber(h.Entry(1, 1, 1, i)), 0, Record(10, {{0, (uint16_t)(i + 1)}}));
+        h.PutForEntry(TAG_ARTICULATION, EntryNumber(h.Entry(1, 1, 1, i)), 0,
+                      Record(10, {{0, (uint16_t)(i + 1)}}));
 }
 
 void EdgeNumbers(Hostile& h) {
@@ -316,7 +326,9 @@ const HostileCase kCases[] = {
          EXPECT_LE(p.log.find('\n', at) - at, 19u);
      }},
     {"templates with printf directives, chord name of 500", FormatDirectivesAndLongChordName, 1,
-     [](const Package& p) { EXPECT_NE(p.part.find("TYPE=\"%n%d%x%p%99999s\" UPDOWN=\"UP\""), std::string::npos); }},
+     [](const Package& p) {
+         EXPECT_NE(p.part.find("TYPE=\"%n%d%x%p%99999s\" UPDOWN=\"UP\""), std::string::npos);
+     }},
     {"records of one byte", RecordsOfOneByte, 1, nullptr},
     {"entries claiming 200 notes", ClaimedNoteCounts, 1,
      [](const Package& p) { EXPECT_LE(CountOf(p.part, "<chordnote "), 12); }},
@@ -337,11 +349,13 @@ const HostileCase kCases[] = {
      }},
     {"mapping table in Windows-1252 and binary", TableInWindows1252AndBinary, 1,
      [](const Package& p) {
-         EXPECT_NE(p.part.find("<text UPDOWN=\"UP\">Caf\xC3\xA9 \xE2\x82\xAC</text>"), std::string::npos);
+         EXPECT_NE(p.part.find("<text UPDOWN=\"UP\">Caf\xC3\xA9 \xE2\x82\xAC</text>"),
+                   std::string::npos);
          EXPECT_NE(p.part.find("<b xml:lang='it'>&amp;&#xE9;</b>"), std::string::npos);
          EXPECT_NE(p.part.find("<a v=\"x\xC3\xBF\"/>"), std::string::npos);
          for (int number : {2, 4, 5})
-             EXPECT_NE(p.log.find("WARNING: Articulation number " + std::to_string(number) + " not defined"),
+             EXPECT_NE(p.log.find("WARNING: Articulation number " + std::to_string(number) +
+                                  " not defined"),
                        std::string::npos)
                  << number;
      }},
@@ -357,7 +371,8 @@ TEST(HostileDocuments, ExportEndsWithSmallWellFormedFilesThatImportAgain) {
         testsupport::UserScript script = testsupport::UserScript::Typing(dir.file("song"));
         script.registry = dir.file("registry.json");
 
-        testsupport::PluginRun run = testsupport::RunExport(h.doc, h.ownRegion ? &h.region : nullptr, script);
+        testsupport::PluginRun run =
+            testsupport::RunExport(h.doc, h.ownRegion ? &h.region : nullptr, script);
         ASSERT_TRUE(run.loaded) << run.error;
         EXPECT_EQ(run.reports.size(), 1u);
         EXPECT_EQ(run.progressEnded, 1);

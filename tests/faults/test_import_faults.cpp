@@ -75,9 +75,9 @@ std::string WithPath(std::string alert, const std::string& path) {
 struct DamageCase {
     const char* name;
     std::function<void(const std::string& package)> damage;
-    size_t staves;                     // staves after the import
-    int partTwoEntries;                // entries in measures 1..3 of staff 2
-    std::vector<std::string> alerts;   // what the user reads, {} for none; "PATH" is part 2's path
+    size_t staves;                    // staves after the import
+    int partTwoEntries;               // entries in measures 1..3 of staff 2
+    std::vector<std::string> alerts;  // what the user reads, {} for none; "PATH" is part 2's path
     bool logMentionsPartTwo;
 };
 
@@ -119,17 +119,28 @@ const char kNotFound[] = "Score file not found, skipped! PATH";
 const char kOutside[] = "File name outside the package, skipped! PATH";
 
 const DamageCase kDamages[] = {
-    {"missing part document", [](const std::string& p) { fs::remove(p + "/" + kPartTwo); }, 1, 0,
-     {kNotFound}, true},
+    {"missing part document",
+     [](const std::string& p) { fs::remove(p + "/" + kPartTwo); },
+     1,
+     0,
+     {kNotFound},
+     true},
     {"unreadable part document (a folder in its place)",
      [](const std::string& p) {
          fs::remove(p + "/" + kPartTwo);
          fs::create_directory(p + "/" + kPartTwo);
      },
-     1, 0, {kNotFound}, true},
+     1,
+     0,
+     {kNotFound},
+     true},
     // A bare name may still be a link: only a regular file inside the package is read.
-    {"part document linked to a score beside the package", LinkPartTwoTo("OUTSIDE"), 1, 0,
-     {kOutside}, true},
+    {"part document linked to a score beside the package",
+     LinkPartTwoTo("OUTSIDE"),
+     1,
+     0,
+     {kOutside},
+     true},
     {"part document linked to a device", LinkPartTwoTo("/dev/zero"), 1, 0, {kOutside}, true},
     {"part document linked to a missing file", LinkPartTwoTo("gone.szf"), 1, 0, {kNotFound}, true},
     {"part document linked to a pipe in the package",
@@ -137,15 +148,30 @@ const DamageCase kDamages[] = {
          ASSERT_EQ(mkfifo((p + "/pipe").c_str(), 0600), 0);
          LinkPartTwoTo("pipe")(p);
      },
-     1, 0, {kNotFound}, true},
+     1,
+     0,
+     {kNotFound},
+     true},
     {"part document linked to the other part", LinkPartTwoTo("1.song.szf"), 2, 3, {}, false},
     // The staff is refused, so none of part 2's figures may land on staff 1.
-    {"part document whose staff is refused", RefusedStaff, 1, 0,
-     {"not implemented\nelement: score\nattribute: TABLATURESIZE=6"}, false},
-    {"truncated part document", Truncate, 2, 2,
-     {"Fatal error! ", "Error loading XML file: PATH Load XML"}, false},
-    {"empty part document", [](const std::string& p) { WriteFile(p + "/" + kPartTwo, ""); }, 1, 0,
-     {"Fatal error! ", "Error loading XML file: PATH Load XML"}, false},
+    {"part document whose staff is refused",
+     RefusedStaff,
+     1,
+     0,
+     {"not implemented\nelement: score\nattribute: TABLATURESIZE=6"},
+     false},
+    {"truncated part document",
+     Truncate,
+     2,
+     2,
+     {"Fatal error! ", "Error loading XML file: PATH Load XML"},
+     false},
+    {"empty part document",
+     [](const std::string& p) { WriteFile(p + "/" + kPartTwo, ""); },
+     1,
+     0,
+     {"Fatal error! ", "Error loading XML file: PATH Load XML"},
+     false},
 };
 
 // Damage to part 2 never costs part 1; the user hears of part 2.
@@ -165,12 +191,14 @@ TEST(ImportFaults, DamagedPartDocumentCostsOnlyThatPart) {
         EXPECT_EQ(doc.measureCount(), 3);
         for (int m = 1; m <= 3; ++m) {
             EXPECT_EQ(EntriesIn(doc, 1, m), 1) << "staff 1 measure " << m;
-            EXPECT_EQ(EntriesIn(doc, 2, m), m <= c.partTwoEntries ? 1 : 0) << "staff 2 measure " << m;
+            EXPECT_EQ(EntriesIn(doc, 2, m), m <= c.partTwoEntries ? 1 : 0)
+                << "staff 2 measure " << m;
         }
         std::vector<std::string> texts = Texts(run);
         ASSERT_EQ(texts.size(), c.alerts.size()) << ::testing::PrintToString(texts);
         std::string partPath = package + "/" + kPartTwo;
-        for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(texts[i], WithPath(c.alerts[i], partPath));
+        for (size_t i = 0; i < texts.size(); ++i)
+            EXPECT_EQ(texts[i], WithPath(c.alerts[i], partPath));
         std::string log = ReadFile(package + "/report.log");
         EXPECT_EQ(log.find(kPartTwo) != std::string::npos, c.logMentionsPartTwo) << log;
     }
@@ -197,7 +225,8 @@ TEST(ImportFaults, PartCutAnywhereKeepsWhatCameBeforeTheCut) {
         keptBefore = kept;
         std::vector<std::string> texts = Texts(run);
         ASSERT_FALSE(texts.empty());
-        EXPECT_EQ(texts.back(), WithPath("Error loading XML file: PATH Load XML", package + "/" + kPartTwo));
+        EXPECT_EQ(texts.back(),
+                  WithPath("Error loading XML file: PATH Load XML", package + "/" + kPartTwo));
     }
     EXPECT_EQ(keptBefore, 3);  // a cut in the closing tags keeps every figure
 }
@@ -216,10 +245,11 @@ TEST(ImportFaults, UnusablePathAsksAgainAndKeepsTheDocument) {
     zhost::Document doc;
     OpenDocument(doc);
     std::string before = zhost::SaveDocumentText(doc, true);
-    for (const std::string& path : {package, package + "/", dir.path(), pipe,
-                                    deep + "/" + std::string(100, 's') + ".zdf"}) {
+    for (const std::string& path :
+         {package, package + "/", dir.path(), pipe, deep + "/" + std::string(100, 's') + ".zdf"}) {
         SCOPED_TRACE(path);
-        testsupport::PluginRun run = testsupport::RunImport(doc, testsupport::UserScript::Typing(path));
+        testsupport::PluginRun run =
+            testsupport::RunImport(doc, testsupport::UserScript::Typing(path));
         ASSERT_TRUE(run.loaded) << run.error;
         EXPECT_EQ(Texts(run), (std::vector<std::string>{"File not found.Please retype! "}));
         EXPECT_EQ(zhost::SaveDocumentText(doc, true), before);
@@ -256,10 +286,12 @@ TEST(ImportFaults, HeaderWithoutPartDocumentsClearsTheDocument) {
 TEST(ImportFaults, StavesBeyondTheLargestNumberLeaveADocumentThatLoads) {
     testsupport::TempDir dir;
     std::string body = "<SZF_Part>";
-    for (int i = 0; i < 32768; ++i) body += "<score ID=\"1\" TYPE=\"NORMAL\" INSTRUMENT=\"x\" ></score>";
+    for (int i = 0; i < 32768; ++i)
+        body += "<score ID=\"1\" TYPE=\"NORMAL\" INSTRUMENT=\"x\" ></score>";
     WriteFile(dir.file("many.szf"), body + "</SZF_Part>");
     zhost::Document doc;
-    ASSERT_TRUE(testsupport::RunImport(doc, testsupport::UserScript::Typing(dir.file("many.szf"))).loaded);
+    ASSERT_TRUE(
+        testsupport::RunImport(doc, testsupport::UserScript::Typing(dir.file("many.szf"))).loaded);
     for (int16_t staff : doc.slots()) EXPECT_GT(staff, 0);
     zhost::Document again;
     zhost::LoadResult load = zhost::LoadDocumentText(zhost::SaveDocumentText(doc, false), again);
@@ -388,13 +420,16 @@ TEST(ImportFaults, PackageTextIsShownWithItsControlCharactersEscaped) {
     ASSERT_TRUE(run.loaded) << run.error;
     std::vector<std::string> texts = Texts(run);
     ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[0], "File name outside the package, skipped! "
-                        "1/\\necho owned >> ~/.profile\\n\\x1B[2J\\t.szf");
-    EXPECT_EQ(texts[1], "not implemented\nelement: clef\nattribute: TYPE=VIOLA\\nError: forged\\x0D");
+    EXPECT_EQ(texts[0],
+              "File name outside the package, skipped! "
+              "1/\\necho owned >> ~/.profile\\n\\x1B[2J\\t.szf");
+    EXPECT_EQ(texts[1],
+              "not implemented\nelement: clef\nattribute: TYPE=VIOLA\\nError: forged\\x0D");
     std::string log = ReadFile(package + "/report.log");
-    EXPECT_EQ(log, "Error: file name outside the package, skipped: "
-                   "1/\\necho owned >> ~/.profile\\n\\x1B[2J\\t.szf\n"
-                   "Error: unknown clef type for measure 1 \n");
+    EXPECT_EQ(log,
+              "Error: file name outside the package, skipped: "
+              "1/\\necho owned >> ~/.profile\\n\\x1B[2J\\t.szf\n"
+              "Error: unknown clef type for measure 1 \n");
 }
 
 // Thousands of names outside the package are one alert with the count, and a log line each.
@@ -402,7 +437,8 @@ TEST(ImportFaults, ThousandsOfBadNamesAreOneAlertPerKind) {
     testsupport::TempDir dir;
     std::string package = ExportedPackage(dir);
     std::string names;
-    for (int i = 0; i < 3000; ++i) names += "<Filename>1/../x" + std::to_string(i) + ".szf</Filename>";
+    for (int i = 0; i < 3000; ++i)
+        names += "<Filename>1/../x" + std::to_string(i) + ".szf</Filename>";
     names += "<Filename>1" + std::string(300, 'n') + "</Filename>";
     std::string header = ReadFile(package + "/song.zdf");
     header.insert(header.find("<Filename>1.song.szf"), names);
@@ -413,9 +449,10 @@ TEST(ImportFaults, ThousandsOfBadNamesAreOneAlertPerKind) {
         testsupport::RunImport(doc, testsupport::UserScript::Typing(package + "/song.zdf"));
     ASSERT_TRUE(run.loaded) << run.error;
     EXPECT_EQ(doc.slots().size(), 2u);
-    EXPECT_EQ(Texts(run), (std::vector<std::string>{
-                              "File name too long, skipped! 1" + std::string(254, 'n'),
-                              "File name outside the package, skipped! 1/../x0.szf and 2999 more"}));
+    EXPECT_EQ(Texts(run),
+              (std::vector<std::string>{
+                  "File name too long, skipped! 1" + std::string(254, 'n'),
+                  "File name outside the package, skipped! 1/../x0.szf and 2999 more"}));
     std::string log = ReadFile(package + "/report.log");
     EXPECT_EQ(faulttest::CountOf(log, "Error: file name outside the package, skipped: "), 3000);
     EXPECT_EQ(faulttest::CountOf(log, "\n"), 3001);
@@ -432,7 +469,7 @@ struct DropCase {
     std::string layers;               // the content of measure 1 after its header
     std::vector<std::string> alerts;  // in order
     std::string log;
-    std::vector<int16_t> durations;   // of the entries of layer 1 of measure 1
+    std::vector<int16_t> durations;  // of the entries of layer 1 of measure 1
 };
 
 std::string NotImplemented(const std::string& element, const std::string& attribute,
@@ -446,31 +483,37 @@ const DropCase kDropCases[] = {
     // The parts of a dropped figure (chord notes, accidentals, dots) must not go to the
     // figure before it.
     {"layers numbered 5, 0, 65537 and none",
-     std::string("<layer NUMBER=\"1\">") + kQuarter + "</layer><layer NUMBER=\"5\">"
+     std::string("<layer NUMBER=\"1\">") + kQuarter +
+         "</layer><layer NUMBER=\"5\">"
          "<note ID=\"2\" DURATION=\"D1_4\"><augmentation DOTS=\"1\"/></note>"
          "<chord ID=\"3\" DURATION=\"D1_4\"><chordnote ID=\"1\" HEIGHT=\"2\"/></chord></layer>"
          "<layer NUMBER=\"0\"><rest ID=\"4\" DURATION=\"D1_4\"/></layer>"
          "<layer NUMBER=\"65537\"><rest ID=\"5\" DURATION=\"D1_4\"/></layer>"
          "<layer><note ID=\"6\" DURATION=\"D1_4\"><accidental TYPE=\"SHARP\"/></note></layer>",
      {"Figures in a layer other than 1 to 4, skipped: 5 "},
-     "Error: figures in a layer other than 1 to 4, skipped: 5, the first in layer 5 of measure 1 \n",
+     "Error: figures in a layer other than 1 to 4, skipped: 5, the first in layer 5 of measure 1 "
+     "\n",
      {1024}},
     {"figures outside any layer",
-     std::string("<layer NUMBER=\"1\">") + kQuarter + "</layer>"
+     std::string("<layer NUMBER=\"1\">") + kQuarter +
+         "</layer>"
          "<note ID=\"2\" DURATION=\"D1_4\"><accidental TYPE=\"SHARP\"/><augmentation DOTS=\"2\"/>"
          "</note><rest ID=\"3\" DURATION=\"D1_4\"/>",
      {"Figures outside any layer, skipped: 2 "},
-     "Error: figures outside any layer, skipped: 2, the first in measure 1 \n", {1024}},
+     "Error: figures outside any layer, skipped: 2, the first in measure 1 \n",
+     {1024}},
     {"heights and beats the host cannot hold",
      std::string("<timesignature TYPE=\"FRACTION\" NUMERATOR=\"40000\" DENOMINATOR=\"4\"/>"
-                 "<layer NUMBER=\"1\">") + kQuarter +
+                 "<layer NUMBER=\"1\">") +
+         kQuarter +
          "<note ID=\"2\" DURATION=\"D1_4\" HEIGHT=\"32767\"><augmentation DOTS=\"1\"/></note>"
          "<rest ID=\"3\" DURATION=\"D1_4\" HEIGHT=\"-40000\"/>"
          "<chord ID=\"4\" DURATION=\"D1_2\"><chordnote ID=\"1\" HEIGHT=\"4\"/>"
          "<chordnote ID=\"2\" HEIGHT=\"99999\"><accidental TYPE=\"FLAT\"/></chordnote></chord>"
          "<note ID=\"5\" DURATION=\"D1_4\" HEIGHT=\"99999999999\"/></layer>",
-     {NotImplemented("timesignature", "NUMERATOR", "40000"), NotImplemented("note", "HEIGHT", "32767"),
-      NotImplemented("rest", "HEIGHT", "-40000"), NotImplemented("chordnote", "HEIGHT", "99999"),
+     {NotImplemented("timesignature", "NUMERATOR", "40000"),
+      NotImplemented("note", "HEIGHT", "32767"), NotImplemented("rest", "HEIGHT", "-40000"),
+      NotImplemented("chordnote", "HEIGHT", "99999"),
       NotImplemented("note", "HEIGHT", "99999999999")},
      "Error: time signature out of range for measure 1 \n"
      "Error: height out of range for note 2 of layer 1 of measure 1 \n"
@@ -493,7 +536,8 @@ TEST(ImportFaults, FiguresWithNowhereToGoAreCountedAndSaidOnce) {
                             "<keysignature TYPE=\"DOM\"/></header><timesignature TYPE=\"C\"/>" +
                             c.layers + "</measure></score>" + zorve::kPartRootClose);
         zhost::Document doc;
-        testsupport::PluginRun run = testsupport::RunImport(doc, testsupport::UserScript::Typing(path));
+        testsupport::PluginRun run =
+            testsupport::RunImport(doc, testsupport::UserScript::Typing(path));
         ASSERT_TRUE(run.loaded) << run.error;
         EXPECT_EQ(Texts(run), c.alerts);
         EXPECT_EQ(ReadFile(dir.file("report.log")), c.log);

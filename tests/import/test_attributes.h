@@ -15,8 +15,8 @@ public:
         : TestAttributes(Pairs(pairs)) {}
     explicit TestAttributes(const Pairs& pairs) {
         for (const auto& p : pairs)
-            items_.push_back({xercesc::XMLString::transcode(p.first),
-                              xercesc::XMLString::transcode(p.second)});
+            items_.push_back(
+                {xercesc::XMLString::transcode(p.first), xercesc::XMLString::transcode(p.second)});
     }
     ~TestAttributes() override {
         for (Item& item : items_) {

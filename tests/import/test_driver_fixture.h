@@ -81,7 +81,6 @@ inline std::string Snapshot(const zhost::Document& doc) {
 
 class ImportTest : public testsupport::HostFixture {
 protected:
-
     // Types each text in turn into the import dialog; the user cancels when they run out.
     void Import(std::initializer_list<std::string> typed) {
         zhost::Session& session = zhost::CurrentSession();
@@ -116,7 +115,6 @@ protected:
         const zhost::Bytes* frame = doc.frame(doc.staffOfSlot(slot), m, 1);
         return frame ? frame->size() / ENTRY_RECORD_SIZE : 0;
     }
-
 };
 
 }  // namespace importtest

@@ -182,8 +182,9 @@ TEST_F(ImportTest, FileWithNeitherTagChangesNothing) {
 
 TEST_F(ImportTest, DocumentCutInsideAMeasureKeepsWhatWasBuilt) {
     std::string path = dir.file("cut.szf");
-    std::string whole = ScoreDocument(
-        Measures(2) + "<measure ID=\"3\"><layer NUMBER=\"1\"><note ID=\"1\" DURATION=\"D1_4\" "
+    std::string whole =
+        ScoreDocument(Measures(2) +
+                      "<measure ID=\"3\"><layer NUMBER=\"1\"><note ID=\"1\" DURATION=\"D1_4\" "
                       "HEIGHT=\"2\"/><note ID=\"2\" DURATION=\"D1_4\" HEIGHT=\"3\"/>");
     WriteFile(path, whole.substr(0, whole.find("<note ID=\"2\"") + 8));
     Import(path);

@@ -92,9 +92,7 @@ protected:
         HostFixture::TearDown();
     }
     // Reads a header naming `names` and returns the list it made.
-    Texts Read(const std::vector<std::string>& names) {
-        return ReadText(HeaderDocument(names));
-    }
+    Texts Read(const std::vector<std::string>& names) { return ReadText(HeaderDocument(names)); }
     Texts ReadText(const std::string& text) {
         header = dir.file("p.zdf");
         WriteFile(header, text);
@@ -133,13 +131,13 @@ TEST_F(HeaderNames, ValuesAreUsedAsTheyStand) {
 }
 
 TEST_F(HeaderNames, NamesThatLeaveThePackageAreSkipped) {
-    EXPECT_EQ(Read({"1/../../x.szf", "2\\..\\x.szf", "3:x.szf", "4..szf"}),
-              Texts{Entry("4..szf")});
+    EXPECT_EQ(Read({"1/../../x.szf", "2\\..\\x.szf", "3:x.szf", "4..szf"}), Texts{Entry("4..szf")});
     // One alert for the kind, with the count; one log line for each name.
     EXPECT_EQ(Alerts(), Texts{"File name outside the package, skipped! 1/../../x.szf and 2 more"});
-    EXPECT_EQ(Log(), "Error: file name outside the package, skipped: 1/../../x.szf\n"
-                     "Error: file name outside the package, skipped: 2\\..\\x.szf\n"
-                     "Error: file name outside the package, skipped: 3:x.szf\n");
+    EXPECT_EQ(Log(),
+              "Error: file name outside the package, skipped: 1/../../x.szf\n"
+              "Error: file name outside the package, skipped: 2\\..\\x.szf\n"
+              "Error: file name outside the package, skipped: 3:x.szf\n");
 }
 
 // A name is skipped when it does not fit the scan (255 characters) or the list entry
@@ -149,8 +147,10 @@ TEST_F(HeaderNames, NamesThatDoNotFitAreSkipped) {
     std::string fitsScanOnly = "2" + std::string(254 - dir.path().size(), 'b');
     std::string fits = "3" + std::string(252 - dir.path().size(), 'c');
     EXPECT_EQ(Read({huge, fitsScanOnly, fits}), Texts{Entry(fits)});
-    EXPECT_EQ(Alerts(), Texts{"File name too long, skipped! " + huge.substr(0, 255) + " and 1 more"});
-    EXPECT_NE(Log().find("Error: file name too long, skipped: " + fitsScanOnly + "\n"), std::string::npos);
+    EXPECT_EQ(Alerts(),
+              Texts{"File name too long, skipped! " + huge.substr(0, 255) + " and 1 more"});
+    EXPECT_NE(Log().find("Error: file name too long, skipped: " + fitsScanOnly + "\n"),
+              std::string::npos);
     EXPECT_EQ(Entry(fits).size(), (size_t)IMPORT_LIST_ENTRY_SIZE - 1);
 }
 

@@ -55,10 +55,10 @@ TEST_F(FigureBuildingTest, DurationsOfNotesAndRests) {
         int16_t units;
         const char* report;  // the element of the report, null for none
     } cases[] = {
-        {StartNote, "D2", 8192, nullptr},   {StartNote, "D1_256", 16, nullptr},
-        {StartNote, "D2M", 1024, "note"},   {StartNote, "D4M", 1024, "note"},
-        {StartRest, "D2M", 8192, nullptr},  {StartRest, "D1_8", 512, nullptr},
-        {StartRest, "", 4096, "rest"},      {StartChord, "d1_4", 1024, "chord"},
+        {StartNote, "D2", 8192, nullptr},  {StartNote, "D1_256", 16, nullptr},
+        {StartNote, "D2M", 1024, "note"},  {StartNote, "D4M", 1024, "note"},
+        {StartRest, "D2M", 8192, nullptr}, {StartRest, "D1_8", 512, nullptr},
+        {StartRest, "", 4096, "rest"},     {StartChord, "d1_4", 1024, "chord"},
     };
     StaffWithMeasures(1);
     size_t count = 0;
@@ -71,7 +71,8 @@ TEST_F(FigureBuildingTest, DurationsOfNotesAndRests) {
         ASSERT_EQ(entries.size(), ++count);
         EXPECT_EQ(EntryDuration(entries.back().data()), c.units);
         if (c.report)
-            EXPECT_EQ(Alerts(), std::vector<std::string>{NotImplemented(c.report, "DURATION", c.duration)});
+            EXPECT_EQ(Alerts(),
+                      std::vector<std::string>{NotImplemented(c.report, "DURATION", c.duration)});
         else
             EXPECT_TRUE(Alerts().empty());
     }
@@ -89,7 +90,7 @@ TEST_F(FigureBuildingTest, PitchFollowsTheClefAndTheKeyTonic) {
         const char* height;
         int16_t displacement;
     } cases[] = {
-        {"TREBLE", "DOM", "0", 2},     {"BASS", "SOLM", "0", -14},  {"ALTO", "DOM", "4", 0},
+        {"TREBLE", "DOM", "0", 2},     {"BASS", "SOLM", "0", -14},   {"ALTO", "DOM", "4", 0},
         {"8TREBLE", "LAm", "-3", 1},   {"BASS8", "SIbM", "10", -13}, {"TREBLE", "xx", "5", 7},
         {"PERCUSBOX", "FAdm", "2", 1},
     };
@@ -110,8 +111,8 @@ TEST_F(FigureBuildingTest, RestsStandAtTheirDurationsOffsetWithoutANoteEntryFlag
     struct Case {
         const char* duration;
         int16_t displacement;  // HEIGHT 4 in the treble clef, C major
-    } cases[] = {{"D2", 5}, {"D1", 4}, {"D1_2", 6}, {"D1_4", 9}, {"D1_8", 8}, {"D1_16", 10},
-                 {"D1_256", 10}};
+    } cases[] = {{"D2", 5},   {"D1", 4},     {"D1_2", 6},   {"D1_4", 9},
+                 {"D1_8", 8}, {"D1_16", 10}, {"D1_256", 10}};
     StaffWithMeasures(1);
     for (const Case& c : cases) Start(StartRest, {{"DURATION", c.duration}, {"HEIGHT", "4"}});
     auto entries = Layer();
@@ -177,11 +178,11 @@ TEST_F(FigureBuildingTest, NoteheadGlyphsByHeadAndUndottedDuration) {
         const char* dots;  // null: no augmentation
         uint16_t glyph;    // 0: no notehead record
     } cases[] = {
-        {"DIAMOND", "", "D1_2", nullptr, 0xE1}, {"DIAMOND", "", "D1_4", nullptr, 0xE2},
-        {"DIAMOND", "", "D1_4", "1", 0xE2},     {"RHYTHMIC", "", "D1", nullptr, 0xDA},
-        {"UPTRIANG", "", "D1_8", nullptr, 0xD1}, {"X", "", "D1", nullptr, 0xC0},
+        {"DIAMOND", "", "D1_2", nullptr, 0xE1},   {"DIAMOND", "", "D1_4", nullptr, 0xE2},
+        {"DIAMOND", "", "D1_4", "1", 0xE2},       {"RHYTHMIC", "", "D1", nullptr, 0xDA},
+        {"UPTRIANG", "", "D1_8", nullptr, 0xD1},  {"X", "", "D1", nullptr, 0xC0},
         {"ALPHANUM", "7", "D1_4", nullptr, 0xA6}, {"ALPHANUM", "0", "D2", nullptr, 0xBC},
-        {"CLASSIC", "", "D1_4", nullptr, 0},    {"", "", "D1_4", nullptr, 0},
+        {"CLASSIC", "", "D1_4", nullptr, 0},      {"", "", "D1_4", nullptr, 0},
     };
     StaffWithMeasures(1);
     for (const Case& c : cases) {
@@ -205,7 +206,8 @@ TEST_F(FigureBuildingTest, NoteheadGlyphsByHeadAndUndottedDuration) {
 TEST_F(FigureBuildingTest, UnknownHeadsGetTheUnknownGlyphWithAReport) {
     StaffWithMeasures(1);
     Start(StartNote, {{"ID", "1"}, {"DURATION", "D1_4"}, {"HEAD", "CIRCLEX"}});
-    Start(StartNote, {{"ID", "2"}, {"DURATION", "D1_4"}, {"HEAD", "ALPHANUM"}, {"HEAD_ALPHANUM", "A"}});
+    Start(StartNote,
+          {{"ID", "2"}, {"DURATION", "D1_4"}, {"HEAD", "ALPHANUM"}, {"HEAD_ALPHANUM", "A"}});
     Start(StartChord, {{"ID", "3"}, {"DURATION", "D1_4"}});
     Start(StartChordNote, {{"ID", "1"}, {"HEAD", "ALPHANUM"}});
     EndChord(reader);
@@ -217,10 +219,11 @@ TEST_F(FigureBuildingTest, UnknownHeadsGetTheUnknownGlyphWithAReport) {
     EXPECT_EQ(Alerts(), (std::vector<std::string>{NotImplemented("notehead", "TYPE", "CIRCLEX"),
                                                   NotImplemented("note", "HEAD", "A"),
                                                   NotImplemented("chordnote", "HEAD", "")}));
-    EXPECT_EQ(Log(),
-              "Error: unknown note head type for a note of layer 1 of measure 1 \n"
-              "Error: unknown alphanumeric note head type for note 2 of layer 1 of measure 1 \n"
-              "Error: unknown alphanumeric note head type for chord note 1 of layer 1 of measure 1 \n");
+    EXPECT_EQ(
+        Log(),
+        "Error: unknown note head type for a note of layer 1 of measure 1 \n"
+        "Error: unknown alphanumeric note head type for note 2 of layer 1 of measure 1 \n"
+        "Error: unknown alphanumeric note head type for chord note 1 of layer 1 of measure 1 \n");
 }
 
 TEST_F(FigureBuildingTest, ChordNotesTakeTheirGlyphFromTheChordDuration) {
@@ -280,12 +283,12 @@ TEST_F(FigureBuildingTest, ChordKeepsTwelveNotesAndSaysOnceThatTheRestWereLeftOu
 TEST_F(FigureBuildingTest, AccidentalsAreAbsoluteAgainstTheKey) {
     struct Case {
         const char* key;
-        const char* height;   // treble clef
+        const char* height;  // treble clef
         std::vector<const char*> types;
         int16_t alteration;
     } cases[] = {
-        {"SOLM", "1", {"NATURAL"}, -1},        // F natural in G major
-        {"SOLM", "1", {"SHARP"}, 0},           // F sharp is the key's
+        {"SOLM", "1", {"NATURAL"}, -1},  // F natural in G major
+        {"SOLM", "1", {"SHARP"}, 0},     // F sharp is the key's
         {"SOLM", "1", {}, 0},
         {"SOLM", "1", {"SHARP", "SHARP"}, 1},  // the key is taken out once
         {"SOLM", "1", {"FLAT", "DFLAT"}, -4},  // three flats on F
@@ -335,7 +338,8 @@ TEST_F(FigureBuildingTest, AccidentalInParenthesesAndUnknownAccidental) {
               NOTE_FLAG_IMPORTED | NOTE_FLAG_ACC_SHOWN | NOTE_FLAG_ACC_PARENTHESES);
     EXPECT_EQ(NoteFlags(Note(entries[1], 0)), NOTE_FLAG_IMPORTED);
     EXPECT_EQ(NoteAlteration(Note(entries[1], 0)), -1);  // the earlier flat holds
-    EXPECT_EQ(Alerts(), std::vector<std::string>{NotImplemented("accidental", "TYPE", "TRIPLESHARP")});
+    EXPECT_EQ(Alerts(),
+              std::vector<std::string>{NotImplemented("accidental", "TYPE", "TRIPLESHARP")});
     EXPECT_EQ(Log(), "Error: unknown accidental type for a note of layer 1 of measure 1 \n");
 }
 
@@ -401,8 +405,8 @@ TEST_F(FigureBuildingTest, DotsLengthenTheLastEntry) {
         int16_t units;
         bool reported;
     } cases[] = {
-        {"D1_4", "1", 1536, false}, {"D1_4", "2", 1792, false}, {"D1_4", "3", 1920, false},
-        {"D1_4", "5", 1920, true},  {"D2", "3", 15360, false},  {"D1_4", "0", 1024, false},
+        {"D1_4", "1", 1536, false},  {"D1_4", "2", 1792, false}, {"D1_4", "3", 1920, false},
+        {"D1_4", "5", 1920, true},   {"D2", "3", 15360, false},  {"D1_4", "0", 1024, false},
         {"D1_4", "-1", 1024, false}, {"D1_4", "x", 1024, false}, {"D1_4", nullptr, 1024, false},
         {"D1_256", "3", 30, false},
     };
@@ -491,9 +495,11 @@ TEST_F(FigureBuildingTest, FiguresPastAFullLayerAreCountedAndSaidOnce) {
     Start(StartRest, {{"ID", "4"}, {"DURATION", "D1_4"}});
     EXPECT_EQ(Alerts(), std::vector<std::string>{});
     ReportDroppedFigures(reader);
-    EXPECT_EQ(Alerts(), std::vector<std::string>{"Figures past the 32767 a layer holds, skipped: 3 "});
-    EXPECT_EQ(Log(), "Error: figures past the 32767 a layer holds, skipped: 3, the first in layer 1 "
-                     "of measure 1 \n");
+    EXPECT_EQ(Alerts(),
+              std::vector<std::string>{"Figures past the 32767 a layer holds, skipped: 3 "});
+    EXPECT_EQ(Log(),
+              "Error: figures past the 32767 a layer holds, skipped: 3, the first in layer 1 "
+              "of measure 1 \n");
     const zhost::Bytes* frame = doc.frame(CurrentStaffId(), 1, 1);
     ASSERT_EQ(frame->size(), (size_t)INT16_MAX * ENTRY_RECORD_SIZE);
     const uint8_t* last = frame->data() + (size_t)(INT16_MAX - 1) * ENTRY_RECORD_SIZE;

@@ -60,10 +60,17 @@ struct NumberCase {
 
 TEST(TextNumber, LeadingBlanksSignAndDigits) {
     const NumberCase cases[] = {
-        {"12", 12},          {"  -7x", -7},       {"+3", 3},
-        {"\t42", 42},        {"4.5", 4},          {"abc", 0},
-        {"", 0},             {"- 5", 0},          {"99999999999", INT32_MAX},
-        {"-2147483648", INT32_MIN},               {"-99999999999", INT32_MIN},
+        {"12", 12},
+        {"  -7x", -7},
+        {"+3", 3},
+        {"\t42", 42},
+        {"4.5", 4},
+        {"abc", 0},
+        {"", 0},
+        {"- 5", 0},
+        {"99999999999", INT32_MAX},
+        {"-2147483648", INT32_MIN},
+        {"-99999999999", INT32_MIN},
     };
     xercesc::XMLPlatformUtils::Initialize();
     for (const NumberCase& c : cases) {
@@ -78,9 +85,12 @@ TEST(TextNumber, LeadingBlanksSignAndDigits) {
 TEST(AttributeText, ByExactNameAbsentIsEmpty) {
     // The test's own attribute strings need the library.
     xercesc::XMLPlatformUtils::Initialize();
-    auto attributes = std::make_unique<TestAttributes>(TestAttributes::Pairs{
-        {"ID", "17"}, {"id", "3"}, {"TYPE", "TREBLE"}, {"HEIGHT", "x"}, {"HEAD_ALPHANUM", "7"},
-        {"ID", "99"}});
+    auto attributes = std::make_unique<TestAttributes>(TestAttributes::Pairs{{"ID", "17"},
+                                                                             {"id", "3"},
+                                                                             {"TYPE", "TREBLE"},
+                                                                             {"HEIGHT", "x"},
+                                                                             {"HEAD_ALPHANUM", "7"},
+                                                                             {"ID", "99"}});
     EXPECT_STREQ(AttributeText(*attributes, "TYPE").c_str(), "TREBLE");
     EXPECT_TRUE(AttributeText(*attributes, "Type").empty());
     EXPECT_TRUE(AttributeText(*attributes, "DURATION").empty());
@@ -133,7 +143,8 @@ protected:
 };
 
 TEST_F(ParseTest, WellFormedDocumentWithTextsIsRead) {
-    std::string body = Measures(1) +
+    std::string body =
+        Measures(1) +
         "<measure ID=\"2\"><label TYPE=\"TEXT\">Allegro &amp; vivo</label>"
         "<jump TYPE=\"TEXT\">D.C. al Fine</jump><layer NUMBER=\"1\">"
         "<note ID=\"1\" DURATION=\"D1_4\" HEIGHT=\"4\"><text UPDOWN=\"DOWN\">dolce \u00e9 \u20ac"
@@ -171,8 +182,7 @@ TEST_F(ParseTest, MissingFileIsAFatalError) {
 TEST_F(ParseTest, ExternalFilesAreNeverRead) {
     std::string secret = dir.file("secret.xml");
     WriteFile(secret, "<measure/><measure/><measure/>");
-    std::string entity = "<!DOCTYPE SZF_Part [<!ENTITY outside SYSTEM \"file://" + secret +
-                         "\">]>";
+    std::string entity = "<!DOCTYPE SZF_Part [<!ENTITY outside SYSTEM \"file://" + secret + "\">]>";
     std::string withEntity = ScoreDocument(Measures(1) + "&outside;");
     withEntity.insert(withEntity.find("<SZF_Part>"), entity);
     EXPECT_FALSE(Parse(withEntity));
@@ -180,8 +190,8 @@ TEST_F(ParseTest, ExternalFilesAreNeverRead) {
     EXPECT_EQ(doc.measureCount(), 0);
 
     zhost::CurrentSession().alerts.clear();
-    std::string parameter = "<!DOCTYPE SZF_Part [<!ENTITY % outside SYSTEM \"" + secret +
-                            "\"> %outside;]>";
+    std::string parameter =
+        "<!DOCTYPE SZF_Part [<!ENTITY % outside SYSTEM \"" + secret + "\"> %outside;]>";
     std::string withParameter = ScoreDocument(Measures(1));
     withParameter.insert(withParameter.find("<SZF_Part>"), parameter);
     EXPECT_FALSE(Parse(withParameter));
@@ -231,8 +241,9 @@ TEST_F(ParseTest, DocumentsDeclaringEntitiesAreRefused) {
         {"entity never used", "<!ENTITY unused \"x\">", "<measure/>"},
         {"parameter entity", "<!ENTITY % inner \"<!ELEMENT a ANY>\"> %inner;", "<measure/>"},
         {"external entity", "<!ENTITY outside SYSTEM \"" + secret + "\">", "<measure/>&outside;"},
-        {"unparsed entity", "<!NOTATION n SYSTEM \"n\"><!ENTITY data SYSTEM \"" + secret +
-                                "\" NDATA n>", "<measure/>"},
+        {"unparsed entity",
+         "<!NOTATION n SYSTEM \"n\"><!ENTITY data SYSTEM \"" + secret + "\" NDATA n>",
+         "<measure/>"},
     };
     for (const auto& c : cases) {
         zhost::CurrentSession().alerts.clear();
@@ -279,8 +290,8 @@ TEST_F(ParseTest, EntitiesOfAnUnreadDtdAreAFatalErrorAndNothingIsOpened) {
 TEST_F(ParseTest, CharacterReferencesAreNotLimited) {
     std::string references;
     for (int i = 0; i < 5000; ++i) references += "&amp;&#233;";
-    EXPECT_TRUE(Parse(ScoreDocument("<measure ID=\"1\" BARLINE=\"" + references + "\"/><text UPDOWN=\"UP\">" +
-                                    references + "</text>")));
+    EXPECT_TRUE(Parse(ScoreDocument("<measure ID=\"1\" BARLINE=\"" + references +
+                                    "\"/><text UPDOWN=\"UP\">" + references + "</text>")));
     EXPECT_EQ(Alerts().size(), 1u);  // the measure's barline value, reported by its handler
 }
 

@@ -9,7 +9,9 @@
 
 namespace {
 
-int16_t Word(const zhost::Bytes& record, unsigned offset) { return LeGetS16(record.data(), offset); }
+int16_t Word(const zhost::Bytes& record, unsigned offset) {
+    return LeGetS16(record.data(), offset);
+}
 
 using StaffBuildingTest = BuildingTest;
 
@@ -20,11 +22,8 @@ TEST_F(StaffBuildingTest, LineCountGivesFiveOrOneLineStaffOrNone) {
         int16_t flags;
         int16_t topLines;  // a five-line staff keeps the five lines the host gave it
     } cases[] = {
-        {nullptr, true, 0x0100, 5},
-        {"0", true, 0x0100, 5},
-        {"5", true, 0x0100, 5},
-        {"1", true, 0x2120, 1},
-        {"6", false, 0, 0},
+        {nullptr, true, 0x0100, 5}, {"0", true, 0x0100, 5}, {"5", true, 0x0100, 5},
+        {"1", true, 0x2120, 1},     {"6", false, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size ? c.size : "absent");
@@ -40,7 +39,8 @@ TEST_F(StaffBuildingTest, LineCountGivesFiveOrOneLineStaffOrNone) {
         EXPECT_EQ(gImport.document.currentMeasure, 0);
         ASSERT_EQ(fresh.slots().size(), c.made ? 1u : 0u);
         if (!c.made) {
-            EXPECT_EQ(Alerts(), std::vector<std::string>{NotImplemented("score", "TABLATURESIZE", "6")});
+            EXPECT_EQ(Alerts(),
+                      std::vector<std::string>{NotImplemented("score", "TABLATURESIZE", "6")});
             EXPECT_EQ(Log(), "Fatal Error: unknown tablature size for staff 3 \n");
             continue;
         }
@@ -117,9 +117,9 @@ TEST_F(StaffBuildingTest, BarlineTypesGiveKindsAndKeepTheHighFlags) {
         const char* lineType;
         uint16_t low;  // bits 0..7 of the flags word
     } cases[] = {
-        {"SINGLE", "", 0x10},      {"SINGLE", "SOLID", 0x40}, {"SINGLE", "DASH", 0x30},
-        {"SINGLE", "DOT", 0x30},   {"END", "SOLID", 0x50},    {"DOUBLE", "", 0x20},
-        {"INVISIBLE", "", 0x00},   {"START_REFRAIN", "", 0x18},
+        {"SINGLE", "", 0x10},    {"SINGLE", "SOLID", 0x40},   {"SINGLE", "DASH", 0x30},
+        {"SINGLE", "DOT", 0x30}, {"END", "SOLID", 0x50},      {"DOUBLE", "", 0x20},
+        {"INVISIBLE", "", 0x00}, {"START_REFRAIN", "", 0x18},
     };
     Start(StartScore, {{"ID", "1"}});
     Start(StartMeasure);
@@ -206,8 +206,8 @@ TEST_F(StaffBuildingTest, ClefNamesGiveHostClefs) {
     struct Case {
         const char* type;
         int32_t clef;
-    } cases[] = {{"TREBLE", 0}, {"TENOR8", 2}, {"BASSOLD", 3}, {"TAB", 15}, {"8TREBLE", 13},
-                 {"BASS8", 6},  {"EMPTY", 15}};
+    } cases[] = {{"TREBLE", 0},   {"TENOR8", 2}, {"BASSOLD", 3}, {"TAB", 15},
+                 {"8TREBLE", 13}, {"BASS8", 6},  {"EMPTY", 15}};
     Start(StartScore, {{"ID", "1"}});
     int m = 0;
     for (const Case& c : cases) {
@@ -216,7 +216,8 @@ TEST_F(StaffBuildingTest, ClefNamesGiveHostClefs) {
         ++m;
         Start(StartClef, {{"TYPE", c.type}, {"SIZE", "NORMAL"}});
         EXPECT_EQ(gImport.reader.currentClef, c.clef);
-        zhost::Bytes record = Record(TAG_STAFF_MEASURE, {(uint16_t)CurrentStaffId(), (uint16_t)m, 0});
+        zhost::Bytes record =
+            Record(TAG_STAFF_MEASURE, {(uint16_t)CurrentStaffId(), (uint16_t)m, 0});
         ASSERT_EQ(record.size(), 12u);
         EXPECT_EQ(Word(record, 0), c.clef);
     }
@@ -244,8 +245,11 @@ TEST_F(StaffBuildingTest, KeyNamesSetTheKeyWordAndTheCurrentKey) {
         const char* type;
         uint16_t word;
         int32_t code;
-    } cases[] = {{"LAm", 0x0100, 21}, {"DObM", 0x00F9, 1}, {"SOLdm", 0x0105, 28},
-                 {"SIbM", 0x00FE, 12}, {"LAbm", 0x01F9, 30}};
+    } cases[] = {{"LAm", 0x0100, 21},
+                 {"DObM", 0x00F9, 1},
+                 {"SOLdm", 0x0105, 28},
+                 {"SIbM", 0x00FE, 12},
+                 {"LAbm", 0x01F9, 30}};
     Start(StartScore, {{"ID", "1"}});
     Start(StartMeasure);
     for (const Case& c : cases) {
@@ -269,18 +273,32 @@ TEST_F(StaffBuildingTest, TimeSignatures) {
         {{{"TYPE", "CSLASH"}}, 2, 2048, nullptr},
         {{{"TYPE", "FRACTION"}, {"NUMERATOR", "3"}, {"DENOMINATOR", "4"}}, 3, 1024, nullptr},
         {{{"TYPE", "FRACTION"}, {"NUMERATOR", "6"}, {"DENOMINATOR", "8"}}, 6, 512, nullptr},
-        {{{"TYPE", "FRACTION"}, {"NUMERATOR", "-32768"}, {"DENOMINATOR", "4096"}}, -32768, 1, nullptr},
+        {{{"TYPE", "FRACTION"}, {"NUMERATOR", "-32768"}, {"DENOMINATOR", "4096"}},
+         -32768,
+         1,
+         nullptr},
         // A display pair of its own leaves the signature as it was.
-        {{{"TYPE", "FRACTION"}, {"NUMERATOR", "6"}, {"DENOMINATOR", "8"},
-          {"TIMENUMERATOR", "3"}, {"TIMEDENOMINATOR", "8"}}, 5, 512, nullptr},
-        {{{"TYPE", "FRACTION"}, {"NUMERATOR", "6"}, {"DENOMINATOR", "8"},
-          {"TIMENUMERATOR", "3"}}, 6, 512, nullptr},
+        {{{"TYPE", "FRACTION"},
+          {"NUMERATOR", "6"},
+          {"DENOMINATOR", "8"},
+          {"TIMENUMERATOR", "3"},
+          {"TIMEDENOMINATOR", "8"}},
+         5,
+         512,
+         nullptr},
+        {{{"TYPE", "FRACTION"}, {"NUMERATOR", "6"}, {"DENOMINATOR", "8"}, {"TIMENUMERATOR", "3"}},
+         6,
+         512,
+         nullptr},
         // Values the measure cannot hold (no beat duration, a beat of 0 or below, beats
         // past 16 bits) are reported and leave the signature.
         {{{"TYPE", "FRACTION"}, {"NUMERATOR", "3"}, {"DENOMINATOR", "0"}}, 5, 512, "DENOMINATOR"},
         {{{"TYPE", "FRACTION"}, {"NUMERATOR", "3"}}, 5, 512, "DENOMINATOR"},
         {{{"TYPE", "FRACTION"}, {"NUMERATOR", "3"}, {"DENOMINATOR", "x"}}, 5, 512, "DENOMINATOR"},
-        {{{"TYPE", "FRACTION"}, {"NUMERATOR", "3"}, {"DENOMINATOR", "8192"}}, 5, 512, "DENOMINATOR"},
+        {{{"TYPE", "FRACTION"}, {"NUMERATOR", "3"}, {"DENOMINATOR", "8192"}},
+         5,
+         512,
+         "DENOMINATOR"},
         {{{"TYPE", "FRACTION"}, {"NUMERATOR", "3"}, {"DENOMINATOR", "-4"}}, 5, 512, "DENOMINATOR"},
         {{{"TYPE", "FRACTION"}, {"NUMERATOR", "40000"}, {"DENOMINATOR", "4"}}, 5, 512, "NUMERATOR"},
     };
@@ -303,7 +321,8 @@ TEST_F(StaffBuildingTest, TimeSignatures) {
         std::string value;
         for (const auto& pair : c.attributes)
             if (pair.first == c.refused) value = pair.second;
-        EXPECT_EQ(Alerts(), std::vector<std::string>{NotImplemented("timesignature", c.refused, value)});
+        EXPECT_EQ(Alerts(),
+                  std::vector<std::string>{NotImplemented("timesignature", c.refused, value)});
         EXPECT_EQ(Log(), "Error: time signature out of range for measure 1 \n");
     }
 }
@@ -327,14 +346,18 @@ TEST_F(StaffBuildingTest, UnknownValuesFallBackWithAReport) {
          [] { gImport.reader.currentClef = 3; }, [] { EXPECT_EQ(gImport.reader.currentClef, 0); }},
         {StartKeySignature, "keysignature", "type", "H-dur",
          "Error: unknown key signature type for measure 1 \n",
-         [&] { Start(StartKeySignature, {{"TYPE", "REM"}}); },
+         [&] {
+             Start(StartKeySignature, {{"TYPE", "REM"}});
+         },
          [&] {
              EXPECT_EQ(LeGetU16(Record(TAG_MEASURE, {1, 0}).data(), MEASURE_OFF_KEY), 0x0002);
              EXPECT_EQ(gImport.reader.currentKey, 0);
          }},
         {StartTimeSignature, "timesignature", "type", "fraction",
          "Error: unknown time signature type for measure 1 \n", [] {},
-         [&] { EXPECT_EQ(LeGetS16(Record(TAG_MEASURE, {1, 0}).data(), MEASURE_OFF_BEATS), 4); }},
+         [&] {
+             EXPECT_EQ(LeGetS16(Record(TAG_MEASURE, {1, 0}).data(), MEASURE_OFF_BEATS), 4);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.element);
@@ -347,7 +370,8 @@ TEST_F(StaffBuildingTest, UnknownValuesFallBackWithAReport) {
         RestartLog();
         Start(c.handler, {{"TYPE", c.value}});
         c.check();
-        EXPECT_EQ(Alerts(), std::vector<std::string>{NotImplemented(c.element, c.attribute, c.value)});
+        EXPECT_EQ(Alerts(),
+                  std::vector<std::string>{NotImplemented(c.element, c.attribute, c.value)});
         EXPECT_EQ(Log(), c.logLine);
     }
     zhost::SetCurrentDocument(&doc);
@@ -362,7 +386,8 @@ TEST_F(StaffBuildingTest, MissingMeasureRecordMakesMeasureAttributesDoNothing) {
         Start(StartKeySignature, {{"TYPE", "REM"}});
         Start(StartTimeSignature, {{"TYPE", "C"}});
         Start(StartClef, {{"TYPE", "BASS"}});
-        EXPECT_TRUE(Record(TAG_STAFF_MEASURE, {(uint16_t)CurrentStaffId(), (uint16_t)m, 0}).empty());
+        EXPECT_TRUE(
+            Record(TAG_STAFF_MEASURE, {(uint16_t)CurrentStaffId(), (uint16_t)m, 0}).empty());
     }
     EXPECT_EQ(gImport.reader.currentClef, 3);
     EXPECT_EQ(doc.measureCount(), 0);

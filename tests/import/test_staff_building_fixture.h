@@ -68,7 +68,8 @@ protected:
     // A record's bytes; empty when it does not exist.
     zhost::Bytes Record(uint32_t tag, std::vector<uint16_t> words) const {
         words.resize(4, 0);
-        const zhost::Bytes* bytes = zhost::CurrentDocument().find(zhost::MakeKey(tag, words.data()));
+        const zhost::Bytes* bytes =
+            zhost::CurrentDocument().find(zhost::MakeKey(tag, words.data()));
         return bytes ? *bytes : zhost::Bytes();
     }
 

@@ -22,15 +22,15 @@ namespace {
 
 class BuildImportTest : public testsupport::HostFixture {
 protected:
-
     // Copies the fixture files into the temporary folder (the report log lands beside them)
     // and imports the first one through the import dialog.
     void ImportFixture(const std::string& folder, const std::vector<std::string>& files) {
         for (const std::string& name : files)
-            testsupport::WriteFile(dir.file(name),
-                                   testsupport::ReadFile(testsupport::TestDataDir() +
-                                                         "/import/fixtures/" + folder + "/" + name));
-        zhost::CurrentSession().dialogScript.push_back({zhost::DialogAction::Type, dir.file(files[0])});
+            testsupport::WriteFile(
+                dir.file(name), testsupport::ReadFile(testsupport::TestDataDir() +
+                                                      "/import/fixtures/" + folder + "/" + name));
+        zhost::CurrentSession().dialogScript.push_back(
+            {zhost::DialogAction::Type, dir.file(files[0])});
         ShowImportDialog(MakeContext(&PluginResources), 0);
     }
 
@@ -55,7 +55,6 @@ protected:
         zhost::Bytes block = Record(TAG_TEXT_BLOCK, {(uint16_t)text, 0});
         return block.empty() ? "" : std::string(reinterpret_cast<const char*>(block.data()));
     }
-
 };
 
 TEST_F(BuildImportTest, PartsOfThreeAndFiveMeasuresShareTheMeasures) {
@@ -78,7 +77,8 @@ TEST_F(BuildImportTest, PartsOfThreeAndFiveMeasuresShareTheMeasures) {
     EXPECT_EQ(EntryPosition(second[1].data()), 1024);
     ASSERT_EQ(EntryNoteCount(second[1].data()), 2);
     uint32_t chord = EntryNumber(second[1].data());
-    zhost::Bytes head = Record(TAG_NOTEHEAD, {(uint16_t)(chord & 0xFFFF), (uint16_t)(chord >> 16), 0});
+    zhost::Bytes head =
+        Record(TAG_NOTEHEAD, {(uint16_t)(chord & 0xFFFF), (uint16_t)(chord >> 16), 0});
     ASSERT_EQ(head.size(), 10u);
     EXPECT_EQ(LeGetU16(head.data(), NOTEHEAD_OFF_GLYPH), 0xE1);
     EXPECT_EQ(Entries(1, 3).size(), 1u);
@@ -106,8 +106,10 @@ TEST_F(BuildImportTest, PartsOfThreeAndFiveMeasuresShareTheMeasures) {
     EXPECT_EQ(LeGetS16(repeat.data(), 4), 1);
 
     // Clefs are kept per staff and measure.
-    EXPECT_EQ(LeGetS16(Record(TAG_STAFF_MEASURE, {(uint16_t)doc.staffOfSlot(1), 1, 0}).data(), 0), 0);
-    EXPECT_EQ(LeGetS16(Record(TAG_STAFF_MEASURE, {(uint16_t)doc.staffOfSlot(2), 4, 0}).data(), 0), 1);
+    EXPECT_EQ(LeGetS16(Record(TAG_STAFF_MEASURE, {(uint16_t)doc.staffOfSlot(1), 1, 0}).data(), 0),
+              0);
+    EXPECT_EQ(LeGetS16(Record(TAG_STAFF_MEASURE, {(uint16_t)doc.staffOfSlot(2), 4, 0}).data(), 0),
+              1);
     EXPECT_TRUE(Record(TAG_STAFF_MEASURE, {(uint16_t)doc.staffOfSlot(1), 4, 0}).empty());
 }
 

@@ -36,9 +36,10 @@ inline std::string Lines(const std::vector<std::string>& lines) {
 inline bool HaveMuseScore() { return std::system("command -v mscore3 >/dev/null 2>&1") == 0; }
 
 // Converts with MuseScore, headless; its messages come back in *messages.
-inline bool MuseScore(const testsupport::TempDir& dir, const std::string& in, const std::string& out,
-                      std::string* messages) {
-    clitest::Result r = clitest::Run(dir, "/usr/bin/env", {"QT_QPA_PLATFORM=offscreen", "mscore3", "-o", out, in});
+inline bool MuseScore(const testsupport::TempDir& dir, const std::string& in,
+                      const std::string& out, std::string* messages) {
+    clitest::Result r =
+        clitest::Run(dir, "/usr/bin/env", {"QT_QPA_PLATFORM=offscreen", "mscore3", "-o", out, in});
     *messages = r.out + r.err;
     return r.status == 0 && testsupport::FileExists(out);
 }
@@ -54,9 +55,11 @@ inline std::vector<std::string> Complaints(const std::string& messages) {
         if (end == std::string::npos) end = messages.size();
         std::string line = messages.substr(at, end - at);
         at = end + 1;
-        if (line.empty() || line.find("XDG_RUNTIME_DIR") != std::string::npos || line.rfind("convert <", 0) == 0 ||
-            line.find("\tto <") == 0 || line.find("success") != std::string::npos || line == " -> handled" ||
-            (line.find(": direction type ") != std::string::npos && line.find(" not implemented") != std::string::npos))
+        if (line.empty() || line.find("XDG_RUNTIME_DIR") != std::string::npos ||
+            line.rfind("convert <", 0) == 0 || line.find("\tto <") == 0 ||
+            line.find("success") != std::string::npos || line == " -> handled" ||
+            (line.find(": direction type ") != std::string::npos &&
+             line.find(" not implemented") != std::string::npos))
             continue;
         lines.push_back(line);
     }

@@ -9,8 +9,9 @@ namespace {
 TEST(Convert, ScoresToPackagesAndBackEachInAFolderOfItsOwn) {
     testsupport::TempDir dir;
     testsupport::WriteFile(dir.file("notes.txt"), "no score");
-    clitest::Result r = clitest::Zorve(dir, {"convert", mxtest::Fixture("tuplets.musicxml"), mxtest::Fixture("two_staff.musicxml"),
-                                             dir.file("notes.txt"), "--to", dir.file("out"), "--jobs", "2"});
+    clitest::Result r = clitest::Zorve(
+        dir, {"convert", mxtest::Fixture("tuplets.musicxml"), mxtest::Fixture("two_staff.musicxml"),
+              dir.file("notes.txt"), "--to", dir.file("out"), "--jobs", "2"});
     EXPECT_NE(r.status, 0) << r.out << r.err;
     EXPECT_EQ(clitest::Count(r.out, "\nok      ") + (r.out.rfind("ok      ", 0) == 0), 2) << r.out;
     EXPECT_NE(r.out.find("FAILED  " + dir.file("notes.txt")), std::string::npos) << r.out;
@@ -23,13 +24,16 @@ TEST(Convert, ScoresToPackagesAndBackEachInAFolderOfItsOwn) {
     }
 
     // The packages back to MusicXML: a header document and a package folder.
-    r = clitest::Zorve(dir, {"convert", dir.file("out") + "/tuplets/tuplets.zdf/tuplets.zdf", dir.file("out") + "/two_staff/two_staff.zdf",
-                             "--to", dir.file("back")});
+    r = clitest::Zorve(dir,
+                       {"convert", dir.file("out") + "/tuplets/tuplets.zdf/tuplets.zdf",
+                        dir.file("out") + "/two_staff/two_staff.zdf", "--to", dir.file("back")});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     for (const char* name : {"tuplets", "two_staff"}) {
         std::string folder = dir.file("back") + "/" + name;
-        EXPECT_TRUE(testsupport::FileExists(folder + "/package/report.log")) << name;  // in the copy, not the package
-        zmusicxml::NoteListDifferences d = mxtest::Compare(mxtest::Fixture(std::string(name) + ".musicxml"), folder + "/" + name + ".musicxml");
+        EXPECT_TRUE(testsupport::FileExists(folder + "/package/report.log"))
+            << name;  // in the copy, not the package
+        zmusicxml::NoteListDifferences d = mxtest::Compare(
+            mxtest::Fixture(std::string(name) + ".musicxml"), folder + "/" + name + ".musicxml");
         EXPECT_EQ(d.notesA, d.notesB) << name << ": " << d.summary();
     }
     EXPECT_FALSE(testsupport::FileExists(dir.file("out") + "/tuplets/tuplets.zdf/report.log"));
@@ -42,13 +46,18 @@ namespace {
 // A document's articulation numbers mean what the mapping table beside it says.
 TEST(ToMusicXml, TheMappingTableBesideTheDocumentNamesItsArticulations) {
     testsupport::TempDir dir;
-    clitest::Result r = clitest::Zorve(dir, {"from-musicxml", mxtest::Fixture("grace.musicxml"), "--save", dir.file("doc.json")});
+    clitest::Result r = clitest::Zorve(
+        dir, {"from-musicxml", mxtest::Fixture("grace.musicxml"), "--save", dir.file("doc.json")});
     ASSERT_EQ(r.status, 0) << r.err;
-    r = clitest::Zorve(dir, {"to-musicxml", dir.file("doc.json"), "--out", dir.file("own.musicxml")});
+    r = clitest::Zorve(dir,
+                       {"to-musicxml", dir.file("doc.json"), "--out", dir.file("own.musicxml")});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(testsupport::ReadFile(dir.file("own.musicxml")).find("<staccato />"), std::string::npos);
-    testsupport::WriteFile(dir.file("ExportZORVEXML.tab"), "articulations\n1 <marker TYPE=\"TENUTO\" UPDOWN=\"%s\"/>\n");
-    r = clitest::Zorve(dir, {"to-musicxml", dir.file("doc.json"), "--out", dir.file("edited.musicxml")});
+    EXPECT_NE(testsupport::ReadFile(dir.file("own.musicxml")).find("<staccato />"),
+              std::string::npos);
+    testsupport::WriteFile(dir.file("ExportZORVEXML.tab"),
+                           "articulations\n1 <marker TYPE=\"TENUTO\" UPDOWN=\"%s\"/>\n");
+    r = clitest::Zorve(dir,
+                       {"to-musicxml", dir.file("doc.json"), "--out", dir.file("edited.musicxml")});
     ASSERT_EQ(r.status, 0) << r.err;
     std::string edited = testsupport::ReadFile(dir.file("edited.musicxml"));
     EXPECT_NE(edited.find("<tenuto />"), std::string::npos);

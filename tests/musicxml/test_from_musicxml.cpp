@@ -26,7 +26,9 @@ Read FromFixture(const std::string& name) {
     Read read;
     pugi::xml_document doc;
     std::string error;
-    EXPECT_TRUE(zmusicxml::LoadMusicXml(mxtest::Fixture(name), zmusicxml::ReadLimits(), &doc, &error)) << error;
+    EXPECT_TRUE(
+        zmusicxml::LoadMusicXml(mxtest::Fixture(name), zmusicxml::ReadLimits(), &doc, &error))
+        << error;
     HostScore first;
     EXPECT_TRUE(zmusicxml::ReadMusicXml(doc, &first, &read.lost, &error)) << error;
     zhost::Document document;
@@ -47,18 +49,21 @@ TEST_P(Fixtures, WritingTheDocumentOutKeepsEveryNote) {
     zmusicxml::WriteMusicXml(r.score, &out);
     pugi::xml_document in;
     std::string error;
-    ASSERT_TRUE(zmusicxml::LoadMusicXml(mxtest::Fixture(GetParam()), zmusicxml::ReadLimits(), &in, &error));
-    zmusicxml::NoteListDifferences d = zmusicxml::CompareNoteLists(zmusicxml::ReadNoteList(in), zmusicxml::ReadNoteList(out));
+    ASSERT_TRUE(
+        zmusicxml::LoadMusicXml(mxtest::Fixture(GetParam()), zmusicxml::ReadLimits(), &in, &error));
+    zmusicxml::NoteListDifferences d =
+        zmusicxml::CompareNoteLists(zmusicxml::ReadNoteList(in), zmusicxml::ReadNoteList(out));
     EXPECT_GT(d.notesA, 0);
     EXPECT_TRUE(d.same()) << d.summary() << "\n" << mxtest::Lines(d.examples);
     EXPECT_TRUE(r.lost.empty()) << r.lost.text();
 }
 
 INSTANTIATE_TEST_SUITE_P(HardCases, Fixtures,
-                         ::testing::Values("clef_change.musicxml", "two_voices.musicxml", "tuplets.musicxml",
-                                           "grace.musicxml", "tie_barline.musicxml", "chord_accidentals.musicxml",
-                                           "repeats_endings.musicxml", "two_staff.musicxml", "pickup.musicxml",
-                                           "lyrics_harmony.musicxml"),
+                         ::testing::Values("clef_change.musicxml", "two_voices.musicxml",
+                                           "tuplets.musicxml", "grace.musicxml",
+                                           "tie_barline.musicxml", "chord_accidentals.musicxml",
+                                           "repeats_endings.musicxml", "two_staff.musicxml",
+                                           "pickup.musicxml", "lyrics_harmony.musicxml"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              return name.substr(0, name.find('.'));
@@ -69,8 +74,8 @@ TEST(FromMusicXml, ClefChangesInsideAMeasureAndOctaveClefs) {
     const auto& first = r.score.staves[0].measures[0].clefs;
     ASSERT_EQ(first.size(), 2u);
     EXPECT_EQ(first[0].clef, 0);
-    EXPECT_EQ(first[1].clef, 3);          // bass
-    EXPECT_EQ(first[1].position, 2048);   // after the half note
+    EXPECT_EQ(first[1].clef, 3);                                // bass
+    EXPECT_EQ(first[1].position, 2048);                         // after the half note
     EXPECT_EQ(r.score.staves[0].measures[1].clefs[0].clef, 5);  // treble with 8 below
 }
 
@@ -127,7 +132,7 @@ TEST(FromMusicXml, ChordPitchesAgainstTheKeyWithTheirAccidentals) {
     EXPECT_EQ(chord[0].displacement, 0);  // D4 is the tonic
     EXPECT_EQ(chord[1].alteration, -1);   // F natural against F sharp
     EXPECT_TRUE(chord[1].flags & NOTE_FLAG_ACC_SHOWN);
-    EXPECT_EQ(chord[2].alteration, -1);   // A flat
+    EXPECT_EQ(chord[2].alteration, -1);  // A flat
     EXPECT_TRUE(chord[2].flags & NOTE_FLAG_ACC_PARENTHESES);
     const auto& sharp = Layer(r, 0, 0, 0)[1].notes[0];
     EXPECT_EQ(sharp.alteration, 0);  // C sharp is in the key
@@ -216,7 +221,8 @@ std::string DocumentOf(const pugi::xml_document& doc) {
 TEST_P(Fixtures, WrittenAndReadAgainTheDocumentIsTheSame) {
     pugi::xml_document in;
     std::string error;
-    ASSERT_TRUE(zmusicxml::LoadMusicXml(mxtest::Fixture(GetParam()), zmusicxml::ReadLimits(), &in, &error));
+    ASSERT_TRUE(
+        zmusicxml::LoadMusicXml(mxtest::Fixture(GetParam()), zmusicxml::ReadLimits(), &in, &error));
     std::string first = DocumentOf(in);
     Read r = FromFixture(GetParam());
     pugi::xml_document out;

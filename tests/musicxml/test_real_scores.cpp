@@ -26,12 +26,16 @@ struct Demo {
 class RealScore : public ::testing::TestWithParam<Demo> {
 protected:
     void SetUp() override {
-        if (!mxtest::HaveMuseScore() || !testsupport::FileExists(std::string(kDemos) + GetParam().file))
-            GTEST_SKIP() << "MuseScore 3 and its demo scores are not installed (ZORVE_WITH_MUSESCORE=0)";
+        if (!mxtest::HaveMuseScore() ||
+            !testsupport::FileExists(std::string(kDemos) + GetParam().file))
+            GTEST_SKIP()
+                << "MuseScore 3 and its demo scores are not installed (ZORVE_WITH_MUSESCORE=0)";
         std::string messages;
-        ASSERT_TRUE(mxtest::MuseScore(dir_, std::string(kDemos) + GetParam().file, in(), &messages)) << messages;
-        clitest::Result r = clitest::Zorve(dir_, {"from-musicxml", in(), "--save", dir_.file("doc.json"), "--lost",
-                                                  dir_.file("lost.json")});
+        ASSERT_TRUE(mxtest::MuseScore(dir_, std::string(kDemos) + GetParam().file, in(), &messages))
+            << messages;
+        clitest::Result r =
+            clitest::Zorve(dir_, {"from-musicxml", in(), "--save", dir_.file("doc.json"), "--lost",
+                                  dir_.file("lost.json")});
         ASSERT_EQ(r.status, 0) << r.err;
     }
     std::string in() const { return dir_.file("in.musicxml"); }
@@ -40,26 +44,33 @@ protected:
 };
 
 TEST_P(RealScore, DirectTripKeepsEveryNote) {
-    clitest::Result r = clitest::Zorve(dir_, {"to-musicxml", dir_.file("doc.json"), "--out", dir_.file("direct.musicxml")});
+    clitest::Result r = clitest::Zorve(
+        dir_, {"to-musicxml", dir_.file("doc.json"), "--out", dir_.file("direct.musicxml")});
     ASSERT_EQ(r.status, 0) << r.err;
     zmusicxml::NoteListDifferences d = mxtest::Compare(in(), dir_.file("direct.musicxml"));
     EXPECT_GT(d.notesA, 100);
-    EXPECT_TRUE(d.same()) << GetParam().file << ": " << d.summary() << "\n" << mxtest::Lines(d.examples);
+    EXPECT_TRUE(d.same()) << GetParam().file << ": " << d.summary() << "\n"
+                          << mxtest::Lines(d.examples);
     // Read again, our file gives the same document: nothing the reader made was lost on the way.
     mkdir(dir_.file("again").c_str(), 0777);
-    r = clitest::Zorve(dir_, {"from-musicxml", dir_.file("direct.musicxml"), "--save", dir_.file("again/doc.json")});
+    r = clitest::Zorve(dir_, {"from-musicxml", dir_.file("direct.musicxml"), "--save",
+                              dir_.file("again/doc.json")});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(testsupport::ReadFile(dir_.file("doc.json")) == testsupport::ReadFile(dir_.file("again/doc.json")));
+    EXPECT_TRUE(testsupport::ReadFile(dir_.file("doc.json")) ==
+                testsupport::ReadFile(dir_.file("again/doc.json")));
 }
 
 TEST_P(RealScore, MuseScoreReadsOurFileWithTheSameNotes) {
     for (const char* out : {"ours.musicxml", "ours.mxl"}) {
-        clitest::Result r = clitest::Zorve(dir_, {"to-musicxml", dir_.file("doc.json"), "--out", dir_.file(out)});
+        clitest::Result r =
+            clitest::Zorve(dir_, {"to-musicxml", dir_.file("doc.json"), "--out", dir_.file(out)});
         ASSERT_EQ(r.status, 0) << r.err;
         std::string messages;
-        ASSERT_TRUE(mxtest::MuseScore(dir_, dir_.file(out), dir_.file("again.musicxml"), &messages)) << messages;
+        ASSERT_TRUE(mxtest::MuseScore(dir_, dir_.file(out), dir_.file("again.musicxml"), &messages))
+            << messages;
         EXPECT_EQ(mxtest::Lines(mxtest::Complaints(messages)), "") << out;
-        zmusicxml::NoteListDifferences d = mxtest::Compare(dir_.file("ours.musicxml"), dir_.file("again.musicxml"));
+        zmusicxml::NoteListDifferences d =
+            mxtest::Compare(dir_.file("ours.musicxml"), dir_.file("again.musicxml"));
         EXPECT_TRUE(d.same()) << out << ": " << d.summary() << "\n" << mxtest::Lines(d.examples);
     }
 }
@@ -71,22 +82,29 @@ TEST_P(RealScore, MuseScoreReadsOurFileWithTheSameNotes) {
 // Unclaimed_Gift's end repeat in measure 9 comes back with a single barline.
 const Demo kDemosRead[] = {
     {"Fugue_1.mscx", {}, "-- 38 differences in what the package carries: figures 19, fullness 19"},
-    {"Reunion.mscz", {{"missing note", 18}}, "-- 7 differences in what the package carries: figures 7"},
-    {"Unclaimed_Gift.mscx", {}, "-- 1 difference in what the package carries: barlines and repeats 1"},
+    {"Reunion.mscz",
+     {{"missing note", 18}},
+     "-- 7 differences in what the package carries: figures 7"},
+    {"Unclaimed_Gift.mscx",
+     {},
+     "-- 1 difference in what the package carries: barlines and repeats 1"},
 };
 
 TEST_P(RealScore, ThroughThePackageWhatItCarriesComesBack) {
-    clitest::Result r = clitest::Zorve(dir_, {"export", dir_.file("doc.json"), "--to", dir_.file("pkg"), "--quiet",
-                                              "--registry", dir_.file("registry.json")});
+    clitest::Result r =
+        clitest::Zorve(dir_, {"export", dir_.file("doc.json"), "--to", dir_.file("pkg"), "--quiet",
+                              "--registry", dir_.file("registry.json")});
     ASSERT_EQ(r.status, 0) << r.err;
-    r = clitest::Zorve(dir_, {"import", dir_.file("pkg.zdf/pkg.zdf"), "--save", dir_.file("back.json"), "--quiet",
-                              "--complete"});
+    r = clitest::Zorve(dir_, {"import", dir_.file("pkg.zdf/pkg.zdf"), "--save",
+                              dir_.file("back.json"), "--quiet", "--complete"});
     ASSERT_EQ(r.status, 0) << r.err;
-    r = clitest::Zorve(dir_, {"to-musicxml", dir_.file("back.json"), "--out", dir_.file("package.musicxml")});
+    r = clitest::Zorve(
+        dir_, {"to-musicxml", dir_.file("back.json"), "--out", dir_.file("package.musicxml")});
     ASSERT_EQ(r.status, 0) << r.err;
     zmusicxml::NoteListDifferences d = mxtest::Compare(in(), dir_.file("package.musicxml"));
     r = clitest::Zorve(dir_, {"diff", "--carried", dir_.file("doc.json"), dir_.file("back.json")});
-    EXPECT_NE(r.out.find(std::string(GetParam().carriedDifferences) + "\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(std::string(GetParam().carriedDifferences) + "\n"), std::string::npos)
+        << r.out;
     EXPECT_EQ(d.byKind, GetParam().lostByDesign) << GetParam().file << ": " << d.summary() << "\n"
                                                  << mxtest::Lines(d.examples);
 }

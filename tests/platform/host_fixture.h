@@ -16,7 +16,6 @@ const uint32_t kVer = HOST_INTERFACE_VERSION;
 
 class HostTest : public testsupport::HostFixture {
 protected:
-
     // Creates a staff with a host-chosen number; returns it.
     uint16_t AddStaff() {
         uint16_t key[2] = {0xFFFF, 0};
@@ -55,7 +54,8 @@ protected:
         std::vector<uint32_t> numbers;
         HostEntryFrame* frame = HostLoadEntryFrame(0, slot, measure, layer, 1, kVer);
         if (!frame) return numbers;
-        for (int i = 0; i < frame->count; i++) numbers.push_back(EntryNumber(FrameEntry(frame->entries, i)));
+        for (int i = 0; i < frame->count; i++)
+            numbers.push_back(EntryNumber(FrameEntry(frame->entries, i)));
         HostReleaseEntryFrame(frame, kVer);
         return numbers;
     }

@@ -36,11 +36,11 @@ const ResourceTable kResources = {kStrings, 2, kDialogs, 2, "test plug-in", "1.0
 
 // What a dialog procedure saw and did, filled by the procedures below.
 struct ProcLog {
-    std::string initText;           // the edit item's text at the initialisation message
-    std::vector<std::string> typed; // the edit item's text at each OK
+    std::string initText;            // the edit item's text at the initialisation message
+    std::vector<std::string> typed;  // the edit item's text at each OK
     std::vector<int> commands;
-    int okBeforeEnd = 1;            // end the dialog at this OK (1 = the first)
-    bool ignoreCommands = false;    // a broken procedure that never ends its dialog
+    int okBeforeEnd = 1;          // end the dialog at this OK (1 = the first)
+    bool ignoreCommands = false;  // a broken procedure that never ends its dialog
 };
 
 int16_t HOST_API PathProc(HostDialog dialog, uint32_t message, uintptr_t wParam, intptr_t,
@@ -74,7 +74,8 @@ int16_t HOST_API ReportProc(HostDialog dialog, uint32_t message, uintptr_t wPara
     ProcLog* log = (ProcLog*)data;
     if (message == HOST_MSG_INITDIALOG) {
         const int items[4] = {3, 103, 4, 104};
-        for (int i = 0; i < 4; i++) HostSetDialogItemNumber(dialog, items[i], 0, 10 * (i + 1), kVer);
+        for (int i = 0; i < 4; i++)
+            HostSetDialogItemNumber(dialog, items[i], 0, 10 * (i + 1), kVer);
         return 1;
     }
     if (message != HOST_MSG_COMMAND) return 0;
@@ -116,10 +117,16 @@ TEST_F(DialogTest, ScriptedUserTypesConfirmsAndCancels) {
         {"empty script cancels", {}, 1, {}, {2}},
         {"cancel", {{DialogAction::Cancel, ""}}, 1, {}, {2}},
         {"retype until it is taken",
-         {{DialogAction::Type, "a"}, {DialogAction::Type, "b"}}, 2, {"a", "b"}, {1, 1}},
+         {{DialogAction::Type, "a"}, {DialogAction::Type, "b"}},
+         2,
+         {"a", "b"},
+         {1, 1}},
         {"retype then run out", {{DialogAction::Type, "a"}}, 2, {"a"}, {1, 2}},
-        {"type is cut to the buffer", {{DialogAction::Type, "0123456789abcdefXYZ"}}, 1,
-         {"0123456789abcde"}, {1}},
+        {"type is cut to the buffer",
+         {{DialogAction::Type, "0123456789abcdefXYZ"}},
+         1,
+         {"0123456789abcde"},
+         {1}},
     };
     for (const Case& c : cases) {
         zhost::CurrentSession().reset();
@@ -242,7 +249,8 @@ TEST_F(HostTest, ProgressCancelsAtTheScriptedStepAndAfter) {
     HostProgress handle = HostProgressStart(0, 5, kVer);
     ASSERT_NE(handle, 0);
     std::vector<int> results;
-    for (int i = 0; i < 4; i++) results.push_back(HostProgressStep(handle, 1, 1, (int16_t)i, -1, kVer));
+    for (int i = 0; i < 4; i++)
+        results.push_back(HostProgressStep(handle, 1, 1, (int16_t)i, -1, kVer));
     EXPECT_EQ(results, (std::vector<int>{1, 1, 0, 0}));
     EXPECT_EQ(HostProgressStep(handle + 1, 1, 1, 1, -1, kVer), 0);  // not a live display
     HostProgressEnd(handle, 1, kVer);

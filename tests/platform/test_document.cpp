@@ -224,12 +224,13 @@ TEST_F(HostTest, StoreFrameRefusesWhatCannotBeAFrame) {
         int measure, layer;
         zhost::Bytes entries;
     } cases[] = {
-        {"no such staff", 9, 1, 1, one},       {"measure 0", 1, 0, 1, one},
-        {"no such measure", 1, 2, 1, one},     {"layer 0", 1, 1, 0, one},
-        {"layer 5", 1, 1, 5, one},             {"part of an entry", 1, 1, 1, zhost::Bytes(100, 0)},
+        {"no such staff", 9, 1, 1, one},     {"measure 0", 1, 0, 1, one},
+        {"no such measure", 1, 2, 1, one},   {"layer 0", 1, 1, 0, one},
+        {"layer 5", 1, 1, 5, one},           {"part of an entry", 1, 1, 1, zhost::Bytes(100, 0)},
         {"13 notes", 1, 1, 1, tooManyNotes},
     };
-    for (const Case& c : cases) EXPECT_FALSE(document.storeFrame(c.staff, c.measure, c.layer, c.entries)) << c.what;
+    for (const Case& c : cases)
+        EXPECT_FALSE(document.storeFrame(c.staff, c.measure, c.layer, c.entries)) << c.what;
     EXPECT_EQ(document.nextEntryNumber(), 1u);
 
     // Frames are listed in slot order, then by measure and layer.

@@ -52,9 +52,12 @@ Document LoadOrFail(const std::string& text) {
     return doc;
 }
 
-nlohmann::json RecordsOf(const std::string& saved) { return nlohmann::json::parse(saved)["records"]; }
+nlohmann::json RecordsOf(const std::string& saved) {
+    return nlohmann::json::parse(saved)["records"];
+}
 
-std::vector<uint8_t> EntryBytes(const Document& doc, int16_t staff, int measure, int layer, int index) {
+std::vector<uint8_t> EntryBytes(const Document& doc, int16_t staff, int measure, int layer,
+                                int index) {
     const Bytes* frame = doc.frame(staff, measure, layer);
     if (!frame || frame->size() < size_t(index + 1) * ENTRY_RECORD_SIZE) return {};
     return std::vector<uint8_t>(frame->begin() + index * ENTRY_RECORD_SIZE,
@@ -102,8 +105,10 @@ Bytes SampleBytes(const RecordKind& kind, bool unnamedByte, bool* setUnnamed) {
         const zhost::FieldDesc& field = kind.fields.items[i];
         // A field with names refuses some numbers (a negative key): it gets one it takes.
         const uint16_t high = field.namedForm ? 0x0100 : 0x8000;
-        if (field.width == 4) LeSetU32(bytes.data(), field.offset, 0x80000000u + uint32_t(i));
-        else LeSetU16(bytes.data(), field.offset, uint16_t(high + i));
+        if (field.width == 4)
+            LeSetU32(bytes.data(), field.offset, 0x80000000u + uint32_t(i));
+        else
+            LeSetU16(bytes.data(), field.offset, uint16_t(high + i));
         for (int b = 0; b < field.width; ++b) named[field.offset + b] = true;
     }
     if (unnamedByte) {
@@ -159,7 +164,8 @@ TEST(DocumentFile, EveryKindSurvivesNamedAndRawSaving) {
             EXPECT_EQ(*fromNamed.find(key), bytes);
 
             const std::string raw = zhost::SaveDocumentText(doc, true);
-            for (const auto& record : RecordsOf(raw)) EXPECT_TRUE(record.contains("tag")) << record.dump();
+            for (const auto& record : RecordsOf(raw))
+                EXPECT_TRUE(record.contains("tag")) << record.dump();
             Document fromRaw = LoadOrFail(raw);
             ASSERT_NE(fromRaw.find(key), nullptr);
             EXPECT_EQ(*fromRaw.find(key), bytes);
@@ -172,13 +178,15 @@ TEST(DocumentFile, EveryKindSurvivesNamedAndRawSaving) {
 TEST(DocumentFile, KeyLengthsAgreeWithTheKindsTable) {
     size_t count = 0;
     const RecordKind* kinds = zhost::RecordKindTable(&count);
-    for (size_t k = 0; k < count; ++k) EXPECT_EQ(zhost::KeyLength(kinds[k].tag), kinds[k].keyWords) << kinds[k].name;
+    for (size_t k = 0; k < count; ++k)
+        EXPECT_EQ(zhost::KeyLength(kinds[k].tag), kinds[k].keyWords) << kinds[k].name;
 }
 
 // --- a whole document -----------------------------------------------------------------------
 
 TEST(DocumentFile, HandWrittenDocumentLoadsAndSurvivesSaving) {
-    const std::string text = testsupport::ReadFile(testsupport::TestDataDir() + "/platform/fixtures/document_small.json");
+    const std::string text = testsupport::ReadFile(testsupport::TestDataDir() +
+                                                   "/platform/fixtures/document_small.json");
     ASSERT_FALSE(text.empty());
     Document doc = LoadOrFail(text);
 
@@ -186,22 +194,31 @@ TEST(DocumentFile, HandWrittenDocumentLoadsAndSurvivesSaving) {
     EXPECT_EQ(doc.slots(), (std::vector<int16_t>{2, 1}));
     EXPECT_FALSE(doc.layoutGiven);
     EXPECT_EQ(doc.layout.measuresPerSystem, 2);
-    const Bytes* measure2 = doc.find(zhost::MakeKey(TAG_MEASURE, std::vector<uint16_t>{2, 0}.data()));
+    const Bytes* measure2 =
+        doc.find(zhost::MakeKey(TAG_MEASURE, std::vector<uint16_t>{2, 0}.data()));
     ASSERT_NE(measure2, nullptr);
     EXPECT_EQ(LeGetU16(measure2->data(), 2), 509);
     EXPECT_EQ(LeGetU16(measure2->data(), 10), 0x0054);  // barline kind 5 and end repeat
-    const Bytes* block = doc.find(zhost::MakeKey(TAG_TEXT_BLOCK, std::vector<uint16_t>{1, 0}.data()));
+    const Bytes* block =
+        doc.find(zhost::MakeKey(TAG_TEXT_BLOCK, std::vector<uint16_t>{1, 0}.data()));
     ASSERT_NE(block, nullptr);
     ASSERT_EQ(block->size(), 100u);
     EXPECT_STREQ(reinterpret_cast<const char*>(block->data()),
                  "^font(Times New Roman,8192)^size(12)^efx(plain)Fl\xFBte \x80");
-    const Bytes* lyric = doc.find(zhost::MakeKey(TAG_LYRIC, std::vector<uint16_t>{70000 & 0xFFFF, 1, 0}.data()));
+    const Bytes* lyric =
+        doc.find(zhost::MakeKey(TAG_LYRIC, std::vector<uint16_t>{70000 & 0xFFFF, 1, 0}.data()));
     ASSERT_NE(lyric, nullptr);
-    EXPECT_EQ(*lyric, (Bytes{1, 0, 2, 0, 0xAA, 0xBB, 0xCC, 0xDD, 0, 0}));  // fields over the hex base
+    EXPECT_EQ(*lyric,
+              (Bytes{1, 0, 2, 0, 0xAA, 0xBB, 0xCC, 0xDD, 0, 0}));  // fields over the hex base
 
     // Numbers the file left out are given above every number it gives; positions skip graces.
-    struct Expected { uint32_t number; int32_t position; int16_t notes; };
-    const Expected expected[] = {{70001, 0, 2}, {70000, 1024, 1}, {70002, 3072, 1}, {70003, 3072, 0}};
+    struct Expected {
+        uint32_t number;
+        int32_t position;
+        int16_t notes;
+    };
+    const Expected expected[] = {
+        {70001, 0, 2}, {70000, 1024, 1}, {70002, 3072, 1}, {70003, 3072, 0}};
     for (int i = 0; i < 4; ++i) {
         std::vector<uint8_t> entry = EntryBytes(doc, 1, 1, 1, i);
         ASSERT_EQ(entry.size(), size_t(ENTRY_RECORD_SIZE));
@@ -217,7 +234,8 @@ TEST(DocumentFile, HandWrittenDocumentLoadsAndSurvivesSaving) {
     EXPECT_EQ(EntryBytes(doc, 2, 2, 3, 0).size(), size_t(ENTRY_RECORD_SIZE));
 
     const std::string named = zhost::SaveDocumentText(doc, false);
-    EXPECT_NE(named.find("\"text\": \"^font(Times New Roman,8192)^size(12)^efx(plain)Flûte €\""), std::string::npos);
+    EXPECT_NE(named.find("\"text\": \"^font(Times New Roman,8192)^size(12)^efx(plain)Flûte €\""),
+              std::string::npos);
     EXPECT_NE(named.find("\"tag\": \"0x12345678\""), std::string::npos);  // a tag no kind describes
     EXPECT_NE(named.find("\"flags\": [\"endRepeat\", \"barlineFinal\"]"), std::string::npos);
     Document again = LoadOrFail(named);
@@ -244,8 +262,9 @@ TEST(DocumentFile, RawEntryClaimingManyNotesIsKeptAsGiven) {
         std::snprintf(digits, sizeof digits, "%02x", byte);
         hex += digits;
     }
-    Document doc = LoadOrFail(DocWith("", R"({"staff": 1, "measure": 2, "layer": 1, "entries": [{"hex": ")" + hex +
-                                              R"("}, {"duration": 512}]})"));
+    Document doc =
+        LoadOrFail(DocWith("", R"({"staff": 1, "measure": 2, "layer": 1, "entries": [{"hex": ")" +
+                                   hex + R"("}, {"duration": 512}]})"));
     std::vector<uint8_t> stored = EntryBytes(doc, 1, 2, 1, 0);
     ASSERT_EQ(stored.size(), size_t(ENTRY_RECORD_SIZE));
     EXPECT_EQ(EntryNoteCount(stored.data()), 200);
@@ -259,7 +278,8 @@ TEST(DocumentFile, RawEntryClaimingManyNotesIsKeptAsGiven) {
 }
 
 TEST(DocumentFile, SavingLeavesOutUnslottedStavesAndBuiltLayout) {
-    Document doc = LoadOrFail(DocWith(R"({"kind": "staff", "staff": 2}, {"kind": "perStaffMeasure", "staff": 2, "measure": 1, "clef": 3})"));
+    Document doc = LoadOrFail(DocWith(
+        R"({"kind": "staff", "staff": 2}, {"kind": "perStaffMeasure", "staff": 2, "measure": 1, "clef": 3})"));
     EXPECT_EQ(doc.slots(), (std::vector<int16_t>{1}));  // "slots" holds only staff 1
     Bytes entries(ENTRY_RECORD_SIZE, 0);
     SetEntryDuration(entries.data(), 1024);
@@ -284,15 +304,25 @@ TEST(DocumentFile, SavingLeavesOutUnslottedStavesAndBuiltLayout) {
 // --- host text ------------------------------------------------------------------------------
 
 TEST(DocumentFile, TextIsWindows1252InTheHost) {
-    struct Case { const char* utf8; const char* host; bool back; };
+    struct Case {
+        const char* utf8;
+        const char* host;
+        bool back;
+    };
     const Case cases[] = {
-        {"Caf\xC3\xA9", "Caf\xE9", true},              // é
-        {"\xE2\x82\xAC" "5", "\x80" "5", true},        // €
-        {"\xC5\x92", "\x8C", true},                    // Œ
-        {"\xC2\x81", "\x81", true},                    // undefined in Windows-1252: kept as U+0081
-        {"\xE6\xBC\xA2", "?", false},                  // 漢 has no byte
-        {"\xF0\x9F\x98\x80!", "?!", false},            // nor has an emoji
-        {"a\xFF" "b\xE2\x82", "a?b?", false},          // malformed UTF-8
+        {"Caf\xC3\xA9", "Caf\xE9", true},  // é
+        {"\xE2\x82\xAC"
+         "5",
+         "\x80"
+         "5",
+         true},                              // €
+        {"\xC5\x92", "\x8C", true},          // Œ
+        {"\xC2\x81", "\x81", true},          // undefined in Windows-1252: kept as U+0081
+        {"\xE6\xBC\xA2", "?", false},        // 漢 has no byte
+        {"\xF0\x9F\x98\x80!", "?!", false},  // nor has an emoji
+        {"a\xFF"
+         "b\xE2\x82",
+         "a?b?", false},  // malformed UTF-8
     };
     for (const Case& c : cases) {
         EXPECT_EQ(zhost::Utf8ToCp1252(c.utf8), c.host) << c.utf8;
@@ -305,23 +335,33 @@ TEST(DocumentFile, TextIsWindows1252InTheHost) {
         EXPECT_EQ(zhost::Utf8ToCp1252(zhost::Cp1252ToUtf8(byte)), byte) << b;
     }
 
-    Document doc = LoadOrFail(DocWith(R"({"kind": "verseText", "verse": 1, "text": "Gl\u00f3-ri-a \u20ac \u6f22"})"));
-    const Bytes* verse = doc.find(zhost::MakeKey(TAG_VERSE_TEXT, std::vector<uint16_t>{1, 0}.data()));
+    Document doc = LoadOrFail(
+        DocWith(R"({"kind": "verseText", "verse": 1, "text": "Gl\u00f3-ri-a \u20ac \u6f22"})"));
+    const Bytes* verse =
+        doc.find(zhost::MakeKey(TAG_VERSE_TEXT, std::vector<uint16_t>{1, 0}.data()));
     ASSERT_NE(verse, nullptr);
     EXPECT_EQ(std::string(verse->begin(), verse->end()), std::string("Gl\xF3-ri-a \x80 ?\0", 13));
-    EXPECT_NE(zhost::SaveDocumentText(doc, false).find("\"text\": \"Gl\xC3\xB3-ri-a \xE2\x82\xAC ?\""), std::string::npos);
+    EXPECT_NE(
+        zhost::SaveDocumentText(doc, false).find("\"text\": \"Gl\xC3\xB3-ri-a \xE2\x82\xAC ?\""),
+        std::string::npos);
 }
 
 // --- named values -----------------------------------------------------------------------------
 
 // Each coded field takes its named form beside the number; saving writes the number.
 TEST(DocumentFile, NamedValuesStandForTheirCodes) {
-    struct Case { std::string record; const char* field; int64_t value; };
+    struct Case {
+        std::string record;
+        const char* field;
+        int64_t value;
+    };
     const Case cases[] = {
         {R"({"kind": "measure", "measure": 3, "keySignature": "F major"})", "keySignature", 0x00FF},
         {R"({"kind": "measure", "measure": 3, "keySignature": "d minor"})", "keySignature", 0x01FF},
-        {R"({"kind": "measure", "measure": 3, "keySignature": "B\u266d major"})", "keySignature", 0x00FE},
-        {R"({"kind": "measure", "measure": 3, "keySignature": "F# minor"})", "keySignature", 0x0103},
+        {R"({"kind": "measure", "measure": 3, "keySignature": "B\u266d major"})", "keySignature",
+         0x00FE},
+        {R"({"kind": "measure", "measure": 3, "keySignature": "F# minor"})", "keySignature",
+         0x0103},
         {R"({"kind": "measure", "measure": 3, "keySignature": {"fifths": -1, "mode": "minor"}})",
          "keySignature", 0x01FF},
         {R"({"kind": "measure", "measure": 3, "keySignature": 255})", "keySignature", 0x00FF},
@@ -349,7 +389,8 @@ TEST(DocumentFile, NamedValuesStandForTheirCodes) {
     Document doc = LoadOrFail(DocWith("", R"({"staff": 1, "measure": 1, "layer": 1, "entries": [
         {"duration": "eighth."}, {"duration": "quarter.."}, {"duration": "16th"}]})"));
     std::vector<int> durations;
-    for (int i = 0; i < 3; ++i) durations.push_back(LeGetS16(EntryBytes(doc, 1, 1, 1, i).data(), ENTRY_OFF_DURATION));
+    for (int i = 0; i < 3; ++i)
+        durations.push_back(LeGetS16(EntryBytes(doc, 1, 1, 1, i).data(), ENTRY_OFF_DURATION));
     EXPECT_EQ(durations, (std::vector<int>{768, 1792, 256}));
 }
 
@@ -357,8 +398,10 @@ TEST(DocumentFile, NamedValuesStandForTheirCodes) {
 // stays raw, and loads again as it was.
 TEST(DocumentFile, RawRecordsKeepAnyKey) {
     const std::string hex = "0000ffff" + std::string(40, '0');
-    Document doc = LoadOrFail(R"({"format": "zorve-host-document", "version": 1, "slots": [1], "records": [
-      {"kind": "staff", "staff": 1}, {"tag": "0x534F4D53", "key": [1, 0], "hex": ")" + hex + R"("}]})");
+    Document doc =
+        LoadOrFail(R"({"format": "zorve-host-document", "version": 1, "slots": [1], "records": [
+      {"kind": "staff", "staff": 1}, {"tag": "0x534F4D53", "key": [1, 0], "hex": ")" +
+                   hex + R"("}]})");
     const std::string saved = zhost::SaveDocumentText(doc, false);
     Document again = LoadOrFail(saved);
     RecordKey key;
@@ -372,25 +415,36 @@ TEST(DocumentFile, RawRecordsKeepAnyKey) {
 // --- refused files --------------------------------------------------------------------------
 
 TEST(DocumentFile, MistakesAreRefusedNamingThePlace) {
-    struct Case { const char* what; std::string text; const char* message; };
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* message;
+    };
     const std::string measureHex(48, '0');
     const Case cases[] = {
-        {"bad JSON", R"({"format": "zorve-host-document", "version": 1,)", "invalid JSON: parse error at line 1"},
+        {"bad JSON", R"({"format": "zorve-host-document", "version": 1,)",
+         "invalid JSON: parse error at line 1"},
         {"not an object", "[1, 2]", "the document must be a JSON object"},
-        {"other format", R"({"format": "other", "version": 1})", "\"format\" must be \"zorve-host-document\""},
-        {"other version", R"({"format": "zorve-host-document", "version": 2})", "\"version\" must be 1"},
-        {"records given twice", R"({"format": "zorve-host-document", "version": 1, "records": [], "records": []})",
+        {"other format", R"({"format": "other", "version": 1})",
+         "\"format\" must be \"zorve-host-document\""},
+        {"other version", R"({"format": "zorve-host-document", "version": 2})",
+         "\"version\" must be 1"},
+        {"records given twice",
+         R"({"format": "zorve-host-document", "version": 1, "records": [], "records": []})",
          "\"records\" is given twice"},
-        {"unknown top-level member", R"({"format": "zorve-host-document", "version": 1, "record": []})",
+        {"unknown top-level member",
+         R"({"format": "zorve-host-document", "version": 1, "record": []})",
          "unknown member \"record\""},
-        {"bad layout", R"({"format": "zorve-host-document", "version": 1, "layout": {"measuresPerSystem": 0}})",
+        {"bad layout",
+         R"({"format": "zorve-host-document", "version": 1, "layout": {"measuresPerSystem": 0}})",
          "layout: \"measuresPerSystem\": 0 is out of range (1 to 32767)"},
         {"unknown kind", DocWith(R"({"kind": "meausre", "measure": 3})"),
          "records[3] (kind \"meausre\"): unknown kind \"meausre\""},
         {"unknown field", DocWith(R"({"kind": "measure", "measure": 3, "beets": 4})"),
          "records[3] (kind \"measure\"): field \"beets\" is not a field of kind \"measure\""},
         {"out of range", DocWith(R"({"kind": "measure", "measure": 3, "beats": 70000})"),
-         "records[3] (kind \"measure\"): field \"beats\": 70000 is out of range for a 16-bit signed field"},
+         "records[3] (kind \"measure\"): field \"beats\": 70000 is out of range for a 16-bit "
+         "signed field"},
         {"negative unsigned", DocWith(R"({"kind": "measure", "measure": 3, "flags": -1})"),
          "field \"flags\": -1 is out of range for a 16-bit unsigned field"},
         {"not an integer", DocWith(R"({"kind": "measure", "measure": 3, "beats": 4.5})"),
@@ -398,77 +452,108 @@ TEST(DocumentFile, MistakesAreRefusedNamingThePlace) {
         {"negative key", DocWith(R"({"kind": "measure", "measure": 3, "keySignature": -1})"),
          "field \"keySignature\": -1 is not a key: as a 16-bit word it is 0xFFFF, neither major "
          "nor minor; 1 flat in major is \"keySignature\": \"F major\" (the word 0x00FF)"},
-        {"unknown key name", DocWith(R"({"kind": "measure", "measure": 3, "keySignature": "H major"})"),
+        {"unknown key name",
+         DocWith(R"({"kind": "measure", "measure": 3, "keySignature": "H major"})"),
          "field \"keySignature\": \"H major\" is not a key"},
-        {"unknown clef name", DocWith(R"({"kind": "perStaffMeasure", "staff": 1, "measure": 1, "clef": "violin"})"),
+        {"unknown clef name",
+         DocWith(R"({"kind": "perStaffMeasure", "staff": 1, "measure": 1, "clef": "violin"})"),
          "field \"clef\": \"violin\" is not a clef"},
-        {"four dots", DocWith("", R"({"staff": 1, "measure": 1, "layer": 1, "entries": [{"duration": "quarter...."}]})"),
+        {"four dots",
+         DocWith(
+             "",
+             R"({"staff": 1, "measure": 1, "layer": 1, "entries": [{"duration": "quarter...."}]})"),
          "field \"duration\": \"quarter....\" is not a duration"},
-        {"unknown flag name", DocWith(R"({"kind": "measure", "measure": 3, "flags": ["startRepeat", "strtRepeat"]})"),
+        {"unknown flag name",
+         DocWith(R"({"kind": "measure", "measure": 3, "flags": ["startRepeat", "strtRepeat"]})"),
          "field \"flags\": \"strtRepeat\" is not a name of a bit of this field"},
         {"missing key field", DocWith(R"({"kind": "perStaffMeasure", "staff": 1, "clef": 3})"),
          "records[3] (kind \"perStaffMeasure\"): key field \"measure\" is missing"},
-        {"key word 0xFFFF", DocWith(R"({"kind": "textSpec", "textSpec": 65535})"), "key word 0 is 0xFFFF"},
+        {"key word 0xFFFF", DocWith(R"({"kind": "textSpec", "textSpec": 65535})"),
+         "key word 0 is 0xFFFF"},
         {"hex of the wrong size", DocWith(R"({"kind": "measure", "measure": 3, "hex": "0000"})"),
          "\"hex\" holds 2 bytes; a \"measure\" record has 24"},
         {"bad hex", DocWith(R"({"tag": "0x534F4D53", "key": [3, 0], "hex": "zz"})"),
          "records[3] (tag 0x534F4D53): \"hex\" has a character that is not a hex digit"},
-        {"raw key of the wrong length", DocWith(R"({"tag": "0x53444746", "key": [1, 1], "hex": ""})"),
+        {"raw key of the wrong length",
+         DocWith(R"({"tag": "0x53444746", "key": [1, 1], "hex": ""})"),
          "\"key\" has 2 words; this record takes 3"},
-        {"duplicate record", DocWith(R"({"tag": "0x534F4D53", "key": [2, 0], "hex": ")" + measureHex + "\"}"),
+        {"duplicate record",
+         DocWith(R"({"tag": "0x534F4D53", "key": [2, 0], "hex": ")" + measureHex + "\"}"),
          "records[3] (tag 0x534F4D53): duplicate record (the same tag and key as records[2])"},
         {"measure gap", DocWith(R"({"kind": "measure", "measure": 4})"),
          "records[3] (kind \"measure\"): measure 4 leaves a gap (measure 3 is missing)"},
-        {"staff slot record", DocWith(R"({"kind": "staffSlot", "list": 0, "index": 1, "staff": 1})"),
+        {"staff slot record",
+         DocWith(R"({"kind": "staffSlot", "list": 0, "index": 1, "staff": 1})"),
          "staff slots are given by \"slots\""},
-        {"text with NUL", DocWith(R"({"kind": "verseText", "verse": 1, "text": "a\u0000b"})"), "U+0000"},
-        {"size below the text", DocWith(R"({"kind": "textBlock", "block": 1, "text": "abc", "size": 2})"),
+        {"text with NUL", DocWith(R"({"kind": "verseText", "verse": 1, "text": "a\u0000b"})"),
+         "U+0000"},
+        {"size below the text",
+         DocWith(R"({"kind": "textBlock", "block": 1, "text": "abc", "size": 2})"),
          "\"size\" 2 is smaller than the 4 bytes"},
         {"slot without staff", R"({"format": "zorve-host-document", "version": 1, "slots": [1, 3],
-           "records": [{"kind": "staff", "staff": 1}]})", "slots[1]: staff 3 has no staff record"},
-        {"frame of a missing staff", DocWith("", R"({"staff": 9, "measure": 1, "layer": 1, "entries": []})"),
+           "records": [{"kind": "staff", "staff": 1}]})",
+         "slots[1]: staff 3 has no staff record"},
+        {"frame of a missing staff",
+         DocWith("", R"({"staff": 9, "measure": 1, "layer": 1, "entries": []})"),
          "frames[0] (staff 9, measure 1, layer 1): staff 9 does not exist"},
         {"frame of a missing measure", DocWith("", R"({"staff": 1, "measure": 3, "layer": 1})"),
-         "frames[0] (staff 1, measure 3, layer 1): measure 3 does not exist (the document has 2 measures)"},
-        {"frame of a missing layer", DocWith("", R"({"staff": 1, "measure": 1, "layer": 5})"), "layer 5 does not exist"},
-        {"frame of an unslotted staff", DocWith(R"({"kind": "staff", "staff": 2})",
-                                                R"({"staff": 2, "measure": 1, "layer": 1})"),
+         "frames[0] (staff 1, measure 3, layer 1): measure 3 does not exist (the document has 2 "
+         "measures)"},
+        {"frame of a missing layer", DocWith("", R"({"staff": 1, "measure": 1, "layer": 5})"),
+         "layer 5 does not exist"},
+        {"frame of an unslotted staff",
+         DocWith(R"({"kind": "staff", "staff": 2})", R"({"staff": 2, "measure": 1, "layer": 1})"),
          "staff 2 is in no slot"},
-        {"duplicate frame", DocWith("", R"({"staff": 1, "measure": 1, "layer": 1}, {"staff": 1, "measure": 1, "layer": 1})"),
+        {"duplicate frame",
+         DocWith(
+             "",
+             R"({"staff": 1, "measure": 1, "layer": 1}, {"staff": 1, "measure": 1, "layer": 1})"),
          "frames[1]: the same staff, measure and layer as frames[0]"},
-        {"duplicate entry number", DocWith("", R"({"staff": 1, "measure": 1, "layer": 1, "entries": [{"number": 7}]},
+        {"duplicate entry number",
+         DocWith("", R"({"staff": 1, "measure": 1, "layer": 1, "entries": [{"number": 7}]},
             {"staff": 1, "measure": 2, "layer": 1, "entries": [{}, {"number": 7}]})"),
          "frames[1] entries[1]: entry number 7 is already used by frames[0] entries[0]"},
-        {"unknown entry field", DocWith("", R"({"staff": 1, "measure": 1, "layer": 1, "entries": [{"duraton": 1}]})"),
-         "frames[0] (staff 1, measure 1, layer 1): entries[0]: field \"duraton\" is not a field of an entry"},
-        {"position given", DocWith("", R"({"staff": 1, "measure": 1, "layer": 1, "entries": [{"position": 0}]})"),
+        {"unknown entry field",
+         DocWith("", R"({"staff": 1, "measure": 1, "layer": 1, "entries": [{"duraton": 1}]})"),
+         "frames[0] (staff 1, measure 1, layer 1): entries[0]: field \"duraton\" is not a field of "
+         "an entry"},
+        {"position given",
+         DocWith("", R"({"staff": 1, "measure": 1, "layer": 1, "entries": [{"position": 0}]})"),
          "\"position\" is not read: the host computes positions"},
         {"note out of range", DocWith("", R"({"staff": 1, "measure": 1, "layer": 1, "entries": [
             {"notes": [{"displacement": 1}, {"alteration": 40000}]}]})"),
-         "entries[0]: notes[1]: field \"alteration\": 40000 is out of range for a 16-bit signed field"},
+         "entries[0]: notes[1]: field \"alteration\": 40000 is out of range for a 16-bit signed "
+         "field"},
         {"too many named notes", DocWith("", R"({"staff": 1, "measure": 1, "layer": 1, "entries": [
             {"notes": [{},{},{},{},{},{},{},{},{},{},{},{},{}]}]})"),
          "\"notes\" lists 13 notes; an entry holds at most 12"},
-        {"entry hex of the wrong size", DocWith("", R"({"staff": 1, "measure": 1, "layer": 1, "entries": [{"hex": "00"}]})"),
+        {"entry hex of the wrong size",
+         DocWith("", R"({"staff": 1, "measure": 1, "layer": 1, "entries": [{"hex": "00"}]})"),
          "\"hex\" holds 1 bytes; an entry has 146"},
-        {"number too large for any field", DocWith(R"({"kind": "measure", "measure": 3, "beats": 1e400})"),
+        {"number too large for any field",
+         DocWith(R"({"kind": "measure", "measure": 3, "beats": 1e400})"),
          "records[3]: field \"beats\": 1e400 is out of range"},
-        {"number too large in a note", DocWith("", R"({"staff": 1, "measure": 1, "layer": 1, "entries": [
+        {"number too large in a note",
+         DocWith("", R"({"staff": 1, "measure": 1, "layer": 1, "entries": [
             {"notes": [{}, {"alteration": -1e999}]}]})"),
          "frames[0] entries[0] notes[1]: field \"alteration\": -1e999 is out of range"},
-        {"nested past the limit", DocWith(R"({"kind": "measure", "measure": 3, "beats": )" + std::string(100000, '[') +
-                                          std::string(100000, ']') + "}"),
+        {"nested past the limit",
+         DocWith(R"({"kind": "measure", "measure": 3, "beats": )" + std::string(100000, '[') +
+                 std::string(100000, ']') + "}"),
          "records[3] beats[0][0]"},
-        {"header nested past the limit", R"({"format": "zorve-host-document", "version": 1, "layout": )" +
-                                             std::string(40, '[') + std::string(40, ']') + "}",
+        {"header nested past the limit",
+         R"({"format": "zorve-host-document", "version": 1, "layout": )" + std::string(40, '[') +
+             std::string(40, ']') + "}",
          "nested more than 32 levels deep"},
-        {"200,000 named notes", DocWith("", R"({"staff": 1, "measure": 1, "layer": 1, "entries": [{"notes": [)" +
-                                                RepeatedItems("{}", 200000) + "]}]}"),
+        {"200,000 named notes",
+         DocWith("", R"({"staff": 1, "measure": 1, "layer": 1, "entries": [{"notes": [)" +
+                         RepeatedItems("{}", 200000) + "]}]}"),
          "\"notes\" lists 200000 notes; an entry holds at most 12"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Document doc = LoadOrFail(DocWith(R"({"kind": "textSpec", "textSpec": 5, "textBlock": 6})"));
+        Document doc =
+            LoadOrFail(DocWith(R"({"kind": "textSpec", "textSpec": 5, "textBlock": 6})"));
         const std::string before = zhost::SaveDocumentText(doc, true);
         zhost::LoadResult result = zhost::LoadDocumentText(c.text, doc);
         EXPECT_FALSE(result.ok);
@@ -480,16 +565,18 @@ TEST(DocumentFile, MistakesAreRefusedNamingThePlace) {
 
 // A message shows a short excerpt of the value at fault, however large or deep the value.
 TEST(DocumentFile, MessageShowsAShortExcerptOfTheValue) {
-    const std::string deep = std::string(25, '[') + RepeatedItems("\"" + std::string(1000, 'x') + "\"", 100) +
+    const std::string deep = std::string(25, '[') +
+                             RepeatedItems("\"" + std::string(1000, 'x') + "\"", 100) +
                              std::string(25, ']');
     const std::string values[] = {"[" + RepeatedItems("123456", 100000) + "]", deep,
                                   "\"" + std::string(1 << 20, 'y') + "\"", "{\"a\": " + deep + "}"};
     for (const std::string& value : values) {
         Document doc;
-        zhost::LoadResult result =
-            zhost::LoadDocumentText(DocWith(R"({"kind": "measure", "measure": 3, "beats": )" + value + "}"), doc);
+        zhost::LoadResult result = zhost::LoadDocumentText(
+            DocWith(R"({"kind": "measure", "measure": 3, "beats": )" + value + "}"), doc);
         EXPECT_FALSE(result.ok);
-        EXPECT_NE(result.message.find("field \"beats\": " + value.substr(0, 10)), std::string::npos) << result.message;
+        EXPECT_NE(result.message.find("field \"beats\": " + value.substr(0, 10)), std::string::npos)
+            << result.message;
         EXPECT_LT(result.message.size(), 200u) << result.message;
     }
 }
@@ -497,12 +584,14 @@ TEST(DocumentFile, MessageShowsAShortExcerptOfTheValue) {
 // The host numbers measures up to 32767; a file with more must not load as if it had them.
 TEST(DocumentFile, MeasureBeyondWhatTheHostHoldsIsRefused) {
     std::string records = R"({"kind": "staff", "staff": 1})";
-    for (int m = 1; m <= 32768; ++m) records += ", {\"kind\": \"measure\", \"measure\": " + std::to_string(m) + "}";
+    for (int m = 1; m <= 32768; ++m)
+        records += ", {\"kind\": \"measure\", \"measure\": " + std::to_string(m) + "}";
     Document doc;
     zhost::LoadResult result = zhost::LoadDocumentText(
         R"({"format": "zorve-host-document", "version": 1, "records": [)" + records + "]}", doc);
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.message, "records[32768] (kind \"measure\"): the host does not take this record");
+    EXPECT_EQ(result.message,
+              "records[32768] (kind \"measure\"): the host does not take this record");
     EXPECT_EQ(doc.measureCount(), 0);
 }
 
@@ -515,14 +604,16 @@ TEST(DocumentFile, FrameBeyondWhatTheHostHandsOutIsRefused) {
         for (int k = 1; k < count; ++k) entries += ", {}";
         Document doc;
         zhost::LoadResult result = zhost::LoadDocumentText(
-            DocWith("", R"({"staff": 1, "measure": 2, "layer": 1, "entries": [)" + entries + "]}"), doc);
+            DocWith("", R"({"staff": 1, "measure": 2, "layer": 1, "entries": [)" + entries + "]}"),
+            doc);
         if (count == 32767) {
             EXPECT_TRUE(result.ok) << result.message;
             continue;
         }
         EXPECT_FALSE(result.ok);
-        EXPECT_NE(result.message.find("frames[0] (staff 1, measure 2, layer 1): 32768 entries, more than the "
-                                      "32767 a frame holds"),
+        EXPECT_NE(result.message.find(
+                      "frames[0] (staff 1, measure 2, layer 1): 32768 entries, more than the "
+                      "32767 a frame holds"),
                   std::string::npos)
             << result.message;
         EXPECT_EQ(doc.measureCount(), 0);
@@ -533,7 +624,8 @@ TEST(DocumentFile, UnreadableFileIsReportedWithItsPath) {
     Document doc;
     zhost::LoadResult result = zhost::LoadDocumentFile("/nonexistent/doc.json", doc);
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.message.rfind("/nonexistent/doc.json: cannot be read", 0), 0u) << result.message;
+    EXPECT_EQ(result.message.rfind("/nonexistent/doc.json: cannot be read", 0), 0u)
+        << result.message;
 
     // Only a regular file is read: a device or a FIFO could never end or never begin.
     testsupport::TempDir dir;
@@ -559,7 +651,8 @@ TEST(DocumentFile, CommittedReferenceIsTheGeneratedOne) {
         << "docs/document-file.md differs from DocumentFormatReference(); regenerate it with\n"
            "  zorve kinds > docs/document-file.md\n"
            "or\n"
-           "  ZORVE_UPDATE_DOCS=1 test_platform --gtest_filter=DocumentFile.CommittedReferenceIsTheGeneratedOne";
+           "  ZORVE_UPDATE_DOCS=1 test_platform "
+           "--gtest_filter=DocumentFile.CommittedReferenceIsTheGeneratedOne";
 }
 
 }  // namespace

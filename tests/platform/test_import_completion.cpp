@@ -37,19 +37,20 @@ const char kMeasures[] =
 
 std::string Address(int measure, int layer, int figure, int chordNote = 0) {
     return "<address MEASURE=\"" + std::to_string(measure) + "\" LAYER=\"" + std::to_string(layer) +
-           "\" FIGURE=\"" + std::to_string(figure) + "\" CHORD.OR.BEAM=\"" + std::to_string(chordNote) +
-           "\" CHORD.IN.BEAM=\"0\"/>";
+           "\" FIGURE=\"" + std::to_string(figure) + "\" CHORD.OR.BEAM=\"" +
+           std::to_string(chordNote) + "\" CHORD.IN.BEAM=\"0\"/>";
 }
 
-std::string Horizontal(int id, const std::string& type, const std::string& from, const std::string& to,
-                       const std::string& extra = "") {
-    return "<horizontal ID=\"" + std::to_string(id) + "\" TYPE=\"" + type + "\" UPDOWN=\"UP\" " + extra +
-           ">" + from + to + "</horizontal>";
+std::string Horizontal(int id, const std::string& type, const std::string& from,
+                       const std::string& to, const std::string& extra = "") {
+    return "<horizontal ID=\"" + std::to_string(id) + "\" TYPE=\"" + type + "\" UPDOWN=\"UP\" " +
+           extra + ">" + from + to + "</horizontal>";
 }
 
 std::string PartScore(const std::string& horizontals) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SZF_Part><score ID=\"1\" TYPE=\"NORMAL\" "
-           "INSTRUMENT=\"Fl.\" >" + std::string(kMeasures) + horizontals + "</score></SZF_Part>";
+           "INSTRUMENT=\"Fl.\" >" +
+           std::string(kMeasures) + horizontals + "</score></SZF_Part>";
 }
 
 class Completion : public ::testing::Test {
@@ -61,16 +62,19 @@ protected:
         testsupport::WriteFile(path, text);
         doc = zhost::Document();
         zhost::CurrentSession().resetSilent();
-        testsupport::PluginRun run = testsupport::RunImport(doc, testsupport::UserScript::Typing(path));
+        testsupport::PluginRun run =
+            testsupport::RunImport(doc, testsupport::UserScript::Typing(path));
         EXPECT_TRUE(run.loaded) << run.error;
         Lines problems;
-        counts = zhost::CompleteImport(doc, {path}, [&](const std::string& line) { problems.push_back(line); });
+        counts = zhost::CompleteImport(doc, {path},
+                                       [&](const std::string& line) { problems.push_back(line); });
         return problems;
     }
 
     const uint8_t* Entry(int measure, int layer, int index) const {
         const zhost::Bytes* frame = doc.frame(doc.staffOfSlot(1), measure, layer);
-        if (frame == nullptr || (size_t)(index + 1) * ENTRY_RECORD_SIZE > frame->size()) return nullptr;
+        if (frame == nullptr || (size_t)(index + 1) * ENTRY_RECORD_SIZE > frame->size())
+            return nullptr;
         return frame->data() + index * ENTRY_RECORD_SIZE;
     }
     uint32_t NoteFlagsAt(int measure, int layer, int index, int note) const {
@@ -92,12 +96,12 @@ protected:
 };
 
 TEST_F(Completion, TiesTupletsSlursAndGraceFiguresComeBack) {
-    Lines problems = Complete(
-        Horizontal(1, "TIE", Address(20, 1, 1), Address(20, 1, 2)) +
-        Horizontal(2, "TIE", Address(20, 1, 4, 2), Address(21, 1, 1, 2)) +
-        Horizontal(3, "TUPLE", Address(20, 1, 1), Address(20, 1, 3), "TUPLENUMBER=\"3\" TUPLELINE=\"TRUE\"") +
-        Horizontal(4, "SLUR", Address(20, 1, 2), Address(20, 1, 4)) +
-        Horizontal(5, "CRESCENDO", Address(20, 1, 1), Address(20, 1, 3)));
+    Lines problems = Complete(Horizontal(1, "TIE", Address(20, 1, 1), Address(20, 1, 2)) +
+                              Horizontal(2, "TIE", Address(20, 1, 4, 2), Address(21, 1, 1, 2)) +
+                              Horizontal(3, "TUPLE", Address(20, 1, 1), Address(20, 1, 3),
+                                         "TUPLENUMBER=\"3\" TUPLELINE=\"TRUE\"") +
+                              Horizontal(4, "SLUR", Address(20, 1, 2), Address(20, 1, 4)) +
+                              Horizontal(5, "CRESCENDO", Address(20, 1, 1), Address(20, 1, 3)));
     EXPECT_EQ(problems, Lines{});
     EXPECT_EQ(counts.ties, 2);
     EXPECT_EQ(counts.tuplets, 1);
@@ -132,9 +136,10 @@ TEST_F(Completion, TiesTupletsSlursAndGraceFiguresComeBack) {
 // figures also when they are of different values; the first figure's value when that does not
 // divide. Its ratio is the conventional one for its number.
 TEST_F(Completion, TupletUnitsSpanTheirFigures) {
-    EXPECT_EQ(Complete(Horizontal(1, "TUPLE", Address(20, 1, 3), Address(20, 1, 4), "TUPLENUMBER=\"3\"") +
-                       Horizontal(2, "TUPLE", Address(21, 1, 1), Address(21, 1, 3), "TUPLENUMBER=\"5\"")),
-              Lines{});
+    EXPECT_EQ(
+        Complete(Horizontal(1, "TUPLE", Address(20, 1, 3), Address(20, 1, 4), "TUPLENUMBER=\"3\"") +
+                 Horizontal(2, "TUPLE", Address(21, 1, 1), Address(21, 1, 3), "TUPLENUMBER=\"5\"")),
+        Lines{});
     const zhost::Bytes* eighths = TupletRecord(1, 1, 2);  // an eighth and a quarter: 3 eighths
     ASSERT_NE(eighths, nullptr);
     EXPECT_EQ(LeGetS16(eighths->data(), TUPLET_OFF_SYMBOL_DURATION), 512);
@@ -153,23 +158,29 @@ TEST_F(Completion, WhatCannotBeRestoredIsReportedAndLeftAlone) {
         std::string horizontals;
         Lines problems;
     } cases[] = {
-        {"no such figure", Horizontal(1, "TIE", Address(20, 1, 9), Address(21, 1, 2)),
+        {"no such figure",
+         Horizontal(1, "TIE", Address(20, 1, 9), Address(21, 1, 2)),
          {"1.song.szf, horizontal 1 (TIE): the start address (measure 20, layer 1, figure 9) names "
           "no figure built; not restored"}},
-        {"measure by its place, not its ID", Horizontal(1, "SLUR", Address(1, 1, 1), Address(1, 1, 2)),
+        {"measure by its place, not its ID",
+         Horizontal(1, "SLUR", Address(1, 1, 1), Address(1, 1, 2)),
          {"1.song.szf, horizontal 1 (SLUR): the start address (measure 1, layer 1, figure 1) names "
           "no figure built; not restored"}},
-        {"end before start", Horizontal(2, "SLUR", Address(20, 1, 3), Address(20, 1, 1)),
+        {"end before start",
+         Horizontal(2, "SLUR", Address(20, 1, 3), Address(20, 1, 1)),
          {"1.song.szf, horizontal 2 (SLUR): its end comes before its start; not restored"}},
-        {"tie across staff positions", Horizontal(3, "TIE", Address(20, 1, 2), Address(20, 1, 3)),
+        {"tie across staff positions",
+         Horizontal(3, "TIE", Address(20, 1, 2), Address(20, 1, 3)),
          {"1.song.szf, horizontal 3 (TIE): its notes are not on the same staff position (4 and 5); "
           "not restored"}},
-        {"tie on a rest", Horizontal(4, "TIE", Address(20, 1, 5), Address(21, 1, 3)),
+        {"tie on a rest",
+         Horizontal(4, "TIE", Address(20, 1, 5), Address(21, 1, 3)),
          {"1.song.szf, horizontal 4 (TIE): its start (measure 20, layer 1, figure 5) is a rest; "
           "not restored"}},
         {"tie on a chord note that is not there",
          Horizontal(5, "TIE", Address(20, 1, 4, 3), Address(21, 1, 1, 3)),
-         {"1.song.szf, horizontal 5 (TIE): its start (measure 20, layer 1, figure 4) has no note 3; "
+         {"1.song.szf, horizontal 5 (TIE): its start (measure 20, layer 1, figure 4) has no note "
+          "3; "
           "not restored"}},
         {"tuplet across layers",
          Horizontal(6, "TUPLE", Address(20, 1, 1), Address(20, 2, 1), "TUPLENUMBER=\"3\""),
@@ -179,9 +190,12 @@ TEST_F(Completion, WhatCannotBeRestoredIsReportedAndLeftAlone) {
          Horizontal(7, "TUPLE", Address(20, 1, 1), Address(20, 1, 3), "TUPLENUMBER=\"1\"") +
              Horizontal(8, "TUPLE", Address(20, 1, 1), Address(20, 1, 3), "TUPLENUMBER=\"3a\"") +
              Horizontal(9, "TUPLE", Address(20, 1, 1), Address(20, 1, 3)),
-         {"1.song.szf, horizontal 7 (TUPLE): TUPLENUMBER \"1\" is no number of notes of a tuplet; not restored",
-          "1.song.szf, horizontal 8 (TUPLE): TUPLENUMBER \"3a\" is no number of notes of a tuplet; not restored",
-          "1.song.szf, horizontal 9 (TUPLE): TUPLENUMBER \"\" is no number of notes of a tuplet; not restored"}},
+         {"1.song.szf, horizontal 7 (TUPLE): TUPLENUMBER \"1\" is no number of notes of a tuplet; "
+          "not restored",
+          "1.song.szf, horizontal 8 (TUPLE): TUPLENUMBER \"3a\" is no number of notes of a tuplet; "
+          "not restored",
+          "1.song.szf, horizontal 9 (TUPLE): TUPLENUMBER \"\" is no number of notes of a tuplet; "
+          "not restored"}},
         {"tuplets over the same figures",
          Horizontal(10, "TUPLE", Address(20, 1, 1), Address(20, 1, 3), "TUPLENUMBER=\"3\"") +
              Horizontal(11, "TUPLE", Address(20, 1, 3), Address(20, 1, 4), "TUPLENUMBER=\"2\""),
@@ -189,14 +203,17 @@ TEST_F(Completion, WhatCannotBeRestoredIsReportedAndLeftAlone) {
         {"a slur ending where the next starts: the later one stays",
          Horizontal(12, "SLUR", Address(20, 1, 1), Address(20, 1, 3)) +
              Horizontal(13, "SLUR", Address(20, 1, 3), Address(21, 1, 1)),
-         {"1.song.szf, horizontal 12 (SLUR): it ends on the figure where the next slur starts, which "
+         {"1.song.szf, horizontal 12 (SLUR): it ends on the figure where the next slur starts, "
+          "which "
           "one mark cannot carry; not restored"}},
         {"overlapping slurs",
          Horizontal(14, "SLUR", Address(20, 1, 1), Address(20, 1, 4)) +
              Horizontal(15, "SLUR", Address(20, 1, 2), Address(21, 1, 1)),
-         {"1.song.szf, horizontal 15 (SLUR): it overlaps the slur before it, which the marks cannot "
+         {"1.song.szf, horizontal 15 (SLUR): it overlaps the slur before it, which the marks "
+          "cannot "
           "carry; not restored"}},
-        {"no end", "<horizontal ID=\"16\" TYPE=\"TIE\" UPDOWN=\"UP\" >" + Address(20, 1, 1) + "</horizontal>",
+        {"no end",
+         "<horizontal ID=\"16\" TYPE=\"TIE\" UPDOWN=\"UP\" >" + Address(20, 1, 1) + "</horizontal>",
          {"1.song.szf, horizontal 16 (TIE): it has no end address; not restored"}},
     };
     for (const Case& c : cases) {
@@ -218,7 +235,8 @@ TEST_F(Completion, BrokenDocumentsAndOtherStaves) {
     std::string text = PartScore(Horizontal(1, "TIE", Address(20, 1, 1), Address(20, 1, 2)));
     Lines problems = CompleteText(text.substr(0, text.find("</score>")) + "<score");
     ASSERT_EQ(problems.size(), 1u);
-    EXPECT_EQ(problems[0].rfind("1.song.szf: not well-formed XML (line 1, column ", 0), 0u) << problems[0];
+    EXPECT_EQ(problems[0].rfind("1.song.szf: not well-formed XML (line 1, column ", 0), 0u)
+        << problems[0];
     EXPECT_NE(problems[0].find("; what follows is not restored"), std::string::npos);
     EXPECT_EQ(counts.ties, 1);
 
@@ -232,7 +250,9 @@ TEST_F(Completion, BrokenDocumentsAndOtherStaves) {
     problems.clear();
     counts = zhost::CompleteImport(doc, {dir.file("1.song.szf")},
                                    [&](const std::string& line) { problems.push_back(line); });
-    EXPECT_EQ(problems, Lines{"the document has 2 staves where the part scores built 1: nothing is restored"});
+    EXPECT_EQ(
+        problems,
+        Lines{"the document has 2 staves where the part scores built 1: nothing is restored"});
     EXPECT_EQ(NoteFlagsAt(1, 1, 0, 0), 0u);
 }
 
@@ -240,7 +260,8 @@ TEST_F(Completion, BrokenDocumentsAndOtherStaves) {
 // external one, or one large entity used many times) is not read, as the importer builds
 // nothing of it.
 TEST_F(Completion, DocumentsDeclaringEntitiesAreNotRead) {
-    testsupport::WriteFile(dir.file("tie.xml"), Horizontal(1, "TIE", Address(20, 1, 1), Address(20, 1, 2)));
+    testsupport::WriteFile(dir.file("tie.xml"),
+                           Horizontal(1, "TIE", Address(20, 1, 1), Address(20, 1, 2)));
     std::string uses;
     for (int i = 0; i < 999; ++i) uses += "&big;";
     const std::string cases[][2] = {
@@ -252,13 +273,14 @@ TEST_F(Completion, DocumentsDeclaringEntitiesAreNotRead) {
         text.insert(text.find("<SZF_Part>"), "<!DOCTYPE SZF_Part [" + c[0] + "]>");
         Lines problems = CompleteText(text);
         EXPECT_EQ(counts.ties, 0);
-        EXPECT_EQ(problems, Lines{"1.song.szf: declares an entity: not read; what follows is not restored"});
+        EXPECT_EQ(problems,
+                  Lines{"1.song.szf: declares an entity: not read; what follows is not restored"});
     }
 }
 
 TEST(ImportCompletion, ConventionalTupletRatios) {
-    const int cases[][2] = {{0, 0}, {1, 0}, {2, 3}, {3, 2}, {4, 6}, {5, 4}, {6, 4}, {7, 4},
-                            {8, 12}, {9, 8}, {15, 8}, {17, 16}, {32767, 16384}, {32768, 0}};
+    const int cases[][2] = {{0, 0}, {1, 0},  {2, 3}, {3, 2},  {4, 6},   {5, 4},         {6, 4},
+                            {7, 4}, {8, 12}, {9, 8}, {15, 8}, {17, 16}, {32767, 16384}, {32768, 0}};
     for (const auto& c : cases) EXPECT_EQ(zhost::ConventionalTupletReference(c[0]), c[1]) << c[0];
 }
 

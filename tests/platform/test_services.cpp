@@ -155,7 +155,8 @@ TEST_F(HostTest, HeldFrameChangesOnlyThroughItsHolder) {
     SaveEntries(1, 2, 0, {2048});
     auto durations = [](const HostEntryFrame* frame) {
         std::vector<int16_t> values;
-        for (int i = 0; i < frame->count; i++) values.push_back(EntryDuration(FrameEntry(frame->entries, i)));
+        for (int i = 0; i < frame->count; i++)
+            values.push_back(EntryDuration(FrameEntry(frame->entries, i)));
         return values;
     };
 
@@ -263,9 +264,9 @@ TEST_F(HostTest, FramesThatDoNotExistGiveNull) {
         const char* what;
         int16_t listWord, slot, measure, layer;
     } cases[] = {
-        {"slot 0", 0, 0, 1, 0},       {"slot past the last", 0, 2, 1, 0},
-        {"measure 0", 0, 1, 0, 0},    {"measure past the last", 0, 1, 3, 0},
-        {"layer -1", 0, 1, 1, -1},    {"layer 4 (0-based)", 0, 1, 1, 4},
+        {"slot 0", 0, 0, 1, 0},          {"slot past the last", 0, 2, 1, 0},
+        {"measure 0", 0, 1, 0, 0},       {"measure past the last", 0, 1, 3, 0},
+        {"layer -1", 0, 1, 1, -1},       {"layer 4 (0-based)", 0, 1, 1, 4},
         {"other list word", 1, 1, 1, 0}, {"negative measure", 0, 1, -5, 0},
     };
     for (const Case& c : cases) {

@@ -46,8 +46,10 @@ protected:
         setenv("ZORVE_REGISTRY", dir.file("sub/registry.json").c_str(), 1);
     }
     void TearDown() override {
-        if (hadOld) setenv("ZORVE_REGISTRY", oldValue.c_str(), 1);
-        else unsetenv("ZORVE_REGISTRY");
+        if (hadOld)
+            setenv("ZORVE_REGISTRY", oldValue.c_str(), 1);
+        else
+            unsetenv("ZORVE_REGISTRY");
     }
     testsupport::TempDir dir;
     bool hadOld = false;
@@ -104,9 +106,10 @@ TEST_F(RegistryTest, WriteKeepsWhatItDoesNotChange) {
     const std::string target = dir.file("target.txt");
     const std::string linked = "{\"keys\": {}}";
     testsupport::WriteFile(target, linked);
-    testsupport::WriteFile(dir.file("first.json"),
-                           "{\"format\": \"zorve-registry\", \"version\": 1, \"note\": {\"mine\": [1, 2]},"
-                           " \"keys\": {\"Other\": {\"x\": \"0102\"}}}");
+    testsupport::WriteFile(
+        dir.file("first.json"),
+        "{\"format\": \"zorve-registry\", \"version\": 1, \"note\": {\"mine\": [1, 2]},"
+        " \"keys\": {\"Other\": {\"x\": \"0102\"}}}");
     std::filesystem::rename(dir.file("first.json"), path);
     setenv("ZORVE_REGISTRY", path.c_str(), 1);
     WinRegKey key = nullptr;
@@ -125,7 +128,8 @@ TEST_F(RegistryTest, WriteKeepsWhatItDoesNotChange) {
     WinRegCloseKey(key);
     EXPECT_EQ(testsupport::ReadFile(target), linked);
     EXPECT_FALSE(std::filesystem::is_symlink(path));
-    EXPECT_EQ(testsupport::ListFiles(dir.path()), (std::vector<std::string>{"kept.json", "target.txt"}));
+    EXPECT_EQ(testsupport::ListFiles(dir.path()),
+              (std::vector<std::string>{"kept.json", "target.txt"}));
 }
 
 // A file that is there but cannot be read as a registry is left exactly as it is: its values
@@ -139,9 +143,11 @@ TEST_F(RegistryTest, DamagedFileIsLeftUntouched) {
     const Case cases[] = {
         {"a brace missing", "{\"keys\": {\"K\": {\"v\": \"0102\"}}", "is not valid (invalid JSON"},
         {"not a registry", "[1, 2]", "is not a registry"},
-        {"another format", "{\"format\": \"zorve-host-document\", \"keys\": {}}", "is not a registry"},
+        {"another format", "{\"format\": \"zorve-host-document\", \"keys\": {}}",
+         "is not a registry"},
         {"keys that are not an object", "{\"keys\": [1, 2]}", "is not a registry"},
-        {"nested past the limit", "{\"keys\": {}, \"deep\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+        {"nested past the limit",
+         "{\"keys\": {}, \"deep\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
          "nested more than 32 levels deep"},
         {"a folder", "folder", "is not a regular file"},
         {"a FIFO", "fifo", "is not a regular file"},
@@ -153,9 +159,12 @@ TEST_F(RegistryTest, DamagedFileIsLeftUntouched) {
         const std::string path = dir.file("damaged");
         std::filesystem::remove_all(path);
         const bool special = c.text == "folder" || c.text == "fifo";
-        if (c.text == "folder") std::filesystem::create_directory(path);
-        else if (c.text == "fifo") ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-        else testsupport::WriteFile(path, c.text);
+        if (c.text == "folder")
+            std::filesystem::create_directory(path);
+        else if (c.text == "fifo")
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        else
+            testsupport::WriteFile(path, c.text);
         setenv("ZORVE_REGISTRY", path.c_str(), 1);
         WinRegKey key = nullptr;
         EXPECT_EQ(WinRegOpenKey("K", 0, &key), WIN_ERROR_FILE_NOT_FOUND);
@@ -191,7 +200,8 @@ TEST(WinSplitPath, SplitsIntoBoundedParts) {
     };
     for (const Case& c : cases) {
         char drive[12], dir[12], name[12], ext[12];
-        WinSplitPath(c.path, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext, sizeof ext);
+        WinSplitPath(c.path, drive, sizeof drive, dir, sizeof dir, name, sizeof name, ext,
+                     sizeof ext);
         EXPECT_STREQ(drive, c.drive) << c.path;
         EXPECT_STREQ(dir, c.dir) << c.path;
         EXPECT_STREQ(name, c.name) << c.path;
@@ -334,8 +344,8 @@ TEST(WinPlainFiles, OnlyRegularFilesAreRead) {
     const struct {
         const char* name;
         bool opens;
-    } cases[] = {{"part", true},  {"link", true},    {"pipe", false},
-                 {"folder", false}, {"missing", false}};
+    } cases[] = {
+        {"part", true}, {"link", true}, {"pipe", false}, {"folder", false}, {"missing", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         FILE* file = WinOpenPlainFile(dir.file(c.name).c_str());

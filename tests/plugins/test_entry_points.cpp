@@ -50,7 +50,8 @@ protected:
 };
 
 std::string Field(const uint8_t* block, unsigned offset) {
-    return std::string((const char*)block + offset, strnlen((const char*)block + offset, MENU_FIELD_SIZE));
+    return std::string((const char*)block + offset,
+                       strnlen((const char*)block + offset, MENU_FIELD_SIZE));
 }
 
 TEST_P(EntryPoints, VersionInitAndMenuStatus) {

@@ -20,24 +20,61 @@ namespace fs = std::filesystem;
 
 // The headers of the C++17 standard library, with the C library's under both names.
 const char* const kStandardHeaders[] = {
-    "algorithm", "any", "array", "atomic", "bitset", "cassert", "cctype", "cerrno", "cfloat",
-    "charconv", "chrono", "cinttypes", "climits", "clocale", "cmath", "codecvt", "complex",
-    "condition_variable", "csetjmp", "csignal", "cstdarg", "cstddef", "cstdint", "cstdio",
-    "cstdlib", "cstring", "ctime", "cwchar", "cwctype", "deque", "exception", "execution",
-    "filesystem", "forward_list", "fstream", "functional", "future", "initializer_list",
-    "iomanip", "ios", "iosfwd", "iostream", "istream", "iterator", "limits", "list", "locale",
-    "map", "memory", "memory_resource", "mutex", "new", "numeric", "optional", "ostream",
-    "queue", "random", "ratio", "regex", "scoped_allocator", "set", "shared_mutex", "sstream",
-    "stack", "stdexcept", "streambuf", "string", "string_view", "system_error", "thread",
-    "tuple", "type_traits", "typeindex", "typeinfo", "unordered_map", "unordered_set",
-    "utility", "valarray", "variant", "vector", "assert.h", "ctype.h", "errno.h", "float.h",
-    "inttypes.h", "limits.h", "locale.h", "math.h", "setjmp.h", "signal.h", "stdarg.h",
-    "stddef.h", "stdint.h", "stdio.h", "stdlib.h", "string.h", "time.h", "wchar.h", "wctype.h",
+    "algorithm",     "any",
+    "array",         "atomic",
+    "bitset",        "cassert",
+    "cctype",        "cerrno",
+    "cfloat",        "charconv",
+    "chrono",        "cinttypes",
+    "climits",       "clocale",
+    "cmath",         "codecvt",
+    "complex",       "condition_variable",
+    "csetjmp",       "csignal",
+    "cstdarg",       "cstddef",
+    "cstdint",       "cstdio",
+    "cstdlib",       "cstring",
+    "ctime",         "cwchar",
+    "cwctype",       "deque",
+    "exception",     "execution",
+    "filesystem",    "forward_list",
+    "fstream",       "functional",
+    "future",        "initializer_list",
+    "iomanip",       "ios",
+    "iosfwd",        "iostream",
+    "istream",       "iterator",
+    "limits",        "list",
+    "locale",        "map",
+    "memory",        "memory_resource",
+    "mutex",         "new",
+    "numeric",       "optional",
+    "ostream",       "queue",
+    "random",        "ratio",
+    "regex",         "scoped_allocator",
+    "set",           "shared_mutex",
+    "sstream",       "stack",
+    "stdexcept",     "streambuf",
+    "string",        "string_view",
+    "system_error",  "thread",
+    "tuple",         "type_traits",
+    "typeindex",     "typeinfo",
+    "unordered_map", "unordered_set",
+    "utility",       "valarray",
+    "variant",       "vector",
+    "assert.h",      "ctype.h",
+    "errno.h",       "float.h",
+    "inttypes.h",    "limits.h",
+    "locale.h",      "math.h",
+    "setjmp.h",      "signal.h",
+    "stdarg.h",      "stddef.h",
+    "stdint.h",      "stdio.h",
+    "stdlib.h",      "string.h",
+    "time.h",        "wchar.h",
+    "wctype.h",
 };
 
 struct PluginFolder {
-    const char* folder;     // the plug-in's code, which may include its own headers
-    const char* library;    // the built plug-in
+    const char* folder;   // the plug-in's code, which may include its own headers
+    const char* library;  // the built plug-in
     bool usesXmlLibrary;
 };
 const PluginFolder kPlugins[] = {
@@ -55,7 +92,8 @@ std::string IncludeFault(const PluginFolder& plugin, const std::string& target, 
         if (plugin.usesXmlLibrary && target.rfind("xercesc/", 0) == 0) return "";
         return "not a standard header";
     }
-    const std::string allowed[] = {"host/", "format/", "resources/", std::string(plugin.folder) + "/"};
+    const std::string allowed[] = {"host/", "format/", "resources/",
+                                   std::string(plugin.folder) + "/"};
     for (const std::string& prefix : allowed)
         if (target.rfind(prefix, 0) == 0) return "";
     return "outside host/, format/, resources/ and " + std::string(plugin.folder) + "/";
@@ -136,7 +174,8 @@ class PluginLayering : public ::testing::TestWithParam<PluginFolder> {};
 TEST_P(PluginLayering, IncludesOnlyTheAllowedLayers) {
     const PluginFolder& plugin = GetParam();
     int files = 0;
-    for (const auto& item : fs::directory_iterator(std::string(ZORVE_SOURCE_DIR) + "/" + plugin.folder)) {
+    for (const auto& item :
+         fs::directory_iterator(std::string(ZORVE_SOURCE_DIR) + "/" + plugin.folder)) {
         std::string ext = item.path().extension().string();
         if (ext != ".cpp" && ext != ".h") continue;
         ++files;

@@ -59,12 +59,9 @@ TEST(Resources, DialogsHaveTheirItems) {
     ASSERT_NE(exporter, nullptr);
     ASSERT_NE(importer, nullptr);
     const ItemCase cases[] = {
-        {20129, 3, RES_ITEM_EDIT, ""},
-        {20129, 1, RES_ITEM_DEFBUTTON, "Ok"},
-        {20129, 2, RES_ITEM_BUTTON, "Cancel"},
-        {20128, 1, RES_ITEM_DEFBUTTON, "Done"},
-        {20100, 20101, RES_ITEM_EDIT, ""},
-        {20100, 1, RES_ITEM_DEFBUTTON, "OK"},
+        {20129, 3, RES_ITEM_EDIT, ""},         {20129, 1, RES_ITEM_DEFBUTTON, "Ok"},
+        {20129, 2, RES_ITEM_BUTTON, "Cancel"}, {20128, 1, RES_ITEM_DEFBUTTON, "Done"},
+        {20100, 20101, RES_ITEM_EDIT, ""},     {20100, 1, RES_ITEM_DEFBUTTON, "OK"},
         {20100, 2, RES_ITEM_BUTTON, "Cancel"},
     };
     for (const ItemCase& c : cases) {
@@ -143,17 +140,28 @@ struct ReportRow {
 };
 
 const ReportRow kReportRows[] = {
-    {"Measure:", 3, 0, 0},        {"Notes:", 4, 0, 1},
-    {"Grace Notes:", 5, 0, 2},    {"Rests:", 6, 0, 3},
-    {"Tuplets:", 7, 0, 4},        {"Note Expressions:", 8, 0, 5},
-    {"Measure Expressions:", 9, 0, 6}, {"Articulations:", 10, 0, 7},
-    {"Lyrics:", 11, 0, 8},        {"Measure Text:", 12, 0, 9},
-    {"Staff Systems", 43, 0, 10}, {"Page Text:", 13, 1, 0},
-    {"Key Changes:", 14, 1, 1},   {"Time Sig. Changes:", 15, 1, 2},
-    {"Clef Changes:", 16, 1, 3},  {"Repeats:", 17, 1, 4},
-    {"Text Repeats:", 18, 1, 5},  {"Measure Numbers:", 19, 1, 6},
-    {"Chord Symbols:", 20, 1, 7}, {"Measure Graphics:", 21, 1, 8},
-    {"Page Graphics:", 22, 1, 9}, {"Smart Shapes:", 44, 1, 10},
+    {"Measure:", 3, 0, 0},
+    {"Notes:", 4, 0, 1},
+    {"Grace Notes:", 5, 0, 2},
+    {"Rests:", 6, 0, 3},
+    {"Tuplets:", 7, 0, 4},
+    {"Note Expressions:", 8, 0, 5},
+    {"Measure Expressions:", 9, 0, 6},
+    {"Articulations:", 10, 0, 7},
+    {"Lyrics:", 11, 0, 8},
+    {"Measure Text:", 12, 0, 9},
+    {"Staff Systems", 43, 0, 10},
+    {"Page Text:", 13, 1, 0},
+    {"Key Changes:", 14, 1, 1},
+    {"Time Sig. Changes:", 15, 1, 2},
+    {"Clef Changes:", 16, 1, 3},
+    {"Repeats:", 17, 1, 4},
+    {"Text Repeats:", 18, 1, 5},
+    {"Measure Numbers:", 19, 1, 6},
+    {"Chord Symbols:", 20, 1, 7},
+    {"Measure Graphics:", 21, 1, 8},
+    {"Page Graphics:", 22, 1, 9},
+    {"Smart Shapes:", 44, 1, 10},
 };
 
 TEST(Resources, ReportDialogPlacesEveryRowAndTotal) {
@@ -181,7 +189,8 @@ TEST(Resources, ReportDialogPlacesEveryRowAndTotal) {
         EXPECT_EQ(found->y, y) << row.label;
         EXPECT_EQ(saved->y, y) << row.label;
     }
-    const char* totals[] = {"Total Number of Symbols", "Number of saved symbols", "Percentage of saved"};
+    const char* totals[] = {"Total Number of Symbols", "Number of saved symbols",
+                            "Percentage of saved"};
     for (int i = 0; i < 3; ++i) {
         const DialogTemplateItem* label = Label(report, totals[i]);
         const DialogTemplateItem* number = Item(report, 45 + i);

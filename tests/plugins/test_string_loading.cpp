@@ -24,9 +24,10 @@ TEST(StringLoading, ExporterCutsToTheBufferAndGivesNullForSizeZero) {
     // Alert 10 is longer than a menu field: it comes back as its first 63 characters.
     char field[MENU_FIELD_SIZE];
     EXPECT_EQ(load(10, field, sizeof field), field);
-    EXPECT_EQ(std::string(field),
-              std::string("File ExportZORVEXML.tab Containing Expressions and Articulations Table \n")
-                  .substr(0, 63));
+    EXPECT_EQ(
+        std::string(field),
+        std::string("File ExportZORVEXML.tab Containing Expressions and Articulations Table \n")
+            .substr(0, 63));
 
     char small[4] = {'x', 'x', 'x', 'x'};
     EXPECT_EQ(load(9, small, 0), nullptr);

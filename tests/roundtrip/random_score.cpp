@@ -21,10 +21,10 @@ const int16_t kBeatDurations[] = {128, 192, 256, 384, 512, 768, 1024, 1536, 2048
 // Undotted note values, 256th to breve (four wholes do not come back, see the test).
 const int16_t kValues[] = {16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192};
 // Flags that change nothing the package carries: the exporter only logs them.
-const uint32_t kLoggedEntryFlags[] = {ENTRY_FLAG_SPLIT_STEMS,         ENTRY_FLAG_DOUBLE_STEM,
-                                      ENTRY_FLAG_REVERSE_DOWN_STEMS,  ENTRY_FLAG_REVERSE_UP_STEMS,
-                                      ENTRY_FLAG_CROSS_STAFF_DOWN,    ENTRY_FLAG_CROSS_STAFF_UP,
-                                      ENTRY_FLAG_STEM_TAIL,           ENTRY_FLAG_STEM_FROZEN};
+const uint32_t kLoggedEntryFlags[] = {ENTRY_FLAG_SPLIT_STEMS,        ENTRY_FLAG_DOUBLE_STEM,
+                                      ENTRY_FLAG_REVERSE_DOWN_STEMS, ENTRY_FLAG_REVERSE_UP_STEMS,
+                                      ENTRY_FLAG_CROSS_STAFF_DOWN,   ENTRY_FLAG_CROSS_STAFF_UP,
+                                      ENTRY_FLAG_STEM_TAIL,          ENTRY_FLAG_STEM_FROZEN};
 const uint32_t kLoggedNoteFlags[] = {NOTE_FLAG_ACC_PARENTHESES, NOTE_FLAG_DIVIDING_STEM,
                                      NOTE_FLAG_CROSS_STAFF};
 // Tuplets with their conventional ratio (the one a complete import restores), the values
@@ -34,10 +34,10 @@ struct TupletKind {
 };
 const TupletKind kTuplets[] = {{3, 2}, {3, 2}, {5, 4}, {2, 3}, {6, 4}, {7, 4}, {4, 6}};
 const int16_t kTupletValues[] = {128, 256, 512, 1024};
-const uint16_t kTupletFlags[] = {
-    TUPLET_FLAG_NUMBER_SHOWN | TUPLET_FLAG_ABOVE, TUPLET_FLAG_NUMBER_SHOWN | TUPLET_FLAG_BELOW,
-    TUPLET_FLAG_NUMBER_SHOWN | TUPLET_FLAG_ABOVE | TUPLET_FLAG_LINE,
-    TUPLET_FLAG_NUMBER_SHOWN | TUPLET_FLAG_BELOW | TUPLET_FLAG_LINE};
+const uint16_t kTupletFlags[] = {TUPLET_FLAG_NUMBER_SHOWN | TUPLET_FLAG_ABOVE,
+                                 TUPLET_FLAG_NUMBER_SHOWN | TUPLET_FLAG_BELOW,
+                                 TUPLET_FLAG_NUMBER_SHOWN | TUPLET_FLAG_ABOVE | TUPLET_FLAG_LINE,
+                                 TUPLET_FLAG_NUMBER_SHOWN | TUPLET_FLAG_BELOW | TUPLET_FLAG_LINE};
 
 // Alterations, with "as the key says" more often than the others.
 const int16_t kAlterations[] = {0, 0, 0, -2, -1, 1, 2};
@@ -98,7 +98,8 @@ EntrySpec Figure(Random& r, const int (&pool)[4], int16_t duration, bool plain) 
     std::vector<int> steps;
     int notes = r.chance(35) ? (r.chance(10) ? r.between(5, ENTRY_MAX_NOTES) : r.between(2, 4)) : 1;
     while ((int)steps.size() < notes) {
-        int d = r.chance(60) ? pool[r.below(4)] : r.between(kLowestDisplacement, kHighestDisplacement);
+        int d =
+            r.chance(60) ? pool[r.below(4)] : r.between(kLowestDisplacement, kHighestDisplacement);
         if (std::find(steps.begin(), steps.end(), d) == steps.end()) steps.push_back(d);
     }
     for (int d : steps) {
@@ -143,8 +144,10 @@ std::vector<EntrySpec> Figures(Random& r, int maxFigures, std::vector<LayerTuple
                                        Pick(r, kTupletFlags)});
         for (int n = 0; n < kind.number; ++n) {
             EntrySpec entry = Figure(r, pool, value, true);
-            if (n == 0) entry.flags |= ENTRY_FLAG_TUPLET_START;
-            else entry.marks |= ENTRY_MARK_IN_TUPLET;
+            if (n == 0)
+                entry.flags |= ENTRY_FLAG_TUPLET_START;
+            else
+                entry.marks |= ENTRY_MARK_IN_TUPLET;
             figures.push_back(entry);
         }
     }
@@ -217,8 +220,8 @@ void BuildRandomScore(uint64_t seed, const ScoreShape& shape, zhost::Document& d
                 std::vector<LayerTuplet> tuplets;
                 builder.SetEntries(staff, m, layer, Figures(r, shape.maxFigures, &tuplets));
                 for (const LayerTuplet& t : tuplets)
-                    builder.SetTuplet(staff, m, layer, t.index, t.number, t.unit, t.refNumber, t.unit,
-                                      t.flags);
+                    builder.SetTuplet(staff, m, layer, t.index, t.number, t.unit, t.refNumber,
+                                      t.unit, t.flags);
             }
         }
     }

@@ -22,7 +22,7 @@ class Random {
 public:
     explicit Random(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 1) {}
     uint32_t next();
-    int below(int n) { return (int)(next() % (uint32_t)n); }        // 0..n-1
+    int below(int n) { return (int)(next() % (uint32_t)n); }         // 0..n-1
     int between(int lo, int hi) { return lo + below(hi - lo + 1); }  // lo..hi
     bool chance(int percent) { return below(100) < percent; }
 
@@ -33,7 +33,7 @@ private:
 struct ScoreShape {
     int maxStaves = 4;
     int maxMeasures = 8;
-    int maxFigures = 6;  // per layer of one measure
+    int maxFigures = 6;            // per layer of one measure
     bool sixtyFourthBeats = true;  // 3/64 and its multiples (a beat of 192 units)
 };
 

@@ -127,11 +127,12 @@ std::string ExpectedReportLog(const ScoreView& part, int firstSlot) {
             }
         }
         std::string staff = std::to_string(firstSlot + (int)s);
-        const std::pair<const char*, int> kinds[] = {{"SLUR", slurMarks / 2}, {"TIE", ties}, {"TUPLE", tuplets}};
+        const std::pair<const char*, int> kinds[] = {
+            {"SLUR", slurMarks / 2}, {"TIE", ties}, {"TUPLE", tuplets}};
         for (const auto& kind : kinds)
             if (kind.second > 0)
-                log += std::string("Error: ") + kind.first + " horizontals not built in staff " + staff +
-                       ": " + std::to_string(kind.second) + " \n";
+                log += std::string("Error: ") + kind.first + " horizontals not built in staff " +
+                       staff + ": " + std::to_string(kind.second) + " \n";
         if (graces > 0)
             log += "Error: small (grace) figures built as plain figures in staff " + staff + ": " +
                    std::to_string(graces) + " \n";
@@ -250,14 +251,16 @@ uint64_t EnvNumber(const char* name, uint64_t fallback) {
 // imported over another random document, which the import must replace entirely.
 TEST(RoundTrip, RandomDocumentsComeBackAsTheyWereExported) {
     const uint64_t first = EnvNumber("ZORVE_ROUNDTRIP_SEED", 1);
-    const uint64_t count = getenv("ZORVE_ROUNDTRIP_SEED") ? 1 : EnvNumber("ZORVE_ROUNDTRIP_COUNT", 300);
+    const uint64_t count =
+        getenv("ZORVE_ROUNDTRIP_SEED") ? 1 : EnvNumber("ZORVE_ROUNDTRIP_COUNT", 300);
     int failures = 0;
     for (uint64_t seed = first; seed < first + count && failures < 3; ++seed) {
         zhost::Document original, target;
         roundtrip::ScoreShape shape;
         if (seed % 10 == 0) shape.maxMeasures = 30;  // over several systems and pages
         roundtrip::BuildRandomScore(seed, shape, original);
-        if (seed % 4 == 0) roundtrip::BuildRandomScore(seed + 1000000, roundtrip::ScoreShape{}, target);
+        if (seed % 4 == 0)
+            roundtrip::BuildRandomScore(seed + 1000000, roundtrip::ScoreShape{}, target);
         Trip trip;
         trip.target = &target;
         if (const char* keep = getenv("ZORVE_ROUNDTRIP_KEEP"))
@@ -281,9 +284,10 @@ TEST(RoundTrip, RandomDocumentsComeBackAsTheyWereExported) {
         }
         if (!differences.empty()) {
             ++failures;
-            ADD_FAILURE() << "seed " << seed << (trip.complete ? ", completed" : ", not completed") << " (replay with ZORVE_ROUNDTRIP_SEED=" << seed
-                          << "), slots " << region.startSlot << "-" << region.endSlot
-                          << ", measures " << region.startMeasure << "-" << region.endMeasure
+            ADD_FAILURE() << "seed " << seed << (trip.complete ? ", completed" : ", not completed")
+                          << " (replay with ZORVE_ROUNDTRIP_SEED=" << seed << "), slots "
+                          << region.startSlot << "-" << region.endSlot << ", measures "
+                          << region.startMeasure << "-" << region.endMeasure
                           << (seed % 4 == 0 ? ", imported over another document" : "")
                           << ": what came back differs, original -> imported:\n"
                           << Lines(differences);
@@ -305,8 +309,8 @@ TEST(RoundTrip, AnImportedDocumentGoesThroughAgainUnchanged) {
     for (uint64_t seed = 1; seed <= count && failures < 3; ++seed) {
         zhost::Document original, once, twice;
         roundtrip::BuildRandomScore(seed, shape, original);
-        std::vector<std::string> differences = RoundTrip(original, Trip{nullptr, &once, true});
-        if (differences.empty()) differences = RoundTrip(once, Trip{nullptr, &twice, true});
+        std::vector<std::string> differences = RoundTrip(original, Trip{nullptr, &once, true, ""});
+        if (differences.empty()) differences = RoundTrip(once, Trip{nullptr, &twice, true, ""});
         if (!differences.empty()) {
             ++failures;
             ADD_FAILURE() << "seed " << seed << ": the second trip differs, once -> twice:\n"

@@ -63,33 +63,44 @@ TEST(ScoreCompare, EachDifferenceIsOneLineNamingItsPlace) {
     const Case cases[] = {
         {"nothing changed", [](Edits&) {}, {}},
         {"time signature", [](Edits& e) { e.measure2.beats = 3; }, {"measure 2: time 4/4 -> 3/4"}},
-        {"key", [](Edits& e) { e.measure1.key = 0x01FD; },
+        {"key",
+         [](Edits& e) { e.measure1.key = 0x01FD; },
          {"measure 1: key no accidentals major -> 3 flats minor"}},
-        {"barline kind", [](Edits& e) { e.measure1.flags = 0x0020; },
+        {"barline kind",
+         [](Edits& e) { e.measure1.flags = 0x0020; },
          {"measure 1: barline invisible -> double"}},
-        {"repeats", [](Edits& e) { e.measure2.flags = 0x001C; },
+        {"repeats",
+         [](Edits& e) { e.measure2.flags = 0x001C; },
          {"measure 2: barline invisible -> single", "measure 2: start repeat no -> yes",
           "measure 2: end repeat no -> yes"}},
         {"line count", [](Edits& e) { e.topLines2 = 1; }, {"slot 2: lines 5 -> 1"}},
-        {"clef, held into the next measure", [](Edits& e) { e.clef1 = 1; },
+        {"clef, held into the next measure",
+         [](Edits& e) { e.clef1 = 1; },
          {"slot 1, measure 1: clef TREBLE -> ALTO", "slot 1, measure 2: clef TREBLE -> ALTO"}},
-        {"pitch", [](Edits& e) { e.layer1[0].notes[0].alteration = 1; },
+        {"pitch",
+         [](Edits& e) { e.layer1[0].notes[0].alteration = 1; },
          {"slot 1, measure 1, layer 1, figure 1, note 1: pitch C4 -> C#4"}},
-        {"duration with dots", [](Edits& e) { e.layer1[1].duration = 3584; },
+        {"duration with dots",
+         [](Edits& e) { e.layer1[1].duration = 3584; },
          {"slot 1, measure 1, layer 1, figure 2: duration half -> double-dotted half",
           "slot 1, measure 1, layer 1: fills 3072 of 4096 units -> 4608 of 4096 units"}},
-        {"stem", [](Edits& e) { e.layer1[0].flags |= ENTRY_FLAG_STEM_UP; },
+        {"stem",
+         [](Edits& e) { e.layer1[0].flags |= ENTRY_FLAG_STEM_UP; },
          {"slot 1, measure 1, layer 1, figure 1: stem down -> up"}},
-        {"grace and hidden", [](Edits& e) { e.layer1[1].flags |= ENTRY_FLAG_GRACE | ENTRY_FLAG_HIDDEN; },
+        {"grace and hidden",
+         [](Edits& e) { e.layer1[1].flags |= ENTRY_FLAG_GRACE | ENTRY_FLAG_HIDDEN; },
          {"slot 1, measure 1, layer 1, figure 2: grace no -> yes",
           "slot 1, measure 1, layer 1, figure 2: hidden no -> yes",
           "slot 1, measure 1, layer 1: fills 3072 of 4096 units -> 1024 of 4096 units"}},
-        {"note becomes a rest", [](Edits& e) { e.layer1[0] = testsupport::Rest(1024); },
+        {"note becomes a rest",
+         [](Edits& e) { e.layer1[0] = testsupport::Rest(1024); },
          {"slot 1, measure 1, layer 1, figure 1: quarter note C4 stem down -> quarter rest"}},
-        {"chord loses a note", [](Edits& e) { e.staff2Layer2[0].notes.pop_back(); },
+        {"chord loses a note",
+         [](Edits& e) { e.staff2Layer2[0].notes.pop_back(); },
          {"slot 2, measure 2, layer 2, figure 1: quarter chord E4,G4 stem down -> quarter note E4 "
           "stem down"}},
-        {"figure added", [](Edits& e) { e.layer1.push_back(testsupport::Note(512, {-3})); },
+        {"figure added",
+         [](Edits& e) { e.layer1.push_back(testsupport::Note(512, {-3})); },
          {"slot 1, measure 1, layer 1, figure 3: missing -> eighth note G3 stem down",
           "slot 1, measure 1, layer 1: fills 3072 of 4096 units -> 3584 of 4096 units"}},
         {"ties, by sounding pitch in a chord",
@@ -100,7 +111,8 @@ TEST(ScoreCompare, EachDifferenceIsOneLineNamingItsPlace) {
          },
          {"slot 1, measure 1, layer 1, figure 1, note 1: tie start no -> yes",
           "slot 2, measure 2, layer 2, figure 1, note 2: tie end no -> yes"}},
-        {"slur marks", [](Edits& e) { e.layer1[1].marks = ENTRY_MARK_SLUR; },
+        {"slur marks",
+         [](Edits& e) { e.layer1[1].marks = ENTRY_MARK_SLUR; },
          {"slot 1, measure 1, layer 1, figure 2: slur mark no -> yes"}},
     };
     Edits base;
@@ -135,19 +147,23 @@ TEST(ScoreCompare, TupletsAndTheTimeTheyTake) {
             builder.SetTuplet(staff, 1, 1, 0, t.number, t.unit, t.refNumber, t.refUnit, t.flags);
         return zcli::ReadScoreView(doc);
     };
-    zcli::ScoreView triplet = view({{3, 512, 2, 512, TUPLET_FLAG_NUMBER_SHOWN | TUPLET_FLAG_ABOVE}});
+    zcli::ScoreView triplet =
+        view({{3, 512, 2, 512, TUPLET_FLAG_NUMBER_SHOWN | TUPLET_FLAG_ABOVE}});
     EXPECT_EQ(triplet.staves[0].measures[0].lengths[0], 2560);  // 1024 + 3 x 512
     // The same ratio given in other units, and the number shown or not, is the same tuplet.
     EXPECT_EQ(zcli::CompareScores(triplet, view({{3, 512, 1, 1024, 0x0010}})), Lines{});
-    EXPECT_EQ(zcli::CompareScores(triplet, view({})),
-              (Lines{"slot 1, measure 1, layer 1, figure 1: tuplet 3 in the time of 2, above -> none",
-                     "slot 1, measure 1, layer 1, figure 2: in tuplet yes -> no",
-                     "slot 1, measure 1, layer 1, figure 3: in tuplet yes -> no",
-                     "slot 1, measure 1, layer 1: fills 2560 of 4096 units -> 3072 of 4096 units"}));
-    EXPECT_EQ(zcli::CompareScores(triplet, view({{3, 512, 3, 256, TUPLET_FLAG_BELOW | TUPLET_FLAG_BEND}})),
-              (Lines{"slot 1, measure 1, layer 1, figure 1: tuplet 3 in the time of 2, above -> "
-                     "3 at 1/2 of their length, below, with a line",
-                     "slot 1, measure 1, layer 1: fills 2560 of 4096 units -> 2304 of 4096 units"}));
+    EXPECT_EQ(
+        zcli::CompareScores(triplet, view({})),
+        (Lines{"slot 1, measure 1, layer 1, figure 1: tuplet 3 in the time of 2, above -> none",
+               "slot 1, measure 1, layer 1, figure 2: in tuplet yes -> no",
+               "slot 1, measure 1, layer 1, figure 3: in tuplet yes -> no",
+               "slot 1, measure 1, layer 1: fills 2560 of 4096 units -> 3072 of 4096 units"}));
+    EXPECT_EQ(
+        zcli::CompareScores(triplet,
+                            view({{3, 512, 3, 256, TUPLET_FLAG_BELOW | TUPLET_FLAG_BEND}})),
+        (Lines{"slot 1, measure 1, layer 1, figure 1: tuplet 3 in the time of 2, above -> "
+               "3 at 1/2 of their length, below, with a line",
+               "slot 1, measure 1, layer 1: fills 2560 of 4096 units -> 2304 of 4096 units"}));
 }
 
 // The same sounding music stored in different ways compares equal.
@@ -195,8 +211,9 @@ TEST(ScoreCompare, Names) {
         int step, alter;
         const char* name;
     };
-    for (const PitchCase& c : {PitchCase{0, 0, "C4"}, PitchCase{-1, 0, "B3"}, PitchCase{-8, -2, "Bbb2"},
-                               PitchCase{9, 3, "E###5"}, PitchCase{4, 5, "G(5)4"}})
+    for (const PitchCase& c :
+         {PitchCase{0, 0, "C4"}, PitchCase{-1, 0, "B3"}, PitchCase{-8, -2, "Bbb2"},
+          PitchCase{9, 3, "E###5"}, PitchCase{4, 5, "G(5)4"}})
         EXPECT_EQ(zcli::PitchName({c.step, c.alter}), c.name);
     EXPECT_EQ(zcli::DurationName(16, 3), "triple-dotted 256th");
     EXPECT_EQ(zcli::DurationName(16384, 0), "four wholes");
@@ -209,7 +226,7 @@ TEST(ScoreCompare, ShortRecordsAndOverfullEntriesReadSafely) {
     ScoreBuilder builder(doc);
     builder.AddMeasure();
     int16_t staff = builder.AddStaff();
-    builder.PutRecord(0x534F4D53u, {1, 0}, {1});       // a measure record of one byte
+    builder.PutRecord(0x534F4D53u, {1, 0}, {1});                  // a measure record of one byte
     builder.PutRecord(0x53444746u, {(uint16_t)staff, 1, 0}, {});  // an empty clef record
     zcli::ScoreView view = zcli::ReadScoreView(doc);
     ASSERT_EQ(view.measures.size(), 1u);

@@ -7,8 +7,7 @@
 
 namespace testsupport {
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 EntrySpec Note(int16_t duration, std::vector<int16_t> displacements, uint32_t flags) {
     EntrySpec entry;
@@ -50,7 +49,8 @@ bool ScoreBuilder::SetTuplet(int16_t staffId, int measure, int layer, int index,
 uint16_t ScoreBuilder::AddText(const std::string& text) {
     uint16_t number = nextText_++;
     std::vector<uint8_t> textRecord(TEXT_SPEC_RECORD_SIZE, 0);
-    LeSetU16(textRecord.data(), TEXT_SPEC_OFF_BLOCK, number);  // the text record points at the block of its number
+    LeSetU16(textRecord.data(), TEXT_SPEC_OFF_BLOCK,
+             number);  // the text record points at the block of its number
     PutRecord(TAG_TEXT_SPEC, {number, 0}, textRecord);
     PutRecord(TAG_TEXT_BLOCK, {number, 0}, std::vector<uint8_t>(text.begin(), text.end()));
     return number;

@@ -17,9 +17,9 @@ struct StaffSpec {
     std::string shortName;
     int16_t topLines = 5;
     int16_t bottomLines = 5;
-    uint16_t flags = 0;       // staff flags word (+10)
-    uint16_t clefs = 0;       // the two clef bytes of the clef-lookup record {staff, 1}
-    bool highClef = false;    // the high byte of `clefs` is the staff's clef
+    uint16_t flags = 0;     // staff flags word (+10)
+    uint16_t clefs = 0;     // the two clef bytes of the clef-lookup record {staff, 1}
+    bool highClef = false;  // the high byte of `clefs` is the staff's clef
 };
 
 struct MeasureSpec {
@@ -38,7 +38,7 @@ struct NoteSpec {
 
 struct EntrySpec {
     int16_t duration = 1024;
-    uint32_t flags = 0;       // add ENTRY_FLAG_NOTE for a note or chord; without it a rest
+    uint32_t flags = 0;  // add ENTRY_FLAG_NOTE for a note or chord; without it a rest
     uint16_t marks = 0;
     std::vector<NoteSpec> notes;
 };
@@ -70,8 +70,8 @@ public:
     // The tuplet record of entry `index` (0-based) of a stored frame, which must carry
     // ENTRY_FLAG_TUPLET_START: `number` notes of `unit` in the time of `refNumber` of
     // `refUnit`. False when the frame has no such entry.
-    bool SetTuplet(int16_t staffId, int measure, int layer, int index, int16_t number,
-                   int16_t unit, int16_t refNumber, int16_t refUnit, uint16_t flags);
+    bool SetTuplet(int16_t staffId, int measure, int layer, int index, int16_t number, int16_t unit,
+                   int16_t refNumber, int16_t refUnit, uint16_t flags);
 
     // Any other record, by tag and key words.
     void PutRecord(uint32_t tag, std::vector<uint16_t> key, const std::vector<uint8_t>& data);

@@ -58,7 +58,8 @@ void WriteFile(const std::string& path, const std::string& content) {
 std::vector<std::string> ListFiles(const std::string& dir) {
     std::vector<std::string> names;
     std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) names.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+        names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -72,8 +73,8 @@ public:
         if (failed) return;
         failed = true;
         char* text = xercesc::XMLString::transcode(e.getMessage());
-        message = std::string(text) + " at line " + std::to_string(e.getLineNumber()) + ", column " +
-                  std::to_string(e.getColumnNumber());
+        message = std::string(text) + " at line " + std::to_string(e.getLineNumber()) +
+                  ", column " + std::to_string(e.getColumnNumber());
         xercesc::XMLString::release(&text);
     }
     void error(const xercesc::SAXParseException& e) override { record(e); }
@@ -96,8 +97,8 @@ bool ParsesWithXerces(const std::string& path, std::string* error) {
         parser.setDisableDefaultEntityResolution(true);
         FirstError handler;
         parser.setErrorHandler(&handler);
-        xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(content.data()), content.size(),
-                                          "document");
+        xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(content.data()),
+                                          content.size(), "document");
         try {
             parser.parse(source);
         } catch (...) {

@@ -38,8 +38,7 @@ TEST(HostOrdinals, EveryServiceAtItsOrdinalAndNoneByName) {
 TEST(HostOrdinals, ACallThroughTheOrdinalReachesTheService) {
     typedef void(HOST_API * RegionFn)(SelectionRegion*, SelectionRegion*, SelectionRegion*,
                                       uint32_t);
-    RegionFn region = (RegionFn)GetProcAddress(LoadLibraryA("zorvehost.dll"),
-                                               MAKEINTRESOURCEA(23));
+    RegionFn region = (RegionFn)GetProcAddress(LoadLibraryA("zorvehost.dll"), MAKEINTRESOURCEA(23));
     ASSERT_NE(region, nullptr);
     SelectionRegion whole;
     memset(&whole, 0x5A, sizeof whole);
