@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "cli/commands.h"
+#include "platform/mapping_table_lines.h"
 #include "cli/document_io.h"
 #include "musicxml/mapping_table_text.h"
 #include "musicxml/musicxml_convert.h"
@@ -63,18 +64,8 @@ int RunToMusicXml(const ToMusicXmlOptions& options) {
     // The mapping table beside the document says what its articulations and dynamics are.
     zmusicxml::SymbolMeanings meanings = zmusicxml::BridgeMeanings();
     std::string table = FolderOf(options.document) + "/" + zmusicxml::kMappingTableName;
-    struct stat info;
-    if (lstat(table.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-        FILE* in = fopen(table.c_str(), "rb");
-        std::string text;
-        char buffer[1 << 14];
-        size_t got;
-        while (in != nullptr && (got = fread(buffer, 1, sizeof buffer, in)) > 0 &&
-               text.size() < (1u << 20))
-            text.append(buffer, got);
-        if (in != nullptr) fclose(in);
-        meanings = zmusicxml::MeaningsOfTable(text);
-    }
+    std::string text = zhost::ReadMappingTable(table);
+    if (!text.empty()) meanings = zmusicxml::MeaningsOfTable(text);
     if (!zmusicxml::DocumentToMusicXml(document, options.out, &error, meanings))
         return Fail(1, error);
     return 0;

@@ -1,17 +1,10 @@
 #include "cli/symbol_meanings.h"
 
-#include <sys/stat.h>
-
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
+#include "platform/mapping_table_lines.h"
 
 namespace zcli {
 
 namespace {
-
-const int kLargestNumber = 599;
-const std::streamsize kLargestTable = 1 << 20;  // far beyond any table a person writes
 
 // The value of `name="..."` inside the template, or empty.
 std::string Attribute(const std::string& text, const char* name) {
@@ -39,35 +32,16 @@ bool ReadMeaning(const std::string& text, SymbolMeaning* meaning) {
 
 SymbolMeanings ReadSymbolMeanings(const std::string& path) {
     SymbolMeanings meanings;
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kLargestTable)
-        return meanings;
-    std::ifstream in(path, std::ios::binary);
-    struct Section {
-        const char* keyword;
-        std::map<int, SymbolMeaning>* table;
-    };
-    const Section sections[] = {{"articulations", &meanings.articulations},
-                                {"single-char-expressions", &meanings.singleCharacters},
-                                {"shape-expressions", &meanings.shapes},
-                                {"chords", nullptr}};
-    std::map<int, SymbolMeaning>* table = &meanings.articulations;
-    std::string line;
-    while (std::getline(in, line)) {
-        bool keyword = false;
-        for (const Section& section : sections) {
-            if (line.compare(0, strlen(section.keyword), section.keyword) == 0) {
-                table = section.table;
-                keyword = true;
-            }
-        }
-        if (keyword || table == nullptr) continue;
-        char* after = nullptr;
-        long number = strtol(line.c_str(), &after, 0);
-        SymbolMeaning meaning;
-        if (after == line.c_str() || number < 0 || number > kLargestNumber) continue;
-        if (ReadMeaning(after, &meaning)) (*table)[(int)number] = meaning;
-    }
+    zhost::ForEachMappingEntry(
+        zhost::ReadMappingTable(path),
+        [&](zhost::MappingSection section, int number, const std::string& text) {
+            std::map<int, SymbolMeaning>* table =
+                section == zhost::MappingSection::Articulations      ? &meanings.articulations
+                : section == zhost::MappingSection::SingleCharacters ? &meanings.singleCharacters
+                                                                     : &meanings.shapes;
+            SymbolMeaning meaning;
+            if (ReadMeaning(text, &meaning)) (*table)[number] = meaning;
+        });
     return meanings;
 }
 

@@ -1,7 +1,6 @@
 #include "musicxml/symbol_meanings.h"
 
-#include <cstdlib>
-#include <cstring>
+#include "platform/mapping_table_lines.h"
 
 namespace zmusicxml {
 
@@ -42,31 +41,15 @@ SymbolMeanings BridgeMeanings() {
 
 SymbolMeanings MeaningsOfTable(const std::string& tableText) {
     SymbolMeanings meanings = BridgeMeanings();
-    enum { kArticulationSection, kSingleCharSection, kOtherSection } section = kArticulationSection;
-    size_t at = 0;
-    while (at < tableText.size()) {
-        size_t end = tableText.find('\n', at);
-        if (end == std::string::npos) end = tableText.size();
-        std::string line = tableText.substr(at, end - at);
-        at = end + 1;
-        if (line.compare(0, 13, "articulations") == 0)
-            section = kArticulationSection;
-        else if (line.compare(0, 23, "single-char-expressions") == 0)
-            section = kSingleCharSection;
-        else if (line.compare(0, 17, "shape-expressions") == 0 || line.compare(0, 6, "chords") == 0)
-            section = kOtherSection;
-        else if (section != kOtherSection) {
-            char* rest = nullptr;
-            long number = strtol(line.c_str(), &rest, 0);
-            if (rest == line.c_str() || number < 0 || number > 599) continue;
-            std::string packed = Packed(rest);
-            if (packed.empty()) continue;
-            if (section == kArticulationSection)
+    zhost::ForEachMappingEntry(
+        tableText, [&](zhost::MappingSection section, int number, const std::string& text) {
+            std::string packed = Packed(text);
+            if (packed.empty()) return;
+            if (section == zhost::MappingSection::Articulations)
                 meanings.articulations[(uint16_t)number] = ArticulationOfTemplate(packed);
-            else
+            else if (section == zhost::MappingSection::SingleCharacters)
                 meanings.dynamics[(uint16_t)number] = DynamicOfTemplate(packed);
-        }
-    }
+        });
     return meanings;
 }
 

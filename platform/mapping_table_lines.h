@@ -1,0 +1,21 @@
+// The numbered lines of the exporter's mapping table (ExportZORVEXML.tab) as the host side
+// reads them: `render` to draw articulations and dynamics, the MusicXML bridge to write them.
+// The plug-in keeps its own bounded reader; this one takes the same sections and numbers.
+#pragma once
+#include <functional>
+#include <string>
+
+namespace zhost {
+
+enum class MappingSection { Articulations, SingleCharacters, Shapes, Chords };
+
+// Calls `entry` for each line of a number section that starts with a number from 0 to 599
+// (written as in C), with the rest of the line as its template. Lines before the first
+// section keyword belong to the articulations.
+void ForEachMappingEntry(const std::string& text,
+                         const std::function<void(MappingSection, int, const std::string&)>& entry);
+
+// The table at `path` when it is a regular file of a sensible size; empty otherwise.
+std::string ReadMappingTable(const std::string& path);
+
+}  // namespace zhost
