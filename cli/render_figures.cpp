@@ -87,11 +87,21 @@ void FigureDrawer::drawLayer(const std::vector<FigureFacts>& figures, const KeyF
 void FigureDrawer::endSystem(double end, double nextLeft) {
     for (const OpenTie& open : ties_) tie(open, end + 6);
     ties_.clear();
-    for (OpenSlur& open : slurs_) {
+    for (size_t staff = 0; staff < slurs_.size(); ++staff) {
+        OpenSlur& open = slurs_[staff];
         if (!open.open) continue;
         curve(open.x + 3, open.y, end, open.y, open.below, "slur");
+        // It goes on at the same height against its staff in the next system.
         open.x = nextLeft;
+        open.y -= middles_[staff];
     }
+}
+
+void FigureDrawer::startSystem(const std::vector<double>& middles) {
+    middles_ = middles;
+    topmost_ = 1e9;
+    for (size_t staff = 0; staff < slurs_.size() && staff < middles_.size(); ++staff)
+        if (slurs_[staff].open) slurs_[staff].y += middles_[staff];
 }
 
 void FigureDrawer::tie(const OpenTie& from, double toX) {

@@ -19,10 +19,7 @@ public:
         : score_(score), meanings_(meanings), pen_(pen), slurs_(score.staves.size()) {}
 
     // The middle lines of the staves of the system being drawn.
-    void startSystem(const std::vector<double>& middles) {
-        middles_ = middles;
-        topmost_ = 1e9;
-    }
+    void startSystem(const std::vector<double>& middles);
     // The top of what the system's figures drew above its first staff.
     double topmost() const { return topmost_; }
     // One layer (0-based) of one staff in a measure that starts at `measureX`.

@@ -132,7 +132,7 @@ TEST(RenderPages, SampleFirstPageMatchesTheCommittedImage) {
     EXPECT_LE(differing, (long)width * height / 500) << differing << " pixels differ";
 }
 
-TEST(RenderEngraving, BeamsJoinEighthsAndShorterWithinABeat) {
+TEST(RenderEngraving, BeamsClefChangesAndSlursOverSystems) {
     TempDir dir;
     Result r = Zorve(dir, {"render", Fixture("render_engraving.json"), "--svg", dir.file("e.svg")});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -143,9 +143,22 @@ TEST(RenderEngraving, BeamsJoinEighthsAndShorterWithinABeat) {
     // The clef change of measure 2 stands before the barline that ends measure 1.
     std::vector<double> clefs = Numbers(svg, "data-clef=\"bass\"", "translate(");
     std::vector<double> barlines = Numbers(svg, "class=\"barline\"", "x1=\"");
-    ASSERT_EQ(clefs.size(), 1u);
+    ASSERT_FALSE(clefs.empty());  // the change, then each system's own clef
     ASSERT_FALSE(barlines.empty());
     EXPECT_LT(clefs[0], barlines[0]);
+    // The slur from measure 2 to measure 12 runs over two systems: each piece stays near its
+    // own system's staff instead of where the slur began.
+    ASSERT_EQ(Count(svg, "class=\"slur\""), 2);
+    for (size_t at = svg.find("class=\"system\""); at != std::string::npos;) {
+        size_t next = svg.find("class=\"system\"", at + 1);
+        std::string system =
+            svg.substr(at, next == std::string::npos ? std::string::npos : next - at);
+        std::vector<double> staff = Numbers(system, "class=\"staff\"", "y1=\"");
+        ASSERT_FALSE(staff.empty());
+        for (double y : Numbers(system, "class=\"slur\" d=\"M ", ","))
+            EXPECT_LT(std::abs(y - staff[0]), 80) << "a slur drawn away from its system";
+        at = next;
+    }
 }
 
 // The minuet with its mapping table beside it: staccato dots, accents, a tenuto, a
