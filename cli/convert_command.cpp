@@ -21,6 +21,7 @@
 #include "cli/commands.h"
 #include "cli/progress_bar.h"
 #include "musicxml/musicxml_file.h"
+#include "platform/regular_file.h"
 
 namespace zcli {
 
@@ -128,21 +129,18 @@ bool CopyPackage(const std::string& from, const std::vector<std::string>& names,
     return true;
 }
 
+// The job's one-line summary, kept in its folder for the parent process. Written through a
+// new file and a rename, so a link left at its path is replaced, never written through.
 void WriteSummary(const Job& job, const std::string& text) {
-    FILE* out = fopen((job.folder + "/summary.txt").c_str(), "w");
-    if (out == nullptr) return;
-    fputs(text.c_str(), out);
-    fclose(out);
+    std::string problem;
+    zhost::ReplaceFile(job.folder + "/summary.txt", text, &problem);
 }
 
 std::string ReadSummary(const Job& job) {
-    FILE* in = fopen((job.folder + "/summary.txt").c_str(), "r");
-    if (in == nullptr) return std::string();
-    char line[1024] = {0};
-    if (fgets(line, sizeof line, in) == nullptr) line[0] = '\0';
-    fclose(in);
-    std::string text = line;
-    while (!text.empty() && text.back() == '\n') text.pop_back();
+    std::string text, problem;
+    if (!zhost::ReadRegularFile(job.folder + "/summary.txt", 1 << 16, &text, &problem))
+        return std::string();
+    text = text.substr(0, text.find('\n'));
     return text;
 }
 

@@ -27,7 +27,7 @@ public:
         doc_.save(key, data, size);
     }
 
-    // A text spec and its block; the number of the spec.
+    // A text record and the block it names; returns the text record's number.
     uint16_t text(const std::string& utf8) {
         uint16_t number = nextText_++;
         std::string bytes = zhost::Utf8ToCp1252(utf8);
