@@ -20,6 +20,7 @@
 
 #include "cli/commands.h"
 #include "cli/progress_bar.h"
+#include "musicxml/lost_report.h"
 #include "musicxml/musicxml_file.h"
 #include "platform/regular_file.h"
 
@@ -144,16 +145,12 @@ std::string ReadSummary(const Job& job) {
     return text;
 }
 
-// The lines of a JSON list of lost kinds, counted.
+// How many kinds a job's lost.json lists; 0 when it has none or cannot be read.
 int LostKinds(const std::string& path) {
-    FILE* in = fopen(path.c_str(), "r");
-    if (in == nullptr) return 0;
-    int kinds = 0;
-    char line[4096];
-    while (fgets(line, sizeof line, in) != nullptr)
-        if (strstr(line, "\"kind\"") != nullptr) ++kinds;
-    fclose(in);
-    return kinds;
+    std::string text, problem;
+    zmusicxml::LostReport lost;
+    if (!zhost::ReadRegularFile(path, 1 << 24, &text, &problem) || !lost.readJson(text)) return 0;
+    return (int)lost.kinds().size();
 }
 
 int ScoreToPackage(const Job& job, const CommonOptions& common) {

@@ -118,6 +118,7 @@ TEST(BadMusicXml, WhatCannotBeCarriedIsListedOnStandardErrorAndAsJson) {
     std::string json = testsupport::ReadFile(dir.file("lost.json"));
     EXPECT_NE(json.find("\"kind\": \"note of a fifth voice on a staff\""), std::string::npos)
         << json;
+    EXPECT_NE(json.find("\"step\": \"musicxml\""), std::string::npos) << json;
     EXPECT_TRUE(testsupport::FileExists(dir.file("ExportZORVEXML.tab")));
 }
 

@@ -230,4 +230,25 @@ TEST_P(Fixtures, WrittenAndReadAgainTheDocumentIsTheSame) {
     EXPECT_EQ(DocumentOf(out), first);
 }
 
+// One lost.json schema for every step: a kind met in many measures keeps the first twenty,
+// once each, and a list read back and merged adds to the same entries.
+TEST(LostReport, KeepsTheFirstMeasuresOnceAndReadsItsOwnJsonBack) {
+    zmusicxml::LostReport lost;
+    for (int m = 1; m <= 30; ++m) lost.add("hairpin (wedge)", m == 2 ? 1 : m);
+    lost.add(zmusicxml::kStepImport, "TIE horizontals", 4, 2);
+    ASSERT_EQ(lost.kinds().size(), 2u);
+    const zmusicxml::LostKind& hairpins = lost.kinds()[0];
+    EXPECT_EQ(hairpins.step, "musicxml");
+    EXPECT_EQ(hairpins.count, 30);
+    ASSERT_EQ(hairpins.measures.size(), zmusicxml::LostReport::kMaxMeasures);
+    EXPECT_EQ(hairpins.measures[1], 3);
+
+    zmusicxml::LostReport back;
+    ASSERT_TRUE(back.readJson(lost.json()));
+    EXPECT_EQ(back.json(), lost.json());
+    back.merge(lost);
+    EXPECT_EQ(back.count("import", "TIE horizontals"), 4);
+    EXPECT_FALSE(back.readJson("{\"kind\": 1}"));
+}
+
 }  // namespace
