@@ -1,32 +1,13 @@
 #include "cli/key_table.h"
 
+#include "host/music_facts.h"
+
 namespace zcli {
 
-namespace {
+int SharpLetter(int i) { return kHostSharpOrder[i]; }
+int FlatLetter(int i) { return kHostSharpOrder[6 - i]; }
 
-// Tonic letter (C 0 .. B 6) of the major and the minor key of each accidental count.
-struct KeyRow {
-    int count;
-    int majorTonic;
-    int minorTonic;
-};
-const KeyRow kKeys[] = {
-    {-7, 0, 5}, {-6, 4, 2}, {-5, 1, 6}, {-4, 5, 3}, {-3, 2, 0}, {-2, 6, 4}, {-1, 3, 1}, {0, 0, 5},
-    {1, 4, 2},  {2, 1, 6},  {3, 5, 3},  {4, 2, 0},  {5, 6, 4},  {6, 3, 1},  {7, 0, 5},
-};
-
-const int kSharpOrder[7] = {3, 0, 4, 1, 5, 2, 6};  // F C G D A E B
-
-}  // namespace
-
-int SharpLetter(int i) { return kSharpOrder[i]; }
-int FlatLetter(int i) { return kSharpOrder[6 - i]; }
-
-int KeyTonic(int count, int mode) {
-    for (const KeyRow& row : kKeys)
-        if (row.count == count) return mode == 0 ? row.majorTonic : mode == 1 ? row.minorTonic : 0;
-    return 0;
-}
+int KeyTonic(int count, int mode) { return HostKeyTonic(count, mode); }
 
 int KeyAlteration(int count, int letter) {
     for (int i = 0; i < 7; ++i) {

@@ -44,6 +44,7 @@ struct HostEntry {
     std::vector<HostLyric> lyrics;
     bool hasTuplet = false;
     HostTuplet tuplet;
+    bool stemFree = false;  // the source gave no stem: the host chooses it
 };
 
 struct HostClef {

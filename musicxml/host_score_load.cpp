@@ -151,6 +151,7 @@ private:
         e.duration = EntryDuration(bytes);
         e.flags = EntryFlags(bytes);
         e.marks = EntryMarks(bytes);
+        e.stemFree = doc_.isFreeStem(number);
         bool note = (e.flags & ENTRY_FLAG_NOTE) != 0;
         for (int i = 0; note && i < EntryReadableNotes(bytes); ++i) {
             const uint8_t* n = EntryNoteConst(bytes, i);

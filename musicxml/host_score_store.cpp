@@ -9,6 +9,7 @@
 #include "musicxml/host_records.h"
 #include "musicxml/host_score.h"
 #include "platform/cp1252.h"
+#include "platform/stem_choice.h"
 
 namespace zmusicxml {
 
@@ -229,8 +230,11 @@ void StoreLayer(Store& s, int16_t id, int m, int layer, const std::vector<HostEn
     if (!s.doc().storeFrame(id, m, layer, bytes)) return;
     const zhost::Bytes* stored = s.doc().frame(id, m, layer);
     if (stored == nullptr) return;
-    for (size_t i = 0; i < entries.size(); ++i)
-        StoreAttachments(s, entries[i], stored->data() + i * ENTRY_RECORD_SIZE);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const uint8_t* entry = stored->data() + i * ENTRY_RECORD_SIZE;
+        if (entries[i].stemFree) s.doc().setFreeStem(EntryNumber(entry));
+        StoreAttachments(s, entries[i], entry);
+    }
 }
 
 std::string VerseText(const HostVerse& verse) {
@@ -269,6 +273,7 @@ void StoreHostScore(const HostScore& score, Document& document) {
                 StoreLayer(s, id, (int)m + 1, layer + 1, staff.measures[m].layers[layer]);
         }
     }
+    zhost::ChooseFreeStems(document);
 }
 
 }  // namespace zmusicxml

@@ -758,7 +758,9 @@ bool PartReader::note(pugi::xml_node node, int mi) {
             fresh.flags |= ENTRY_FLAG_STEM_UP | ENTRY_FLAG_STEM_FROZEN;
         else if (stem == "down")
             fresh.flags |= ENTRY_FLAG_STEM_FROZEN;
-        else if (!stem.empty())
+        else if (stem.empty())
+            fresh.stemFree = !rest;
+        else
             r_.lost("stem " + stem, mi);
         entries.push_back(fresh);
         work.onsets.push_back(onset);

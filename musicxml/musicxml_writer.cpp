@@ -545,7 +545,8 @@ private:
                 Add(tm, "actual-notes", t.actual);
                 Add(tm, "normal-notes", t.normal);
             }
-            if (!rest && (e.flags & (ENTRY_FLAG_STEM_FROZEN | ENTRY_FLAG_STEM_UP)))
+            // A stem the host chose is left to the reader of the file to choose again.
+            if (!rest && !e.stemFree && (e.flags & (ENTRY_FLAG_STEM_FROZEN | ENTRY_FLAG_STEM_UP)))
                 Add(note, "stem", (e.flags & ENTRY_FLAG_STEM_UP) ? "up" : "down");
             if (n && n->glyph != 0) {
                 const NoteheadRow* head = NoteheadOfGlyph(n->glyph);

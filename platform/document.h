@@ -129,6 +129,14 @@ public:
     void forEachFrame(
         const std::function<void(int16_t staffId, int measure, int layer, const Bytes&)>& fn) const;
 
+    // --- stems the host chooses (platform/stem_choice.h), by entry number ---
+    // Not a record: a plug-in sees only the direction chosen, in the entry's flags.
+    void setFreeStem(uint32_t entryNumber) { freeStems_.insert(entryNumber); }
+    bool isFreeStem(uint32_t entryNumber) const {
+        return !freeStems_.empty() && freeStems_.count(entryNumber) != 0;
+    }
+    bool hasFreeStems() const { return !freeStems_.empty(); }
+
     // --- layout ---
     LayoutSettings layout;
     // True when the page and staff-system records were given (by the document file); the
@@ -184,6 +192,7 @@ private:
     // Not kept for entry-keyed records, whose first word is part of an entry number, nor for
     // measures, which are numbered by their count.
     std::unordered_map<uint32_t, std::map<uint16_t, int>> firstWords_;
+    std::unordered_set<uint32_t> freeStems_;
     KeySet builtLayout_;
     mutable Bytes slotView_;  // the staff slot record last handed out by find
     bool layoutBuilt_ = false;

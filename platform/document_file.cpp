@@ -13,6 +13,7 @@
 #include "host/entry_records.h"
 #include "host/record_tags.h"
 #include "platform/record_codec.h"
+#include "platform/stem_choice.h"
 #include "platform/document_format.h"
 #include "platform/regular_file.h"
 
@@ -235,7 +236,8 @@ struct FrameToStore {
     int measure = 0;
     int layer = 0;
     Bytes entries;
-    size_t index = 0;  // in "frames"
+    size_t index = 0;               // in "frames"
+    std::vector<size_t> freeStems;  // entries whose stem the host chooses
 };
 
 // frames[i] (staff s, measure m, layer l), for messages.
@@ -307,10 +309,12 @@ bool ReadFrameItem(const Json& object, size_t i, std::vector<FrameToStore>& fram
     frame.entries.assign(entries.size() * ENTRY_RECORD_SIZE, 0);
     for (size_t k = 0; k < entries.size(); ++k) {
         std::string why;
-        if (!DecodeEntry(entries[k], FrameEntry(frame.entries.data(), int(k)), &why)) {
+        bool stemFree = false;
+        if (!DecodeEntry(entries[k], FrameEntry(frame.entries.data(), int(k)), &why, &stemFree)) {
             *problem = FramePlace(frame) + ": " + Index("entries", k) + ": " + why;
             return false;
         }
+        if (stemFree) frame.freeStems.push_back(k);
     }
     return true;
 }
@@ -414,6 +418,8 @@ bool StoreFrame(Document& doc, const FrameToStore& frame) {
 bool StoreFrames(std::vector<FrameToStore>& frames, Document& doc, std::string* problem) {
     if (!CheckFrames(frames, doc, problem) || !NumberEntries(frames, doc, problem)) return false;
     for (size_t i = 0; i < frames.size(); ++i) {
+        for (size_t k : frames[i].freeStems)
+            doc.setFreeStem(EntryNumber(FrameEntry(frames[i].entries.data(), int(k))));
         if (!StoreFrame(doc, frames[i])) {
             *problem = FramePlace(frames[i]) + ": the host refused the frame";
             return false;
@@ -453,8 +459,11 @@ bool LoadInto(const std::string& text, Document& doc, std::string* problem) {
             return false;
         }
     }
-    return StoreRecords(lists.records, doc, problem) && ReadSlots(root, doc, problem) &&
-           StoreFrames(lists.frames, doc, problem);
+    if (!StoreRecords(lists.records, doc, problem) || !ReadSlots(root, doc, problem) ||
+        !StoreFrames(lists.frames, doc, problem))
+        return false;
+    ChooseFreeStems(doc);
+    return true;
 }
 
 }  // namespace

@@ -53,7 +53,8 @@ void WriteFrames(std::string& out, const Document& doc, bool raw) {
         const size_t count = entries.size() / ENTRY_RECORD_SIZE;
         for (size_t k = 0; k < count; ++k) {
             out += k ? ",\n      " : "\n      ";
-            AppendEntry(out, entries.data() + k * ENTRY_RECORD_SIZE, raw);
+            const uint8_t* entry = entries.data() + k * ENTRY_RECORD_SIZE;
+            AppendEntry(out, entry, raw, doc.isFreeStem(EntryNumber(entry)));
         }
         out += count ? "\n    ]}" : "]}";
     });

@@ -422,7 +422,7 @@ bool DecodeRecord(const Json& object, DecodedRecord* out, std::string* problem) 
 
 // --- entries --------------------------------------------------------------------------------
 
-bool DecodeEntry(const Json& object, uint8_t* entry, std::string* problem) {
+bool DecodeEntry(const Json& object, uint8_t* entry, std::string* problem, bool* stemFree) {
     if (!object.is_object()) {
         *problem = "an entry must be an object";
         return false;
@@ -442,8 +442,17 @@ bool DecodeEntry(const Json& object, uint8_t* entry, std::string* problem) {
         }
         std::memcpy(entry, base.data(), ENTRY_RECORD_SIZE);
     }
+    if (stemFree) *stemFree = false;
+    if (object.contains("stemFree")) {
+        const Json& free = object["stemFree"];
+        if (!free.is_boolean()) {
+            *problem = "\"stemFree\" must be true or false";
+            return false;
+        }
+        if (stemFree) *stemFree = free.get<bool>();
+    }
     auto entryReserved = [](const std::string& member) {
-        return member == "hex" || member == "notes";
+        return member == "hex" || member == "notes" || member == "stemFree";
     };
     if (!ApplyFields(
             object, EntryFieldList(), entryReserved, [] { return std::string("an entry"); }, entry,

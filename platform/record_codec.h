@@ -31,7 +31,9 @@ const size_t kMaxRecordSize = 1u << 20;
 bool DecodeRecord(const Json& object, DecodedRecord* out, std::string* problem);
 // Reads an entry (146 bytes, written to `entry`). A named entry may list at most 12 notes;
 // a raw one ({"hex": ...}) is taken as it stands, whatever note count it claims.
-bool DecodeEntry(const Json& object, uint8_t* entry, std::string* problem);
+// `stemFree` (when given) is set when the entry asks the host to choose its stem.
+bool DecodeEntry(const Json& object, uint8_t* entry, std::string* problem,
+                 bool* stemFree = nullptr);
 
 // "0x%08X" text of a tag.
 std::string TagText(uint32_t tag);

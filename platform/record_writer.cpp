@@ -162,11 +162,12 @@ void AppendRecord(std::string& out, const RecordKey& key, const Bytes& bytes, bo
         AppendRaw(out, key, bytes);
 }
 
-void AppendEntry(std::string& out, const uint8_t* entry, bool raw) {
+void AppendEntry(std::string& out, const uint8_t* entry, bool raw, bool stemFree) {
     JsonLine line(out);
     const int notes = EntryNoteCount(entry);
     if (raw || notes < 0 || notes > ENTRY_MAX_NOTES) {
         HexMember(line, entry, ENTRY_RECORD_SIZE);
+        if (stemFree) line.member("stemFree") += "true";
         line.close();
         return;
     }
@@ -179,6 +180,7 @@ void AppendEntry(std::string& out, const uint8_t* entry, bool raw) {
     Cover(covered, ENTRY_OFF_POSITION, ENTRY_OFF_POSITION + 4);  // the host's
     if (!UncoveredAllZero(covered, entry)) HexMember(line, entry, ENTRY_RECORD_SIZE);
     FieldMembers(line, fields, entry, ENTRY_RECORD_SIZE);
+    if (stemFree) line.member("stemFree") += "true";
 
     std::string& list = line.member("notes");
     list += '[';

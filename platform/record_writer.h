@@ -12,6 +12,7 @@ namespace zhost {
 void AppendRecord(std::string& out, const RecordKey& key, const Bytes& bytes, bool raw);
 // The entry in named form, or in raw form when `raw` or when its note count is not 0..12.
 // The position is the host's and is never written in named form.
-void AppendEntry(std::string& out, const uint8_t* entry, bool raw);
+// `stemFree`: the host chooses the entry's stem (written as "stemFree": true).
+void AppendEntry(std::string& out, const uint8_t* entry, bool raw, bool stemFree = false);
 
 }  // namespace zhost

@@ -63,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(HardCases, Fixtures,
                                            "tuplets.musicxml", "grace.musicxml",
                                            "tie_barline.musicxml", "chord_accidentals.musicxml",
                                            "repeats_endings.musicxml", "two_staff.musicxml",
-                                           "pickup.musicxml", "lyrics_harmony.musicxml"),
+                                           "pickup.musicxml", "lyrics_harmony.musicxml",
+                                           "free_stems.musicxml"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              return name.substr(0, name.find('.'));
@@ -228,6 +229,62 @@ TEST_P(Fixtures, WrittenAndReadAgainTheDocumentIsTheSame) {
     pugi::xml_document out;
     zmusicxml::WriteMusicXml(r.score, &out);
     EXPECT_EQ(DocumentOf(out), first);
+}
+
+// A note the source gives no stem is the host's to point: up below the middle line, down on
+// it and above it, a chord by its farthest note. A stem the source gives stays as it is, the
+// document keeps which stems are free, and the MusicXML written again leaves them free.
+TEST(FreeStems, TheHostPointsWhatTheSourceLeavesOpen) {
+    Read r = FromFixture("free_stems.musicxml");
+    struct Case {
+        int staff, index;
+        bool free, up;
+    };
+    const Case cases[] = {
+        {1, 0, true, true},    // C4 below the treble staff
+        {1, 1, true, false},   // B4 on the middle line
+        {1, 2, true, false},   // D5 above it
+        {1, 3, true, false},   // E4 and A5: A5 is farther
+        {1, 4, false, true},   // D5 given as up
+        {2, 0, true, false},   // C4 above the bass staff's middle line
+        {2, 1, true, true},    // E2 below it
+        {2, 2, false, false},  // a rest has no stem
+    };
+    for (const Case& c : cases) {
+        const HostEntry& e = Layer(r, c.staff - 1, 0, 0).at(c.index);
+        EXPECT_EQ(e.stemFree, c.free) << "staff " << c.staff << " entry " << c.index;
+        EXPECT_EQ((e.flags & ENTRY_FLAG_STEM_UP) != 0, c.up)
+            << "staff " << c.staff << " entry " << c.index;
+    }
+
+    zhost::Document document;
+    zmusicxml::StoreHostScore(r.score, document);
+    std::string saved = zhost::SaveDocumentText(document, false);
+    zhost::Document loaded;
+    ASSERT_TRUE(zhost::LoadDocumentText(saved, loaded).ok);
+    EXPECT_EQ(zhost::SaveDocumentText(loaded, false), saved);
+    EXPECT_NE(saved.find("\"stemFree\": true"), std::string::npos);
+
+    pugi::xml_document out;
+    zmusicxml::WriteMusicXml(r.score, &out);
+    EXPECT_EQ(out.select_nodes("//note/stem").size(), 1u);
+}
+
+// A document that names a stem free gets it pointed on load, whatever its flags say.
+TEST(FreeStems, ADocumentFileAsksTheHostToChoose) {
+    const std::string text = R"({"format": "zorve-host-document", "version": 1,
+      "records": [{"kind": "staff", "staff": 1, "topLines": 5}, {"kind": "measure", "measure": 1}],
+      "slots": [1],
+      "frames": [{"staff": 1, "measure": 1, "layer": 1, "entries": [
+        {"duration": 1024, "flags": ["note", "stemUp"], "stemFree": true, "notes": [{"displacement": 7}]},
+        {"duration": 1024, "flags": ["note"], "stemFree": true, "notes": [{"displacement": -2}]}]}]})";
+    zhost::Document document;
+    zhost::LoadResult loaded = zhost::LoadDocumentText(text, document);
+    ASSERT_TRUE(loaded.ok) << loaded.message;
+    const zhost::Bytes* frame = document.frame(1, 1, 1);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(EntryFlags(frame->data()) & ENTRY_FLAG_STEM_UP);                     // C5: down
+    EXPECT_TRUE(EntryFlags(frame->data() + ENTRY_RECORD_SIZE) & ENTRY_FLAG_STEM_UP);  // A3: up
 }
 
 // One lost.json schema for every step: a kind met in many measures keeps the first twenty,
