@@ -123,6 +123,13 @@ before it). A `hex` base works as for records.
   "notes": [ { "displacement": 2, "alteration": 0, "flags": 0 } ] }
 ```
 
+An entry may say `"stemFree": true`: its source gave no stem direction, and the host chooses
+it as a notation program does, on every load: up for a note below the staff's middle line,
+down on it or above it, and for a chord by the note farthest from the middle line (down when
+two are as far), in the clef in force at the entry. The choice is the entry's `stemUp` flag,
+which is what a plug-in reads; `stemFree` is not part of the entry record, and saving writes
+it back for the entries that have it. `from-musicxml` sets it on every note without `<stem>`.
+
 ## Refused files
 
 A file that is not valid is refused as a whole, with one message that names the place, for
