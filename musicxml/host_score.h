@@ -93,6 +93,7 @@ struct HostVerse {
 struct HostPageText {
     int16_t page = 1;
     std::string text;
+    int role = 0;  // PAGE_TEXT_ROLE_*: title, composer, ... (platform/stand_in_records.h)
 };
 
 struct HostScore {
@@ -101,6 +102,9 @@ struct HostScore {
     std::vector<HostText> textDefinitions;  // text expression definitions
     std::vector<HostVerse> verses;
     std::vector<HostPageText> pageTexts;
+    // The staff counts of the score's parts, in slot order; empty when the document does not
+    // say (the writer then takes adjacent staves of the same names as one part).
+    std::vector<int> partStaves;
 };
 
 // Fills an empty document. Staves get the ids 1, 2, ... in order.

@@ -1,6 +1,7 @@
 // Reads a HostScore from a document: what the importer builds (staves, measures, clefs,
 // keys, times, barlines, repeats, entries) and whatever else the document holds (ties,
 // slurs, tuplets, expressions, chord symbols, lyrics, names, page texts).
+#include <algorithm>
 #include <map>
 
 #include "host/entry_records.h"
@@ -9,6 +10,7 @@
 #include "musicxml/host_records.h"
 #include "musicxml/host_score.h"
 #include "platform/cp1252.h"
+#include "platform/stand_in_records.h"
 
 namespace zmusicxml {
 
@@ -50,10 +52,28 @@ public:
         for (int m = 1; m <= doc_.measureCount(); ++m) score_.measures.push_back(measure(m));
         for (int16_t id : doc_.slots()) score_.staves.push_back(staff(id));
         pageTexts();
+        partGroups();
         return score_;
     }
 
 private:
+    // The parts' staff counts, when the document keeps them: a staff without a group of its
+    // own that no group before it takes in is a part of one staff.
+    void partGroups() {
+        const std::vector<int16_t>& slots = doc_.slots();
+        std::vector<int> parts;
+        bool any = false;
+        for (size_t s = 0; s < slots.size();) {
+            const Bytes* group = find(TAG_PART_GROUP, (uint16_t)slots[s]);
+            int staves = group ? Word(group, PART_GROUP_OFF_STAVES) : 1;
+            any = any || group != nullptr;
+            staves = std::max(1, std::min<int>(staves, (int)(slots.size() - s)));
+            parts.push_back(staves);
+            s += (size_t)staves;
+        }
+        if (any) score_.partStaves = parts;
+    }
+
     const Bytes* find(uint32_t tag, uint16_t w0, uint16_t w1 = 0, uint16_t w2 = 0) const {
         return doc_.find(Key(tag, w0, w1, w2));
     }
@@ -257,7 +277,10 @@ private:
                 const Bytes* record = find(TAG_PAGE_TEXT, (uint16_t)page, (uint16_t)i);
                 if (record == nullptr) break;
                 std::string text = textOfSpec(Word(record, PAGE_TEXT_OFF_SPEC));
-                if (!text.empty()) score_.pageTexts.push_back({(int16_t)page, text});
+                const Bytes* role = find(TAG_PAGE_TEXT_ROLE, (uint16_t)page, (uint16_t)i);
+                if (!text.empty())
+                    score_.pageTexts.push_back(
+                        {(int16_t)page, text, role ? (int)Word(role, PAGE_TEXT_ROLE_OFF_ROLE) : 0});
             }
         }
     }

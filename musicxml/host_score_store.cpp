@@ -9,6 +9,7 @@
 #include "musicxml/host_records.h"
 #include "musicxml/host_score.h"
 #include "platform/cp1252.h"
+#include "platform/stand_in_records.h"
 #include "platform/stem_choice.h"
 
 namespace zmusicxml {
@@ -262,7 +263,20 @@ void StoreHostScore(const HostScore& score, Document& document) {
         uint8_t record[PAGE_TEXT_RECORD_SIZE] = {0};
         LeSetU16(record, PAGE_TEXT_OFF_SPEC, s.text(p.text));
         LeSetS16(record, PAGE_TEXT_OFF_FIRST_PAGE, p.page);
-        s.put(Key(TAG_PAGE_TEXT, (uint16_t)p.page, incidents[p.page]++), record, sizeof record);
+        uint16_t incident = incidents[p.page]++;
+        s.put(Key(TAG_PAGE_TEXT, (uint16_t)p.page, incident), record, sizeof record);
+        if (p.role != PAGE_TEXT_ROLE_OTHER) {
+            uint8_t role[PAGE_TEXT_ROLE_RECORD_SIZE] = {0};
+            LeSetU16(role, PAGE_TEXT_ROLE_OFF_ROLE, (uint16_t)p.role);
+            s.put(Key(TAG_PAGE_TEXT_ROLE, (uint16_t)p.page, incident), role, sizeof role);
+        }
+    }
+    size_t firstStaff = 1;
+    for (int staves : score.partStaves) {
+        uint8_t group[PART_GROUP_RECORD_SIZE] = {0};
+        LeSetU16(group, PART_GROUP_OFF_STAVES, (uint16_t)staves);
+        s.put(Key(TAG_PART_GROUP, (uint16_t)firstStaff), group, sizeof group);
+        firstStaff += (size_t)staves;
     }
     for (size_t i = 0; i < score.staves.size(); ++i) {
         const HostStaff& staff = score.staves[i];

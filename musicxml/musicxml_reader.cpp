@@ -11,6 +11,7 @@
 #include "musicxml/musicxml_tables.h"
 #include "musicxml/rational.h"
 #include "platform/cp1252.h"
+#include "platform/stand_in_records.h"
 
 namespace zmusicxml {
 
@@ -179,6 +180,7 @@ public:
                 staff.measures.assign((size_t)measures, HostStaffMeasure());
                 score_.staves.push_back(std::move(staff));
             }
+            score_.partStaves.push_back(staves[p]);
             PartReader reader(*this, parts[p], (int)p, first, staves[p]);
             if (!reader.read()) return fail(error, error_);
             first += staves[p];
@@ -246,7 +248,29 @@ private:
             }
     }
 
+    // Title, composer and the other credits become the host's page texts, each with its role.
+    // A credit says its role by its credit-type, or by repeating the title or a creator; the
+    // work's title and creators that no credit shows become page texts of page 1.
     void credits(pugi::xml_node root) {
+        struct Known {
+            std::string text;
+            int role;
+        };
+        std::vector<Known> known;
+        for (const char* title : {"work/work-title", "movement-title"}) {
+            std::string text = Trimmed(root.first_element_by_path(title).text().get());
+            if (!text.empty()) known.push_back({text, PAGE_TEXT_ROLE_TITLE});
+        }
+        pugi::xml_node identification = root.child("identification");
+        for (pugi::xml_node creator : identification.children("creator")) {
+            std::string text = Trimmed(creator.text().get());
+            if (!text.empty()) known.push_back({text, CreditRole(creator.attribute("type").value())});
+        }
+        for (pugi::xml_node rights : identification.children("rights")) {
+            std::string text = Trimmed(rights.text().get());
+            if (!text.empty()) known.push_back({text, PAGE_TEXT_ROLE_RIGHTS});
+        }
+        std::vector<bool> shown(known.size(), false);
         for (pugi::xml_node credit : root.children("credit")) {
             std::string text;
             for (pugi::xml_node words : credit.children("credit-words")) {
@@ -255,22 +279,29 @@ private:
                 if (!text.empty()) text += " ";
                 text += part;
             }
-            if (!text.empty())
+            if (!text.empty()) {
+                int role = CreditRole(credit.child_value("credit-type"));
+                for (size_t k = 0; k < known.size(); ++k) {
+                    if (known[k].text != text) continue;
+                    if (role == PAGE_TEXT_ROLE_OTHER) role = known[k].role;
+                    shown[k] = true;
+                }
                 score_.pageTexts.push_back(
                     {(int16_t)std::max(1, std::min(32767, credit.attribute("page").as_int(1))),
-                     text});
+                     text, role});
+            }
             for (pugi::xml_node image : credit.children("credit-image")) {
                 (void)image;
                 lost_.add("credit image", 0);
             }
         }
-        if (!score_.pageTexts.empty()) return;
-        for (const char* title : {"movement-title", "work/work-title"}) {
-            std::string text = Trimmed(root.first_element_by_path(title).text().get());
-            if (!text.empty()) {
-                score_.pageTexts.push_back({1, text});
-                return;
-            }
+        bool titled = false;
+        for (const HostPageText& text : score_.pageTexts)
+            titled = titled || text.role == PAGE_TEXT_ROLE_TITLE;
+        for (size_t k = 0; k < known.size(); ++k) {
+            if (shown[k] || (titled && known[k].role == PAGE_TEXT_ROLE_TITLE)) continue;
+            score_.pageTexts.push_back({1, known[k].text, known[k].role});
+            titled = titled || known[k].role == PAGE_TEXT_ROLE_TITLE;
         }
     }
 

@@ -1,5 +1,7 @@
 #include "musicxml/musicxml_tables.h"
 
+#include "platform/stand_in_records.h"
+
 #include <cctype>
 
 namespace zmusicxml {
@@ -305,6 +307,31 @@ int ChordRootOfLetter(char letter) {
     for (int i = 0; i < 7; ++i)
         if (kChordRoots[i] == letter) return i;
     return -1;
+}
+
+const CreditRow kCredits[] = {
+    {PAGE_TEXT_ROLE_OTHER, "", nullptr, "center", 0.5, 300, 12},
+    {PAGE_TEXT_ROLE_TITLE, "title", nullptr, "center", 0.5, 100, 24},
+    {PAGE_TEXT_ROLE_SUBTITLE, "subtitle", nullptr, "center", 0.5, 170, 16},
+    {PAGE_TEXT_ROLE_COMPOSER, "composer", "composer", "right", 1.0, 230, 12},
+    {PAGE_TEXT_ROLE_LYRICIST, "lyricist", "lyricist", "left", 0.0, 230, 12},
+    {PAGE_TEXT_ROLE_ARRANGER, "arranger", "arranger", "right", 1.0, 270, 10},
+    {PAGE_TEXT_ROLE_RIGHTS, "rights", nullptr, "center", 0.5, -60, 8},
+};
+const size_t kCreditCount = CountOf(kCredits);
+static_assert(CountOf(kCredits) == PAGE_TEXT_ROLE_COUNT, "a row per page text role");
+
+int CreditRole(const std::string& name) {
+    if (name == "poet") return PAGE_TEXT_ROLE_LYRICIST;
+    for (const CreditRow& row : kCredits)
+        if (*row.name != '\0' && name == row.name) return row.role;
+    return PAGE_TEXT_ROLE_OTHER;
+}
+
+const CreditRow& CreditOfRole(int role) {
+    for (const CreditRow& row : kCredits)
+        if (row.role == role) return row;
+    return kCredits[0];
 }
 
 }  // namespace zmusicxml

@@ -120,4 +120,22 @@ const ChordKindRow& KindOfSuffix(const std::string& suffix, size_t* used);
 extern const char kChordRoots[];
 int ChordRootOfLetter(char letter);  // -1 when not a letter A..G
 
+// --- credits: title, composer and the other page texts ---------------------------------------
+// Where each kind of credit goes on the page, as notation programs set them: x as a share of
+// the page's width, y in tenths from the top (a negative one from the bottom).
+struct CreditRow {
+    int role;             // PAGE_TEXT_ROLE_* (platform/stand_in_records.h)
+    const char* name;     // MusicXML credit-type, and creator type where there is one
+    const char* creator;  // the <creator> type, nullptr where the role has none
+    const char* justify;  // "left", "center", "right"
+    double x;             // 0 the left margin, 0.5 the middle, 1 the right margin
+    int y;                // tenths from the top edge; negative: from the bottom edge
+    int fontSize;         // points
+};
+extern const CreditRow kCredits[];
+extern const size_t kCreditCount;
+// The role of a credit-type or creator type ("composer", "poet", ...); other when unknown.
+int CreditRole(const std::string& name);
+const CreditRow& CreditOfRole(int role);  // the row of other texts for an unknown role
+
 }  // namespace zmusicxml

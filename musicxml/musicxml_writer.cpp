@@ -10,6 +10,7 @@
 
 #include "host/entry_records.h"
 #include "musicxml/musicxml_tables.h"
+#include "platform/stand_in_records.h"
 #include "musicxml/rational.h"
 #include "platform/cp1252.h"
 
@@ -81,6 +82,17 @@ struct Part {
 // staff of a part the part's names).
 std::vector<Part> Parts(const HostScore& score) {
     std::vector<Part> parts;
+    if (!score.partStaves.empty()) {  // the document says which staves form a part
+        size_t first = 0;
+        for (int staves : score.partStaves) {
+            if (first >= score.staves.size()) break;
+            size_t count = std::min((size_t)std::max(1, staves), score.staves.size() - first);
+            parts.push_back({first, count});
+            first += count;
+        }
+        for (; first < score.staves.size(); ++first) parts.push_back({first, 1});
+        return parts;
+    }
     for (size_t s = 0; s < score.staves.size(); ++s) {
         const HostStaff& staff = score.staves[s];
         if (!parts.empty()) {
@@ -140,13 +152,8 @@ public:
                 "\"http://www.musicxml.org/dtds/partwise.dtd\"");
         pugi::xml_node root = doc->append_child("score-partwise");
         root.append_attribute("version") = "3.1";
-        pugi::xml_node encoding = Add(Add(root, "identification"), "encoding");
-        Add(encoding, "software", "zorve");
-        for (const HostPageText& text : score_.pageTexts) {
-            pugi::xml_node credit = Add(root, "credit");
-            credit.append_attribute("page") = text.page;
-            Add(credit, "credit-words", text.text);
-        }
+        identification(root);
+        credits(root);
         pugi::xml_node list = Add(root, "part-list");
         for (size_t p = 0; p < parts_.size(); ++p) {
             const HostStaff& staff = score_.staves[parts_[p].first];
@@ -162,6 +169,67 @@ public:
     }
 
 private:
+    // The page the credits are placed on: A4 in tenths of a staff space of 7.06 mm, with
+    // the margins notation programs give it.
+    static constexpr int kPageWidth = 1191, kPageHeight = 1684, kMargin = 85;
+
+    const HostPageText* firstOfRole(int role) const {
+        for (const HostPageText& text : score_.pageTexts)
+            if (text.role == role) return &text;
+        return nullptr;
+    }
+
+    // The title as the work's, the composer and the other creators as the score's creators.
+    void identification(pugi::xml_node root) {
+        if (const HostPageText* title = firstOfRole(PAGE_TEXT_ROLE_TITLE))
+            Add(Add(root, "work"), "work-title", title->text);
+        pugi::xml_node id = Add(root, "identification");
+        for (size_t r = 0; r < kCreditCount; ++r) {
+            const CreditRow& row = kCredits[r];
+            if (row.creator == nullptr) continue;
+            for (const HostPageText& text : score_.pageTexts)
+                if (text.role == row.role)
+                    Add(id, "creator", text.text).append_attribute("type") = row.creator;
+        }
+        for (const HostPageText& text : score_.pageTexts)
+            if (text.role == PAGE_TEXT_ROLE_RIGHTS) Add(id, "rights", text.text);
+        Add(Add(id, "encoding"), "software", "zorve");
+    }
+
+    // Every page text as a credit placed where its kind goes, so a reader shows the title
+    // at the top and the composer on the right; further texts of one kind go below the first.
+    void credits(pugi::xml_node root) {
+        if (score_.pageTexts.empty()) return;
+        pugi::xml_node defaults = Add(root, "defaults");
+        pugi::xml_node scaling = Add(defaults, "scaling");
+        Add(scaling, "millimeters", "7.0556");
+        Add(scaling, "tenths", 40);
+        pugi::xml_node layout = Add(defaults, "page-layout");
+        Add(layout, "page-height", kPageHeight);
+        Add(layout, "page-width", kPageWidth);
+        pugi::xml_node margins = Add(layout, "page-margins");
+        margins.append_attribute("type") = "both";
+        for (const char* side : {"left-margin", "right-margin", "top-margin", "bottom-margin"})
+            Add(margins, side, kMargin);
+        std::map<std::pair<int, int>, int> placed;  // (page, role) -> texts placed so far
+        for (const HostPageText& text : score_.pageTexts) {
+            const CreditRow& row = CreditOfRole(text.role);
+            int below = placed[{text.page, row.role}]++;
+            int step = row.fontSize * 2 + 10;
+            int x = kMargin + (int)(row.x * (kPageWidth - 2 * kMargin));
+            int y = row.y >= 0 ? kPageHeight - row.y - below * step : -row.y + below * step;
+            pugi::xml_node credit = Add(root, "credit");
+            credit.append_attribute("page") = text.page;
+            if (*row.name != '\0') Add(credit, "credit-type", row.name);
+            pugi::xml_node words = Add(credit, "credit-words", text.text);
+            words.append_attribute("default-x") = x;
+            words.append_attribute("default-y") = y;
+            words.append_attribute("font-size") = row.fontSize;
+            words.append_attribute("justify") = row.justify;
+            words.append_attribute("valign") = row.y >= 0 ? "top" : "bottom";
+        }
+    }
+
     int64_t divisionsOf(const Rational& quarters) const {
         return (quarters * Rational(divisions_)).num /
                std::max<int64_t>(1, (quarters * Rational(divisions_)).den);

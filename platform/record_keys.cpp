@@ -4,6 +4,7 @@
 
 #include "host/record_tags.h"
 #include "platform/document.h"
+#include "platform/stand_in_records.h"
 
 namespace zhost {
 namespace {
@@ -44,6 +45,9 @@ const KeyRoles kKeyRoles[] = {
     {TAG_BACKWARD_REPEAT, 2, -1, 0, false},
     {TAG_REPEAT_DETAIL, 2, -1, 0, false},
     {TAG_STAFF_SLOT, 2, -1, -1, false},
+    // The stand-in's own records (platform/stand_in_records.h).
+    {TAG_PART_GROUP, 2, 0, -1, false},
+    {TAG_PAGE_TEXT_ROLE, 2, -1, -1, false},
 };
 
 const KeyRoles kUnknownTag = {0, 2, -1, -1, false};

@@ -2,6 +2,7 @@
 // signedness are the host's record layouts as the plug-ins read and write them. Bytes that
 // no field names are kept as they are (the document file gives them as a hex base).
 #include "platform/record_kinds.h"
+#include "platform/stand_in_records.h"
 
 #include <cstring>
 
@@ -321,6 +322,14 @@ constexpr FieldDesc kPageTextFields[] = {
     {"lastPage", PAGE_TEXT_OFF_LAST_PAGE, 2, true, "second page field (0: no limit)", nullptr},
     {"flags", PAGE_TEXT_OFF_FLAGS, 2, false, "bits 0 and 1: page choice", &kPageTextFlags},
 };
+constexpr FieldDesc kPartGroupFields[] = {
+    {"staves", PART_GROUP_OFF_STAVES, 2, false, "how many slots from the first staff on",
+     nullptr},
+};
+constexpr FieldDesc kPageTextRoleFields[] = {
+    {"role", PAGE_TEXT_ROLE_OFF_ROLE, 2, false,
+     "0 other, 1 title, 2 subtitle, 3 composer, 4 lyricist, 5 arranger, 6 rights", nullptr},
+};
 constexpr FieldDesc kPageGraphicFields[] = {
     {"flags", PAGE_GRAPHIC_OFF_FLAGS, 2, false, "bits 0 to 3: page choice", &kPageGraphicFlags},
     {"firstPage", PAGE_GRAPHIC_OFF_FIRST_PAGE, 2, true, "first page field", nullptr},
@@ -440,6 +449,13 @@ constexpr RecordKind kKinds[] = {
      FIELDS(kPageTextFields), "Text assigned to a page"},
     {"pageGraphic", TAG_PAGE_GRAPHIC, 2, KEY(kKeyPageIncident), PAGE_GRAPHIC_RECORD_SIZE, -1,
      FIELDS(kPageGraphicFields), "Graphic assigned to a page"},
+    // The stand-in's own records (platform/stand_in_records.h): no plug-in reads them.
+    {"partGroup", TAG_PART_GROUP, 2, KEY(kKeyStaff), PART_GROUP_RECORD_SIZE, -1,
+     FIELDS(kPartGroupFields),
+     "The stand-in's own: the staves, from this one on in slot order, that form one part"},
+    {"pageTextRole", TAG_PAGE_TEXT_ROLE, 2, KEY(kKeyPageIncident), PAGE_TEXT_ROLE_RECORD_SIZE, -1,
+     FIELDS(kPageTextRoleFields),
+     "The stand-in's own: what the page text of the same key is (title, composer, ...)"},
 };
 
 #undef FIELDS

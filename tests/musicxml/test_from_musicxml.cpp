@@ -9,6 +9,7 @@
 #include "musicxml/musicxml_tables.h"
 #include "musicxml/musicxml_writer.h"
 #include "platform/document_file.h"
+#include "platform/stand_in_records.h"
 #include "tests/musicxml/musicxml_fixture.h"
 
 namespace {
@@ -64,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(HardCases, Fixtures,
                                            "tie_barline.musicxml", "chord_accidentals.musicxml",
                                            "repeats_endings.musicxml", "two_staff.musicxml",
                                            "pickup.musicxml", "lyrics_harmony.musicxml",
-                                           "free_stems.musicxml"),
+                                           "free_stems.musicxml", "same_names_credits.musicxml"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              return name.substr(0, name.find('.'));
@@ -285,6 +286,39 @@ TEST(FreeStems, ADocumentFileAsksTheHostToChoose) {
     ASSERT_NE(frame, nullptr);
     EXPECT_FALSE(EntryFlags(frame->data()) & ENTRY_FLAG_STEM_UP);                     // C5: down
     EXPECT_TRUE(EntryFlags(frame->data() + ENTRY_RECORD_SIZE) & ENTRY_FLAG_STEM_UP);  // A3: up
+}
+
+// Parts go out as they came in, whatever their names, and the title and creators come back
+// as the work's title, the score's creators and credits placed where their kind goes.
+TEST(PartsAndCredits, KeepTheirGroupingAndTheirRoles) {
+    Read r = FromFixture("same_names_credits.musicxml");
+    EXPECT_EQ(r.score.partStaves, (std::vector<int>{1, 1, 2}));
+    ASSERT_EQ(r.score.pageTexts.size(), 3u);
+    EXPECT_EQ(r.score.pageTexts[0].role, PAGE_TEXT_ROLE_TITLE);
+    EXPECT_EQ(r.score.pageTexts[1].text, "Anna Example");
+    EXPECT_EQ(r.score.pageTexts[1].role, PAGE_TEXT_ROLE_COMPOSER);
+    EXPECT_EQ(r.score.pageTexts[2].role, PAGE_TEXT_ROLE_LYRICIST);
+
+    pugi::xml_document out;
+    zmusicxml::WriteMusicXml(r.score, &out);
+    EXPECT_EQ(out.select_nodes("//score-part").size(), 3u);
+    EXPECT_STREQ(out.select_node("//part[3]/measure/attributes/staves").node().text().get(), "2");
+    EXPECT_STREQ(out.select_node("/score-partwise/work/work-title").node().text().get(),
+                 "Little Suite");
+    EXPECT_STREQ(out.select_node("//creator[@type='composer']").node().text().get(),
+                 "Anna Example");
+    pugi::xml_node title = out.select_node("//credit[credit-type='title']/credit-words").node();
+    EXPECT_STREQ(title.attribute("justify").value(), "center");
+    EXPECT_GT(title.attribute("default-y").as_int(), 1400);
+    pugi::xml_node composer =
+        out.select_node("//credit[credit-type='composer']/credit-words").node();
+    EXPECT_STREQ(composer.attribute("justify").value(), "right");
+
+    // A document without part groups keeps the rule of names: the two violins are one part.
+    r.score.partStaves.clear();
+    pugi::xml_document named;
+    zmusicxml::WriteMusicXml(r.score, &named);
+    EXPECT_EQ(named.select_nodes("//score-part").size(), 2u);
 }
 
 // One lost.json schema for every step: a kind met in many measures keeps the first twenty,
