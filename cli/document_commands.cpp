@@ -5,12 +5,14 @@
 #include "cli/document_io.h"
 #include "cli/score_model.h"
 #include "cli/show_score.h"
+#include "platform/shown_text.h"
 #include "platform/document_file.h"
 
 namespace zcli {
 
 int Fail(int status, const std::string& message) {
-    fprintf(stderr, "zorve: %s\n", message.c_str());
+    // A message may quote the input: its control characters are shown, not obeyed.
+    fprintf(stderr, "zorve: %s\n", zhost::TerminalText(message).c_str());
     return status;
 }
 

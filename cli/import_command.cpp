@@ -7,6 +7,7 @@
 #include "cli/document_io.h"
 #include "cli/new_document.h"
 #include "cli/plugin_run.h"
+#include "platform/shown_text.h"
 #include "platform/import_completion.h"
 #include "platform/imported_documents.h"
 #include "cli/run_outcome.h"
@@ -43,8 +44,9 @@ void CompleteImportRun(const ImportOptions& options, bool quiet, zhost::Document
     std::string chosen = ChosenPath(options);
     if (chosen.empty()) return;
     zhost::CompletionCounts counts = zhost::CompleteImport(
-        document, zhost::ImportedScoreDocuments(chosen),
-        [](const std::string& line) { fprintf(stderr, "zorve: complete: %s\n", line.c_str()); });
+        document, zhost::ImportedScoreDocuments(chosen), [](const std::string& line) {
+            fprintf(stderr, "zorve: complete: %s\n", zhost::TerminalText(line).c_str());
+        });
     if (quiet) return;
     fprintf(stderr, "zorve: complete: restored %s, %s, %s and %s\n",
             Counted(counts.ties, "tie", "ties").c_str(),

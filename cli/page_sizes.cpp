@@ -19,8 +19,6 @@ const PageSize* FindPageSize(const std::string& name) {
     return nullptr;
 }
 
-const PageSize& DefaultPageSize() { return kPageSizes[0]; }
-
 std::string PageSizeNames() {
     std::string names;
     for (const PageSize& size : kPageSizes)

@@ -14,7 +14,6 @@ constexpr double kPageWidth = 1000;  // drawing units across the page
 
 // The size called `name` (case ignored), or null when there is none.
 const PageSize* FindPageSize(const std::string& name);
-const PageSize& DefaultPageSize();
 // "a4, letter": the names --page takes.
 std::string PageSizeNames();
 

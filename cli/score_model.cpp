@@ -303,14 +303,12 @@ struct RepeatTextRow {
     int text;
     const char* words;
     bool showsTarget;
-    bool sign;
 };
 const RepeatTextRow kRepeatTexts[] = {
-    {1, "D.C. al Fine", false, false}, {2, "D.C. al Coda", false, false},
-    {3, "D.S. al Fine", false, false}, {4, "D.S. al Coda", false, false},
-    {5, "D.S. al ", true, false},      {6, "To coda ", true, false},
-    {7, "Fine", false, false},         {8, "coda", false, true},
-    {9, "segno", false, true},         {10, "Go To Measure ", true, false},
+    {1, "D.C. al Fine", false},   {2, "D.C. al Coda", false}, {3, "D.S. al Fine", false},
+    {4, "D.S. al Coda", false},   {5, "D.S. al ", true},      {6, "To coda ", true},
+    {7, "Fine", false},           {8, "coda", false},         {9, "segno", false},
+    {10, "Go To Measure ", true},
 };
 
 struct BarlineRow {
@@ -329,12 +327,6 @@ std::string RepeatMarkText(const RepeatMark& mark) {
         if (row.text == mark.text)
             return row.showsTarget ? row.words + std::to_string(mark.target) : row.words;
     return "repeat text " + std::to_string(mark.text);
-}
-
-bool RepeatMarkIsSign(const RepeatMark& mark) {
-    for (const RepeatTextRow& row : kRepeatTexts)
-        if (row.text == mark.text) return row.sign;
-    return false;
 }
 
 std::string BarlineName(int kind) {

@@ -95,8 +95,6 @@ ScoreFacts ReadScoreFacts(const zhost::Document& document);
 
 // The words of a repeat mark: "segno", "coda", "D.S. al Coda", "To coda 2", ...
 std::string RepeatMarkText(const RepeatMark& mark);
-// True for the signs (segno, coda) that stand at the start of a measure; jumps stand at its end.
-bool RepeatMarkIsSign(const RepeatMark& mark);
 
 // "single", "double", "dashed", "thick", "final", "partial", "none", "custom 9".
 std::string BarlineName(int kind);

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "cli/progress_bar.h"
+#include "platform/shown_text.h"
 #include "platform/cp1252.h"
 #include "platform/system.h"
 
@@ -93,7 +94,7 @@ void InstallSessionOutput(zhost::Session& session, ModuleHandle module, bool qui
         if (!quiet) PrintReport(report, module);
     };
     session.onWarning = [quiet](const std::string& text) {
-        if (!quiet) fprintf(stderr, "zorve: warning: %s\n", text.c_str());
+        if (!quiet) fprintf(stderr, "zorve: warning: %s\n", zhost::TerminalText(text).c_str());
     };
 }
 

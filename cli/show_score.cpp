@@ -4,6 +4,7 @@
 
 #include "cli/clef_table.h"
 #include "cli/score_checks.h"
+#include "platform/shown_text.h"
 
 namespace zcli {
 
@@ -78,8 +79,10 @@ void PrintScore(const ScoreFacts& score, FILE* out) {
             measures == 1 ? "" : "s");
     for (size_t s = 0; s < score.staves.size(); ++s) {
         const StaffFacts& staff = score.staves[s];
+        // Names come from the document: their control characters are shown, not obeyed.
         fprintf(out, "  slot %zu: staff %d, \"%s\" (\"%s\"), %d line%s\n", s + 1, staff.id,
-                staff.name.c_str(), staff.shortName.c_str(), staff.lines,
+                zhost::TerminalText(staff.name).c_str(),
+                zhost::TerminalText(staff.shortName).c_str(), staff.lines,
                 staff.lines == 1 ? "" : "s");
     }
     fputs(kLegend, out);
@@ -94,7 +97,8 @@ void PrintScore(const ScoreFacts& score, FILE* out) {
         for (size_t s = 0; s < score.staves.size(); ++s) {
             const StaffFacts& staff = score.staves[s];
             const StaffMeasureFacts& measure = staff.measures[m];
-            std::string label = StaffLabel(staff, s) + ", " + ClefFactsName(FindClef(measure.clef));
+            std::string label = zhost::TerminalText(StaffLabel(staff, s)) + ", " +
+                                ClefFactsName(FindClef(measure.clef));
             bool any = false;
             for (int layer = 0; layer < kScoreLayers; ++layer) {
                 if (measure.layers[layer].empty()) continue;

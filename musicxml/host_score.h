@@ -13,6 +13,8 @@
 
 namespace zmusicxml {
 
+class LostReport;
+
 const int kHostLayers = 4;
 
 struct HostNote {
@@ -107,8 +109,9 @@ struct HostScore {
     std::vector<int> partStaves;
 };
 
-// Fills an empty document. Staves get the ids 1, 2, ... in order.
-void StoreHostScore(const HostScore& score, zhost::Document& document);
+// Fills an empty document. Staves get the ids 1, 2, ... in order. What the host has no
+// number left for is counted in `lost`, when given.
+void StoreHostScore(const HostScore& score, zhost::Document& document, LostReport* lost = nullptr);
 HostScore LoadHostScore(const zhost::Document& document);
 
 // The barline kind in a measure's flags, and the flags with another kind.

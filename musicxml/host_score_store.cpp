@@ -8,6 +8,7 @@
 #include "host/record_tags.h"
 #include "musicxml/host_records.h"
 #include "musicxml/host_score.h"
+#include "musicxml/lost_report.h"
 #include "platform/cp1252.h"
 #include "platform/stand_in_records.h"
 #include "platform/stem_choice.h"
@@ -23,14 +24,28 @@ using zhost::Document;
 
 class Store {
 public:
-    explicit Store(Document& document) : doc_(document) {}
+    Store(Document& document, LostReport* lost) : doc_(document), lost_(lost) {}
+
+    // The host numbers texts, clef lists and suffixes with 16 bits. Past the last number a
+    // score's further ones are reported lost, never written over earlier ones.
+    static constexpr uint16_t kLastNumber = 0xFFFE;
+    void lost(const std::string& what, int measure = 0) {
+        if (lost_ != nullptr)
+            lost_->add(what + " past the host's " + std::to_string(kLastNumber) + " numbers",
+                       measure);
+    }
 
     void put(const zhost::RecordKey& key, const uint8_t* data, size_t size) {
         doc_.save(key, data, size);
     }
 
-    // A text record and the block it names; returns the text record's number.
-    uint16_t text(const std::string& utf8) {
+    // A text record and the block it names; returns the text record's number, 0 when the
+    // host has none left.
+    uint16_t text(const std::string& utf8, const char* what) {
+        if (nextText_ > kLastNumber) {
+            lost(what);
+            return 0;
+        }
         uint16_t number = nextText_++;
         std::string bytes = zhost::Utf8ToCp1252(utf8);
         uint8_t spec[TEXT_SPEC_RECORD_SIZE] = {0};
@@ -49,11 +64,20 @@ public:
         put(Key(tag, number), record.data(), record.size());
     }
 
-    // The chord suffix of a text: one element per character, numbered on first use.
-    uint16_t suffix(const std::string& text) {
-        if (text.empty()) return 0;
+    // The chord suffix of a text: one element per character, numbered on first use; false
+    // when the host has no suffix number left.
+    bool suffix(const std::string& text, uint16_t* out) {
+        *out = 0;
+        if (text.empty()) return true;
         auto found = suffixes_.find(text);
-        if (found != suffixes_.end()) return found->second;
+        if (found != suffixes_.end()) {
+            *out = found->second;
+            return true;
+        }
+        if (suffixes_.size() >= kLastNumber) {
+            lost("chord symbol with a new suffix");
+            return false;
+        }
         uint16_t number = (uint16_t)(suffixes_.size() + 1);
         suffixes_[text] = number;
         std::string bytes = zhost::Utf8ToCp1252(text);
@@ -62,17 +86,20 @@ public:
             LeSetS16(element, CHORD_SUFFIX_OFF_SYMBOL, (int16_t)(uint8_t)bytes[i]);
             put(Key(TAG_CHORD_SUFFIX, number, (uint16_t)i), element, sizeof element);
         }
-        return number;
+        *out = number;
+        return true;
     }
 
-    uint16_t clefList() { return nextClefList_++; }
+    // 0 when the host has no clef list number left.
+    uint16_t clefList() { return nextClefList_ > kLastNumber ? 0 : nextClefList_++; }
 
     Document& doc() { return doc_; }
 
 private:
     Document& doc_;
-    uint16_t nextText_ = 1;
-    uint16_t nextClefList_ = 1;
+    LostReport* lost_;
+    uint32_t nextText_ = 1;
+    uint32_t nextClefList_ = 1;
     std::map<std::string, uint16_t> suffixes_;
 };
 
@@ -97,9 +124,9 @@ void StoreStaff(Store& s, int16_t id, const HostStaff& staff) {
                         : staff.measures[0].clefs[0].clef;
     LeSetU16(record, STAFF_OFF_CLEFS, (uint16_t)(first & 0xFF));
     if (!staff.fullName.empty())
-        LeSetU16(record, STAFF_OFF_FULL_NAME, s.text(kNameFormat + staff.fullName));
+        LeSetU16(record, STAFF_OFF_FULL_NAME, s.text(kNameFormat + staff.fullName, "staff name"));
     if (!staff.shortName.empty())
-        LeSetU16(record, STAFF_OFF_SHORT_NAME, s.text(kNameFormat + staff.shortName));
+        LeSetU16(record, STAFF_OFF_SHORT_NAME, s.text(kNameFormat + staff.shortName, "staff name"));
     s.put(Key(TAG_STAFF, (uint16_t)id, 0), record, sizeof record);  // joins the slot list
     s.put(Key(TAG_STAFF, (uint16_t)id, 1), record, sizeof record);
 }
@@ -138,13 +165,14 @@ void StoreMeasure(Store& s, int m, const HostMeasure& measure) {
 void StoreClefs(Store& s, int16_t id, int m, const std::vector<HostClef>& clefs) {
     if (clefs.empty()) return;
     uint8_t record[STAFF_MEASURE_RECORD_SIZE] = {0};
-    if (clefs.size() == 1) {
+    uint16_t list = clefs.size() == 1 ? 0 : s.clefList();
+    if (list == 0) {  // one clef, or no clef list left: the measure keeps its first clef
         LeSetS16(record, STAFF_MEASURE_OFF_CLEF, clefs[0].clef);
+        if (clefs.size() > 1) s.lost("clef change inside a measure (a clef list)", m);
     } else {
-        uint16_t list = s.clefList();
         LeSetU16(record, STAFF_MEASURE_OFF_CLEF, list);
         LeSetU16(record, STAFF_MEASURE_OFF_FLAGS, STAFF_MEASURE_FLAG_CLEF_LIST);
-        for (size_t i = 0; i < clefs.size(); ++i) {
+        for (size_t i = 0; i < clefs.size() && i < CLEF_LIST_MAX_ENTRIES; ++i) {
             uint8_t entry[CLEF_LIST_RECORD_SIZE] = {0};
             LeSetS16(entry, CLEF_LIST_OFF_CLEF, clefs[i].clef);
             LeSetS16(entry, CLEF_LIST_OFF_POSITION, (int16_t)clefs[i].position);
@@ -209,10 +237,11 @@ void StoreAttachments(Store& s, const HostEntry& e, const uint8_t* stored) {
         LeSetU16(record, ENTRY_EXPRESSION_OFF_FLAGS, ENTRY_EXPRESSION_FLAG_TEXT);
         s.put(EntryKey(TAG_ENTRY_EXPRESSION, number, (uint16_t)i), record, sizeof record);
     }
-    if (e.chordRoot >= 0) {
+    uint16_t suffix = 0;
+    if (e.chordRoot >= 0 && s.suffix(e.chordSuffix, &suffix)) {
         uint8_t record[CHORD_SYMBOL_RECORD_SIZE] = {0};
         LeSetU16(record, CHORD_SYMBOL_OFF_REG, (uint16_t)e.chordRoot);
-        LeSetU16(record, CHORD_SYMBOL_OFF_SUFFIX, s.suffix(e.chordSuffix));
+        LeSetU16(record, CHORD_SYMBOL_OFF_SUFFIX, suffix);
         s.put(EntryKey(TAG_CHORD_SYMBOL, number, 0), record, sizeof record);
     }
     for (size_t i = 0; i < e.lyrics.size(); ++i) {
@@ -249,8 +278,8 @@ std::string VerseText(const HostVerse& verse) {
 
 }  // namespace
 
-void StoreHostScore(const HostScore& score, Document& document) {
-    Store s(document);
+void StoreHostScore(const HostScore& score, Document& document, LostReport* lost) {
+    Store s(document, lost);
     for (size_t i = 0; i < score.staves.size(); ++i)
         StoreStaff(s, (int16_t)(i + 1), score.staves[i]);
     for (size_t m = 0; m < score.measures.size(); ++m)
@@ -258,10 +287,16 @@ void StoreHostScore(const HostScore& score, Document& document) {
     for (const HostText& t : score.textDefinitions)
         s.textRecord(TAG_TEXT_EXPRESSION_DEF, t.number, TEXT_EXPRESSION_DEF_OFF_TEXT, t.text);
     for (const HostVerse& v : score.verses) s.textRecord(TAG_VERSE_TEXT, v.number, 0, VerseText(v));
-    std::map<int, uint16_t> incidents;
+    std::map<int, uint32_t> incidents;
     for (const HostPageText& p : score.pageTexts) {
+        if (incidents[p.page] > Store::kLastNumber) {
+            s.lost("page text of one page");
+            continue;
+        }
+        uint16_t spec = s.text(p.text, "page text");
+        if (spec == 0) continue;
         uint8_t record[PAGE_TEXT_RECORD_SIZE] = {0};
-        LeSetU16(record, PAGE_TEXT_OFF_SPEC, s.text(p.text));
+        LeSetU16(record, PAGE_TEXT_OFF_SPEC, spec);
         LeSetS16(record, PAGE_TEXT_OFF_FIRST_PAGE, p.page);
         uint16_t incident = incidents[p.page]++;
         s.put(Key(TAG_PAGE_TEXT, (uint16_t)p.page, incident), record, sizeof record);

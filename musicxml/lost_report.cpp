@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "platform/shown_text.h"
+
 namespace zmusicxml {
 
 void LostReport::add(const std::string& kind, int measure, int count) {
     add(step_, kind, measure, count);
 }
 
-void LostReport::add(const std::string& step, const std::string& kind, int measure, int count) {
+void LostReport::add(const std::string& step, const std::string& rawKind, int measure, int count) {
+    // A kind may carry text from the score, which need not be UTF-8.
+    const std::string kind = zhost::ValidUtf8(rawKind);
     auto found = std::find_if(kinds_.begin(), kinds_.end(),
                               [&](const LostKind& k) { return k.step == step && k.kind == kind; });
     if (found == kinds_.end()) {
@@ -50,7 +54,7 @@ int LostReport::count(const std::string& step, const std::string& kind) const {
 std::string LostReport::text() const {
     std::string out;
     for (const LostKind& k : kinds_) {
-        out += "lost: " + k.kind + ": " + std::to_string(k.count);
+        out += "lost: " + zhost::TerminalText(k.kind) + ": " + std::to_string(k.count);
         if (k.firstMeasure() > 0) out += ", first in measure " + std::to_string(k.firstMeasure());
         out += "\n";
     }

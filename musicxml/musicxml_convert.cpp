@@ -14,7 +14,7 @@ bool MusicXmlToDocument(const std::string& path, const ReadLimits& limits,
         *error = path + ": " + *error;
         return false;
     }
-    StoreHostScore(*score, *document);
+    StoreHostScore(*score, *document, lost);
     return true;
 }
 

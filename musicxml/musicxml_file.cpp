@@ -121,8 +121,23 @@ bool WithinDepth(const pugi::xml_document& doc, int limit) {
     return !walker.deep;
 }
 
+// The start tags in the text, counted before any tree is built: at most one element each.
+size_t StartTags(const char* data, size_t size) {
+    size_t count = 0;
+    for (const char* p = data; (p = (const char*)memchr(p, '<', size - (size_t)(p - data)));) {
+        ++p;
+        if (p < data + size && *p != '/' && *p != '?' && *p != '!') ++count;
+    }
+    return count;
+}
+
 bool ParseXml(const char* data, size_t size, const ReadLimits& limits, pugi::xml_document* doc,
               std::string* error) {
+    if (StartTags(data, size) > limits.elements) {
+        *error = "the score has more than " + std::to_string(limits.elements) +
+                 " elements, which is refused";
+        return false;
+    }
     // pugixml keeps a DOCTYPE as it stands and expands no entity but the predefined ones,
     // so nothing outside the file is ever opened.
     pugi::xml_parse_result result = doc->load_buffer(data, size, pugi::parse_default);

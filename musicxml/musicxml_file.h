@@ -14,6 +14,9 @@ struct ReadLimits {
     size_t fileBytes = 512u << 20;  // the file as it lies on disk
     size_t xmlBytes = 512u << 20;   // one file unpacked from an .mxl
     int depth = 64;                 // element nesting (a score needs about 8)
+    // Elements in the file: the parsed tree takes some 50 bytes each, so this bounds the
+    // memory of a file of many tiny elements. A 135 MB score has about 4.5 million.
+    size_t elements = 16u << 20;
 };
 
 // Parses `data` (plain XML or a zip) into `doc`; false with a one-line message.

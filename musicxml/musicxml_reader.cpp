@@ -21,6 +21,8 @@ const size_t kMaxVerseBytes = 3800;  // the exporter reads a verse's first 4095 
 const int kMaxLayerEntries = 4096;   // entries in one layer of one measure
 const int64_t kMaxGapUnits = 16 * 4096;
 const int kMaxChordNotes = ENTRY_MAX_NOTES;
+// The host numbers definitions and verses with 16 bits; the last number is never handed out.
+const uint16_t kNoMoreNumbers = 0xFFFF;
 
 // Where an entry lies: host staff, measure and layer (all 0-based) and its place in the layer.
 struct EntryRef {
@@ -166,6 +168,12 @@ public:
         if (total > kMaxStaves)
             return fail(error, "the score has " + std::to_string(total) + " staves; at most " +
                                    std::to_string(kMaxStaves) + " are read");
+        if ((int64_t)total * measures > kMaxStaffMeasures)
+            return fail(error, "the score has " + std::to_string(total) + " staves of " +
+                                   std::to_string(measures) + " measures, " +
+                                   std::to_string((int64_t)total * measures) +
+                                   " staff measures; at most " +
+                                   std::to_string(kMaxStaffMeasures) + " are read");
         score_.measures.assign((size_t)measures, HostMeasure());
         std::map<std::string, pugi::xml_node> partList;
         for (pugi::xml_node sp : root.child("part-list").children("score-part"))
@@ -198,9 +206,17 @@ public:
     void lost(const std::string& kind, int mi, int count = 1) { lost_.add(kind, mi + 1, count); }
     HostScore& score() { return score_; }
 
-    uint16_t textDefinition(const std::string& text) {
+    // 0 when the host has no definition number left: the text is reported lost, never
+    // written over an earlier definition.
+    uint16_t textDefinition(const std::string& text, int mi) {
         auto found = texts_.find(text);
         if (found != texts_.end()) return found->second;
+        if (nextText_ == kNoMoreNumbers) {
+            lost("text expression past the host's " + std::to_string(kNoMoreNumbers) +
+                     " definitions",
+                 mi);
+            return 0;
+        }
         uint16_t number = nextText_++;
         texts_[text] = number;
         score_.textDefinitions.push_back({number, text});
@@ -216,21 +232,23 @@ public:
     }
 
     // The verse that takes the next syllable of lyric `number` on a staff; a new verse when
-    // the current one grows past what the exporter reads.
-    HostVerse& verse(int staff, const std::string& number, size_t adding) {
+    // the current one grows past what the exporter reads. Null when the host has no verse
+    // number left.
+    HostVerse* verse(int staff, const std::string& number, size_t adding) {
         auto key = std::make_pair(staff, number);
         auto found = verseOf_.find(key);
         if (found != verseOf_.end()) {
             HostVerse& v = score_.verses[found->second];
             size_t bytes = 0;
             for (const std::string& s : v.syllables) bytes += s.size() + 1;
-            if (bytes + adding < kMaxVerseBytes) return v;
+            if (bytes + adding < kMaxVerseBytes) return &v;
         }
+        if (score_.verses.size() >= kNoMoreNumbers) return nullptr;
         HostVerse v;
         v.number = (uint16_t)(score_.verses.size() + 1);
         score_.verses.push_back(v);
         verseOf_[key] = score_.verses.size() - 1;
-        return score_.verses.back();
+        return &score_.verses.back();
     }
 
     int lastForwardRepeat = 0;  // 1-based measure of the last forward repeat
@@ -894,11 +912,15 @@ void PartReader::lyrics(pugi::xml_node node, int mi, const EntryRef& ref, HostEn
                 safe += c;
         }
         std::string syllabic = Trimmed(lyric.child_value("syllabic"));
-        HostVerse& verse = r_.verse(ref.staff, number, safe.size());
-        verse.syllables.push_back(safe);
-        verse.hyphenAfter.push_back(syllabic == "begin" || syllabic == "middle");
+        HostVerse* verse = r_.verse(ref.staff, number, safe.size());
+        if (verse == nullptr) {
+            r_.lost("lyric past the host's " + std::to_string(kNoMoreNumbers) + " verses", mi);
+            continue;
+        }
+        verse->syllables.push_back(safe);
+        verse->hyphenAfter.push_back(syllabic == "begin" || syllabic == "middle");
         e->lyrics.push_back(
-            {verse.number, (int16_t)std::min<size_t>(verse.syllables.size(), 32767)});
+            {verse->number, (int16_t)std::min<size_t>(verse->syllables.size(), 32767)});
     }
 }
 
@@ -960,7 +982,7 @@ void PartReader::direction(const PendingMark& mark, int mi) {
                         definitions.push_back(r_.dynamicDefinition(*row));
                     else if (std::string(d.name()) == "other-dynamics" &&
                              !Trimmed(d.text().get()).empty())
-                        definitions.push_back(r_.textDefinition(Trimmed(d.text().get())));
+                        definitions.push_back(r_.textDefinition(Trimmed(d.text().get()), mi));
                     else
                         r_.lost(std::string("dynamic ") + d.name(), mi);
                 }
@@ -998,7 +1020,7 @@ void PartReader::direction(const PendingMark& mark, int mi) {
             addRepeat(row->number);
             repeatText = true;
         } else {
-            definitions.push_back(r_.textDefinition(words));
+            definitions.push_back(r_.textDefinition(words, mi));
         }
     }
     pugi::xml_node sound = node.child("sound");
@@ -1013,6 +1035,7 @@ void PartReader::direction(const PendingMark& mark, int mi) {
             addRepeat(kRepeatFine);
     }
     if (sound && sound.attribute("tempo")) r_.lost("tempo (playback)", mi);
+    definitions.erase(std::remove(definitions.begin(), definitions.end(), 0), definitions.end());
     if (definitions.empty()) return;
     EntryRef ref = entryAt(staffNumber - 1, mi, time, true);
     if (HostEntry* e = entry(ref)) {

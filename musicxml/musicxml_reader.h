@@ -4,6 +4,7 @@
 // notes, articulations, dynamics, words, chord symbols, lyrics and credits. What the host
 // cannot hold is counted in the lost report, by kind.
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include <pugixml.hpp>
@@ -16,6 +17,9 @@ namespace zmusicxml {
 // The most the reader accepts; a score beyond them is refused.
 const int kMaxMeasures = 32767;  // the host numbers measures with 16 bits
 const int kMaxStaves = 512;
+// Staves times measures: what a score may ask the host to hold. A real score has tens of
+// thousands; the largest the benchmarks convert has 100,000.
+const int64_t kMaxStaffMeasures = 1000000;
 const int kMaxStavesPerPart = 16;
 const long long kMaxDivisions = 10000000;
 const long long kMaxDuration = 1000000000;

@@ -13,6 +13,7 @@
 #include "platform/stand_in_records.h"
 #include "musicxml/rational.h"
 #include "platform/cp1252.h"
+#include "platform/shown_text.h"
 
 namespace zmusicxml {
 
@@ -21,9 +22,10 @@ namespace {
 const int64_t kLargestDivisions = 1 << 30;
 
 pugi::xml_node Add(pugi::xml_node parent, const char* name) { return parent.append_child(name); }
+// Texts come from the document, which may hold characters XML forbids: they are left out.
 pugi::xml_node Add(pugi::xml_node parent, const char* name, const std::string& text) {
     pugi::xml_node node = parent.append_child(name);
-    node.text().set(text.c_str());
+    node.text().set(zhost::XmlText(text).c_str());
     return node;
 }
 pugi::xml_node Add(pugi::xml_node parent, const char* name, long long value) {
@@ -447,7 +449,7 @@ private:
         pugi::xml_node k = Add(h, "kind", kind.kind);
         std::vector<Degree> degrees;
         if (used != suffix.size() && !Degrees(suffix.substr(used), &degrees))
-            k.append_attribute("text") = suffix.c_str();
+            k.append_attribute("text") = zhost::XmlText(suffix).c_str();
         if (!bass.empty() && LetterOfStep(bass[0]) >= 0) {
             pugi::xml_node b = Add(h, "bass");
             Add(b, "bass-step", std::string(1, bass[0]));

@@ -20,6 +20,23 @@ std::string Nested(int depth) {
     return Partwise(open + close);
 }
 
+// A score of `staves` staves in parts of 16, the first part `measures` measures long: a file
+// of a few hundred kilobytes that would ask the host for every staff measure.
+std::string Huge(int staves, int measures) {
+    std::string list, parts;
+    for (int p = 0; p < staves / 16; ++p) {
+        std::string id = "P" + std::to_string(p + 1);
+        list += "<score-part id=\"" + id + "\"><part-name>A</part-name></score-part>";
+        parts += "<part id=\"" + id +
+                 "\"><measure number=\"1\"><attributes><staves>16</staves>"
+                 "</attributes></measure>";
+        for (int m = 2; p == 0 && m <= measures; ++m) parts += "<measure number=\"2\"/>";
+        parts += "</part>";
+    }
+    return "<?xml version=\"1.0\"?><score-partwise version=\"3.1\"><part-list>" + list +
+           "</part-list>" + parts + "</score-partwise>";
+}
+
 struct BadCase {
     const char* name;
     std::string content;
@@ -47,6 +64,7 @@ TEST(BadMusicXml, RefusedWithAMessageAndNothingWritten) {
                   "duration></note>"),
          "out of range"},
         {"empty.musicxml", "<?xml version=\"1.0\"?><score-partwise version=\"3.1\"/>", "no part"},
+        {"huge.musicxml", Huge(32, 32000), "1024000 staff measures; at most 1000000"},
     };
     for (const BadCase& c : cases) {
         testsupport::WriteFile(dir.file(c.name), c.content);
@@ -74,6 +92,83 @@ TEST(BadMusicXml, AZipMemberThatUnpacksPastTheLimitIsRefused) {
     EXPECT_TRUE(
         zmusicxml::ParseMusicXml(mxl.data(), mxl.size(), zmusicxml::ReadLimits(), &doc, &error))
         << error;
+}
+
+// A file of many tiny elements would take some fifty bytes of memory for each: the elements
+// are counted before the tree is built.
+TEST(BadMusicXml, MoreElementsThanTheLimitAreRefusedBeforeTheyAreParsed) {
+    std::string xml = Partwise("<attributes><divisions>1</divisions></attributes>");
+    zmusicxml::ReadLimits limits;
+    limits.elements = 4;
+    pugi::xml_document doc;
+    std::string error;
+    EXPECT_FALSE(zmusicxml::ParseMusicXml(xml.data(), xml.size(), limits, &doc, &error));
+    EXPECT_EQ(error, "the score has more than 4 elements, which is refused");
+    EXPECT_TRUE(
+        zmusicxml::ParseMusicXml(xml.data(), xml.size(), zmusicxml::ReadLimits(), &doc, &error))
+        << error;
+}
+
+// Text from the score is made safe wherever it goes: bytes that are not UTF-8 are replaced
+// in the lost report (they used to end the run), control characters are dropped from the
+// MusicXML written and shown escaped on the terminal.
+TEST(BadMusicXml, OutsideTextIsMadeSafeInEveryOutput) {
+    testsupport::TempDir dir;
+    testsupport::WriteFile(
+        dir.file("bytes.musicxml"),
+        "<?xml version=\"1.0\"?><score-partwise version=\"3.1\"><part-list><score-part "
+        "id=\"P1\"><part-name>Vi\x01olin</part-name></score-part></part-list><part "
+        "id=\"P1\"><measure number=\"1\"><attributes><divisions>1</divisions></attributes>"
+        "<direction><direction-type><words>dol&#8;ce</words></direction-type></direction>"
+        "<note><pitch><step>C</step><octave>4</octave></pitch><duration>4</duration>"
+        "<type>whole</type><stem>\xff</stem><lyric><text>la&#12;</text></lyric></note>"
+        "</measure></part></score-partwise>");
+    clitest::Result r =
+        clitest::Zorve(dir, {"from-musicxml", dir.file("bytes.musicxml"), "--save",
+                             dir.file("doc.json"), "--lost", dir.file("lost.json")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("lost: stem \xEF\xBF\xBD: 1"), std::string::npos) << r.err;
+    EXPECT_NE(testsupport::ReadFile(dir.file("lost.json")).find("stem \xEF\xBF\xBD"),
+              std::string::npos);
+
+    clitest::Result out =
+        clitest::Zorve(dir, {"to-musicxml", dir.file("doc.json"), "--out", dir.file("out.xml")});
+    ASSERT_EQ(out.status, 0) << out.err;
+    pugi::xml_document written;
+    ASSERT_TRUE(written.load_file(dir.file("out.xml").c_str()));
+    std::string xml = testsupport::ReadFile(dir.file("out.xml"));
+    EXPECT_EQ(xml.find("&#"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<words>dolce</words>"), std::string::npos);
+
+    clitest::Result shown = clitest::Zorve(dir, {"show", dir.file("doc.json")});
+    EXPECT_NE(shown.out.find("\"Vi\\x01olin\""), std::string::npos) << shown.out;
+
+    clitest::Result converted =
+        clitest::Zorve(dir, {"convert", dir.file("bytes.musicxml"), "--to", dir.file("out")});
+    EXPECT_EQ(converted.status, 0) << converted.out << converted.err;
+}
+
+// The host numbers text definitions with 16 bits: a score with more texts than that keeps
+// the first ones as they are and reports the rest, instead of writing over the first.
+TEST(BadMusicXml, TextsPastTheHostsNumbersAreReportedNotWrittenOver) {
+    testsupport::TempDir dir;
+    std::string directions;
+    for (int i = 0; i < 65600; ++i)
+        directions += "<direction><direction-type><words>w" + std::to_string(i) +
+                      "</words></direction-type></direction>";
+    testsupport::WriteFile(
+        dir.file("texts.musicxml"),
+        Partwise("<attributes><divisions>1</divisions></attributes>" + directions +
+                 "<note><pitch><step>C</step><octave>4</octave></pitch><duration>4</duration>"
+                 "<type>whole</type></note>"));
+    clitest::Result r = clitest::Zorve(
+        dir, {"from-musicxml", dir.file("texts.musicxml"), "--save", dir.file("doc.json")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("lost: text expression past the host's 65535 definitions: 129"),
+              std::string::npos)
+        << r.err;
+    std::string doc = testsupport::ReadFile(dir.file("doc.json"));
+    EXPECT_NE(doc.find("\"definition\": 64, \"text\": \"w0\""), std::string::npos);
 }
 
 TEST(BadMusicXml, EntitiesAreNeverResolved) {
