@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -555,16 +556,35 @@ void ExpectNewPackage(const std::string& package, const std::map<std::string, st
     faulttest::ExpectWellFormedPackage(package);
 }
 
+// The working folder, given back however a case ends.
+struct WorkingFolder {
+    std::filesystem::path home = std::filesystem::current_path();
+    ~WorkingFolder() {
+        std::error_code error;
+        std::filesystem::current_path(home, error);
+    }
+};
+
 // The package an export of `doc` writes into a new folder, typed as `name` in the folder
 // where it goes.
 std::map<std::string, std::string> ReferencePackage(zhost::Document& doc, const std::string& name) {
     testsupport::TempDir reference;
-    std::filesystem::path home = std::filesystem::current_path();
+    WorkingFolder working;
     std::filesystem::current_path(reference.path());
     EXPECT_EQ(testsupport::RunExport(doc, nullptr, Typing(reference, name)).reports.size(), 1u);
-    std::filesystem::current_path(home);
     return faulttest::Snapshot(reference.file(name + ".zdf"));
 }
+
+// A file system mounted on a folder for as long as it lives.
+struct Mounted {
+    std::string at;
+    explicit Mounted(const std::string& folder) {
+        if (mount("none", folder.c_str(), "tmpfs", 0, nullptr) == 0) at = folder;
+    }
+    ~Mounted() {
+        if (!at.empty()) umount(at.c_str());
+    }
+};
 
 ino_t Inode(const std::string& path) {
     struct stat info;
@@ -596,25 +616,25 @@ TEST(ExportFaults, ReExportIsSwappedInOrWrittenInPlaceByOneRule) {
     };
     // The longest package name whose part scores still have names the system takes.
     const std::string longName(249, 'x');
-    const std::filesystem::path home = std::filesystem::current_path();
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         std::string name = c.typed ? c.typed : longName;
         testsupport::TempDir dir;
+        WorkingFolder working;
         std::map<std::string, std::string> made = ReferencePackage(doc, name);
         std::string package = dir.file(name + ".zdf");
         // The long name is typed relative to the folder it goes in, to stay within 259.
         std::string typed = c.typed ? dir.file(name) : name;
         std::filesystem::current_path(dir.path());
         std::string what = c.name;
-        bool mounted = false;
+        std::unique_ptr<Mounted> mounted;
         if (what == "a mount point") {
             std::filesystem::create_directory(package);
-            if (mount("none", package.c_str(), "tmpfs", 0, nullptr) != 0) {
+            mounted = std::make_unique<Mounted>(package);
+            if (mounted->at.empty()) {
                 std::cout << "no tmpfs can be mounted here: the mount point is not tried\n";
                 continue;
             }
-            mounted = true;
         }
         ASSERT_EQ(testsupport::RunExport(previousDoc, nullptr, Typing(dir, typed)).reports.size(),
                   1u);
@@ -660,8 +680,6 @@ TEST(ExportFaults, ReExportIsSwappedInOrWrittenInPlaceByOneRule) {
         // A full path that does not fit the registry's 260 bytes is saved as typed.
         EXPECT_EQ(faulttest::SavedDirectory(script.registry),
                   package.size() < 260 ? package : name + ".zdf");
-        if (mounted) umount(package.c_str());
-        std::filesystem::current_path(home);
     }
 }
 
