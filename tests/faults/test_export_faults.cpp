@@ -227,10 +227,12 @@ LimitedRun ExportInChild(zhost::Document& doc, const testsupport::UserScript& sc
     return result;
 }
 
-// The disk fills at every point of the package in turn, once for a new package and once over
-// a previous one: each run either ends with the alert of the file it could not complete, no
-// report, and the previous package (or none) as it was, or (with room enough) reports and
-// leaves exactly the files of a run without a limit.
+// The disk fills at every point of the package in turn, once for a new package, once over a
+// previous one and once over a previous one that is written in place: each run either ends
+// with the alert of the file it could not complete, no report, and the previous package (or
+// none) as it was, or (with room enough) reports and leaves exactly the files of a run
+// without a limit. Written in place, the files completed before the alert are the new ones,
+// each whole, and the rest the previous package's; no file is ever cut.
 TEST(ExportFaults, FullDiskAtAnyByteEndsWithAnAlertOrCompleteFiles) {
     zhost::Document doc;
     SmallScore(doc);
@@ -251,21 +253,30 @@ TEST(ExportFaults, FullDiskAtAnyByteEndsWithAnAlertOrCompleteFiles) {
 
     const std::vector<int> kFileAlerts = {5, 6, 7, 8};
     std::set<int> seen;
-    for (bool previous : {false, true}) {
+    enum Previous { kNone, kSwapped, kInPlace };
+    for (Previous previous : {kNone, kSwapped, kInPlace}) {
         for (rlim_t limit = 0; limit <= largest + 64; limit += 61) {
-            SCOPED_TRACE((previous ? "over a package, limit " : "limit ") + std::to_string(limit));
+            SCOPED_TRACE("previous package " + std::to_string(previous) + ", limit " +
+                         std::to_string(limit));
             testsupport::TempDir dir;
             std::string written = dir.file("song.zdf");
             testsupport::UserScript script = Typing(dir, dir.file("song"));
-            if (previous) {
+            std::string deep;
+            if (previous != kNone) {
                 ASSERT_EQ(testsupport::RunExport(previousDoc, nullptr, script).reports.size(), 1u);
+            }
+            if (previous == kInPlace) {  // a folder the carry-over cannot take
+                deep = "d";
+                for (int level = 1; level < 70; ++level) deep += "/d";
+                std::filesystem::create_directories(written + "/" + deep);
             }
             std::map<std::string, std::string> before = faulttest::Snapshot(written);
             std::vector<std::string> folder = testsupport::ListFiles(dir.path());
             LimitedRun run = ExportInChild(doc, script, limit);
             ASSERT_TRUE(run.exited);
             std::vector<int> asked =
-                previous ? std::vector<int>{kQuestionOverwrite} : std::vector<int>{};
+                previous != kNone ? std::vector<int>{kQuestionOverwrite} : std::vector<int>{};
+            if (!deep.empty()) std::filesystem::remove_all(written + "/d");
             if (run.reports == 1) {
                 EXPECT_EQ(run.alerts, asked);
                 ASSERT_EQ(testsupport::ListFiles(written), names);
@@ -281,9 +292,18 @@ TEST(ExportFaults, FullDiskAtAnyByteEndsWithAnAlertOrCompleteFiles) {
                 EXPECT_NE(std::find(kFileAlerts.begin(), kFileAlerts.end(), alert),
                           kFileAlerts.end())
                     << alert;
-                // Nothing of the run stays: the previous package (or none) and no folder beside it.
-                EXPECT_EQ(faulttest::Snapshot(written), before);
                 EXPECT_EQ(testsupport::ListFiles(dir.path()), folder);
+                if (previous != kInPlace) {
+                    // Nothing of the run stays: the previous package (or none).
+                    EXPECT_EQ(faulttest::Snapshot(written), before);
+                    continue;
+                }
+                for (const std::string& name : testsupport::ListFiles(written)) {
+                    std::string now = ReadFile(written + "/" + name);
+                    EXPECT_TRUE((before.count(name) && now == before[name]) ||
+                                now == ReadFile(package + "/" + name))
+                        << name;
+                }
             }
         }
     }
