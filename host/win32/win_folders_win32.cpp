@@ -95,10 +95,11 @@ FILE* BinaryStream(HANDLE handle, int access, const char* mode) {
     return file;
 }
 
-// True when another handle keeps the file at `path` from being written or removed.
-bool Held(const std::string& path, DWORD access) {
+// True when another handle keeps the file at `path` from being removed: it was opened
+// without sharing deletion.
+bool HeldFromRemoval(const std::string& path) {
     HANDLE handle =
-        CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        CreateFileA(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
         CloseHandle(handle);
@@ -115,7 +116,7 @@ bool FolderHeld(const std::string& folder, int depth) {
         if (IsFolder(attributes))
             held = depth < kDeepestFolder && FolderHeld(path, depth + 1);
         else
-            held = Held(path, DELETE);
+            held = HeldFromRemoval(path);
         return !held;
     });
     return held;
