@@ -354,7 +354,6 @@ TEST(WinFolders, CarryOverTakesWhatTheNewFolderLacks) {
     ASSERT_EQ(stat(to.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0750u);
     EXPECT_EQ(WinCarryOverEntries(dir.file("missing").c_str(), to.c_str()), 1);
-
 }
 
 // The fresh folder takes the target's place; what was there is then at the fresh name.
