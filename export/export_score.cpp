@@ -66,6 +66,21 @@ constexpr StaffName kStaffNames[] = {
     {STAFF_OFF_SHORT_NAME, "Part with text ID %d (short name)\n", "Part with short name: %s \n"},
 };
 
+// The files of a run, in the order it opens them, each with the alert that ends the run when
+// it cannot be written: the main score and the header once, the staff log and the part score
+// for each staff.
+struct RunFile {
+    bool perStaff;  // named "SLOT.NAME.EXT", else "NAME.EXT"
+    const char* extension;
+    int16_t alert;
+};
+constexpr RunFile kMainScoreFile = {false, zorve::kScoreExtension, EXPORT_ALERT_MAIN_SCORE_FILE};
+constexpr RunFile kHeaderFile = {false, zorve::kHeaderExtension, EXPORT_ALERT_HEADER_FILE};
+constexpr RunFile kLogFile = {true, zorve::kLogExtension, EXPORT_ALERT_LOG_FILE};
+constexpr RunFile kPartScoreFile = {true, zorve::kScoreExtension, EXPORT_ALERT_PART_SCORE_FILE};
+constexpr const RunFile* kPackageFiles[] = {&kMainScoreFile, &kHeaderFile};
+constexpr const RunFile* kStaffFiles[] = {&kLogFile, &kPartScoreFile};
+
 // What the directory dialog's procedure shares with the run.
 struct DirectoryDialogData {
     char* buffer;  // WIN_MAX_PATH bytes
@@ -139,9 +154,9 @@ void EndProgress() {
 // first, so nothing is left open behind the alert. What the run wrote goes; the previous
 // package stays as it was.
 void AbortRun(HostContext context, int16_t id) {
-    CloseChecked(gExport.score);
-    CloseChecked(gExport.log);
-    CloseChecked(run.header);
+    ClosePackageFile(gExport.score, false);
+    ClosePackageFile(gExport.log, false);
+    ClosePackageFile(run.header, false);
     gExport.score = nullptr;
     gExport.log = nullptr;
     run.header = nullptr;
@@ -233,12 +248,14 @@ bool AskPackageDirectory(HostContext context) {
 }
 
 // Turns the package directory into its full path, so that the registry names the same
-// folder whichever folder the next run starts in. A path that would not fit stays as typed.
+// folder whichever folder the next run starts in. The path is not normalised: "link/../pkg"
+// is the folder "pkg" beside where the link leads, which the files went to, not the "pkg"
+// beside the link. A path that would not fit stays as typed.
 void MakeDirectoryAbsolute() {
     std::error_code error;
     std::filesystem::path full = std::filesystem::absolute(run.directory, error);
     if (error) return;
-    std::string text = full.lexically_normal().string();
+    std::string text = full.string();
     if (text.empty() || text.size() >= sizeof(run.directory)) return;
     memset(run.directory, 0, sizeof(run.directory));
     memcpy(run.directory, text.c_str(), text.size());
@@ -246,18 +263,57 @@ void MakeDirectoryAbsolute() {
 
 // --- documents ----------------------------------------------------------------------------
 
+// The name of a file of the run; false when it does not fit.
+bool RunFileName(char* fileName, const RunFile& file, int16_t slot) {
+    int n = file.perStaff
+                ? snprintf(fileName, WIN_MAX_PATH, "%d.%s%s", slot, run.name, file.extension)
+                : snprintf(fileName, WIN_MAX_PATH, "%s%s", run.name, file.extension);
+    return n >= 0 && n < WIN_MAX_PATH;
+}
+
+FILE* CreateRunFile(const RunFile& file, int16_t slot) {
+    char fileName[WIN_MAX_PATH];
+    return RunFileName(fileName, file, slot) ? CreatePackageFile(fileName) : nullptr;
+}
+
+// The alert that ends the run when the previous package holds a file the run would replace
+// and may not; 0 when it may replace them all. Every file is looked at before the first
+// write, so that such a run writes nothing. `longest` gets the longest file name.
+int16_t CheckReplacedFile(const RunFile& file, int16_t slot, size_t* longest) {
+    char fileName[WIN_MAX_PATH];
+    if (!RunFileName(fileName, file, slot)) return file.alert;
+    size_t length = strlen(fileName);
+    if (length > *longest) *longest = length;
+    switch (PackageFileState(fileName)) {
+        case WIN_REPLACE_READ_ONLY: return file.alert;
+        case WIN_REPLACE_HELD: return EXPORT_ALERT_PACKAGE_PLACE;
+        default: return 0;
+    }
+}
+
+int16_t CheckReplacedFiles(size_t* longest) {
+    *longest = 0;
+    for (const RunFile* file : kPackageFiles)
+        if (int16_t alert = CheckReplacedFile(*file, 0, longest)) return alert;
+    for (int s = run.region.startSlot; s <= run.region.endSlot; ++s)
+        for (const RunFile* file : kStaffFiles)
+            if (int16_t alert = CheckReplacedFile(*file, (int16_t)s, longest)) return alert;
+    // A file held open anywhere in the previous package keeps it from being replaced whole.
+    return PackageHeld() ? EXPORT_ALERT_PACKAGE_PLACE : 0;
+}
+
 bool WriteMainScore() {
-    FILE* file = CreatePackageFile("%s%s", run.name, zorve::kScoreExtension);
+    FILE* file = CreateRunFile(kMainScoreFile, 0);
     if (file == nullptr) return false;
     bool ok = true;
     const char* parts[] = {zorve::kXmlDeclaration, zorve::kMainRootOpen,
                            zorve::kScoreIdentification, zorve::kMainRootClose};
     for (const char* part : parts) ok = WriteAll(file, part, strlen(part)) && ok;
-    return CloseChecked(file) && ok;
+    return ClosePackageFile(file, ok);
 }
 
 bool OpenHeader() {
-    run.header = CreatePackageFile("%s%s", run.name, zorve::kHeaderExtension);
+    run.header = CreateRunFile(kHeaderFile, 0);
     if (run.header == nullptr) return false;
     run.headerFailed = false;
     HeaderText(zorve::kHeaderOpening);
@@ -464,12 +520,12 @@ bool ExportStaff(HostContext context, int16_t slot) {
     CountSaved(&run.stats, kRowStaffSystems);
 
     ResetOutputFailures();
-    gExport.log = CreatePackageFile("%d.%s%s", slot, run.name, zorve::kLogExtension);
+    gExport.log = CreateRunFile(kLogFile, slot);
     if (gExport.log == nullptr) {
         AbortRun(context, EXPORT_ALERT_LOG_FILE);
         return false;
     }
-    gExport.score = CreatePackageFile("%d.%s%s", slot, run.name, zorve::kScoreExtension);
+    gExport.score = CreateRunFile(kPartScoreFile, slot);
     if (gExport.score == nullptr) {
         AbortRun(context, EXPORT_ALERT_PART_SCORE_FILE);
         return false;
@@ -492,9 +548,9 @@ bool ExportStaff(HostContext context, int16_t slot) {
     ScoreText("</score>");
     ScoreText(zorve::kPartRootClose);
 
-    bool logOk = !LogOutputFailed() && CloseChecked(gExport.log);
+    bool logOk = ClosePackageFile(gExport.log, !LogOutputFailed());
     gExport.log = nullptr;
-    bool scoreOk = !ScoreOutputFailed() && CloseChecked(gExport.score);
+    bool scoreOk = ClosePackageFile(gExport.score, !ScoreOutputFailed());
     gExport.score = nullptr;
     ClearHorizontals();
     if (!scoreOk) {
@@ -538,15 +594,22 @@ int16_t ExportScore(HostContext context, SelectionRegion* first, SelectionRegion
         Alert(context, EXPORT_ALERT_PATH);
         return 0;
     }
-    // The package is written beside the package directory and takes its place at the end;
-    // an existing package is asked about first, as it will be replaced.
+    // An existing package is asked about first, as it will be replaced; a file of it that
+    // the run may not replace ends the run before anything is written.
     int place = FindPackagePlace(run.directory);
+    size_t longestName = 0;
     if (place == kPackageExists) {
         if (HostAlert(context, HOST_ALERT_QUESTION, EXPORT_QUESTION_OVERWRITE, nullptr,
                       HOST_INTERFACE_VERSION) == HOST_ANSWER_NO)
             return 0;
     }
-    if (place == kPackageBlocked || !BeginPackageFolder()) {
+    if (place != kPackageBlocked) {
+        if (int16_t alert = CheckReplacedFiles(&longestName)) {
+            Alert(context, alert);
+            return 0;
+        }
+    }
+    if (place == kPackageBlocked || !BeginPackageFolder(longestName)) {
         Alert(context, EXPORT_ALERT_PATH);
         return 0;
     }
@@ -581,7 +644,7 @@ int16_t ExportScore(HostContext context, SelectionRegion* first, SelectionRegion
 
     // The header document closed.
     HeaderText(zorve::kHeaderClosing);
-    bool headerOk = !run.headerFailed && CloseChecked(run.header);
+    bool headerOk = ClosePackageFile(run.header, !run.headerFailed);
     run.header = nullptr;
     if (!headerOk) {
         AbortRun(context, EXPORT_ALERT_HEADER_FILE);

@@ -63,10 +63,20 @@ void WinSplitPath(const char* path, char* drive, int32_t driveSize, char* dir, i
 // Creates one directory level: WIN_DIR_CREATED, WIN_DIR_EXISTS or WIN_DIR_FAILED.
 int32_t WinCreateDirectory(const char* path);
 
-// --- Writing a folder beside the one it replaces -------------------------------------------
+// --- Writing a package: into a fresh folder beside it, or file by file inside it --------------
 // A package is written into a fresh folder and put in place of the previous one at the end,
-// so that the previous package stays whole until then. None of these follows a link inside
-// the folders it works on. They return 1 on success and 0 on failure unless said otherwise.
+// so that the previous package stays whole until then; where no such folder can be made it is
+// written inside the package folder, each file new under a name of its own and renamed over
+// the old one. None of these follows a link inside the folders it works on. They return 1 on
+// success and 0 on failure unless said otherwise.
+
+// The longest path, in bytes without the NUL, that the system's file functions take: the
+// ANSI functions of Windows stop at MAX_PATH.
+#if defined(_WIN32)
+#define WIN_PATH_LIMIT 259
+#else
+#define WIN_PATH_LIMIT 4095
+#endif
 
 // What is at a path, the last name not followed when it is a link.
 #define WIN_ENTRY_NONE 0
@@ -80,18 +90,49 @@ int32_t WinEntryKind(const char* path);
 // the path does not exist or its resolved form does not fit.
 int32_t WinResolvePath(const char* path, char* resolved, int32_t resolvedSize);
 
-// Creates a new, empty folder in the folder that holds `path`, named after `path` and unique
-// to this process and call; its path goes to `folder` (size includes the NUL).
+// 1 when the folder at `path` is the root of a mounted file system (on Windows a volume
+// mounted in a folder, or a drive's root): it cannot be renamed or exchanged with another.
+int32_t WinIsMountPoint(const char* path);
+
+// Creates a new, empty folder in the folder that holds `path`, with a short name of its own
+// (".zdf-N", whatever `path` is called) that no other entry has; its path goes to `folder`
+// (size includes the NUL).
 int32_t WinCreateFolderBeside(const char* path, char* folder, int32_t folderSize);
 
 // Creates `path` as a new regular file open for reading and writing ("w+"): null when
 // anything, a link included, already has that name.
 FILE* WinCreateNewFile(const char* path);
 
+// Creates a new regular file with a short name of its own (".zdf-N") in `folder`, as
+// WinCreateNewFile does; its path goes to `path` (size includes the NUL).
+FILE* WinCreateNewFileIn(const char* folder, char* path, int32_t pathSize);
+
+// Renames the file `from` over `to`. Whatever is at `to` but a folder (a file, a link, a pipe)
+// is replaced, never followed.
+int32_t WinReplaceFile(const char* from, const char* to);
+
+// Removes what is at `path` unless it is a folder: a file, or a link as itself. 1 also when
+// nothing is there.
+int32_t WinRemoveFile(const char* path);
+
+// How the file at `path` stands for a write that will replace it.
+#define WIN_REPLACE_FREE 0       // nothing there, or no regular file (a link, a pipe: replaced)
+#define WIN_REPLACE_READ_ONLY 1  // a file this process may not write, or that nobody may
+#define WIN_REPLACE_HELD 2       // a file another program holds open, so that it cannot go
+int32_t WinReplaceState(const char* path);
+
+// 1 when a file in the folder at `path`, at any depth (links not followed), is held open by
+// another program so that it cannot be removed or its folder moved. Only Windows holds files
+// so; elsewhere 0.
+int32_t WinFolderHeld(const char* path);
+
 // Carries into folder `to` every entry of folder `from` whose name `to` does not have:
 // files, and links as links, become further names of the same data where the file system
-// allows it and copies elsewhere; folders are carried with what they hold. `to` also takes
-// `from`'s permissions. Nothing in `from` changes. 1 also when `from` does not exist.
+// allows it and copies elsewhere (on Windows a read-only file is copied, so that removing
+// `from` later cannot clear the attribute they would share); folders are carried with what
+// they hold. `to` and every folder carried take the permissions of their original, and its
+// owner and group where the process may set them. Nothing in `from` changes. 1 also when
+// `from` does not exist.
 int32_t WinCarryOverEntries(const char* from, const char* to);
 
 // Puts folder `fresh` at `target`. What was at `target` is then at `fresh`'s name; when

@@ -1,8 +1,10 @@
 // The folder and file operations of host/win_facilities.h on Windows, linked into each
 // plug-in: a fresh folder beside the package, new files opened only when nothing has their
 // name, carrying the previous folder's other entries over, putting the fresh folder in place,
-// removing a folder, and the files an import reads and writes opened only as plain files. A link (a reparse point) inside the folders is never followed: it is
-// left out when entries are carried over and removed as itself.
+// removing a folder, the files replaced one by one inside a package folder that cannot be
+// exchanged, what holds a file from being replaced, and the files an import reads and writes
+// opened only as plain files. A link (a reparse point) inside the folders is never followed:
+// it is left out when entries are carried over and removed as itself.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -26,6 +28,13 @@ bool CopyOut(const std::string& text, char* buffer, int32_t size) {
 }
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// The short name a fresh folder or file gets: "." and a count, which no package takes. The
+// count runs on over both kinds.
+std::string FreshName(const std::string& folder) {
+    static unsigned counter = 0;
+    return folder + ".zdf-" + std::to_string(++counter);
+}
 
 bool IsLink(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0; }
 bool IsFolder(DWORD attributes) { return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
@@ -57,8 +66,12 @@ bool CarryEntry(const std::string& from, const std::string& to, DWORD attributes
         return depth < kDeepestFolder && CreateDirectoryA(to.c_str(), nullptr) &&
                CarryFolder(from, to, depth + 1);
     }
-    // A further name of the same data where the file system allows it, else a copy.
-    if (CreateHardLinkA(to.c_str(), from.c_str(), nullptr)) return true;
+    // A further name of the same data where the file system allows it, else a copy. A
+    // read-only file is copied: the names of one file share its attributes, and removing the
+    // previous package clears the attribute of what it removes.
+    if (!(attributes & FILE_ATTRIBUTE_READONLY) &&
+        CreateHardLinkA(to.c_str(), from.c_str(), nullptr))
+        return true;
     return CopyFileA(from.c_str(), to.c_str(), TRUE) ||
            GetFileAttributesA(from.c_str()) == INVALID_FILE_ATTRIBUTES;  // gone meanwhile
 }
@@ -80,6 +93,33 @@ FILE* BinaryStream(HANDLE handle, int access, const char* mode) {
     FILE* file = _fdopen(fd, mode);
     if (file == nullptr) _close(fd);
     return file;
+}
+
+// True when another handle keeps the file at `path` from being removed: it was opened
+// without sharing deletion.
+bool HeldFromRemoval(const std::string& path) {
+    HANDLE handle =
+        CreateFileA(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(handle);
+        return false;
+    }
+    return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+bool FolderHeld(const std::string& folder, int depth) {
+    bool held = false;
+    ForEachEntry(folder, [&](const std::string& name, DWORD attributes) {
+        std::string path = folder + "\\" + name;
+        if (IsLink(attributes)) return true;
+        if (IsFolder(attributes))
+            held = depth < kDeepestFolder && FolderHeld(path, depth + 1);
+        else
+            held = HeldFromRemoval(path);
+        return !held;
+    });
+    return held;
 }
 
 bool RemoveEntry(const std::string& path, DWORD attributes, int depth);
@@ -135,6 +175,16 @@ int32_t WinResolvePath(const char* path, char* resolved, int32_t resolvedSize) {
     return CopyOut(text, resolved, resolvedSize) ? 1 : 0;
 }
 
+int32_t WinIsMountPoint(const char* path) {
+    if (!path || !*path) return 0;
+    char full[MAX_PATH], volume[MAX_PATH];
+    DWORD n = GetFullPathNameA(path, sizeof full, full, nullptr);
+    if (n == 0 || n >= sizeof full || !GetVolumePathNameA(full, volume, sizeof volume)) return 0;
+    std::string folder = full;
+    if (folder.empty() || !IsSeparator(folder.back())) folder += "\\";
+    return lstrcmpiA(folder.c_str(), volume) == 0 ? 1 : 0;
+}
+
 int32_t WinCreateFolderBeside(const char* path, char* folder, int32_t folderSize) {
     if (!path || !*path) return 0;
     std::string whole = path;
@@ -142,11 +192,9 @@ int32_t WinCreateFolderBeside(const char* path, char* folder, int32_t folderSize
     size_t nameStart = whole.size();
     while (nameStart > 0 && !IsSeparator(whole[nameStart - 1]) && whole[nameStart - 1] != ':')
         --nameStart;
-    std::string stem = whole.substr(0, nameStart) + "." + whole.substr(nameStart) + "." +
-                       std::to_string((unsigned long)GetCurrentProcessId()) + "-";
-    static unsigned counter = 0;
+    std::string beside = whole.substr(0, nameStart);
     for (int attempt = 0; attempt < kFreshNameTries; ++attempt) {
-        std::string fresh = stem + std::to_string(++counter);
+        std::string fresh = FreshName(beside);
         if (CreateDirectoryA(fresh.c_str(), nullptr)) {
             if (CopyOut(fresh, folder, folderSize)) return 1;
             RemoveDirectoryA(fresh.c_str());
@@ -208,6 +256,61 @@ int32_t WinCarryOverEntries(const char* from, const char* to) {
     if (attributes == INVALID_FILE_ATTRIBUTES) return 1;
     if (!IsFolder(attributes) || IsLink(attributes)) return 0;
     return CarryFolder(from, to, 0) ? 1 : 0;
+}
+
+FILE* WinCreateNewFileIn(const char* folder, char* path, int32_t pathSize) {
+    if (!folder || !*folder) return nullptr;
+    for (int attempt = 0; attempt < kFreshNameTries; ++attempt) {
+        std::string name = FreshName(std::string(folder) + "\\");
+        if (!CopyOut(name, path, pathSize)) return nullptr;
+        FILE* file = WinCreateNewFile(path);
+        DWORD error = GetLastError();
+        if (file != nullptr || (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS))
+            return file;
+    }
+    return nullptr;
+}
+
+int32_t WinReplaceFile(const char* from, const char* to) {
+    if (!from || !to || !*from || !*to) return 0;
+    DWORD attributes = GetFileAttributesA(to);
+    if (attributes != INVALID_FILE_ATTRIBUTES && IsFolder(attributes) && !IsLink(attributes))
+        return 0;
+    // A link at `to` is replaced as itself.
+    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING) ? 1 : 0;
+}
+
+int32_t WinRemoveFile(const char* path) {
+    if (!path || !*path) return 0;
+    DWORD attributes = GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return 1;
+    if (IsFolder(attributes)) return IsLink(attributes) && RemoveDirectoryA(path) ? 1 : 0;
+    return DeleteFileA(path) ? 1 : 0;
+}
+
+int32_t WinReplaceState(const char* path) {
+    if (!path || !*path) return WIN_REPLACE_FREE;
+    DWORD attributes = GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES || IsFolder(attributes) || IsLink(attributes))
+        return WIN_REPLACE_FREE;
+    if (attributes & FILE_ATTRIBUTE_READONLY) return WIN_REPLACE_READ_ONLY;
+    HANDLE handle = CreateFileA(path, GENERIC_WRITE | DELETE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(handle);
+        return WIN_REPLACE_FREE;
+    }
+    DWORD error = GetLastError();
+    if (error == ERROR_SHARING_VIOLATION) return WIN_REPLACE_HELD;
+    return error == ERROR_ACCESS_DENIED ? WIN_REPLACE_READ_ONLY : WIN_REPLACE_FREE;
+}
+
+int32_t WinFolderHeld(const char* path) {
+    if (!path || !*path) return 0;
+    DWORD attributes = GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES || !IsFolder(attributes)) return 0;
+    return FolderHeld(path, 0) ? 1 : 0;
 }
 
 // Windows cannot exchange two names: `target` moves aside, `fresh` takes its place, and what

@@ -1,6 +1,7 @@
 // The folder operations that put a package in place: a fresh folder beside the package, new
 // files that are never opened through a link, carrying the entries the run does not write
-// over from the previous folder, the exchange of the two folders, and removing a folder.
+// over from the previous folder, the exchange of the two folders, removing a folder, and the
+// files replaced one by one inside a package folder that cannot be exchanged.
 // Everything inside the folders is reached from an open folder by name, with links never
 // followed, so that an entry swapped for a link cannot lead a write or a removal elsewhere.
 #include "host/win_facilities.h"
@@ -34,6 +35,19 @@ bool CopyOut(const std::string& text, char* buffer, int32_t size) {
 }
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// The short name a fresh folder or file gets: "." and a count, which no package takes (a
+// package's name has a name part before its extension). The count runs on over both kinds.
+std::string FreshName(const std::string& folder) {
+    static unsigned counter = 0;
+    return folder + ".zdf-" + std::to_string(++counter);
+}
+
+// Gives the open entry `fd` the owner and group of `original`; where the process may not give
+// the owner away, at least the group (a member may). Left as it is where neither may be set.
+void KeepOwner(int fd, const struct stat& original) {
+    if (fchown(fd, original.st_uid, original.st_gid) != 0) fchown(fd, (uid_t)-1, original.st_gid);
+}
 
 // Calls `each(name)` for every entry of the open folder `folder` but "." and "..";
 // false when the folder cannot be listed or `each` fails.
@@ -102,6 +116,8 @@ bool CopyFileAt(int from, int to, const char* name, const struct stat& info) {
     }
     struct timespec times[2] = {opened.st_atim, opened.st_mtim};
     futimens(out, times);
+    KeepOwner(out, opened);
+    fchmod(out, opened.st_mode & 07777);  // a change of owner may have cleared set-id bits
     if (close(out) != 0) ok = false;
     close(in);
     if (!ok) unlinkat(to, name, 0);
@@ -130,8 +146,9 @@ bool CarryEntry(int from, int to, const char* name, int depth) {
         if (depth >= kDeepestFolder || mkdirat(to, name, 0700) != 0) return false;
         int inner = openat(from, name, kFolderOpen);
         int innerTo = openat(to, name, kFolderOpen);
-        bool ok = inner >= 0 && innerTo >= 0 && CarryFolder(inner, innerTo, depth + 1) &&
-                  fchmod(innerTo, info.st_mode & 07777) == 0;
+        bool ok = inner >= 0 && innerTo >= 0 && CarryFolder(inner, innerTo, depth + 1);
+        if (ok) KeepOwner(innerTo, info);
+        ok = ok && fchmod(innerTo, info.st_mode & 07777) == 0;
         if (inner >= 0) close(inner);
         if (innerTo >= 0) close(innerTo);
         return ok;
@@ -200,6 +217,15 @@ int32_t WinResolvePath(const char* path, char* resolved, int32_t resolvedSize) {
     return fits ? 1 : 0;
 }
 
+int32_t WinIsMountPoint(const char* path) {
+    if (!path || !*path) return 0;
+    std::string parent = std::string(path) + "/..";
+    struct stat self, above;
+    if (stat(path, &self) != 0 || stat(parent.c_str(), &above) != 0) return 0;
+    // The root of a file system lies on another device than its parent, or is its own parent.
+    return self.st_dev != above.st_dev || self.st_ino == above.st_ino ? 1 : 0;
+}
+
 int32_t WinCreateFolderBeside(const char* path, char* folder, int32_t folderSize) {
     if (!path || !*path) return 0;
     std::string whole = path;
@@ -207,11 +233,9 @@ int32_t WinCreateFolderBeside(const char* path, char* folder, int32_t folderSize
     size_t nameStart = whole.size();
     while (nameStart > 0 && !IsSeparator(whole[nameStart - 1])) --nameStart;
     // A hidden name, so that a folder a killed run leaves behind stays out of the way.
-    std::string stem = whole.substr(0, nameStart) + "." + whole.substr(nameStart) + "." +
-                       std::to_string((long)getpid()) + "-";
-    static unsigned counter = 0;
+    std::string beside = whole.substr(0, nameStart);
     for (int attempt = 0; attempt < kFreshNameTries; ++attempt) {
-        std::string fresh = stem + std::to_string(++counter);
+        std::string fresh = FreshName(beside);
         if (mkdir(fresh.c_str(), 0777) == 0) {
             if (CopyOut(fresh, folder, folderSize)) return 1;
             rmdir(fresh.c_str());
@@ -231,14 +255,52 @@ FILE* WinCreateNewFile(const char* path) {
     return file;
 }
 
+FILE* WinCreateNewFileIn(const char* folder, char* path, int32_t pathSize) {
+    if (!folder || !*folder) return nullptr;
+    for (int attempt = 0; attempt < kFreshNameTries; ++attempt) {
+        std::string name = FreshName(std::string(folder) + "/");
+        if (!CopyOut(name, path, pathSize)) return nullptr;
+        FILE* file = WinCreateNewFile(path);
+        if (file != nullptr || errno != EEXIST) return file;
+    }
+    return nullptr;
+}
+
+int32_t WinReplaceFile(const char* from, const char* to) {
+    if (!from || !to || !*from || !*to) return 0;
+    return rename(from, to) == 0 ? 1 : 0;  // a link at `to` is replaced as itself
+}
+
+int32_t WinRemoveFile(const char* path) {
+    if (!path || !*path) return 0;
+    struct stat info;
+    if (lstat(path, &info) != 0) return errno == ENOENT ? 1 : 0;
+    if (S_ISDIR(info.st_mode)) return 0;
+    return unlink(path) == 0 || errno == ENOENT ? 1 : 0;
+}
+
+int32_t WinReplaceState(const char* path) {
+    struct stat info;
+    if (!path || !*path || lstat(path, &info) != 0 || !S_ISREG(info.st_mode))
+        return WIN_REPLACE_FREE;
+    // A file without any write permission is kept read-only even from a process that could
+    // write it anyway (the superuser): its owner marked it so.
+    if ((info.st_mode & 0222) == 0 || faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) != 0)
+        return WIN_REPLACE_READ_ONLY;
+    return WIN_REPLACE_FREE;  // an open file holds nothing up here
+}
+
+int32_t WinFolderHeld(const char*) { return 0; }
+
 int32_t WinCarryOverEntries(const char* from, const char* to) {
     if (!from || !to) return 0;
     int source = open(from, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (source < 0) return errno == ENOENT ? 1 : 0;
     int destination = open(to, kFolderOpen);
     struct stat info;
-    bool ok = destination >= 0 && fstat(source, &info) == 0 &&
-              CarryFolder(source, destination, 0) && fchmod(destination, info.st_mode & 07777) == 0;
+    bool ok = destination >= 0 && fstat(source, &info) == 0 && CarryFolder(source, destination, 0);
+    if (ok) KeepOwner(destination, info);
+    ok = ok && fchmod(destination, info.st_mode & 07777) == 0;
     if (destination >= 0) close(destination);
     close(source);
     return ok ? 1 : 0;

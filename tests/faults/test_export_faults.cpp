@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,6 +17,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -190,7 +194,7 @@ struct LimitedRun {
 };
 
 LimitedRun ExportInChild(zhost::Document& doc, const testsupport::UserScript& script,
-                         rlim_t limit = RLIM_INFINITY) {
+                         rlim_t limit = RLIM_INFINITY, uid_t user = 0) {
     LimitedRun result;
     int fds[2];
     if (pipe(fds) != 0) return result;
@@ -201,6 +205,7 @@ LimitedRun ExportInChild(zhost::Document& doc, const testsupport::UserScript& sc
         signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the process
         struct rlimit rl = {limit, limit};
         setrlimit(RLIMIT_FSIZE, &rl);
+        if (user != 0 && (setgid(user) != 0 || setuid(user) != 0)) _exit(1);
         alarm(30);
         testsupport::PluginRun run = testsupport::RunExport(doc, nullptr, script);
         int answer[16] = {(int)run.reports.size(), (int)run.alerts.size()};
@@ -222,10 +227,12 @@ LimitedRun ExportInChild(zhost::Document& doc, const testsupport::UserScript& sc
     return result;
 }
 
-// The disk fills at every point of the package in turn, once for a new package and once over
-// a previous one: each run either ends with the alert of the file it could not complete, no
-// report, and the previous package (or none) as it was, or (with room enough) reports and
-// leaves exactly the files of a run without a limit.
+// The disk fills at every point of the package in turn, once for a new package, once over a
+// previous one and once over a previous one that is written in place: each run either ends
+// with the alert of the file it could not complete, no report, and the previous package (or
+// none) as it was, or (with room enough) reports and leaves exactly the files of a run
+// without a limit. Written in place, the files completed before the alert are the new ones,
+// each whole, and the rest the previous package's; no file is ever cut.
 TEST(ExportFaults, FullDiskAtAnyByteEndsWithAnAlertOrCompleteFiles) {
     zhost::Document doc;
     SmallScore(doc);
@@ -246,21 +253,30 @@ TEST(ExportFaults, FullDiskAtAnyByteEndsWithAnAlertOrCompleteFiles) {
 
     const std::vector<int> kFileAlerts = {5, 6, 7, 8};
     std::set<int> seen;
-    for (bool previous : {false, true}) {
+    enum Previous { kNone, kSwapped, kInPlace };
+    for (Previous previous : {kNone, kSwapped, kInPlace}) {
         for (rlim_t limit = 0; limit <= largest + 64; limit += 61) {
-            SCOPED_TRACE((previous ? "over a package, limit " : "limit ") + std::to_string(limit));
+            SCOPED_TRACE("previous package " + std::to_string(previous) + ", limit " +
+                         std::to_string(limit));
             testsupport::TempDir dir;
             std::string written = dir.file("song.zdf");
             testsupport::UserScript script = Typing(dir, dir.file("song"));
-            if (previous) {
+            std::string deep;
+            if (previous != kNone) {
                 ASSERT_EQ(testsupport::RunExport(previousDoc, nullptr, script).reports.size(), 1u);
+            }
+            if (previous == kInPlace) {  // a folder the carry-over cannot take
+                deep = "d";
+                for (int level = 1; level < 70; ++level) deep += "/d";
+                std::filesystem::create_directories(written + "/" + deep);
             }
             std::map<std::string, std::string> before = faulttest::Snapshot(written);
             std::vector<std::string> folder = testsupport::ListFiles(dir.path());
             LimitedRun run = ExportInChild(doc, script, limit);
             ASSERT_TRUE(run.exited);
             std::vector<int> asked =
-                previous ? std::vector<int>{kQuestionOverwrite} : std::vector<int>{};
+                previous != kNone ? std::vector<int>{kQuestionOverwrite} : std::vector<int>{};
+            if (!deep.empty()) std::filesystem::remove_all(written + "/d");
             if (run.reports == 1) {
                 EXPECT_EQ(run.alerts, asked);
                 ASSERT_EQ(testsupport::ListFiles(written), names);
@@ -276,9 +292,18 @@ TEST(ExportFaults, FullDiskAtAnyByteEndsWithAnAlertOrCompleteFiles) {
                 EXPECT_NE(std::find(kFileAlerts.begin(), kFileAlerts.end(), alert),
                           kFileAlerts.end())
                     << alert;
-                // Nothing of the run stays: the previous package (or none) and no folder beside it.
-                EXPECT_EQ(faulttest::Snapshot(written), before);
                 EXPECT_EQ(testsupport::ListFiles(dir.path()), folder);
+                if (previous != kInPlace) {
+                    // Nothing of the run stays: the previous package (or none).
+                    EXPECT_EQ(faulttest::Snapshot(written), before);
+                    continue;
+                }
+                for (const std::string& name : testsupport::ListFiles(written)) {
+                    std::string now = ReadFile(written + "/" + name);
+                    EXPECT_TRUE((before.count(name) && now == before[name]) ||
+                                now == ReadFile(package + "/" + name))
+                        << name;
+                }
             }
         }
     }
@@ -346,9 +371,10 @@ TEST(ExportFaults, CancelAtEveryProgressStepLeavesCompleteDocuments) {
 
 // The previous package as a hostile tester and a careful user may leave it: files of the
 // package that are links to a file outside it or a pipe, the importer's report log, the
-// user's own folder and link, and permissions of their own. The re-export writes its files
-// as new files inside the package only, never through a link or into a pipe, and keeps
-// everything it does not write as it was.
+// user's own folder and link, and permissions and owners of their own. The re-export writes
+// its files as new files inside the package only, never through a link or into a pipe, and
+// keeps everything it does not write as it was: the folders keep their permissions, and
+// their owner and group where the process may set them.
 TEST(ExportFaults, ReExportWritesOnlyInsideThePackageAndKeepsWhatItDoesNotWrite) {
     zhost::Document doc;
     SmallScore(doc);
@@ -370,6 +396,12 @@ TEST(ExportFaults, ReExportWritesOnlyInsideThePackageAndKeepsWhatItDoesNotWrite)
     testsupport::WriteFile(package + "/notes/todo.txt", "mine");
     std::filesystem::create_symlink("../outside.txt", package + "/shortcut");
     ASSERT_EQ(chmod(package.c_str(), 0750), 0);
+    // Another user's folders: the superuser may keep their owner and group.
+    bool others = geteuid() == 0;
+    if (others) {
+        ASSERT_EQ(chown(package.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(chown((package + "/notes").c_str(), 65534, 65533), 0);
+    }
 
     LimitedRun run =
         ExportInChild(doc, Typing(dir, dir.file("song")));  // a pipe must not hold it up
@@ -388,6 +420,13 @@ TEST(ExportFaults, ReExportWritesOnlyInsideThePackageAndKeepsWhatItDoesNotWrite)
     struct stat info;
     ASSERT_EQ(stat(package.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0750u);
+    if (others) {
+        EXPECT_EQ(info.st_uid, 65534u);
+        EXPECT_EQ(info.st_gid, 65534u);
+        ASSERT_EQ(stat((package + "/notes").c_str(), &info), 0);
+        EXPECT_EQ(info.st_uid, 65534u);
+        EXPECT_EQ(info.st_gid, 65533u);
+    }
     EXPECT_EQ(testsupport::ListFiles(dir.path()),
               (std::vector<std::string>{"ExportZORVEXML.tab", "outside.txt", "registry.json",
                                         "song.zdf"}));
@@ -526,9 +565,214 @@ TEST(ExportFaults, TwoExportsIntoOnePackageAtOnceLeaveOneWholePackage) {
     }
 }
 
-// When the new package cannot take the previous one's place (here: the user's folder in it
-// is nested deeper than the exporter carries over), the run ends with alert 15, the previous
-// package stays as it was and nothing of the run is left beside it.
+// What a re-export must leave, whichever way it wrote: the files of an export of `doc` into
+// a fresh folder, the user's own entries of the previous package, and no file or folder of
+// the run besides.
+void ExpectNewPackage(const std::string& package, const std::map<std::string, std::string>& made,
+                      const std::map<std::string, std::string>& kept) {
+    std::map<std::string, std::string> expected = made;
+    expected.insert(kept.begin(), kept.end());
+    EXPECT_EQ(faulttest::Snapshot(package), expected);
+    faulttest::ExpectWellFormedPackage(package);
+}
+
+// The working folder, given back however a case ends.
+struct WorkingFolder {
+    std::filesystem::path home = std::filesystem::current_path();
+    ~WorkingFolder() {
+        std::error_code error;
+        std::filesystem::current_path(home, error);
+    }
+};
+
+// The package an export of `doc` writes into a new folder, typed as `name` in the folder
+// where it goes.
+std::map<std::string, std::string> ReferencePackage(zhost::Document& doc, const std::string& name) {
+    testsupport::TempDir reference;
+    WorkingFolder working;
+    std::filesystem::current_path(reference.path());
+    EXPECT_EQ(testsupport::RunExport(doc, nullptr, Typing(reference, name)).reports.size(), 1u);
+    return faulttest::Snapshot(reference.file(name + ".zdf"));
+}
+
+// A file system mounted on a folder for as long as it lives.
+struct Mounted {
+    std::string at;
+    explicit Mounted(const std::string& folder) {
+        if (mount("none", folder.c_str(), "tmpfs", 0, nullptr) == 0) at = folder;
+    }
+    ~Mounted() {
+        if (!at.empty()) umount(at.c_str());
+    }
+};
+
+ino_t Inode(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+// A previous package folder that a fresh folder beside it cannot replace is written in place:
+// each file new inside it and renamed over the old one. That is so when the user may write
+// the package folder but not its parent, when the package folder is a mount point, and when
+// it holds what the carry-over cannot take (a folder nested deeper than 64 levels). Where a
+// fresh folder can be had, it is written and swapped in: so too for a package folder named
+// with 253 characters, beside which a fresh folder named after it would pass the system's
+// 255. Either way the new package, the user's entries, and nothing beside.
+TEST(ExportFaults, ReExportIsSwappedInOrWrittenInPlaceByOneRule) {
+    zhost::Document previousDoc, doc;
+    SmallScore(previousDoc, "Hp.", "Vc.");
+    SmallScore(doc);
+    struct Case {
+        const char* name;
+        bool inPlace;
+        const char* typed;  // the package's name
+    };
+    const Case kCases[] = {
+        {"a fresh folder beside it", false, "song"},
+        {"a name of 253 characters", false, nullptr},
+        {"a parent that may not be written", true, "song"},
+        {"a mount point", true, "song"},
+        {"a folder too deep to carry over", true, "song"},
+    };
+    // The longest package name whose part scores still have names the system takes.
+    const std::string longName(249, 'x');
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::string name = c.typed ? c.typed : longName;
+        testsupport::TempDir dir;
+        WorkingFolder working;
+        std::map<std::string, std::string> made = ReferencePackage(doc, name);
+        std::string package = dir.file(name + ".zdf");
+        // The long name is typed relative to the folder it goes in, to stay within 259.
+        std::string typed = c.typed ? dir.file(name) : name;
+        std::filesystem::current_path(dir.path());
+        std::string what = c.name;
+        std::unique_ptr<Mounted> mounted;
+        if (what == "a mount point") {
+            std::filesystem::create_directory(package);
+            mounted = std::make_unique<Mounted>(package);
+            if (mounted->at.empty()) {
+                std::cout << "no tmpfs can be mounted here: the mount point is not tried\n";
+                continue;
+            }
+        }
+        ASSERT_EQ(testsupport::RunExport(previousDoc, nullptr, Typing(dir, typed)).reports.size(),
+                  1u);
+        testsupport::WriteFile(package + "/report.log", "Error: kept\n");
+        std::map<std::string, std::string> kept = {{"report.log", "Error: kept\n"}};
+        if (what == "a folder too deep to carry over") {
+            std::string deep = package;
+            for (int level = 0; level < 70; ++level) {
+                deep += "/d";
+                kept[deep.substr(package.size() + 1)] = "folder";
+            }
+            std::filesystem::create_directories(deep);
+        }
+        testsupport::UserScript script = Typing(dir, typed);
+        uid_t user = 0;
+        if (what == "a parent that may not be written") {
+            // The superuser writes any folder: the run is another user's, who owns the
+            // package but not the folder that holds it.
+            if (geteuid() == 0) {
+                user = 65534;
+                std::filesystem::create_directory(dir.file("own"));
+                for (const std::string& own : {dir.file("own"), package})
+                    for (auto& item : std::filesystem::recursive_directory_iterator(own))
+                        ASSERT_EQ(lchown(item.path().c_str(), user, user), 0);
+                ASSERT_EQ(chown(package.c_str(), user, user), 0);
+                ASSERT_EQ(chown(dir.file("own").c_str(), user, user), 0);
+                script.registry = dir.file("own/registry.json");
+            }
+            ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+            if (user == 0) ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+        }
+        ino_t before = Inode(package);
+        std::vector<std::string> beside = testsupport::ListFiles(dir.path());
+
+        LimitedRun run = ExportInChild(doc, script, RLIM_INFINITY, user);
+        chmod(dir.path().c_str(), 0700);
+        ASSERT_TRUE(run.exited);
+        EXPECT_EQ(run.alerts, (std::vector<int>{kQuestionOverwrite}));
+        EXPECT_EQ(run.reports, 1);
+        ExpectNewPackage(package, made, kept);
+        EXPECT_EQ(Inode(package) == before, c.inPlace);
+        EXPECT_EQ(testsupport::ListFiles(dir.path()), beside);
+        // A full path that does not fit the registry's 260 bytes is saved as typed.
+        EXPECT_EQ(faulttest::SavedDirectory(script.registry),
+                  package.size() < 260 ? package : name + ".zdf");
+    }
+}
+
+// A file of the previous package that the run would replace and that is read-only (no write
+// permission for anyone, or none for this user) ends the run before anything is written, with
+// the alert that opening that file for writing would give: 6 for the main score, 5 for the
+// header, 8 for a staff log and 7 for a part score. So in both ways of writing.
+TEST(ExportFaults, ReadOnlyFileOfThePreviousPackageEndsTheRunWritingNothing) {
+    zhost::Document doc;
+    SmallScore(doc);
+    const std::pair<const char*, int> kFiles[] = {
+        {"song.szf", 6}, {"song.zdf", 5}, {"1.song.log", 8}, {"2.song.szf", 7}};
+    for (bool inPlace : {false, true}) {
+        for (const auto& file : kFiles) {
+            SCOPED_TRACE(std::string(file.first) + (inPlace ? ", in place" : ", swapped"));
+            testsupport::TempDir dir;
+            std::string package = dir.file("song.zdf");
+            ASSERT_EQ(
+                testsupport::RunExport(doc, nullptr, Typing(dir, dir.file("song"))).reports.size(),
+                1u);
+            if (inPlace) {
+                std::string deep = package;
+                for (int level = 0; level < 70; ++level) deep += "/d";
+                std::filesystem::create_directories(deep);
+            }
+            testsupport::WriteFile(package + "/" + file.first, "the user's own");
+            ASSERT_EQ(chmod((package + "/" + file.first).c_str(), 0444), 0);
+            std::map<std::string, std::string> before = faulttest::Snapshot(package);
+            std::vector<std::string> beside = testsupport::ListFiles(dir.path());
+            std::string registry = ReadFile(dir.file("registry.json"));
+
+            testsupport::PluginRun run =
+                testsupport::RunExport(doc, nullptr, Typing(dir, dir.file("song")));
+            EXPECT_EQ(AlertIds(run), (std::vector<int>{kQuestionOverwrite, file.second}));
+            EXPECT_TRUE(run.reports.empty());
+            EXPECT_EQ(run.progressStarted, 0);
+            EXPECT_EQ(faulttest::Snapshot(package), before);
+            EXPECT_EQ(testsupport::ListFiles(dir.path()), beside);
+            EXPECT_EQ(ReadFile(dir.file("registry.json")), registry);
+        }
+    }
+}
+
+// The registry names the folder the files went to, the typed path made absolute and not
+// normalised: "link/../pkg" is "pkg" beside where the link leads, not beside the link. The
+// next run, offered the saved path, writes the same folder again.
+TEST(ExportFaults, SavedDirectoryIsTheFolderWrittenEvenThroughALinkAndDotDot) {
+    zhost::Document doc;
+    SmallScore(doc);
+    testsupport::TempDir dir;
+    std::filesystem::create_directories(dir.file("real/inner"));
+    std::filesystem::create_symlink(dir.file("real/inner"), dir.file("link"));
+    testsupport::WriteFile(dir.file("real/ExportZORVEXML.tab"), "articulations\n");
+    testsupport::UserScript script = Typing(dir, dir.file("link/../pkg"));
+    testsupport::PluginRun run = testsupport::RunExport(doc, nullptr, script);
+    EXPECT_TRUE(run.alerts.empty());
+    EXPECT_EQ(run.reports.size(), 1u);
+    faulttest::ExpectWellFormedPackage(dir.file("real/pkg.zdf"));
+    EXPECT_FALSE(testsupport::FileExists(dir.file("pkg.zdf")));
+    EXPECT_EQ(faulttest::SavedDirectory(dir.file("registry.json")), dir.file("link/../pkg.zdf"));
+
+    testsupport::UserScript again;
+    again.dialogs.push_back({zhost::DialogAction::Confirm, ""});
+    again.registry = dir.file("registry.json");
+    run = testsupport::RunExport(doc, nullptr, again);
+    EXPECT_EQ(AlertIds(run), (std::vector<int>{kQuestionOverwrite}));
+    EXPECT_FALSE(testsupport::FileExists(dir.file("pkg.zdf")));
+}
+
+// When the new package cannot take the previous one's place (here: a folder nested deeper
+// than the exporter carries over appears in the previous package during the run, so the last
+// carry-over fails), the run ends with alert 15, the previous package stays as it was and
+// nothing of the run is left beside it.
 TEST(ExportFaults, PackageThatCannotReplaceThePreviousOneLeavesIt) {
     zhost::Document doc;
     SmallScore(doc);
@@ -536,15 +780,19 @@ TEST(ExportFaults, PackageThatCannotReplaceThePreviousOneLeavesIt) {
     std::string package = dir.file("song.zdf");
     ASSERT_EQ(testsupport::RunExport(doc, nullptr, Typing(dir, dir.file("song"))).reports.size(),
               1u);
-    std::string deep = package;
-    for (int level = 0; level < 70; ++level) deep += "/d";
-    std::filesystem::create_directories(deep);
     testsupport::WriteFile(package + "/1.song.szf", "the previous part");
-    std::map<std::string, std::string> before = faulttest::Snapshot(package);
     std::vector<std::string> folder = testsupport::ListFiles(dir.path());
+    std::map<std::string, std::string> before;
 
-    testsupport::PluginRun run =
-        testsupport::RunExport(doc, nullptr, Typing(dir, dir.file("song")));
+    testsupport::UserScript script = Typing(dir, dir.file("song"));
+    script.atProgressStep = [&](long step) {
+        if (step != 1) return;
+        std::string deep = package;
+        for (int level = 0; level < 70; ++level) deep += "/d";
+        std::filesystem::create_directories(deep);
+        before = faulttest::Snapshot(package);
+    };
+    testsupport::PluginRun run = testsupport::RunExport(doc, nullptr, script);
     EXPECT_EQ(AlertIds(run), (std::vector<int>{kQuestionOverwrite, 15}));
     EXPECT_EQ(run.alerts.back().text,
               "ZDF Package could not replace the previous one! The previous package is kept.");

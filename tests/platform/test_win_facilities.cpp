@@ -226,7 +226,8 @@ TEST(WinCreateDirectory, CreatesOneLevel) {
 
 namespace fs = std::filesystem;
 
-// Fresh folders are new, hidden names beside the path, one per call.
+// Fresh folders are new, short hidden names beside the path, one per call, however long the
+// path's own name is.
 TEST(WinFolders, FreshFolderBesideIsNewEachTime) {
     testsupport::TempDir dir;
     char first[300], second[300];
@@ -235,9 +236,14 @@ TEST(WinFolders, FreshFolderBesideIsNewEachTime) {
     EXPECT_NE(std::string(first), std::string(second));
     for (const char* made : {first, second}) {
         EXPECT_EQ(fs::path(made).parent_path(), fs::path(dir.path()));
-        EXPECT_EQ(fs::path(made).filename().string().rfind(".song.zdf.", 0), 0u) << made;
+        EXPECT_EQ(fs::path(made).filename().string().rfind(".zdf-", 0), 0u) << made;
         EXPECT_EQ(WinEntryKind(made), WIN_ENTRY_FOLDER);
     }
+    std::string longName = dir.file(std::string(250, 'x') + ".zdf");  // the longest a name may be
+    char third[300];
+    ASSERT_EQ(WinCreateFolderBeside(longName.c_str(), third, sizeof third), 1);
+    EXPECT_LE(strlen(third), dir.path().size() + 12);
+    fs::remove(third);
     char small[8];
     EXPECT_EQ(WinCreateFolderBeside(dir.file("song.zdf").c_str(), small, sizeof small), 0);
     EXPECT_EQ(WinCreateFolderBeside(dir.file("missing/song.zdf").c_str(), first, sizeof first), 0);
@@ -261,6 +267,63 @@ TEST(WinFolders, NewFileIsNeverOpenedThroughALink) {
     fputs("written", file);
     fclose(file);
     EXPECT_EQ(testsupport::ReadFile(dir.file("new")), "written");
+}
+
+// A file replaced inside a folder: written under a short name of its own, then renamed over
+// the old file, or over a link as itself (what it points to stays).
+TEST(WinFolders, FileInAFolderReplacesTheOldOneNeverThroughALink) {
+    testsupport::TempDir dir;
+    testsupport::WriteFile(dir.file("outside"), "outside");
+    testsupport::WriteFile(dir.file("1.song.szf"), "old");
+    fs::create_symlink(dir.file("outside"), dir.file("1.song.log"));
+    fs::create_directories(dir.file("folder"));
+    for (const char* name : {"1.song.szf", "1.song.log"}) {
+        SCOPED_TRACE(name);
+        char made[300];
+        FILE* file = WinCreateNewFileIn(dir.path().c_str(), made, sizeof made);
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(fs::path(made).filename().string().rfind(".zdf-", 0), 0u) << made;
+        fputs("new", file);
+        fclose(file);
+        ASSERT_EQ(WinReplaceFile(made, dir.file(name).c_str()), 1);
+        EXPECT_EQ(WinEntryKind(dir.file(name).c_str()), WIN_ENTRY_FILE);
+        EXPECT_EQ(testsupport::ReadFile(dir.file(name)), "new");
+        EXPECT_FALSE(fs::exists(made));
+    }
+    EXPECT_EQ(testsupport::ReadFile(dir.file("outside")), "outside");
+    testsupport::WriteFile(dir.file("spare"), "spare");
+    EXPECT_EQ(WinReplaceFile(dir.file("spare").c_str(), dir.file("folder").c_str()), 0);
+    EXPECT_EQ(WinRemoveFile(dir.file("folder").c_str()), 0);  // a folder is never removed so
+    EXPECT_EQ(WinRemoveFile(dir.file("spare").c_str()), 1);
+    EXPECT_EQ(WinRemoveFile(dir.file("spare").c_str()), 1);  // nothing there
+    EXPECT_TRUE(fs::is_directory(dir.file("folder")));
+}
+
+// A file that nobody may write is read-only even to the superuser; a link or a pipe is
+// replaced, never written, so it stands in no write's way. Linux holds no open file.
+TEST(WinFolders, ReplaceStateTellsReadOnlyFiles) {
+    testsupport::TempDir dir;
+    testsupport::WriteFile(dir.file("free"), "x");
+    testsupport::WriteFile(dir.file("read-only"), "x");
+    chmod(dir.file("read-only").c_str(), 0444);
+    fs::create_symlink(dir.file("read-only"), dir.file("link"));
+    ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0400), 0);
+    EXPECT_EQ(WinReplaceState(dir.file("free").c_str()), WIN_REPLACE_FREE);
+    EXPECT_EQ(WinReplaceState(dir.file("missing").c_str()), WIN_REPLACE_FREE);
+    EXPECT_EQ(WinReplaceState(dir.file("read-only").c_str()), WIN_REPLACE_READ_ONLY);
+    EXPECT_EQ(WinReplaceState(dir.file("link").c_str()), WIN_REPLACE_FREE);
+    EXPECT_EQ(WinReplaceState(dir.file("pipe").c_str()), WIN_REPLACE_FREE);
+    FILE* held = fopen(dir.file("free").c_str(), "r");
+    EXPECT_EQ(WinFolderHeld(dir.path().c_str()), 0);
+    fclose(held);
+}
+
+// The root of a file system is a mount point; a folder inside one is not.
+TEST(WinFolders, MountPointsAreTold) {
+    testsupport::TempDir dir;
+    EXPECT_EQ(WinIsMountPoint("/"), 1);
+    EXPECT_EQ(WinIsMountPoint(dir.path().c_str()), 0);
+    EXPECT_EQ(WinIsMountPoint(dir.file("missing").c_str()), 0);
 }
 
 // Carried over: what the new folder lacks, links as links (never followed into), folders with
