@@ -684,7 +684,9 @@ TEST(ExportFaults, ReExportIsSwappedInOrWrittenInPlaceByOneRule) {
                 script.registry = dir.file("own/registry.json");
             }
             ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
-            if (user == 0) ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+            if (user == 0) {
+                ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
+            }
         }
         ino_t before = Inode(package);
         std::vector<std::string> beside = testsupport::ListFiles(dir.path());
