@@ -97,6 +97,7 @@ struct RunState {
     char dir[WIN_MAX_PATH];
     char name[WIN_MAX_PATH];
     char ext[WIN_MAX_PATH];
+    char headerName[3 * WIN_MAX_PATH];  // `name` as the header's UTF-8 names it
     int32_t staffCount;
     int32_t measureCount;
     HostProgress progress;
@@ -238,6 +239,7 @@ bool AskPackageDirectory(HostContext context) {
     // header lists the files by name as plain text, where "<" and "&" would break the XML
     // (and, escaped, the reader that takes the name up to the next "<").
     if (run.name[0] == '\0' || strpbrk(run.name, "<&") != nullptr) return false;
+    if (!WinFileNameToUtf8(run.name, run.headerName, sizeof(run.headerName))) return false;
     if (run.ext[0] == '\0') {
         size_t length = strlen(run.directory);
         size_t extension = strlen(zorve::kHeaderExtension);
@@ -317,7 +319,7 @@ bool OpenHeader() {
     if (run.header == nullptr) return false;
     run.headerFailed = false;
     HeaderText(zorve::kHeaderOpening);
-    HeaderPrintf(zorve::kHeaderMainItem, run.name);
+    HeaderPrintf(zorve::kHeaderMainItem, run.headerName);
     return true;
 }
 
@@ -534,7 +536,7 @@ bool ExportStaff(HostContext context, int16_t slot) {
     ScoreText(zorve::kXmlDeclaration);
     ScoreText(zorve::kPartRootOpen);
     ScoreText(zorve::kScoreIdentification);
-    HeaderPrintf(zorve::kHeaderPartItem, slot, run.name, slot);
+    HeaderPrintf(zorve::kHeaderPartItem, slot, run.headerName, slot);
 
     int16_t staffId =
         HostStaffSlotToStaffId(slot, run.region.regionContext, HOST_INTERFACE_VERSION);

@@ -56,12 +56,27 @@ void WinRegCloseKey(WinRegKey key);
 
 // Splits a path into drive ("C:" or empty), directory (with its trailing separator), file
 // name and extension (with its leading point). Both '\' and '/' separate. Each part is cut
-// to its buffer (size includes the NUL); a null part is skipped.
+// to its buffer (size includes the NUL); a null part is skipped. On Windows the split goes by
+// the characters of the code page: in a double-byte code page (932: "\x83\x5C") the second
+// byte of a character may be a '\' that separates nothing.
 void WinSplitPath(const char* path, char* drive, int32_t driveSize, char* dir, int32_t dirSize,
                   char* fname, int32_t fnameSize, char* ext, int32_t extSize);
 
 // Creates one directory level: WIN_DIR_CREATED, WIN_DIR_EXISTS or WIN_DIR_FAILED.
 int32_t WinCreateDirectory(const char* path);
+
+// --- file names in a package's header ---------------------------------------------------------
+// The header document is UTF-8 and names the package's files in it; Windows names files in
+// its ANSI code page, other systems in UTF-8, where these two copy. Both return 1 on success
+// and 0 when the result does not fit `size` (which includes the NUL).
+
+// The header's form of the system's file name `name`.
+int32_t WinFileNameToUtf8(const char* name, char* utf8, int32_t size);
+
+// The system's file name for the header's `value`: UTF-8 in the code page's form, and a value
+// that is not UTF-8 (a header that named its files in the code page) as it stands. 0 also when
+// the code page has no character for one of the value's.
+int32_t WinFileNameFromUtf8(const char* value, char* name, int32_t size);
 
 // --- Writing a package: into a fresh folder beside it, or file by file inside it --------------
 // A package is written into a fresh folder and put in place of the previous one at the end,

@@ -21,6 +21,8 @@ constexpr SkipMessage kSkipMessages[] = {
      "file name outside the package, skipped: "},
     {kSkipListFull, "Too many score files, skipped! ", "too many score files, skipped: "},
     {kSkipNotFound, "Score file not found, skipped! ", "score file not found, skipped: "},
+    {kSkipNameNotInCodePage, "File name not in the system's code page, skipped! ",
+     "file name not in the system's code page, skipped: "},
 };
 
 // The names skipped for each reason since the alerts were last shown.
@@ -63,9 +65,12 @@ void ShowSkippedScoreFiles() {
 bool IsBareFileName(const char* name) {
     if (name[0] == '\0') return false;
     if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0) return false;
-    for (const char* p = name; *p != '\0'; ++p)
-        if (IsPathSeparator(*p) || *p == ':') return false;
-    return true;
+    // A ':' names a drive or a stream. It is never part of a double-byte character, but a '\'
+    // may be, so separators are looked for as the system splits paths.
+    if (strchr(name, ':') != nullptr) return false;
+    char directory[IMPORT_PATH_SIZE];
+    WinSplitPath(name, nullptr, 0, directory, sizeof directory, nullptr, 0, nullptr, 0);
+    return directory[0] == '\0';
 }
 
 int16_t CountTagsInFile(FILE* file, const char* name) {
@@ -129,23 +134,29 @@ void ReadHeaderFileNamesFromFile(FILE* file, const char* directory) {
     int next = FirstEmptyEntry();
     size_t directoryLength = strlen(directory);
 
+    // The value's file name as the system names it; never longer than the value.
+    char name[FILENAME_VALUE_SIZE];
+
     while (TagScannerNextTag(&scanner, tag, sizeof tag)) {
         if (strcmp(tag, "Filename") != 0) continue;
         bool fits = ReadValue(&scanner, value, sizeof value);
         // Only part score documents, named with their staff number first, are imported.
         if (value[0] < '0' || value[0] > '9') continue;
+        bool named = fits && WinFileNameFromUtf8(value, name, sizeof name);
 
-        if (!fits || directoryLength + strlen(value) >= IMPORT_LIST_ENTRY_SIZE) {
+        if (!fits || directoryLength + strlen(named ? name : value) >= IMPORT_LIST_ENTRY_SIZE) {
             ReportSkippedScoreFile(kSkipNameTooLong, value);
-        } else if (!IsBareFileName(value)) {
+        } else if (!named) {
+            ReportSkippedScoreFile(kSkipNameNotInCodePage, value);
+        } else if (!IsBareFileName(name)) {
             // The part documents lie beside the header; a name that points elsewhere
             // would let a package read any file.
-            ReportSkippedScoreFile(kSkipNameOutsidePackage, value);
+            ReportSkippedScoreFile(kSkipNameOutsidePackage, name);
         } else if (next >= IMPORT_LIST_ENTRIES) {
-            ReportSkippedScoreFile(kSkipListFull, value);
+            ReportSkippedScoreFile(kSkipListFull, name);
         } else {
             snprintf(gImport.run.scoreDocuments[next], IMPORT_LIST_ENTRY_SIZE, "%s%s", directory,
-                     value);
+                     name);
             ++next;
         }
     }

@@ -7,8 +7,9 @@
 
 int16_t CountTagsInFile(FILE* file, const char* name);
 // Appends, after the last filled entry of the score document list, `directory` followed by
-// each Filename value that begins with a digit. Values that cannot be imported safely are
-// skipped with a report log line each, and counted for ShowSkippedScoreFiles.
+// each Filename value that begins with a digit, as the system names that file (UTF-8 in the
+// code page's form on Windows). Values that cannot be imported safely are skipped with a
+// report log line each, and counted for ShowSkippedScoreFiles.
 void ReadHeaderFileNamesFromFile(FILE* file, const char* directory);
 
 // Why a score document named by the header is not read.
@@ -17,6 +18,7 @@ enum SkipReason {
     kSkipNameOutsidePackage,
     kSkipListFull,
     kSkipNotFound,
+    kSkipNameNotInCodePage,  // a UTF-8 name the system's code page cannot name (Windows)
     kSkipReasonCount
 };
 // Tells the report log that `name` is not imported, and why, and counts it for the alerts.
@@ -26,5 +28,6 @@ void ReportSkippedScoreFile(SkipReason reason, const char* name);
 void ShowSkippedScoreFiles();
 // Both separators count on every platform: a package may come from either kind of system.
 inline bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
-// True for a bare file name: not empty, no drive or path separator, not "." or "..".
+// True for a bare file name: not empty, no drive or path separator, not "." or "..". The name
+// is the system's, and separators are found as the system splits paths.
 bool IsBareFileName(const char* name);

@@ -28,14 +28,15 @@ void ShowAlertText(const char* text) { HostAlert(nullptr, 0, 0, text, V); }
 
 void DirectoryOf(const char* path) {
     gImport.run.importDirectory[0] = '\0';
-    int last = -1;
-    for (int i = 0; path[i] != '\0'; ++i)
-        if (IsPathSeparator(path[i])) last = i;
+    // The path is split as the system splits it: in a double-byte code page the second byte
+    // of a character may be a '\'.
+    char drive[IMPORT_PATH_SIZE], folder[IMPORT_PATH_SIZE];
+    WinSplitPath(path, drive, sizeof drive, folder, sizeof folder, nullptr, 0, nullptr, 0);
+    size_t length = strlen(drive) + strlen(folder);
     // No separator, or only a leading one: the directory is the current one.
-    if (last <= 0) return;
-    int length = last + 1;
+    if (folder[0] == '\0' || length <= 1) return;
     if (length > IMPORT_DIR_SIZE - 1) length = IMPORT_DIR_SIZE - 1;
-    memcpy(gImport.run.importDirectory, path, (size_t)length);
+    memcpy(gImport.run.importDirectory, path, length);
     gImport.run.importDirectory[length] = '\0';
 }
 
@@ -95,13 +96,23 @@ void ImportSingleDocument(const SelectionRegion* region) {
 
 constexpr int RESOLVED_PATH_SIZE = 4096;
 
-// True when `file`, a resolved path, is in `folder` (resolved here) or below it.
+// True when `path` ends in a separator ("C:\", "/"), as the system splits paths: a
+// character of a double-byte code page may end in a '\' byte (0x83 0x5C in code page 932).
+bool EndsInSeparator(const char* path) {
+    char folder[2], name[2], extension[2];
+    WinSplitPath(path, nullptr, 0, folder, sizeof folder, name, sizeof name, extension,
+                 sizeof extension);
+    return folder[0] != '\0' && name[0] == '\0' && extension[0] == '\0';
+}
+
+// True when `file`, a resolved path, is in `folder` (resolved here) or below it. The byte
+// after the common start begins a character of `file`.
 bool LiesIn(const char* file, const char* folder) {
     char home[RESOLVED_PATH_SIZE];
     if (!WinResolvePath(folder[0] != '\0' ? folder : ".", home, sizeof home)) return false;
     size_t length = strlen(home);
     return length > 0 && strncmp(file, home, length) == 0 &&
-           (IsPathSeparator(home[length - 1]) || IsPathSeparator(file[length]));
+           (EndsInSeparator(home) || IsPathSeparator(file[length]));
 }
 
 // Why a listed score document cannot be read, or kSkipReasonCount when it can: a bare name

@@ -1,27 +1,49 @@
 #!/usr/bin/env bash
 # Byte for byte, the Windows build must write what the Linux build writes: the package of the
-# bundled sample and the document imported from it, and the package and imported document of
-# each of the first $ZORVE_COMPARE_SEEDS (default 100) round-trip documents.
+# bundled sample and the document imported from it, under a plain name and a name beyond
+# ASCII; the package of that name written by each build and imported by the other; and the
+# package and imported document of each of the first $ZORVE_COMPARE_SEEDS (default 100)
+# round-trip documents.
 #   compare-windows.sh LINUX_BUILD WINDOWS_BUILD
 set -euo pipefail
 cd "$(dirname "$0")/.."
 linux=$(cd "$1" && pwd) windows=$(cd "$2" && pwd)
 seeds=${ZORVE_COMPARE_SEEDS:-100}
-wine_run() { ZORVE_WINEPREFIX=$windows/wine scripts/wine-run.sh "$@"; }
+# Wine runs in code page 1252, which it takes from the locale.
+wine_run() { LC_ALL=C.UTF-8 ZORVE_WINEPREFIX=$windows/wine scripts/wine-run.sh "$@"; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The sample: exported, then imported, by each build's zorve.
+# The sample: exported, then imported, by each build's zorve, under each name. The header
+# names the files in UTF-8 on both systems.
+names=(minuet café)
+zorve_on() {
+  local side=$1
+  shift
+  if [ "$side" = linux ]; then "$linux/bin/zorve" "$@"; else wine_run "$windows/bin/zorve.exe" "$@"; fi
+}
 for side in linux windows; do
   mkdir -p "$work/$side"
   cp samples/ExportZORVEXML.tab "$work/$side/"
-  if [ "$side" = linux ]; then run=("$linux/bin/zorve"); else run=(wine_run "$windows/bin/zorve.exe"); fi
-  "${run[@]}" export samples/sample.json --to "$work/$side/minuet" --registry "$work/$side/registry" --quiet
-  "${run[@]}" import "$work/$side/minuet.zdf/minuet.zdf" --save "$work/$side/imported.json" --raw --quiet
+  for name in "${names[@]}"; do
+    zorve_on $side export samples/sample.json --to "$work/$side/$name" --registry "$work/$side/registry" --quiet
+    zorve_on $side import "$work/$side/$name.zdf/$name.zdf" --save "$work/$side/$name.json" --raw --quiet
+  done
 done
 diff -r "$work/linux" "$work/windows" -x 'registry*' -x ExportZORVEXML.tab > "$work/sample.diff" ||
   { echo "compare: the sample differs between the builds"; head -40 "$work/sample.diff"; exit 1; }
-echo "compare: sample package ($(ls "$work/linux/minuet.zdf" | wc -l) files) and imported document identical"
+echo "compare: sample packages (${names[*]}: $(ls "$work/linux/minuet.zdf" | wc -l) files each) and imported documents identical"
+
+# Each build imports the package the other wrote.
+name=${names[1]}
+for side in linux windows; do
+  other=linux
+  [ "$side" = linux ] && other=windows
+  zorve_on $side import "$work/$other/$name.zdf/$name.zdf" --save "$work/$side-from-$other.json" --raw --quiet
+  cmp -s "$work/$side-from-$other.json" "$work/$side/$name.json" ||
+    { echo "compare: the $side build imports the $other build's package $name otherwise"; exit 1; }
+done
+echo "compare: package $name written by each build and imported by the other"
 
 # The round-trip documents, kept by each build's round-trip test.
 export ZORVE_ROUNDTRIP_COUNT=$seeds

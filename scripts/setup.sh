@@ -9,8 +9,9 @@
 #                              ZORVE_WITH_BROWSER=0, MuseScore 3 for the real-music tests
 #                              unless ZORVE_WITH_MUSESCORE=0, and for the Windows build and its
 #                              tests under Wine unless ZORVE_WITH_WINDOWS=0: mingw-w64, Wine
-#                              with its 32-bit part (adding the i386 architecture) and
-#                              GoogleTest's sources
+#                              with its 32-bit part (adding the i386 architecture),
+#                              GoogleTest's sources, and the ja_JP.UTF-8 locale, in which Wine
+#                              runs the tests of code page 932
 set -euo pipefail
 
 build=(build-essential cmake pkg-config libxerces-c-dev nlohmann-json3-dev libcli11-dev
@@ -24,21 +25,21 @@ if [ "${1:-}" = "--tests" ]; then
   # MuseScore 3 makes MusicXML of its demo scores for the real-music tests.
   if [ "${ZORVE_WITH_MUSESCORE:-1}" = 1 ]; then wanted+=(musescore3); fi
   if [ "${ZORVE_WITH_WINDOWS:-1}" = 1 ]; then
-    wanted+=(g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 googletest)
+    wanted+=(g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 googletest locales)
   fi
 elif [ $# -gt 0 ]; then
   echo "usage: $0 [--tests]" >&2
   exit 2
 fi
 
+SUDO=""
+[ "$(id -u)" -eq 0 ] || SUDO="sudo"
 need=()
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 for p in "${wanted[@]}"; do
   have_pkg "$p" || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
   echo "setup: installing ${need[*]}"
   if [[ " ${need[*]} " == *" wine32:i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
     $SUDO dpkg --add-architecture i386
@@ -46,4 +47,13 @@ if [ ${#need[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${need[@]}"
+fi
+
+# Wine takes its code page from the locale: the Windows tests of code page 932 need a Japanese
+# one, made as Debian makes locales (listed in /etc/locale.gen, so that locale-gen keeps it).
+if [[ " ${wanted[*]} " == *" locales "* ]] && ! locale -a | grep -ix 'ja_JP.utf8' > /dev/null; then
+  echo "setup: generating the ja_JP.UTF-8 locale"
+  grep -qx 'ja_JP.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null ||
+    echo 'ja_JP.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen > /dev/null
+  $SUDO locale-gen > /dev/null
 fi

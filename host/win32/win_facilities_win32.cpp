@@ -1,6 +1,7 @@
 // The operating-system facilities of host/win_facilities.h on Windows, linked into each
 // plug-in: strings through LoadStringA and the module handle, the registry under
-// HKEY_CURRENT_USER, and the C runtime's path splitting and directory creation.
+// HKEY_CURRENT_USER, the C runtime's path splitting and directory creation, and file names
+// between the ANSI code page and UTF-8.
 #include <direct.h>
 #include <errno.h>
 #include <stdlib.h>
@@ -22,6 +23,38 @@ void CopyPart(const char* text, char* buffer, int32_t bufferSize) {
     memcpy(buffer, text, n);
     buffer[n] = '\0';
 }
+
+// Room for the UTF-16 form of a file name or a header's value.
+constexpr int WIDE_NAME_SIZE = 4 * WIN_MAX_PATH;
+
+// `text` from code page `from` to code page `to`, through UTF-16, into `out` (size includes
+// the NUL). False when the result does not fit, or `to` has no character for one of the
+// text's.
+bool Recode(const char* text, UINT from, UINT to, char* out, int32_t size) {
+    if (!text || !out || size < 1) return false;
+    size_t length = strlen(text);
+    out[0] = '\0';
+    if (length == 0) return true;
+    if (length >= (size_t)WIDE_NAME_SIZE || size < 2) return false;
+    wchar_t wide[WIDE_NAME_SIZE];
+    int units = MultiByteToWideChar(from, 0, text, (int)length, wide, WIDE_NAME_SIZE);
+    if (units <= 0) return false;
+    // A character the code page lacks is never replaced by a look-alike or "?", which would
+    // name another file; UTF-8 has every character and takes neither option.
+    BOOL lacking = FALSE;
+    bool toUtf8 = to == CP_UTF8;
+    int n = WideCharToMultiByte(to, toUtf8 ? 0 : WC_NO_BEST_FIT_CHARS, wide, units, out, size - 1,
+                                nullptr, toUtf8 ? nullptr : &lacking);
+    if (n <= 0 || lacking) {
+        out[0] = '\0';
+        return false;
+    }
+    out[n] = '\0';
+    return true;
+}
+
+// True when the code page of file names is UTF-8 already (a system set to use it).
+bool NamesAreUtf8() { return GetACP() == CP_UTF8; }
 
 }  // namespace
 
@@ -78,6 +111,26 @@ void WinSplitPath(const char* path, char* drive, int32_t driveSize, char* dir, i
     CopyPart(p, dir, dirSize);
     CopyPart(n, fname, fnameSize);
     CopyPart(e, ext, extSize);
+}
+
+int32_t WinFileNameToUtf8(const char* name, char* utf8, int32_t size) {
+    if (NamesAreUtf8()) {
+        if (!name || !utf8 || size < 1 || strlen(name) >= (size_t)size) return 0;
+        CopyPart(name, utf8, size);
+        return 1;
+    }
+    return Recode(name, CP_ACP, CP_UTF8, utf8, size) ? 1 : 0;
+}
+
+int32_t WinFileNameFromUtf8(const char* value, char* name, int32_t size) {
+    if (!value || !name || size < 1) return 0;
+    // A value that is not UTF-8 was written in the code page, as the header of a package made
+    // on Windows once was, and names its file as it stands.
+    bool utf8 = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, value, -1, nullptr, 0) > 0;
+    if (utf8 && !NamesAreUtf8()) return Recode(value, CP_UTF8, CP_ACP, name, size) ? 1 : 0;
+    if (strlen(value) >= (size_t)size) return 0;
+    CopyPart(value, name, size);
+    return 1;
 }
 
 int32_t WinCreateDirectory(const char* path) {

@@ -1,6 +1,6 @@
-// String resources, path splitting, directory creation and plain-file writing, as the plug-ins
-// use them from the operating system. A module's strings are the string table of its resource
-// table.
+// String resources, path splitting, directory creation, file names and plain-file writing, as
+// the plug-ins use them from the operating system. A module's strings are the string table of
+// its resource table.
 #include "host/win_facilities.h"
 #include "resources/resource_types.h"
 
@@ -81,6 +81,17 @@ int32_t WinCreateDirectory(const char* path) {
     struct stat info;
     if (errno == EEXIST && stat(path, &info) == 0 && S_ISDIR(info.st_mode)) return WIN_DIR_EXISTS;
     return WIN_DIR_FAILED;
+}
+
+// File names are UTF-8 here already: the header's form is the name itself.
+int32_t WinFileNameToUtf8(const char* name, char* utf8, int32_t size) {
+    if (!name || !utf8 || size < 1 || strlen(name) >= (size_t)size) return 0;
+    memcpy(utf8, name, strlen(name) + 1);
+    return 1;
+}
+
+int32_t WinFileNameFromUtf8(const char* value, char* name, int32_t size) {
+    return WinFileNameToUtf8(value, name, size);
 }
 
 FILE* WinOpenPlainFile(const char* path) {

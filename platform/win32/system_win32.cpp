@@ -205,13 +205,16 @@ std::string ProgramDirectory() {
     return separator == std::string::npos ? std::string() : path.substr(0, separator);
 }
 
-// HKEY_CURRENT_USER of this process becomes the key named after `name`: the same name gives
-// the same key in a later run, as the same file does on Linux. A key name cannot hold a
-// backslash; a name too long for a key is cut to its end, which tells temporary folders apart.
+// HKEY_CURRENT_USER of this process becomes the key named after `name`, a file's path taken
+// from the working folder as on Linux: the same file gives the same key in a later run,
+// whichever folder it starts in. A key name cannot hold a backslash; a name too long for a key
+// is cut to its end, which tells temporary folders apart.
 void UseRegistry(const std::string& name) {
     RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
     if (name.empty()) return;
-    std::string keyName = name;
+    char full[MAX_PATH * 4];
+    DWORD n = GetFullPathNameA(name.c_str(), sizeof full, full, nullptr);
+    std::string keyName = n > 0 && n < sizeof full ? std::string(full, n) : name;
     for (char& c : keyName)
         if (c == '\\') c = '/';
     if (keyName.size() > 200) keyName = keyName.substr(keyName.size() - 200);

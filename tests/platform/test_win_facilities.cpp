@@ -214,6 +214,19 @@ TEST(WinSplitPath, SplitsIntoBoundedParts) {
     EXPECT_STREQ(name, "");
 }
 
+// File names are UTF-8 here: the header's form is the name as it stands, whatever its bytes.
+TEST(WinFileNames, PassAsTheyStandWhereTheyFit) {
+    char out[8];
+    for (const char* name : {"1.caf\xC3\xA9", "caf\xE9", ""}) {
+        EXPECT_EQ(WinFileNameToUtf8(name, out, sizeof out), 1) << name;
+        EXPECT_STREQ(out, name);
+        EXPECT_EQ(WinFileNameFromUtf8(name, out, sizeof out), 1) << name;
+        EXPECT_STREQ(out, name);
+    }
+    EXPECT_EQ(WinFileNameToUtf8("1.Minuet", out, sizeof out), 0);
+    EXPECT_EQ(WinFileNameFromUtf8("1.Minuet", out, sizeof out), 0);
+}
+
 TEST(WinCreateDirectory, CreatesOneLevel) {
     testsupport::TempDir dir;
     EXPECT_EQ(WinCreateDirectory(dir.file("pkg.zdf").c_str()), WIN_DIR_CREATED);
