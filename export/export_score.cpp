@@ -6,8 +6,6 @@
 
 #include <cstdarg>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "export/export_state.h"
 #include "export/attached_symbols.h"
@@ -250,17 +248,13 @@ bool AskPackageDirectory(HostContext context) {
 }
 
 // Turns the package directory into its full path, so that the registry names the same
-// folder whichever folder the next run starts in. The path is not normalised: "link/../pkg"
-// is the folder "pkg" beside where the link leads, which the files went to, not the "pkg"
-// beside the link. A path that would not fit stays as typed.
+// folder whichever folder the next run starts in: the folder the files went to (see
+// WinFullPath). A path that would not fit stays as typed.
 void MakeDirectoryAbsolute() {
-    std::error_code error;
-    std::filesystem::path full = std::filesystem::absolute(run.directory, error);
-    if (error) return;
-    std::string text = full.string();
-    if (text.empty() || text.size() >= sizeof(run.directory)) return;
+    char full[WIN_MAX_PATH];
+    if (!WinFullPath(run.directory, full, sizeof(full)) || full[0] == '\0') return;
     memset(run.directory, 0, sizeof(run.directory));
-    memcpy(run.directory, text.c_str(), text.size());
+    memcpy(run.directory, full, strlen(full));
 }
 
 // --- documents ----------------------------------------------------------------------------

@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "export/export_state.h"
 #include "export/export_output.h"
@@ -180,10 +178,7 @@ void ReadMappingTable(HostContext context, const char* directoryPrefix) {
     FILE* file = nullptr;
     // Only a regular file is read: a pipe of that name would block the export, and a folder
     // would read as an empty table without the missing-table notice.
-    std::error_code error;
-    if (length > 0 && (size_t)length < sizeof(path) &&
-        std::filesystem::is_regular_file(path, error))
-        file = fopen(path, "rb");
+    if (length > 0 && (size_t)length < sizeof(path)) file = WinOpenPlainFile(path);
     if (file == nullptr) {
         HostAlert(context, HOST_ALERT_NOTICE, kAlertNoTableFile, nullptr, HOST_INTERFACE_VERSION);
         return;

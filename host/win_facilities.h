@@ -1,7 +1,8 @@
 // The few operating-system facilities the plug-ins use besides the host services: string
-// resources, the per-user registry, path splitting, directory creation, the folder
-// operations that put a package in place, and the plain-file writing that keeps an imported
-// package from leading a write anywhere else. On Windows they are the system's own
+// resources, the per-user registry, path splitting and full paths, directory creation, file
+// names between the system's code page and the header's UTF-8, the folder operations that
+// put a package in place, and the plain-file reading and writing that keeps an imported
+// package from leading a read or write anywhere else. On Windows they are the system's own
 // (host/win32/, linked into each plug-in); elsewhere the stand-in platform provides them.
 // The plug-ins compose paths with WIN_PATH_SEPARATOR.
 #pragma once
@@ -61,6 +62,13 @@ void WinRegCloseKey(WinRegKey key);
 // byte of a character may be a '\' that separates nothing.
 void WinSplitPath(const char* path, char* drive, int32_t driveSize, char* dir, int32_t dirSize,
                   char* fname, int32_t fnameSize, char* ext, int32_t extSize);
+
+// The full path of `path`, taken from the working folder when it is relative, into `full`
+// (size includes the NUL); 0 when it does not fit. It names the folder a file of that path
+// goes to. On Windows it is the system's own full path, in the code page's characters, with
+// "." and ".." taken by name, as Windows takes them in every path it opens. Elsewhere nothing
+// is normalised: "link/../pkg" is the "pkg" beside where the link leads, not beside the link.
+int32_t WinFullPath(const char* path, char* full, int32_t size);
 
 // Creates one directory level: WIN_DIR_CREATED, WIN_DIR_EXISTS or WIN_DIR_FAILED.
 int32_t WinCreateDirectory(const char* path);

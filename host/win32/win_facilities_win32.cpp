@@ -133,6 +133,14 @@ int32_t WinFileNameFromUtf8(const char* value, char* name, int32_t size) {
     return 1;
 }
 
+int32_t WinFullPath(const char* path, char* full, int32_t size) {
+    if (!path || !*path || !full || size < 1) return 0;
+    // The narrow path goes to the system as it stands: it is in the code page, which the C++
+    // library's path conversion does not know.
+    DWORD n = GetFullPathNameA(path, (DWORD)size, full, nullptr);
+    return n > 0 && n < (DWORD)size ? 1 : 0;
+}
+
 int32_t WinCreateDirectory(const char* path) {
     if (!path || !*path) return WIN_DIR_FAILED;
     if (_mkdir(path) == 0) return WIN_DIR_CREATED;

@@ -12,6 +12,9 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 namespace {
 
@@ -73,6 +76,17 @@ void WinSplitPath(const char* path, char* drive, int32_t driveSize, char* dir, i
     CopyPart(path + start, nameStart - start, dir, dirSize);
     CopyPart(path + nameStart, extStart - nameStart, fname, fnameSize);
     CopyPart(path + extStart, length - extStart, ext, extSize);
+}
+
+int32_t WinFullPath(const char* path, char* full, int32_t size) {
+    if (!path || !full || size < 1) return 0;
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error) return 0;
+    std::string text = absolute.string();
+    if (text.size() >= (size_t)size) return 0;
+    CopyPart(text.c_str(), text.size(), full, size);
+    return 1;
 }
 
 int32_t WinCreateDirectory(const char* path) {

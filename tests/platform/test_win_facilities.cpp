@@ -227,6 +227,16 @@ TEST(WinFileNames, PassAsTheyStandWhereTheyFit) {
     EXPECT_EQ(WinFileNameFromUtf8("1.Minuet", out, sizeof out), 0);
 }
 
+TEST(WinFullPath, TakesARelativePathFromTheWorkingFolder) {
+    char full[4096];
+    ASSERT_EQ(WinFullPath("pkg.zdf", full, sizeof full), 1);
+    EXPECT_EQ(std::string(full), (std::filesystem::current_path() / "pkg.zdf").string());
+    ASSERT_EQ(WinFullPath("/scores/pkg.zdf", full, sizeof full), 1);
+    EXPECT_STREQ(full, "/scores/pkg.zdf");
+    EXPECT_EQ(WinFullPath("/scores/pkg.zdf", full, 15), 0);  // 15 characters and the NUL
+    EXPECT_EQ(WinFullPath("", full, sizeof full), 0);
+}
+
 TEST(WinCreateDirectory, CreatesOneLevel) {
     testsupport::TempDir dir;
     EXPECT_EQ(WinCreateDirectory(dir.file("pkg.zdf").c_str()), WIN_DIR_CREATED);

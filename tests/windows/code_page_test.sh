@@ -4,7 +4,8 @@
 #         files in the code page, as an older build wrote it, imports the same; a name the
 #         code page has no character for is skipped with its reason.
 #   932   (a Japanese locale) "ソ" is the bytes 83 5C, the second a '\': a package of that name
-#         exports, imports with its report log inside it, and completes.
+#         exports with the mapping table beside it, is offered again from the registry,
+#         imports with its report log inside it, and completes.
 # In both, the facilities' cases of the code page pass (test_windows.exe).
 # Exits 77 when the system lacks the locale of the code page.
 #   code_page_test.sh WINE_RUN ZORVE_EXE TEST_WINDOWS_EXE SOURCE_DIR 1252|932
@@ -34,9 +35,15 @@ utf8=$(printf '%s' "$name" | LC_ALL=C od -An -tx1 | tr -d ' \n')
 # character of the name.
 mkdir "$name"
 cp "$source/samples/ExportZORVEXML.tab" "$name/"
-z export "$sample" --to "$name/$name" --registry "$work/registry" --quiet
+z export "$sample" --to "$name/$name" --registry "$work/registry" --alerts alerts.json --quiet
 package=$name/$name.zdf
 [ "$(ls "$package" | wc -l)" -eq 6 ] || fail "package holds: $(ls "$package")"
+! has '"id": 10' alerts.json || fail "the mapping table beside the package not read"
+# The registry keeps the folder the package went to: a second run offers it again.
+z export "$sample" --registry "$work/registry" --alerts alerts.json --answer yes --quiet
+has '"id": 9' alerts.json || fail "the saved folder is not the package's: $(cat alerts.json)"
+[ "$(find . -type d -name '*.zdf')" = "./$package" ] ||
+  fail "the second export wrote elsewhere: $(find . -type d -name '*.zdf')"
 has "<Filename>1.$name.szf</Filename>" "$package/$name.zdf" ||
   fail "header names its files otherwise than in UTF-8 ($utf8): $(LC_ALL=C grep -a Filename "$package/$name.zdf")"
 
