@@ -22,6 +22,7 @@ using testsupport::ReadFile;
 
 const int kQuestionOverwrite = 9;
 const int kAlertPartScore = 7;
+const int kAlertNoTable = 10;
 const int kAlertPackagePlace = 15;
 
 void SmallScore(zhost::Document& doc, const char* first, const char* second) {
@@ -159,8 +160,14 @@ TEST(WindowsPackageFolder, PackageWhoseFilesFitMaxPathIsWritten) {
         std::string package = parent + "\\" + name + ".zdf";
         ASSERT_EQ((package + "\\1." + name + ".szf").size(), (size_t)WIN_PATH_LIMIT);
 
+        // The mapping table beside the package passes the limit with the short name: the
+        // system's ANSI functions do not open it, and the run says the table is missing.
+        bool tableFits = (parent + "\\ExportZORVEXML.tab").size() <= WIN_PATH_LIMIT;
+        std::vector<int> tableAlerts;
+        if (!tableFits) tableAlerts.push_back(kAlertNoTable);
+
         testsupport::PluginRun run = Export(doc, parent, parent + "\\" + name);
-        EXPECT_TRUE(run.alerts.empty());
+        EXPECT_EQ(AlertIds(run), tableAlerts);
         ASSERT_EQ(run.reports.size(), 1u);
         faulttest::ExpectWellFormedPackage(package);
         testsupport::WriteFile(package + "/report.log", "Error: kept\n");
@@ -168,7 +175,8 @@ TEST(WindowsPackageFolder, PackageWhoseFilesFitMaxPathIsWritten) {
 
         unsigned long long before = FolderId(package);
         run = Export(doc, parent, parent + "\\" + name);
-        EXPECT_EQ(AlertIds(run), (std::vector<int>{kQuestionOverwrite}));
+        tableAlerts.insert(tableAlerts.begin(), kQuestionOverwrite);
+        EXPECT_EQ(AlertIds(run), tableAlerts);
         EXPECT_EQ(run.reports.size(), 1u);
         EXPECT_EQ(FolderId(package) == before, c.inPlace);
         faulttest::ExpectWellFormedPackage(package);
