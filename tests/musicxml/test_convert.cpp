@@ -2,6 +2,9 @@
 // and a failed input that does not stop the others.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "musicxml/lost_report.h"
 #include "tests/musicxml/musicxml_fixture.h"
 
 namespace {
@@ -37,6 +40,118 @@ TEST(Convert, ScoresToPackagesAndBackEachInAFolderOfItsOwn) {
         EXPECT_EQ(d.notesA, d.notesB) << name << ": " << d.summary();
     }
     EXPECT_FALSE(testsupport::FileExists(dir.file("out") + "/tuplets/tuplets.zdf/report.log"));
+}
+
+// The lost.json of a job folder, read back.
+zmusicxml::LostReport Lost(const std::string& folder) {
+    zmusicxml::LostReport lost;
+    EXPECT_TRUE(lost.readJson(testsupport::ReadFile(folder + "/lost.json"))) << folder;
+    return lost;
+}
+
+// Through the package and back: a staff of six lines (after one whose tie and slur the
+// completion restores), a score of one tablature staff, and tuplets of ratios the package
+// does not name (2:1, 4:3, 6:9, 6:5, 5:3) all come back note for note; the line count is
+// named as lost on import.
+TEST(Convert, OtherLineCountsAndOddTupletRatiosComeBackThroughThePackage) {
+    testsupport::TempDir dir;
+    const std::vector<std::string> names = {"six_line_staff", "tablature_only", "odd_tuplets"};
+    std::vector<std::string> args = {"convert"};
+    for (const std::string& name : names) args.push_back(mxtest::Fixture(name + ".musicxml"));
+    args.insert(args.end(), {"--to", dir.file("out")});
+    clitest::Result r = clitest::Zorve(dir, args);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    args = {"convert"};
+    for (const std::string& name : names)
+        args.push_back(dir.file("out") + "/" + name + "/" + name + ".zdf");
+    args.insert(args.end(), {"--to", dir.file("back")});
+    r = clitest::Zorve(dir, args);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        std::string folder = dir.file("back") + "/" + name;
+        zmusicxml::NoteListDifferences d = mxtest::Compare(mxtest::Fixture(name + ".musicxml"),
+                                                           folder + "/" + name + ".musicxml");
+        EXPECT_TRUE(d.same()) << d.summary() << mxtest::Lines(d.examples);
+        EXPECT_NE(r.out.find("ok      " + dir.file("out") + "/" + name + "/" + name +
+                             ".zdf -> MusicXML " + folder + "/" + name + ".musicxml, " +
+                             std::to_string(d.notesA) + " of " + std::to_string(d.notesA) +
+                             " notes came back"),
+                  std::string::npos)
+            << r.out;
+        bool sixLines = name != "odd_tuplets";
+        EXPECT_EQ(Lost(folder).count("import", "line count of a staff (6 lines, built with 5)"),
+                  sixLines ? 1 : 0);
+        std::string log = testsupport::ReadFile(folder + "/package/report.log");
+        EXPECT_EQ(log.find("lines built with 5 lines") != std::string::npos, sixLines) << log;
+        EXPECT_EQ(log.find("Fatal Error: unknown tablature size") != std::string::npos, sixLines);
+    }
+    std::string log = testsupport::ReadFile(dir.file("back") + "/six_line_staff/convert.log");
+    EXPECT_NE(log.find("restored 2 ties, 0 tuplets, 2 slurs"), std::string::npos) << log;
+    log = testsupport::ReadFile(dir.file("back") + "/odd_tuplets/convert.log");
+    EXPECT_NE(log.find("restored 0 ties, 5 tuplets"), std::string::npos) << log;
+}
+
+// Each summary counts the notes that came through and the kinds each step lost; lost.json
+// lists them by step, the export step's as the statistics report has them (found, not saved)
+// and the figures of a third voice, and a package's job adds the steps of the job before.
+TEST(Convert, SummaryAndLostJsonAccountForEveryStep) {
+    testsupport::TempDir dir;
+    clitest::Result r = clitest::Zorve(
+        dir, {"convert", mxtest::Fixture("lyrics_harmony.musicxml"),
+              mxtest::Fixture("three_voices.musicxml"), "--to", dir.file("out")});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("three_voices.zdf, 3 of 5 notes carried; lost: export 1 kind (lost.json)"),
+              std::string::npos)
+        << r.out;
+    zmusicxml::LostReport voices = Lost(dir.file("out") + "/three_voices");
+    ASSERT_EQ(voices.kinds().size(), 1u);
+    EXPECT_EQ(voices.kinds()[0].step, "export");
+    EXPECT_EQ(voices.kinds()[0].kind, "figure of layer 3 or 4 (never exported)");
+    EXPECT_EQ(voices.kinds()[0].count, 2);
+    EXPECT_EQ(voices.kinds()[0].measures, std::vector<int>{1});
+
+    std::string report = testsupport::ReadFile(dir.file("out") + "/lyrics_harmony/report.json");
+    nlohmann::json numbers = nlohmann::json::parse(report);
+    int lyricsFound = numbers["11"], lyricsSaved = numbers["111"];  // the Lyrics row
+    ASSERT_GT(lyricsFound, lyricsSaved);
+    zmusicxml::LostReport lyrics = Lost(dir.file("out") + "/lyrics_harmony");
+    EXPECT_EQ(lyrics.count("export", "Lyrics (found, not saved)"), lyricsFound - lyricsSaved);
+
+    r = clitest::Zorve(dir, {"convert", dir.file("out") + "/three_voices/three_voices.zdf", "--to",
+                             dir.file("back")});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("3 of 3 notes came back; lost: export 1 kind (lost.json)"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(Lost(dir.file("back") + "/three_voices").json(), voices.json());
+}
+
+// An import that builds none of the package's notes is never "ok": the job fails (here every
+// figure of the package stands in a layer the host does not have).
+TEST(Convert, APackageThatBuildsNoNoteFails) {
+    testsupport::TempDir dir;
+    clitest::Result r = clitest::Zorve(
+        dir, {"convert", mxtest::Fixture("tuplets.musicxml"), "--to", dir.file("out")});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    std::string part = dir.file("out") + "/tuplets/tuplets.zdf/1.tuplets.szf";
+    std::string text = testsupport::ReadFile(part);
+    ASSERT_FALSE(text.empty());
+    // Every figure placed in a layer the host does not have.
+    size_t at = 0;
+    while ((at = text.find("<layer NUMBER=\"", at)) != std::string::npos) {
+        text.replace(at + 15, 1, "9");
+        at += 16;
+    }
+    testsupport::WriteFile(part, text);
+    r = clitest::Zorve(dir, {"convert", dir.file("out") + "/tuplets/tuplets.zdf", "--to",
+                             dir.file("back")});
+    EXPECT_EQ(r.status, 3) << r.out << r.err;
+    EXPECT_NE(r.out.find("FAILED  " + dir.file("out") + "/tuplets/tuplets.zdf: zorve: none of "
+                         "the package's notes came back"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("ok      "), std::string::npos) << r.out;
 }
 
 }  // namespace
