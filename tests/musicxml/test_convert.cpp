@@ -177,6 +177,9 @@ TEST(ToMusicXml, TheMappingTableBesideTheDocumentNamesItsArticulations) {
     std::string edited = testsupport::ReadFile(dir.file("edited.musicxml"));
     EXPECT_NE(edited.find("<tenuto />"), std::string::npos);
     EXPECT_EQ(edited.find("<staccato />"), std::string::npos);
+    if (mxtest::HaveSchemaTools())
+        EXPECT_EQ(mxtest::SchemaProblems(dir, {dir.file("own.musicxml"), dir.file("edited.musicxml")}),
+                  "");
 }
 
 }  // namespace
