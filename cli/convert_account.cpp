@@ -28,22 +28,17 @@ std::string ReadText(const std::string& path, size_t limit) {
     return text;
 }
 
-// The number after the first "measure " in `text`; 0 without one.
-int MeasureIn(const std::string& text) {
-    size_t at = text.find("measure ");
-    if (at == std::string::npos) return 0;
-    at += 8;
+int NumberAfter(const std::string& text, size_t at) {
     int value = 0;
     for (; at < text.size() && std::isdigit((unsigned char)text[at]) && value < 1000000; ++at)
         value = value * 10 + (text[at] - '0');
     return value;
 }
 
-int NumberAfter(const std::string& text, size_t at) {
-    int value = 0;
-    for (; at < text.size() && std::isdigit((unsigned char)text[at]) && value < 1000000; ++at)
-        value = value * 10 + (text[at] - '0');
-    return value;
+// The number after the first "measure " in `text`; 0 without one.
+int MeasureIn(const std::string& text) {
+    size_t at = text.find("measure ");
+    return at == std::string::npos ? 0 : NumberAfter(text, at + 8);
 }
 
 // The statistics report's rows: each number field of the symbols found, with the label
@@ -165,8 +160,8 @@ int PackageNotes(const std::string& chosen) {
     for (const std::string& path : documents) {
         std::string text = ReadText(path, kMaxReadBytes);
         pugi::xml_document doc;
-        // No DOCTYPE is read, so no entity is ever expanded.
-        if (!doc.load_buffer(text.data(), text.size(), pugi::parse_default & ~pugi::parse_doctype))
+        // The XML library reads no DTD and expands no entity but XML's own five.
+        if (!doc.load_buffer(text.data(), text.size()))
             continue;
         notes += (int)doc.select_nodes("//note | //chordnote").size();
     }

@@ -118,13 +118,25 @@ TEST(Convert, SummaryAndLostJsonAccountForEveryStep) {
     zmusicxml::LostReport lyrics = Lost(dir.file("out") + "/lyrics_harmony");
     EXPECT_EQ(lyrics.count("export", "Lyrics (found, not saved)"), lyricsFound - lyricsSaved);
 
+    // Back from the package, with a clef the importer does not know in its first measure.
+    std::string part = dir.file("out") + "/three_voices/three_voices.zdf/1.three_voices.szf";
+    std::string text = testsupport::ReadFile(part);
+    size_t clef = text.find("<clef TYPE=\"TREBLE\"");
+    ASSERT_NE(clef, std::string::npos);
+    testsupport::WriteFile(part, text.replace(clef + 12, 6, "TREBLA"));
     r = clitest::Zorve(dir, {"convert", dir.file("out") + "/three_voices/three_voices.zdf", "--to",
                              dir.file("back")});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("3 of 3 notes came back; lost: export 1 kind (lost.json)"),
+    EXPECT_NE(r.out.find("3 of 3 notes came back; lost: export 1 kind, import 1 kind (lost.json)"),
               std::string::npos)
         << r.out;
-    EXPECT_EQ(Lost(dir.file("back") + "/three_voices").json(), voices.json());
+    zmusicxml::LostReport back = Lost(dir.file("back") + "/three_voices");
+    ASSERT_EQ(back.kinds().size(), 2u);
+    EXPECT_EQ(back.kinds()[0].kind, voices.kinds()[0].kind);  // the step before, brought along
+    EXPECT_EQ(back.kinds()[0].measures, voices.kinds()[0].measures);
+    EXPECT_EQ(back.kinds()[1].step, "import");
+    EXPECT_EQ(back.kinds()[1].kind, "unknown clef type");
+    EXPECT_EQ(back.kinds()[1].measures, std::vector<int>{1});
 }
 
 // An import that builds none of the package's notes is never "ok": the job fails (here every
