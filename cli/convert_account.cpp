@@ -90,8 +90,8 @@ std::string LogKind(const std::string& line) {
         if (at != std::string::npos && at < cut) cut = at;
     }
     text = text.substr(0, cut);
-    while (!text.empty() && (std::isdigit((unsigned char)text.back()) || text.back() == ' ' ||
-                             text.back() == ':'))
+    while (!text.empty() &&
+           (std::isdigit((unsigned char)text.back()) || text.back() == ' ' || text.back() == ':'))
         text.pop_back();
     return text;
 }
@@ -161,8 +161,7 @@ int PackageNotes(const std::string& chosen) {
         std::string text = ReadText(path, kMaxReadBytes);
         pugi::xml_document doc;
         // The XML library reads no DTD and expands no entity but XML's own five.
-        if (!doc.load_buffer(text.data(), text.size()))
-            continue;
+        if (!doc.load_buffer(text.data(), text.size())) continue;
         notes += (int)doc.select_nodes("//note | //chordnote").size();
     }
     return notes;
@@ -170,8 +169,8 @@ int PackageNotes(const std::string& chosen) {
 
 void AddExportLosses(const CommonOptions& common, const std::string& reportJson,
                      const std::string& document, zmusicxml::LostReport* lost) {
-    nlohmann::json numbers = nlohmann::json::parse(ReadText(reportJson, kMaxSmallFile), nullptr,
-                                                   false);
+    nlohmann::json numbers =
+        nlohmann::json::parse(ReadText(reportJson, kMaxSmallFile), nullptr, false);
     if (numbers.is_object()) {
         auto number = [&](int item) {
             auto at = numbers.find(std::to_string(item));
@@ -223,7 +222,8 @@ std::string AccountText(const ConvertAccount& account) {
         text += text.empty() ? "lost: " : "; lost: ";
         for (size_t i = 0; i < steps.size(); ++i) {
             int n = kinds[steps[i]];
-            text += (i ? ", " : "") + steps[i] + " " + std::to_string(n) + (n == 1 ? " kind" : " kinds");
+            text += (i ? ", " : "") + steps[i] + " " + std::to_string(n) +
+                    (n == 1 ? " kind" : " kinds");
         }
         text += " (lost.json)";
     }

@@ -12,7 +12,7 @@
 namespace zcli {
 
 struct ConvertAccount {
-    int notesIn = -1, notesOut = -1;  // -1: not counted
+    int notesIn = -1, notesOut = -1;      // -1: not counted
     std::string notesWent = "came back";  // "carried" on the way into the package
     zmusicxml::LostReport lost;
     bool refusedStaff = false;  // a staff the importer could not build

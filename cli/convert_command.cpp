@@ -239,9 +239,9 @@ int PackageToScore(const Job& job, const CommonOptions& common) {
     // A package that an earlier convert wrote has the account of its steps beside its folder.
     ConvertAccount account;
     size_t parent = source.find_last_of('/');
-    ReadLost((parent == std::string::npos ? std::string(".") : source.substr(0, parent)) +
-                 "/lost.json",
-             {zmusicxml::kStepMusicXml, zmusicxml::kStepExport}, &account.lost);
+    ReadLost(
+        (parent == std::string::npos ? std::string(".") : source.substr(0, parent)) + "/lost.json",
+        {zmusicxml::kStepMusicXml, zmusicxml::kStepExport}, &account.lost);
     AddImportLosses(copy + "/report.log", problems, &account.lost, &account.refusedStaff);
     account.notesIn = PackageNotes(importing.path);
     account.notesOut = MusicXmlNotes(to.out);

@@ -346,8 +346,8 @@ private:
         }
         for (int i = start.entryIndex; i <= end.entryIndex; ++i)
             tupletEntries_.insert(std::make_pair(start.frame, i));
-        tuplets->push_back(Tuplet{name(h), &h, start.frame, start.entryIndex, end.entryIndex,
-                                  unit, TupletSpan{number, written, 0}});
+        tuplets->push_back(Tuplet{name(h), &h, start.frame, start.entryIndex, end.entryIndex, unit,
+                                  TupletSpan{number, written, 0}});
     }
 
     uint8_t* entryAt(const FrameKey& frame, int index) {

@@ -54,9 +54,10 @@ TEST_F(StaffBuildingTest, LineCountGivesOneLineStaffOrFiveLineStaff) {
         if (c.unknown) {
             EXPECT_EQ(Alerts(),
                       std::vector<std::string>{NotImplemented("score", "TABLATURESIZE", c.size)});
-            EXPECT_EQ(Log(), "Fatal Error: unknown tablature size for staff 3 \n"
-                             "Error: staff 3 of " + std::string(c.size) +
-                                 " lines built with 5 lines \n");
+            EXPECT_EQ(Log(),
+                      "Fatal Error: unknown tablature size for staff 3 \n"
+                      "Error: staff 3 of " +
+                          std::string(c.size) + " lines built with 5 lines \n");
         } else {
             EXPECT_TRUE(Alerts().empty());
             EXPECT_EQ(Log(), "");

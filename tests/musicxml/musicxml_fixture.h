@@ -61,8 +61,12 @@ inline bool UnpackMxl(const testsupport::TempDir& dir, const std::string& mxl,
 inline std::string SchemaProblems(const testsupport::TempDir& dir,
                                   const std::vector<std::string>& files) {
     std::string schema = testsupport::TestDataDir() + "/musicxml/schema";
-    std::vector<std::string> args = {"XML_CATALOG_FILES=" + schema + "/catalog.xml", "xmllint",
-                                     "--nonet", "--noout", "--schema", schema + "/musicxml.xsd"};
+    std::vector<std::string> args = {"XML_CATALOG_FILES=" + schema + "/catalog.xml",
+                                     "xmllint",
+                                     "--nonet",
+                                     "--noout",
+                                     "--schema",
+                                     schema + "/musicxml.xsd"};
     std::vector<std::string> plain;
     for (const std::string& file : files) {
         std::string path = file;

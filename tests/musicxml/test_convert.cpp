@@ -70,8 +70,8 @@ TEST(Convert, OtherLineCountsAndOddTupletRatiosComeBackThroughThePackage) {
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
         std::string folder = dir.file("back") + "/" + name;
-        zmusicxml::NoteListDifferences d = mxtest::Compare(mxtest::Fixture(name + ".musicxml"),
-                                                           folder + "/" + name + ".musicxml");
+        zmusicxml::NoteListDifferences d =
+            mxtest::Compare(mxtest::Fixture(name + ".musicxml"), folder + "/" + name + ".musicxml");
         EXPECT_TRUE(d.same()) << d.summary() << mxtest::Lines(d.examples);
         EXPECT_NE(r.out.find("ok      " + dir.file("out") + "/" + name + "/" + name +
                              ".zdf -> MusicXML " + folder + "/" + name + ".musicxml, " +
@@ -97,9 +97,9 @@ TEST(Convert, OtherLineCountsAndOddTupletRatiosComeBackThroughThePackage) {
 // and the figures of a third voice, and a package's job adds the steps of the job before.
 TEST(Convert, SummaryAndLostJsonAccountForEveryStep) {
     testsupport::TempDir dir;
-    clitest::Result r = clitest::Zorve(
-        dir, {"convert", mxtest::Fixture("lyrics_harmony.musicxml"),
-              mxtest::Fixture("three_voices.musicxml"), "--to", dir.file("out")});
+    clitest::Result r =
+        clitest::Zorve(dir, {"convert", mxtest::Fixture("lyrics_harmony.musicxml"),
+                             mxtest::Fixture("three_voices.musicxml"), "--to", dir.file("out")});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("three_voices.zdf, 3 of 5 notes carried; lost: export 1 kind (lost.json)"),
               std::string::npos)
@@ -156,10 +156,11 @@ TEST(Convert, APackageThatBuildsNoNoteFails) {
         at += 16;
     }
     testsupport::WriteFile(part, text);
-    r = clitest::Zorve(dir, {"convert", dir.file("out") + "/tuplets/tuplets.zdf", "--to",
-                             dir.file("back")});
+    r = clitest::Zorve(
+        dir, {"convert", dir.file("out") + "/tuplets/tuplets.zdf", "--to", dir.file("back")});
     EXPECT_EQ(r.status, 3) << r.out << r.err;
-    EXPECT_NE(r.out.find("FAILED  " + dir.file("out") + "/tuplets/tuplets.zdf: zorve: none of "
+    EXPECT_NE(r.out.find("FAILED  " + dir.file("out") +
+                         "/tuplets/tuplets.zdf: zorve: none of "
                          "the package's notes came back"),
               std::string::npos)
         << r.out;
@@ -189,9 +190,11 @@ TEST(ToMusicXml, TheMappingTableBesideTheDocumentNamesItsArticulations) {
     std::string edited = testsupport::ReadFile(dir.file("edited.musicxml"));
     EXPECT_NE(edited.find("<tenuto />"), std::string::npos);
     EXPECT_EQ(edited.find("<staccato />"), std::string::npos);
-    if (mxtest::HaveSchemaTools())
-        EXPECT_EQ(mxtest::SchemaProblems(dir, {dir.file("own.musicxml"), dir.file("edited.musicxml")}),
-                  "");
+    if (mxtest::HaveSchemaTools()) {
+        EXPECT_EQ(
+            mxtest::SchemaProblems(dir, {dir.file("own.musicxml"), dir.file("edited.musicxml")}),
+            "");
+    }
 }
 
 }  // namespace

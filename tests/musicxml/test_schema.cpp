@@ -57,7 +57,8 @@ TEST(MusicXmlSchema, EveryFileWrittenValidates) {
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     for (const std::string& name : FixtureNames())
         written.push_back(dir.file("back") + "/" + name + "/" + name + ".musicxml");
-    r = clitest::Zorve(dir, {"to-musicxml", clitest::Sample(), "--out", dir.file("sample.musicxml")});
+    r = clitest::Zorve(dir,
+                       {"to-musicxml", clitest::Sample(), "--out", dir.file("sample.musicxml")});
     ASSERT_EQ(r.status, 0) << r.err;
     written.push_back(dir.file("sample.musicxml"));
 

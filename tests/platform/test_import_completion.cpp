@@ -29,7 +29,8 @@ const char kMeasures[] =
     "<note ID=\"1\" DURATION=\"D1_8\" HEIGHT=\"4\"/><note ID=\"2\" DURATION=\"D1_8\" HEIGHT=\"4\"/>"
     "<note ID=\"3\" DURATION=\"D1_8\" HEIGHT=\"5\"/><chord ID=\"4\" DURATION=\"D1_4\">"
     "<chordnote ID=\"1\" HEIGHT=\"2\"/><chordnote ID=\"2\" HEIGHT=\"4\"/></chord>"
-    "<rest ID=\"5\" DURATION=\"D1_4\" HEIGHT=\"4\"/><rest ID=\"6\" DURATION=\"D1_4\"/></layer><layer NUMBER=\"2\">"
+    "<rest ID=\"5\" DURATION=\"D1_4\" HEIGHT=\"4\"/><rest ID=\"6\" "
+    "DURATION=\"D1_4\"/></layer><layer NUMBER=\"2\">"
     "<note ID=\"1\" DURATION=\"D1\" HEIGHT=\"0\"/></layer><barline TYPE=\"SINGLE\"/></measure>"
     "<measure PROGRESSIVE=\"21\" ID=\"21\"><layer NUMBER=\"1\"><chord ID=\"1\" DURATION=\"D1_2\">"
     "<chordnote ID=\"1\" HEIGHT=\"2\"/><chordnote ID=\"2\" HEIGHT=\"4\"/></chord>"
@@ -299,14 +300,24 @@ TEST(ImportCompletion, TupletRatiosSettledByTheMeasure) {
         bool settled;
     } cases[] = {
         {"3:2 fills 4/4", 4096, 3072, false, {{3, 1536}}, {2}, true},
-        {"2:1, a two-note tremolo of halves, beside a half", 4096, 2048, false, {{2, 4096}}, {1},
+        {"2:1, a two-note tremolo of halves, beside a half",
+         4096,
+         2048,
+         false,
+         {{2, 4096}},
+         {1},
          true},
         {"two tremolos of halves", 4096, 0, false, {{2, 4096}, {2, 4096}}, {1, 1}, true},
         {"4:3 eighths in 6/8", 3072, 1536, false, {{4, 2048}}, {3}, true},
         {"5:3 eighths in 4/4", 4096, 2560, false, {{5, 2560}}, {3}, true},
         {"6:5 eighths in 4/4, another layer full", 4096, 1536, true, {{6, 3072}}, {5}, true},
         {"6:9 eighths in 9/8, another layer full", 4608, 0, true, {{6, 3072}}, {9}, true},
-        {"6:9 beside a conventional triplet", 6144, 512, true, {{3, 1536}, {6, 3072}}, {2, 9},
+        {"6:9 beside a conventional triplet",
+         6144,
+         512,
+         true,
+         {{3, 1536}, {6, 3072}},
+         {2, 9},
          true},
         {"a short measure in every layer (a pickup)", 4096, 0, false, {{3, 1536}}, {2}, true},
         {"short beside a full layer, no plausible ratio", 4096, 0, true, {{3, 1536}}, {2}, true},

@@ -260,7 +260,8 @@ void BuildRandomScore(uint64_t seed, const ScoreShape& shape, zhost::Document& d
             for (int layer = 1; layer <= 2; ++layer) {
                 if (!r.chance(layer == 1 ? 75 : 30)) continue;
                 std::vector<LayerTuplet> tuplets;
-                builder.SetEntries(staff, m, layer, Figures(r, shape.maxFigures, measureTimes[m - 1], &tuplets));
+                builder.SetEntries(staff, m, layer,
+                                   Figures(r, shape.maxFigures, measureTimes[m - 1], &tuplets));
                 for (const LayerTuplet& t : tuplets)
                     builder.SetTuplet(staff, m, layer, t.index, t.number, t.unit, t.refNumber,
                                       t.unit, t.flags);
