@@ -116,7 +116,12 @@ void AddLogLine(const std::string& line, zmusicxml::LostReport* lost, bool* refu
                   1);
         return;
     }
-    if (line.rfind("Fatal Error: i can't build staff", 0) == 0) *refused = true;
+    if (line.rfind("Fatal Error: i can't build staff", 0) == 0) {
+        *refused = true;
+        lost->add(zmusicxml::kStepImport, "staff the importer could not build (and its figures)", 0,
+                  1);
+        return;
+    }
     // "...: 12" and "...12, the first in ..." give a count; any other line is one.
     int count = 1;
     size_t first = line.find(", the first");

@@ -167,6 +167,30 @@ TEST(Convert, APackageThatBuildsNoNoteFails) {
     EXPECT_EQ(r.out.find("ok      "), std::string::npos) << r.out;
 }
 
+// A staff the host cannot create (the 32,768th: the host numbers staves up to 32,767) makes
+// the job "partial", never "ok", and lost.json names it.
+TEST(Convert, AStaffTheHostCannotCreateMakesTheJobPartial) {
+    testsupport::TempDir dir;
+    std::string score =
+        "<score ID=\"1\" TYPE=\"NORMAL\" INSTRUMENT=\"x\" ><measure ID=\"1\">"
+        "<layer NUMBER=\"1\"><note ID=\"1\" DURATION=\"D1\" HEIGHT=\"0\"/>"
+        "</layer></measure></score>";
+    std::string body = "<SZF_Part>";
+    for (int i = 0; i < 32768; ++i) body += score;
+    testsupport::WriteFile(dir.file("many.szf"), body + "</SZF_Part>");
+    clitest::Result r =
+        clitest::Zorve(dir, {"convert", dir.file("many.szf"), "--to", dir.file("back")});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out.rfind("partial " + dir.file("many.szf") + " -> MusicXML " + dir.file("back") +
+                              "/many/many.musicxml, 32767 of 32768 notes came back",
+                          0),
+              0u)
+        << r.out;
+    EXPECT_EQ(Lost(dir.file("back") + "/many")
+                  .count("import", "staff the importer could not build (and its figures)"),
+              1);
+}
+
 }  // namespace
 
 namespace {
