@@ -40,6 +40,7 @@ struct ImportOptions {
     std::vector<std::string> retype;
     bool raw = false;
     bool complete = false;  // the host restores what the package carries and the importer left
+    std::vector<std::string>* completionProblems = nullptr;  // gets the completion's problems
 };
 
 struct RenderOptions {

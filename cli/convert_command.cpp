@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "cli/commands.h"
+#include "cli/convert_account.h"
 #include "cli/progress_bar.h"
 #include "musicxml/lost_report.h"
 #include "musicxml/musicxml_file.h"
@@ -145,12 +146,30 @@ std::string ReadSummary(const Job& job) {
     return text;
 }
 
-// How many kinds a job's lost.json lists; 0 when it has none or cannot be read.
-int LostKinds(const std::string& path) {
+// Adds the kinds of the lost.json at `path` (of the steps in `steps` only); nothing when
+// there is none or it cannot be read.
+void ReadLost(const std::string& path, const std::vector<std::string>& steps,
+              zmusicxml::LostReport* lost) {
     std::string text, problem;
-    zmusicxml::LostReport lost;
-    if (!zhost::ReadRegularFile(path, 1 << 24, &text, &problem) || !lost.readJson(text)) return 0;
-    return (int)lost.kinds().size();
+    zmusicxml::LostReport read;
+    if (!zhost::ReadRegularFile(path, 1 << 24, &text, &problem) || !read.readJson(text)) return;
+    for (const zmusicxml::LostKind& k : read.kinds()) {
+        if (std::find(steps.begin(), steps.end(), k.step) == steps.end()) continue;
+        zmusicxml::LostReport one;
+        one.add(k.step, k.kind, k.firstMeasure(), k.count);
+        for (size_t i = 1; i < k.measures.size(); ++i) one.add(k.step, k.kind, k.measures[i], 0);
+        lost->merge(one);
+    }
+}
+
+// Writes the job's lost.json with every step's kinds; "partial: " leads the summary of a job
+// that left a staff unbuilt.
+void WriteAccount(const Job& job, const std::string& what, const ConvertAccount& account) {
+    std::string problem;
+    zhost::ReplaceFile(job.folder + "/lost.json", account.lost.json(), &problem);
+    std::string text = AccountText(account);
+    WriteSummary(job, (account.refusedStaff ? "partial: " : "") + what +
+                          (text.empty() ? std::string() : ", " + text));
 }
 
 int ScoreToPackage(const Job& job, const CommonOptions& common) {
@@ -167,10 +186,15 @@ int ScoreToPackage(const Job& job, const CommonOptions& common) {
     exporting.to = job.folder + "/" + job.name;
     status = RunExport(exporting, common);
     if (status != 0) return status;
-    int lost = LostKinds(from.lost);
-    WriteSummary(job, "package " + exporting.to + ".zdf" +
-                          (lost > 0 ? ", " + std::to_string(lost) + " kinds not carried (lost.json)"
-                                    : std::string()));
+    ConvertAccount account;
+    ReadLost(from.lost, {zmusicxml::kStepMusicXml}, &account.lost);
+    AddExportLosses(common, common.report, document, &account.lost);
+    account.notesIn = MusicXmlNotes(job.input);
+    account.notesWent = "carried";
+    account.notesOut = PackageNotes(exporting.to + ".zdf/" + job.name + ".zdf");
+    WriteAccount(job, "package " + exporting.to + ".zdf", account);
+    if (account.notesIn > 0 && account.notesOut <= 0)
+        return Fail(3, "the package holds none of the score's notes");
     return 0;
 }
 
@@ -203,6 +227,8 @@ int PackageToScore(const Job& job, const CommonOptions& common) {
     importing.save = job.folder + "/" + job.name + ".json";
     importing.complete =
         true;  // what the package carries and the importer leaves, the host restores
+    std::vector<std::string> problems;
+    importing.completionProblems = &problems;
     int status = RunImport(importing, common);
     if (status != 0) return status;
     ToMusicXmlOptions to;
@@ -210,7 +236,18 @@ int PackageToScore(const Job& job, const CommonOptions& common) {
     to.out = job.folder + "/" + job.name + ".musicxml";
     status = RunToMusicXml(to);
     if (status != 0) return status;
-    WriteSummary(job, "MusicXML " + to.out);
+    // A package that an earlier convert wrote has the account of its steps beside its folder.
+    ConvertAccount account;
+    size_t parent = source.find_last_of('/');
+    ReadLost(
+        (parent == std::string::npos ? std::string(".") : source.substr(0, parent)) + "/lost.json",
+        {zmusicxml::kStepMusicXml, zmusicxml::kStepExport}, &account.lost);
+    AddImportLosses(copy + "/report.log", problems, &account.lost, &account.refusedStaff);
+    account.notesIn = PackageNotes(importing.path);
+    account.notesOut = MusicXmlNotes(to.out);
+    WriteAccount(job, "MusicXML " + to.out, account);
+    if (account.notesIn > 0 && account.notesOut <= 0)
+        return Fail(3, "none of the package's notes came back");
     return 0;
 }
 
@@ -280,8 +317,11 @@ int RunConvert(const ConvertOptions& options, const CommonOptions& common) {
     int worst = 0;
     auto finish = [&](Job& job) {
         ++done;
+        std::string summary = ReadSummary(job);
+        bool partial = summary.rfind("partial: ", 0) == 0;
         if (job.status == 0)
-            job.summary = "ok      " + job.input + " -> " + ReadSummary(job);
+            job.summary = (partial ? "partial " : "ok      ") + job.input + " -> " +
+                          summary.substr(partial ? 9 : 0);
         else
             job.summary = "FAILED  " + job.input + ": " + LastLine(job.folder + "/convert.log") +
                           " (" + job.folder + "/convert.log)";

@@ -44,8 +44,9 @@ void CompleteImportRun(const ImportOptions& options, bool quiet, zhost::Document
     std::string chosen = ChosenPath(options);
     if (chosen.empty()) return;
     zhost::CompletionCounts counts = zhost::CompleteImport(
-        document, zhost::ImportedScoreDocuments(chosen), [](const std::string& line) {
+        document, zhost::ImportedScoreDocuments(chosen), [&options](const std::string& line) {
             fprintf(stderr, "zorve: complete: %s\n", zhost::TerminalText(line).c_str());
+            if (options.completionProblems != nullptr) options.completionProblems->push_back(line);
         });
     if (quiet) return;
     fprintf(stderr, "zorve: complete: restored %s, %s, %s and %s\n",

@@ -126,17 +126,20 @@ void StartScore(ScoreReader& reader, const xercesc::AttributeList& attributes) {
     int16_t id = (int16_t)AttributeNumber(attributes, "ID");
     LatinText size = AttributeText(attributes, "TABLATURESIZE1");
     StartUnbuiltCounts(id);
-    int lines = TextNumber(size.c_str());
+    int32_t lines = TextNumber(size.c_str());
     if (lines == 0) lines = 5;
-    bool built = false;
-    if (lines == 1 || lines == 5) {
-        // A staff that could not be created must not take the previous staff's name.
-        built = CreateStaff(id, lines);
-        if (built) SetInstrumentName(name.c_str());
-    } else {
+    // A staff of any other line count (tablature, 2, 3, 4 or 6 lines) is said to be unknown
+    // and then built as a five-line staff, so that its measures and figures are kept.
+    bool known = lines == 1 || lines == 5;
+    if (!known) {
         ReportNotImplemented("score", "TABLATURESIZE", size.c_str());
         ReportLog("Fatal Error: unknown tablature size for staff %d \n", id);
     }
+    // A staff that could not be created must not take the previous staff's name.
+    bool built = CreateStaff(id, known ? lines : 5);
+    if (built) SetInstrumentName(name.c_str());
+    if (built && !known)
+        ReportLog("Error: staff %d of %d lines built with 5 lines \n", id, (int)lines);
     // Without a staff of its own the document's music would go onto the previous staff.
     reader.staffRefused = !built;
     gImport.document.currentMeasure = 0;

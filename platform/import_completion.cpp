@@ -8,12 +8,11 @@
 #include "host/record_tags.h"
 #include "host/score_records.h"
 #include "platform/part_score_reader.h"
+#include "platform/tuplet_ratios.h"
 
 namespace zhost {
 
 namespace {
-
-const int kMaxTupletNumber = 0x7FFF;
 
 // Where an entry stands in its staff, in the order the exporter walks a staff: measure by
 // measure, the layers in turn, the entries in order. Ties and slurs run forward in it.
@@ -44,6 +43,10 @@ public:
         if (entries == nullptr || figure.entryIndex < 0 || at + ENTRY_RECORD_SIZE > entries->size())
             return nullptr;
         return entries->data() + at;
+    }
+    int count(const FrameKey& key) {
+        Bytes* entries = frame(key);
+        return entries == nullptr ? 0 : (int)(entries->size() / ENTRY_RECORD_SIZE);
     }
     int16_t staffOf(int slot) const { return document_.staffOfSlot(slot); }
     void store() {
@@ -82,16 +85,18 @@ public:
             return;
         }
         checkFrames();
+        std::vector<Tuplet> tuplets;
         for (const PartDocument& part : scores_.documents) {
             for (const PartScore& score : part.scores) {
                 file_ = FileName(part.path);
                 indexFigures(score);
                 restoreGraces(score);
                 std::vector<Slur> slurs;
-                for (const HorizontalRead& h : score.horizontals) restore(h, &slurs);
+                for (const HorizontalRead& h : score.horizontals) restore(h, &slurs, &tuplets);
                 restoreSlurs(slurs);
             }
         }
+        restoreTuplets(tuplets);
         frames_.store();
         for (const auto& [entry, record] : tupletRecords_) {
             uint16_t words[4] = {(uint16_t)(entry & 0xFFFF), (uint16_t)(entry >> 16), 0, 0};
@@ -106,6 +111,15 @@ private:
         std::string name;
         const BuiltFigure* start;
         const BuiltFigure* end;
+    };
+    // A tuplet whose figures are known, kept until the ratios of its layer are settled.
+    struct Tuplet {
+        std::string name;
+        const HorizontalRead* h;
+        FrameKey frame;
+        int first, last;  // its entries in the frame
+        int unit;         // the value of its notes that the record names
+        TupletSpan span;
     };
 
     void problem(const std::string& line) {
@@ -178,7 +192,7 @@ private:
         }
     }
 
-    void restore(const HorizontalRead& h, std::vector<Slur>* slurs) {
+    void restore(const HorizontalRead& h, std::vector<Slur>* slurs, std::vector<Tuplet>* tuplets) {
         bool tie = h.type == "TIE", slur = h.type == "SLUR", tuplet = h.type == "TUPLE";
         if (!tie && !slur && !tuplet) return;  // the host has no place for the others here
         if (h.addresses.size() < 2) {
@@ -189,7 +203,7 @@ private:
         const BuiltFigure* end = start ? find(h, h.addresses[1], "end") : nullptr;
         if (end == nullptr) return;
         if (tuplet) {
-            restoreTuplet(h, *start, *end);
+            keepTuplet(h, *start, *end, tuplets);
             return;
         }
         if (!(PlaceOf(*start) < PlaceOf(*end))) {
@@ -290,7 +304,9 @@ private:
         return value;
     }
 
-    void restoreTuplet(const HorizontalRead& h, const BuiltFigure& start, const BuiltFigure& end) {
+    // Checks a tuplet and keeps it for restoreTuplets; one that cannot be restored is reported.
+    void keepTuplet(const HorizontalRead& h, const BuiltFigure& start, const BuiltFigure& end,
+                    std::vector<Tuplet>* tuplets) {
         if (start.frame != end.frame) {
             problem(name(h) + ": it crosses from one layer or measure to another; not restored");
             return;
@@ -300,8 +316,7 @@ private:
             return;
         }
         int number = TupletNumber(h.tupleNumber);
-        int reference = ConventionalTupletReference(number);
-        if (reference == 0) {
+        if (ConventionalTupletReference(number) == 0) {
             problem(name(h) + ": TUPLENUMBER \"" + h.tupleNumber +
                     "\" is no number of notes of a "
                     "tuplet; not restored");
@@ -313,42 +328,105 @@ private:
                 return;
             }
         }
-        std::vector<uint8_t*> entries;
         int64_t written = 0;
         for (int i = start.entryIndex; i <= end.entryIndex; ++i) {
-            BuiltFigure at = start;
-            at.entryIndex = i;
-            uint8_t* entry = frames_.entry(at);
+            const uint8_t* entry = entryAt(start.frame, i);
             if (entry == nullptr) return;
-            entries.push_back(entry);
-            if (!(EntryFlags(entry) & ENTRY_FLAG_GRACE))
-                written += std::max<int>(0, EntryDuration(entry));
+            written += WrittenTime(entry);
         }
         // The unit is the start entry's value; when the tuplet's notes fill `number` equal
         // parts of their written time, that part is the unit, so that the tuplet's span is
         // exactly its entries also for notes of different values.
-        int unit = EntryDuration(entries.front());
+        int unit = EntryDuration(entryAt(start.frame, start.entryIndex));
         if (written > 0 && written % number == 0 && written / number <= INT16_MAX)
             unit = (int)(written / number);
         if (unit <= 0) {
             problem(name(h) + ": its first figure has no duration; not restored");
             return;
         }
-        uint16_t flags =
-            TUPLET_FLAG_NUMBER_SHOWN | (h.upDown == "DOWN" ? TUPLET_FLAG_BELOW : TUPLET_FLAG_ABOVE);
-        if (h.tupleLine == "TRUE") flags |= TUPLET_FLAG_LINE;
+        for (int i = start.entryIndex; i <= end.entryIndex; ++i)
+            tupletEntries_.insert(std::make_pair(start.frame, i));
+        tuplets->push_back(Tuplet{name(h), &h, start.frame, start.entryIndex, end.entryIndex, unit,
+                                  TupletSpan{number, written, 0}});
+    }
+
+    uint8_t* entryAt(const FrameKey& frame, int index) {
+        BuiltFigure at;
+        at.frame = frame;
+        at.entryIndex = index;
+        return frames_.entry(at);
+    }
+    static int64_t WrittenTime(const uint8_t* entry) {
+        return (EntryFlags(entry) & ENTRY_FLAG_GRACE) ? 0 : std::max<int>(0, EntryDuration(entry));
+    }
+    int64_t frameTime(const FrameKey& frame, bool untupledOnly) {
+        // Through the working copies: the grace figures restored take no time.
+        int64_t time = 0;
+        for (int i = 0, entries = frames_.count(frame); i < entries; ++i)
+            if (!untupledOnly || !tupletEntries_.count(std::make_pair(frame, i)))
+                time += WrittenTime(entryAt(frame, i));
+        return time;
+    }
+    int64_t measureTime(int measure) const {
+        uint16_t words[4] = {(uint16_t)measure, 0, 0, 0};
+        const Bytes* record = document_.find(MakeKey(TAG_MEASURE, words));
+        if (record == nullptr || record->size() < MEASURE_RECORD_SIZE) return 0;
+        return (int64_t)std::max<int>(0, MeasureBeats(record->data())) *
+               std::max<int>(0, MeasureBeatDuration(record->data()));
+    }
+    // True when a layer of `measure` without tuplets, on any staff, fills `time`.
+    bool measureFilled(int measure, int64_t time, const std::set<FrameKey>& tupled) {
+        for (int slot = 1; slot <= (int)document_.slots().size(); ++slot)
+            for (int layer = 1; layer <= 4; ++layer) {
+                FrameKey frame(slot, measure, layer);
+                if (!tupled.count(frame) && frameTime(frame, false) == time) return true;
+            }
+        return false;
+    }
+
+    // The tuplets of each layer get the ratio that the layer's written time and the
+    // measure's time settle; where none is settled they are reported and left out.
+    void restoreTuplets(std::vector<Tuplet>& tuplets) {
+        std::map<FrameKey, std::vector<Tuplet*>> byFrame;
+        for (Tuplet& t : tuplets) byFrame[t.frame].push_back(&t);
+        std::set<FrameKey> tupled;
+        for (const auto& [frame, in] : byFrame) tupled.insert(frame);
+        for (auto& [frame, in] : byFrame) {
+            std::vector<TupletSpan> spans;
+            for (const Tuplet* t : in) spans.push_back(t->span);
+            int64_t time = measureTime(std::get<1>(frame));
+            bool filled = time > 0 && measureFilled(std::get<1>(frame), time, tupled);
+            bool settled = SettleTupletReferences(time, frameTime(frame, true), filled, &spans);
+            for (size_t i = 0; i < in.size(); ++i) {
+                in[i]->span = spans[i];
+                if (settled)
+                    restoreTuplet(*in[i]);
+                else
+                    problem(in[i]->name + ": " + std::to_string(spans[i].number) +
+                            " notes of a written time of " + std::to_string(in[i]->span.written) +
+                            " settle no ratio that fits a measure of " + std::to_string(time) +
+                            "; not restored");
+            }
+        }
+    }
+
+    void restoreTuplet(const Tuplet& t) {
+        std::vector<uint8_t*> entries;
+        for (int i = t.first; i <= t.last; ++i) entries.push_back(entryAt(t.frame, i));
+        int number = t.span.number, unit = t.unit;
+        uint16_t flags = TUPLET_FLAG_NUMBER_SHOWN |
+                         (t.h->upDown == "DOWN" ? TUPLET_FLAG_BELOW : TUPLET_FLAG_ABOVE);
+        if (t.h->tupleLine == "TRUE") flags |= TUPLET_FLAG_LINE;
         Bytes record(TUPLET_RECORD_SIZE, 0);
         LeSetS16(record.data(), TUPLET_OFF_NUMBER, (int16_t)number);
         LeSetS16(record.data(), TUPLET_OFF_SYMBOL_DURATION, (int16_t)unit);
-        LeSetS16(record.data(), TUPLET_OFF_REF_NUMBER, (int16_t)reference);
+        LeSetS16(record.data(), TUPLET_OFF_REF_NUMBER, (int16_t)t.span.reference);
         LeSetS16(record.data(), TUPLET_OFF_REF_DURATION, (int16_t)unit);
         LeSetU16(record.data(), TUPLET_OFF_FLAGS, flags);
         tupletRecords_[EntryNumber(entries.front())] = record;
         SetEntryFlags(entries.front(), EntryFlags(entries.front()) | ENTRY_FLAG_TUPLET_START);
         for (size_t i = 1; i < entries.size(); ++i)
             SetEntryMarks(entries[i], (uint16_t)(EntryMarks(entries[i]) | ENTRY_MARK_IN_TUPLET));
-        for (int i = start.entryIndex; i <= end.entryIndex; ++i)
-            tupletEntries_.insert(std::make_pair(start.frame, i));
         counts.tuplets++;
     }
 
@@ -364,15 +442,6 @@ private:
 };
 
 }  // namespace
-
-int ConventionalTupletReference(int number) {
-    if (number < 2 || number > kMaxTupletNumber) return 0;
-    int power = 1;
-    while (power * 2 < number) power *= 2;
-    bool powerOfTwo = power * 2 == number;
-    if (powerOfTwo) return number * 3 / 2 <= kMaxTupletNumber ? number * 3 / 2 : 0;
-    return power;
-}
 
 CompletionCounts CompleteImport(Document& document, const std::vector<std::string>& partDocuments,
                                 const CompletionReport& report) {

@@ -4,8 +4,9 @@
 // restores on the document the importer built, through the document's own interfaces:
 // - ties: tie start on the start note, tie end on the end note;
 // - tuplets: the tuplet-start flag and a tuplet record on the start entry (the number of
-//   notes, the conventional number they stand for, placement and line), the in-tuplet mark
-//   on the later entries of the same layer up to the end;
+//   notes, the number they stand for, placement and line), the in-tuplet mark on the later
+//   entries of the same layer up to the end; the number they stand for is the one the
+//   layer's written time and the measure's time settle (platform/tuplet_ratios.h);
 // - slurs: the slur mark on the start entry and on the end entry;
 // - grace figures: the grace flag.
 // A horizontal addresses its ends by the measure element's ID, the layer and the figure's ID
@@ -36,11 +37,5 @@ using CompletionReport = std::function<void(const std::string& line)>;
 // built from them.
 CompletionCounts CompleteImport(Document& document, const std::vector<std::string>& partDocuments,
                                 const CompletionReport& report);
-
-// The conventional number of notes that `number` notes of a tuplet stand for: the largest
-// power of two below it (2 for 3, 4 for 5 to 7, 8 for 9 to 15), and for a power of two one
-// and a half times it (2 in the time of 3, 4 in the time of 6). 0 for a number below 2 or
-// too large for the host.
-int ConventionalTupletReference(int number);
 
 }  // namespace zhost

@@ -97,14 +97,12 @@ public:
 private:
     PartScore* score() { return document_.scores.empty() ? nullptr : &document_.scores.back(); }
 
-    // The importer builds a staff for one or five lines (an absent count is five).
+    // The importer builds a staff for every score element (one of a line count it has no
+    // staff for with five lines), so each score takes the next slot.
     void startScore(xercesc::AttributeList& attributes) {
         PartScore score;
         score.scoreId = NumberAttribute(attributes, "ID");
-        int lines = Number(Attribute(attributes, "TABLATURESIZE1"));
-        if (lines == 0) lines = 5;
-        if (lines == 1 || lines == 5) ++scores_.staves;
-        score.slot = scores_.staves;
+        score.slot = ++scores_.staves;
         document_.scores.push_back(score);
         measure_ = 0;
         measureId_ = 0;

@@ -2,7 +2,7 @@
 // which entries the importer built from which figures, and the horizontal symbols (ties,
 // slurs, tuplets, ...) that address them. The importer's own reader is the plug-in's; this
 // one is the host's, and follows the importer's rules for where a figure goes: one staff
-// per score element that the importer can build (one or five lines), the measures counted
+// per score element, whatever its line count, the measures counted
 // by their place in the score, the layer kept from the last layer element (also across
 // documents), a chord note added to the last entry of its frame, at most 12 notes an entry.
 //

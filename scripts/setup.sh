@@ -5,7 +5,8 @@
 #   scripts/setup.sh           what building the command and the plug-ins needs
 #   scripts/setup.sh --tests   that, and the tools of the tests: GoogleTest, Google Benchmark,
 #                              clang for the fuzz targets, Valgrind, dpkg-dev for the Debian
-#                              package test, Chromium for the screenshot test unless
+#                              package test, xmllint (libxml2-utils) and unzip for the
+#                              MusicXML schema test, Chromium for the screenshot test unless
 #                              ZORVE_WITH_BROWSER=0, MuseScore 3 for the real-music tests
 #                              unless ZORVE_WITH_MUSESCORE=0, and for the Windows build and its
 #                              tests under Wine unless ZORVE_WITH_WINDOWS=0: mingw-w64, Wine
@@ -16,7 +17,8 @@ set -euo pipefail
 
 build=(build-essential cmake pkg-config libxerces-c-dev nlohmann-json3-dev libcli11-dev
        librsvg2-dev libcairo2-dev libpugixml-dev libzip-dev fonts-dejavu-core)
-tests=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev valgrind dpkg-dev)
+tests=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev valgrind dpkg-dev
+       libxml2-utils unzip)
 
 wanted=("${build[@]}")
 if [ "${1:-}" = "--tests" ]; then

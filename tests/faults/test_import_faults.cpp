@@ -99,7 +99,7 @@ std::function<void(const std::string&)> LinkPartTwoTo(const std::string& target)
 }
 
 // Part 2's score element with a line count the host has no staff for.
-void RefusedStaff(const std::string& package) {
+void SixLineStaff(const std::string& package) {
     std::string part = ReadFile(package + "/" + kPartTwo);
     size_t at = part.find("<score ");
     ASSERT_NE(at, std::string::npos);
@@ -153,11 +153,11 @@ const DamageCase kDamages[] = {
      {kNotFound},
      true},
     {"part document linked to the other part", LinkPartTwoTo("1.song.szf"), 2, 3, {}, false},
-    // The staff is refused, so none of part 2's figures may land on staff 1.
-    {"part document whose staff is refused",
-     RefusedStaff,
-     1,
-     0,
+    // A line count the host has no staff for: said so, then built with five lines.
+    {"part document of a six-line staff",
+     SixLineStaff,
+     2,
+     3,
      {"not implemented\nelement: score\nattribute: TABLATURESIZE=6"},
      false},
     {"truncated part document",

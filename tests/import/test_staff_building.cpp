@@ -15,15 +15,16 @@ int16_t Word(const zhost::Bytes& record, unsigned offset) {
 
 using StaffBuildingTest = BuildingTest;
 
-TEST_F(StaffBuildingTest, LineCountGivesFiveOrOneLineStaffOrNone) {
+TEST_F(StaffBuildingTest, LineCountGivesOneLineStaffOrFiveLineStaff) {
     struct Case {
         const char* size;  // null: attribute absent
-        bool made;
         int16_t flags;
         int16_t topLines;  // a five-line staff keeps the five lines the host gave it
+        bool unknown;      // said to be unknown, then built with five lines
     } cases[] = {
-        {nullptr, true, 0x0100, 5}, {"0", true, 0x0100, 5}, {"5", true, 0x0100, 5},
-        {"1", true, 0x2120, 1},     {"6", false, 0, 0},
+        {nullptr, 0x0100, 5, false}, {"0", 0x0100, 5, false}, {"5", 0x0100, 5, false},
+        {"1", 0x2120, 1, false},     {"6", 0x0100, 5, true},  {"4", 0x0100, 5, true},
+        {"-2", 0x0100, 5, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size ? c.size : "absent");
@@ -37,26 +38,30 @@ TEST_F(StaffBuildingTest, LineCountGivesFiveOrOneLineStaffOrNone) {
         else
             Start(StartScore, {{"ID", "3"}, {"INSTRUMENT", "Flute"}});
         EXPECT_EQ(gImport.document.currentMeasure, 0);
-        ASSERT_EQ(fresh.slots().size(), c.made ? 1u : 0u);
-        if (!c.made) {
-            EXPECT_EQ(Alerts(),
-                      std::vector<std::string>{NotImplemented("score", "TABLATURESIZE", "6")});
-            EXPECT_EQ(Log(), "Fatal Error: unknown tablature size for staff 3 \n");
-            continue;
-        }
+        ASSERT_EQ(fresh.slots().size(), 1u);
         zhost::Bytes staff = Record(TAG_STAFF, {(uint16_t)fresh.slots()[0], 0});
         ASSERT_EQ(staff.size(), 66u);
         EXPECT_EQ(Word(staff, STAFF_OFF_SCORE_ID), 3);
         EXPECT_EQ(Word(staff, STAFF_OFF_FLAGS), c.flags);
         EXPECT_EQ(Word(staff, STAFF_OFF_TOP_LINES), c.topLines);
+        EXPECT_NE(Word(staff, STAFF_OFF_FULL_NAME), 0);
         if (c.topLines == 1) {
             EXPECT_EQ(Word(staff, STAFF_OFF_WORD0), -48);
             EXPECT_EQ(Word(staff, STAFF_OFF_WORD6), 7);
             EXPECT_EQ(Word(staff, STAFF_OFF_BOTTOM_LINES), 4);
             EXPECT_EQ(Word(staff, STAFF_OFF_WORD18), 48);
         }
-        EXPECT_TRUE(Alerts().empty());
-        EXPECT_EQ(Log(), "");
+        if (c.unknown) {
+            EXPECT_EQ(Alerts(),
+                      std::vector<std::string>{NotImplemented("score", "TABLATURESIZE", c.size)});
+            EXPECT_EQ(Log(),
+                      "Fatal Error: unknown tablature size for staff 3 \n"
+                      "Error: staff 3 of " +
+                          std::string(c.size) + " lines built with 5 lines \n");
+        } else {
+            EXPECT_TRUE(Alerts().empty());
+            EXPECT_EQ(Log(), "");
+        }
     }
     zhost::SetCurrentDocument(&doc);
 }

@@ -33,6 +33,68 @@ inline std::string Lines(const std::vector<std::string>& lines) {
     return text;
 }
 
+// xmllint and unzip, which the schema check needs (scripts/setup.sh --tests).
+inline bool HaveSchemaTools() {
+    return std::system("command -v xmllint >/dev/null 2>&1 && command -v unzip >/dev/null 2>&1") ==
+           0;
+}
+
+// The score inside an .mxl, written to `plain`: the root file its container names.
+inline bool UnpackMxl(const testsupport::TempDir& dir, const std::string& mxl,
+                      const std::string& plain) {
+    clitest::Result r =
+        clitest::Run(dir, "/usr/bin/env", {"unzip", "-p", mxl, "META-INF/container.xml"});
+    pugi::xml_document container;
+    if (r.status != 0 || !container.load_string(r.out.c_str())) return false;
+    std::string root =
+        container.select_node("//rootfile").node().attribute("full-path").as_string();
+    if (root.empty()) return false;
+    r = clitest::Run(dir, "/usr/bin/env", {"unzip", "-p", mxl, root});
+    if (r.status != 0) return false;
+    testsupport::WriteFile(plain, r.out);
+    return true;
+}
+
+// What xmllint says of the files that are not valid against the MusicXML 4.0 schema in
+// tests/musicxml/schema (of an .mxl, the score inside it); empty when every file is valid.
+// The schema's companions come through its catalog, never from the network.
+inline std::string SchemaProblems(const testsupport::TempDir& dir,
+                                  const std::vector<std::string>& files) {
+    std::string schema = testsupport::TestDataDir() + "/musicxml/schema";
+    std::vector<std::string> args = {"XML_CATALOG_FILES=" + schema + "/catalog.xml",
+                                     "xmllint",
+                                     "--nonet",
+                                     "--noout",
+                                     "--schema",
+                                     schema + "/musicxml.xsd"};
+    std::vector<std::string> plain;
+    for (const std::string& file : files) {
+        std::string path = file;
+        if (zmusicxml::EndsWith(file, ".mxl")) {
+            path = file + ".score.xml";
+            if (!UnpackMxl(dir, file, path)) return file + ": no score inside\n";
+        }
+        args.push_back(path);
+        plain.push_back(path);
+    }
+    clitest::Result r = clitest::Run(dir, "/usr/bin/env", args);
+    std::string problems;
+    size_t at = 0;
+    while (at < r.err.size()) {
+        size_t end = r.err.find('\n', at);
+        if (end == std::string::npos) end = r.err.size();
+        std::string line = r.err.substr(at, end - at);
+        at = end + 1;
+        if (line.size() < 10 || line.compare(line.size() - 10, 10, " validates") != 0)
+            problems += line + "\n";
+    }
+    for (const std::string& path : plain)
+        if (r.err.find(path + " validates") == std::string::npos &&
+            problems.find(path) == std::string::npos)
+            problems += path + ": not validated\n";
+    return problems;
+}
+
 inline bool HaveMuseScore() { return std::system("command -v mscore3 >/dev/null 2>&1") == 0; }
 
 // Converts with MuseScore, headless; its messages come back in *messages.

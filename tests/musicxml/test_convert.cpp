@@ -2,6 +2,9 @@
 // and a failed input that does not stop the others.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "musicxml/lost_report.h"
 #include "tests/musicxml/musicxml_fixture.h"
 
 namespace {
@@ -39,6 +42,155 @@ TEST(Convert, ScoresToPackagesAndBackEachInAFolderOfItsOwn) {
     EXPECT_FALSE(testsupport::FileExists(dir.file("out") + "/tuplets/tuplets.zdf/report.log"));
 }
 
+// The lost.json of a job folder, read back.
+zmusicxml::LostReport Lost(const std::string& folder) {
+    zmusicxml::LostReport lost;
+    EXPECT_TRUE(lost.readJson(testsupport::ReadFile(folder + "/lost.json"))) << folder;
+    return lost;
+}
+
+// Through the package and back: a staff of six lines (after one whose tie and slur the
+// completion restores), a score of one tablature staff, and tuplets of ratios the package
+// does not name (2:1, 4:3, 6:9, 6:5, 5:3) all come back note for note; the line count is
+// named as lost on import.
+TEST(Convert, OtherLineCountsAndOddTupletRatiosComeBackThroughThePackage) {
+    testsupport::TempDir dir;
+    const std::vector<std::string> names = {"six_line_staff", "tablature_only", "odd_tuplets"};
+    std::vector<std::string> args = {"convert"};
+    for (const std::string& name : names) args.push_back(mxtest::Fixture(name + ".musicxml"));
+    args.insert(args.end(), {"--to", dir.file("out")});
+    clitest::Result r = clitest::Zorve(dir, args);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    args = {"convert"};
+    for (const std::string& name : names)
+        args.push_back(dir.file("out") + "/" + name + "/" + name + ".zdf");
+    args.insert(args.end(), {"--to", dir.file("back")});
+    r = clitest::Zorve(dir, args);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        std::string folder = dir.file("back") + "/" + name;
+        zmusicxml::NoteListDifferences d =
+            mxtest::Compare(mxtest::Fixture(name + ".musicxml"), folder + "/" + name + ".musicxml");
+        EXPECT_TRUE(d.same()) << d.summary() << mxtest::Lines(d.examples);
+        EXPECT_NE(r.out.find("ok      " + dir.file("out") + "/" + name + "/" + name +
+                             ".zdf -> MusicXML " + folder + "/" + name + ".musicxml, " +
+                             std::to_string(d.notesA) + " of " + std::to_string(d.notesA) +
+                             " notes came back"),
+                  std::string::npos)
+            << r.out;
+        bool sixLines = name != "odd_tuplets";
+        EXPECT_EQ(Lost(folder).count("import", "line count of a staff (6 lines, built with 5)"),
+                  sixLines ? 1 : 0);
+        std::string log = testsupport::ReadFile(folder + "/package/report.log");
+        EXPECT_EQ(log.find("lines built with 5 lines") != std::string::npos, sixLines) << log;
+        EXPECT_EQ(log.find("Fatal Error: unknown tablature size") != std::string::npos, sixLines);
+    }
+    std::string log = testsupport::ReadFile(dir.file("back") + "/six_line_staff/convert.log");
+    EXPECT_NE(log.find("restored 2 ties, 0 tuplets, 2 slurs"), std::string::npos) << log;
+    log = testsupport::ReadFile(dir.file("back") + "/odd_tuplets/convert.log");
+    EXPECT_NE(log.find("restored 0 ties, 5 tuplets"), std::string::npos) << log;
+}
+
+// Each summary counts the notes that came through and the kinds each step lost; lost.json
+// lists them by step, the export step's as the statistics report has them (found, not saved)
+// and the figures of a third voice, and a package's job adds the steps of the job before.
+TEST(Convert, SummaryAndLostJsonAccountForEveryStep) {
+    testsupport::TempDir dir;
+    clitest::Result r =
+        clitest::Zorve(dir, {"convert", mxtest::Fixture("lyrics_harmony.musicxml"),
+                             mxtest::Fixture("three_voices.musicxml"), "--to", dir.file("out")});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("three_voices.zdf, 3 of 5 notes carried; lost: export 1 kind (lost.json)"),
+              std::string::npos)
+        << r.out;
+    zmusicxml::LostReport voices = Lost(dir.file("out") + "/three_voices");
+    ASSERT_EQ(voices.kinds().size(), 1u);
+    EXPECT_EQ(voices.kinds()[0].step, "export");
+    EXPECT_EQ(voices.kinds()[0].kind, "figure of layer 3 or 4 (never exported)");
+    EXPECT_EQ(voices.kinds()[0].count, 2);
+    EXPECT_EQ(voices.kinds()[0].measures, std::vector<int>{1});
+
+    std::string report = testsupport::ReadFile(dir.file("out") + "/lyrics_harmony/report.json");
+    nlohmann::json numbers = nlohmann::json::parse(report);
+    int lyricsFound = numbers["11"], lyricsSaved = numbers["111"];  // the Lyrics row
+    ASSERT_GT(lyricsFound, lyricsSaved);
+    zmusicxml::LostReport lyrics = Lost(dir.file("out") + "/lyrics_harmony");
+    EXPECT_EQ(lyrics.count("export", "Lyrics (found, not saved)"), lyricsFound - lyricsSaved);
+
+    // Back from the package, with a clef the importer does not know in its first measure.
+    std::string part = dir.file("out") + "/three_voices/three_voices.zdf/1.three_voices.szf";
+    std::string text = testsupport::ReadFile(part);
+    size_t clef = text.find("<clef TYPE=\"TREBLE\"");
+    ASSERT_NE(clef, std::string::npos);
+    testsupport::WriteFile(part, text.replace(clef + 12, 6, "TREBLA"));
+    r = clitest::Zorve(dir, {"convert", dir.file("out") + "/three_voices/three_voices.zdf", "--to",
+                             dir.file("back")});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("3 of 3 notes came back; lost: export 1 kind, import 1 kind (lost.json)"),
+              std::string::npos)
+        << r.out;
+    zmusicxml::LostReport back = Lost(dir.file("back") + "/three_voices");
+    ASSERT_EQ(back.kinds().size(), 2u);
+    EXPECT_EQ(back.kinds()[0].kind, voices.kinds()[0].kind);  // the step before, brought along
+    EXPECT_EQ(back.kinds()[0].measures, voices.kinds()[0].measures);
+    EXPECT_EQ(back.kinds()[1].step, "import");
+    EXPECT_EQ(back.kinds()[1].kind, "unknown clef type");
+    EXPECT_EQ(back.kinds()[1].measures, std::vector<int>{1});
+}
+
+// An import that builds none of the package's notes is never "ok": the job fails (here every
+// figure of the package stands in a layer the host does not have).
+TEST(Convert, APackageThatBuildsNoNoteFails) {
+    testsupport::TempDir dir;
+    clitest::Result r = clitest::Zorve(
+        dir, {"convert", mxtest::Fixture("tuplets.musicxml"), "--to", dir.file("out")});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    std::string part = dir.file("out") + "/tuplets/tuplets.zdf/1.tuplets.szf";
+    std::string text = testsupport::ReadFile(part);
+    ASSERT_FALSE(text.empty());
+    // Every figure placed in a layer the host does not have.
+    size_t at = 0;
+    while ((at = text.find("<layer NUMBER=\"", at)) != std::string::npos) {
+        text.replace(at + 15, 1, "9");
+        at += 16;
+    }
+    testsupport::WriteFile(part, text);
+    r = clitest::Zorve(
+        dir, {"convert", dir.file("out") + "/tuplets/tuplets.zdf", "--to", dir.file("back")});
+    EXPECT_EQ(r.status, 3) << r.out << r.err;
+    EXPECT_NE(r.out.find("FAILED  " + dir.file("out") +
+                         "/tuplets/tuplets.zdf: zorve: none of "
+                         "the package's notes came back"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("ok      "), std::string::npos) << r.out;
+}
+
+// A staff the host cannot create (the 32,768th: the host numbers staves up to 32,767) makes
+// the job "partial", never "ok", and lost.json names it.
+TEST(Convert, AStaffTheHostCannotCreateMakesTheJobPartial) {
+    testsupport::TempDir dir;
+    std::string score =
+        "<score ID=\"1\" TYPE=\"NORMAL\" INSTRUMENT=\"x\" ><measure ID=\"1\">"
+        "<layer NUMBER=\"1\"><note ID=\"1\" DURATION=\"D1\" HEIGHT=\"0\"/>"
+        "</layer></measure></score>";
+    std::string body = "<SZF_Part>";
+    for (int i = 0; i < 32768; ++i) body += score;
+    testsupport::WriteFile(dir.file("many.szf"), body + "</SZF_Part>");
+    clitest::Result r =
+        clitest::Zorve(dir, {"convert", dir.file("many.szf"), "--to", dir.file("back")});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out.rfind("partial " + dir.file("many.szf") + " -> MusicXML " + dir.file("back") +
+                              "/many/many.musicxml, 32767 of 32768 notes came back",
+                          0),
+              0u)
+        << r.out;
+    EXPECT_EQ(Lost(dir.file("back") + "/many")
+                  .count("import", "staff the importer could not build (and its figures)"),
+              1);
+}
+
 }  // namespace
 
 namespace {
@@ -62,6 +214,11 @@ TEST(ToMusicXml, TheMappingTableBesideTheDocumentNamesItsArticulations) {
     std::string edited = testsupport::ReadFile(dir.file("edited.musicxml"));
     EXPECT_NE(edited.find("<tenuto />"), std::string::npos);
     EXPECT_EQ(edited.find("<staccato />"), std::string::npos);
+    if (mxtest::HaveSchemaTools()) {
+        EXPECT_EQ(
+            mxtest::SchemaProblems(dir, {dir.file("own.musicxml"), dir.file("edited.musicxml")}),
+            "");
+    }
 }
 
 }  // namespace

@@ -49,6 +49,9 @@ TEST_P(RealScore, DirectTripKeepsEveryNote) {
     ASSERT_EQ(r.status, 0) << r.err;
     zmusicxml::NoteListDifferences d = mxtest::Compare(in(), dir_.file("direct.musicxml"));
     EXPECT_GT(d.notesA, 100);
+    if (mxtest::HaveSchemaTools()) {
+        EXPECT_EQ(mxtest::SchemaProblems(dir_, {dir_.file("direct.musicxml")}), "");
+    }
     EXPECT_TRUE(d.same()) << GetParam().file << ": " << d.summary() << "\n"
                           << mxtest::Lines(d.examples);
     // Read again, our file gives the same document: nothing the reader made was lost on the way.
@@ -69,6 +72,9 @@ TEST_P(RealScore, MuseScoreReadsOurFileWithTheSameNotes) {
         ASSERT_TRUE(mxtest::MuseScore(dir_, dir_.file(out), dir_.file("again.musicxml"), &messages))
             << messages;
         EXPECT_EQ(mxtest::Lines(mxtest::Complaints(messages)), "") << out;
+        if (mxtest::HaveSchemaTools()) {
+            EXPECT_EQ(mxtest::SchemaProblems(dir_, {dir_.file(out)}), "") << out;
+        }
         zmusicxml::NoteListDifferences d =
             mxtest::Compare(dir_.file("ours.musicxml"), dir_.file("again.musicxml"));
         EXPECT_TRUE(d.same()) << out << ": " << d.summary() << "\n" << mxtest::Lines(d.examples);
@@ -102,6 +108,9 @@ TEST_P(RealScore, ThroughThePackageWhatItCarriesComesBack) {
         dir_, {"to-musicxml", dir_.file("back.json"), "--out", dir_.file("package.musicxml")});
     ASSERT_EQ(r.status, 0) << r.err;
     zmusicxml::NoteListDifferences d = mxtest::Compare(in(), dir_.file("package.musicxml"));
+    if (mxtest::HaveSchemaTools()) {
+        EXPECT_EQ(mxtest::SchemaProblems(dir_, {dir_.file("package.musicxml")}), "");
+    }
     r = clitest::Zorve(dir_, {"diff", "--carried", dir_.file("doc.json"), dir_.file("back.json")});
     EXPECT_NE(r.out.find(std::string(GetParam().carriedDifferences) + "\n"), std::string::npos)
         << r.out;

@@ -12,6 +12,7 @@
 #include "host/score_records.h"
 #include "platform/import_completion.h"
 #include "platform/imported_documents.h"
+#include "platform/tuplet_ratios.h"
 #include "tests/support/plugin_runner.h"
 #include "tests/support/test_support.h"
 
@@ -20,15 +21,16 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // Measures 20 and 21 of an exported staff (so addresses name measure IDs, not places).
-// Measure 20, layer 1: eighths at HEIGHT 4, 4 and 5, a chord at 2 and 4, a rest; layer 2 one
-// note. Measure 21, layer 1: the chord again, a small (grace) note, a note.
+// Measure 20, layer 1: eighths at HEIGHT 4, 4 and 5, a chord at 2 and 4, two rests (a
+// triplet of the eighths fills the measure); layer 2 one note. Measure 21, layer 1: the chord again, a small (grace) note, a note.
 const char kMeasures[] =
     "<measure PROGRESSIVE=\"20\" ID=\"20\"><header><clef TYPE=\"TREBLE\" SIZE=\"NORMAL\"/>"
     "<keysignature TYPE=\"DOM\"/></header><timesignature TYPE=\"C\"/><layer NUMBER=\"1\">"
     "<note ID=\"1\" DURATION=\"D1_8\" HEIGHT=\"4\"/><note ID=\"2\" DURATION=\"D1_8\" HEIGHT=\"4\"/>"
     "<note ID=\"3\" DURATION=\"D1_8\" HEIGHT=\"5\"/><chord ID=\"4\" DURATION=\"D1_4\">"
     "<chordnote ID=\"1\" HEIGHT=\"2\"/><chordnote ID=\"2\" HEIGHT=\"4\"/></chord>"
-    "<rest ID=\"5\" DURATION=\"D1_4\" HEIGHT=\"4\"/></layer><layer NUMBER=\"2\">"
+    "<rest ID=\"5\" DURATION=\"D1_4\" HEIGHT=\"4\"/><rest ID=\"6\" "
+    "DURATION=\"D1_4\"/></layer><layer NUMBER=\"2\">"
     "<note ID=\"1\" DURATION=\"D1\" HEIGHT=\"0\"/></layer><barline TYPE=\"SINGLE\"/></measure>"
     "<measure PROGRESSIVE=\"21\" ID=\"21\"><layer NUMBER=\"1\"><chord ID=\"1\" DURATION=\"D1_2\">"
     "<chordnote ID=\"1\" HEIGHT=\"2\"/><chordnote ID=\"2\" HEIGHT=\"4\"/></chord>"
@@ -282,6 +284,55 @@ TEST(ImportCompletion, ConventionalTupletRatios) {
     const int cases[][2] = {{0, 0}, {1, 0},  {2, 3}, {3, 2},  {4, 6},   {5, 4},         {6, 4},
                             {7, 4}, {8, 12}, {9, 8}, {15, 8}, {17, 16}, {32767, 16384}, {32768, 0}};
     for (const auto& c : cases) EXPECT_EQ(zhost::ConventionalTupletReference(c[0]), c[1]) << c[0];
+}
+
+// A tuplet's ratio as its layer's written time and the measure's time settle it (a quarter
+// is 1024 units): the conventional one where it fills the measure or nothing else does, the
+// one that fills it where the conventional ratio over-fills it, or leaves it short while
+// another layer fills it; none where the measure is over-full whatever the ratio.
+TEST(ImportCompletion, TupletRatiosSettledByTheMeasure) {
+    struct Case {
+        const char* name;
+        int64_t measure, untupled;
+        bool filled;
+        std::vector<zhost::TupletSpan> tuplets;  // number and written time
+        std::vector<int> references;
+        bool settled;
+    } cases[] = {
+        {"3:2 fills 4/4", 4096, 3072, false, {{3, 1536}}, {2}, true},
+        {"2:1, a two-note tremolo of halves, beside a half",
+         4096,
+         2048,
+         false,
+         {{2, 4096}},
+         {1},
+         true},
+        {"two tremolos of halves", 4096, 0, false, {{2, 4096}, {2, 4096}}, {1, 1}, true},
+        {"4:3 eighths in 6/8", 3072, 1536, false, {{4, 2048}}, {3}, true},
+        {"5:3 eighths in 4/4", 4096, 2560, false, {{5, 2560}}, {3}, true},
+        {"6:5 eighths in 4/4, another layer full", 4096, 1536, true, {{6, 3072}}, {5}, true},
+        {"6:9 eighths in 9/8, another layer full", 4608, 0, true, {{6, 3072}}, {9}, true},
+        {"6:9 beside a conventional triplet",
+         6144,
+         512,
+         true,
+         {{3, 1536}, {6, 3072}},
+         {2, 9},
+         true},
+        {"a short measure in every layer (a pickup)", 4096, 0, false, {{3, 1536}}, {2}, true},
+        {"short beside a full layer, no plausible ratio", 4096, 0, true, {{3, 1536}}, {2}, true},
+        {"the measure's time not known", 0, 0, false, {{4, 2048}}, {6}, true},
+        {"over-full whatever the ratio", 4096, 0, false, {{4, 4096}}, {0}, false},
+        {"over-full by the other figures alone", 2048, 3072, false, {{3, 1536}}, {0}, false},
+    };
+    for (Case& c : cases) {
+        EXPECT_EQ(zhost::SettleTupletReferences(c.measure, c.untupled, c.filled, &c.tuplets),
+                  c.settled)
+            << c.name;
+        std::vector<int> references;
+        for (const zhost::TupletSpan& t : c.tuplets) references.push_back(t.reference);
+        EXPECT_EQ(references, c.references) << c.name;
+    }
 }
 
 // The score documents the importer reads for a chosen path, as it picks them.

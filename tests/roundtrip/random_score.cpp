@@ -124,9 +124,48 @@ void Tie(Random& r, EntrySpec& from, EntrySpec& to) {
     }
 }
 
+// A layer with a tuplet fills its measure's time exactly with the tuplet's conventional
+// ratio, as the complete import settles a tuplet's ratio by the measure's time: the figures
+// that do not fit are left out and rests fill the rest. A tuplet longer than the measure is
+// left out.
+void FitTupletLayer(int measureTime, std::vector<EntrySpec>* figures,
+                    std::vector<LayerTuplet>* tuplets) {
+    if (tuplets->empty()) return;
+    LayerTuplet tuplet = tuplets->front();
+    int span = tuplet.unit * tuplet.refNumber;
+    bool keep = span <= measureTime;
+    int budget = measureTime - (keep ? span : 0);
+    std::vector<EntrySpec> kept;
+    for (int i = 0; i < (int)figures->size(); ++i) {
+        const EntrySpec& f = (*figures)[i];
+        if (i >= tuplet.index && i < tuplet.index + tuplet.number) {
+            if (!keep) continue;
+            if (i == tuplet.index) tuplets->front().index = (int)kept.size();
+            kept.push_back(f);
+            continue;
+        }
+        int time = (f.flags & ENTRY_FLAG_GRACE) ? 0 : f.duration;
+        if (time > budget) continue;
+        budget -= time;
+        kept.push_back(f);
+    }
+    if (!keep) tuplets->clear();
+    for (int v = (int)(sizeof kValues / sizeof kValues[0]) - 1; v >= 0 && keep; --v) {
+        while (budget >= kValues[v]) {
+            EntrySpec rest;
+            rest.duration = kValues[v];
+            rest.notes.push_back(NoteSpec{0, 0, 0});
+            kept.push_back(rest);
+            budget -= kValues[v];
+        }
+    }
+    *figures = kept;
+}
+
 // One layer's figures, now and then with a tuplet group in them, ties between neighbours and
 // one slur; the tuplet records go into `tuplets` by entry index.
-std::vector<EntrySpec> Figures(Random& r, int maxFigures, std::vector<LayerTuplet>* tuplets) {
+std::vector<EntrySpec> Figures(Random& r, int maxFigures, int measureTime,
+                               std::vector<LayerTuplet>* tuplets) {
     int pool[4];
     for (int& p : pool) p = r.between(kLowestDisplacement, kHighestDisplacement);
     std::vector<EntrySpec> figures;
@@ -151,6 +190,7 @@ std::vector<EntrySpec> Figures(Random& r, int maxFigures, std::vector<LayerTuple
             figures.push_back(entry);
         }
     }
+    FitTupletLayer(measureTime, &figures, tuplets);
     for (size_t i = 0; i + 1 < figures.size(); ++i)
         if ((figures[i].flags & figures[i + 1].flags & ENTRY_FLAG_NOTE) && r.chance(20))
             Tie(r, figures[i], figures[i + 1]);
@@ -179,6 +219,7 @@ void BuildRandomScore(uint64_t seed, const ScoreShape& shape, zhost::Document& d
     int staves = r.between(1, shape.maxStaves);
     int measures = r.between(1, shape.maxMeasures);
 
+    std::vector<int> measureTimes;
     for (int m = 0; m < measures; ++m) {
         testsupport::MeasureSpec measure;
         measure.beats = (int16_t)r.between(1, 7);
@@ -186,6 +227,7 @@ void BuildRandomScore(uint64_t seed, const ScoreShape& shape, zhost::Document& d
         while (!shape.sixtyFourthBeats && measure.beatDuration == 192);
         measure.key = (int16_t)KeyWord(r);
         measure.flags = MeasureFlags(r);
+        measureTimes.push_back(measure.beats * measure.beatDuration);
         builder.AddMeasure(measure);
     }
     for (int s = 0; s < staves; ++s) {
@@ -218,7 +260,8 @@ void BuildRandomScore(uint64_t seed, const ScoreShape& shape, zhost::Document& d
             for (int layer = 1; layer <= 2; ++layer) {
                 if (!r.chance(layer == 1 ? 75 : 30)) continue;
                 std::vector<LayerTuplet> tuplets;
-                builder.SetEntries(staff, m, layer, Figures(r, shape.maxFigures, &tuplets));
+                builder.SetEntries(staff, m, layer,
+                                   Figures(r, shape.maxFigures, measureTimes[m - 1], &tuplets));
                 for (const LayerTuplet& t : tuplets)
                     builder.SetTuplet(staff, m, layer, t.index, t.number, t.unit, t.refNumber,
                                       t.unit, t.flags);
