@@ -331,7 +331,8 @@ TEST(ZorveCommand, AlertsSayWhatTheyAreAbout) {
 }
 
 // The registry keeps the package folder by its full path: a later run started in another
-// folder confirms the same package.
+// folder confirms the same package. Without --to the overwrite question is answered no
+// unless --answer says yes: the registry's last package may be another score's.
 TEST(ZorveCommand, TheSavedPackageFolderIsAbsolute) {
     TempDir dir;
     const std::string registry = dir.file("registry.json");
@@ -345,6 +346,13 @@ TEST(ZorveCommand, TheSavedPackageFolderIsAbsolute) {
     testsupport::WriteFile(part, "");
     Result r =
         Zorve(dir, {"export", Sample(), "--registry", registry, "--quiet"}, dir.file("second"));
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_EQ(r.err, "zorve: export not done: " + dir.file("first/song.zdf") +
+                         ", the last package from the registry, exists and is kept; --answer yes "
+                         "replaces it, --to names the package to write\n");
+    EXPECT_TRUE(ReadFile(part).empty());
+    r = Zorve(dir, {"export", Sample(), "--registry", registry, "--answer", "yes", "--quiet"},
+              dir.file("second"));
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(ReadFile(part).empty());
     EXPECT_FALSE(testsupport::FileExists(dir.file("second/song.zdf")));
