@@ -5,6 +5,7 @@
 #include "cli/alert_context.h"
 #include "cli/commands.h"
 #include "cli/document_io.h"
+#include "cli/file_roles.h"
 #include "cli/plugin_run.h"
 #include "cli/range_option.h"
 #include "cli/run_outcome.h"
@@ -63,6 +64,9 @@ bool BuildRegion(const ExportOptions& options, const zhost::Document& document,
 }  // namespace
 
 int RunExport(const ExportOptions& options, const CommonOptions& common) {
+    std::string clash = OutputClash({{"the document", options.document}},
+                                    {{"--alerts", common.alerts}, {"--report", common.report}});
+    if (!clash.empty()) return Fail(2, clash);
     zhost::Document document;
     std::string error;
     if (!LoadDocument(options.document, &document, &error)) return Fail(2, error);
