@@ -3,6 +3,9 @@
 #include "platform/regular_file.h"
 
 #include <windows.h>
+// The system's header names its own ReplaceFile function by a macro; this file defines the
+// host's zhost::ReplaceFile.
+#undef ReplaceFile
 
 #include <filesystem>
 #include <system_error>
