@@ -305,7 +305,7 @@ std::string LastLine(const std::string& path) {
 
 // Why a job ended when its log says nothing: the process's status.
 std::string HowItEnded(int raw) {
-    if (raw < 0) return std::string("its process could not be started: ") + strerror(errno);
+    if (raw < 0) return "its process could not be started";
     if (WIFSIGNALED(raw))
         return std::string("ended by signal ") + std::to_string(WTERMSIG(raw)) + " (" +
                strsignal(WTERMSIG(raw)) + ")";

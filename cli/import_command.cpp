@@ -8,11 +8,11 @@
 #include <system_error>
 
 #include "cli/commands.h"
-#include "cli/file_roles.h"
-#include "format/package_texts.h"
 #include "cli/document_io.h"
+#include "cli/file_roles.h"
 #include "cli/new_document.h"
 #include "cli/plugin_run.h"
+#include "format/package_texts.h"
 #include "platform/shown_text.h"
 #include "platform/import_completion.h"
 #include "platform/imported_documents.h"
@@ -41,7 +41,8 @@ std::string TypedPath(const std::string& path) {
     std::string name = std::filesystem::path(folder).filename().string();
     std::string extension = std::filesystem::path(name).extension().string();
     for (char& c : extension) c = (char)std::tolower((unsigned char)c);
-    return extension == zorve::kHeaderExtension ? folder + "/" + name : path;
+    return extension == zorve::kHeaderExtension ? (std::filesystem::path(folder) / name).string()
+                                                : path;
 }
 
 ImportOptions WithTypedPaths(const ImportOptions& given) {

@@ -25,7 +25,7 @@ std::string OwnTableName(const std::string& documentName) {
 
 bool PlaceMappingTable(const std::string& folder, const std::string& documentName,
                        const std::string& text, TablePlacement* placement, std::string* problem) {
-    const std::string prefix = folder.empty() ? std::string() : folder + "/";
+    const std::string prefix = folder.empty() || folder == "." ? std::string() : folder + "/";
     placement->read = prefix + zorve::kMappingTableFileName;
     placement->written = placement->read;
     placement->note.clear();
