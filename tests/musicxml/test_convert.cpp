@@ -59,14 +59,15 @@ TEST(Convert, EveryInputInAFolderOfItsOwnAndNoInputWritten) {
                   .status,
               0);
     ASSERT_EQ(mkfifo(dir.file("fifo.musicxml").c_str(), 0666), 0);
-    auto convert = [&](std::vector<std::string> inputs) {
+    auto convert = [&](std::vector<std::string> inputs, const std::string& to) {
         std::vector<std::string> args = {"60", testsupport::BinDir() + "/zorve", "convert"};
         args.insert(args.end(), inputs.begin(), inputs.end());
-        args.insert(args.end(), {"--to", out, "--jobs", "4"});
+        args.insert(args.end(), {"--to", to, "--jobs", "4"});
         return clitest::Run(dir, "timeout", args);
     };
     clitest::Result r = convert({dir.file("a.musicxml"), dir.file("a.mxl"), dir.file("a-2.musicxml"),
-                                 dir.file("Op.1.musicxml"), dir.file("fifo.musicxml")});
+                                 dir.file("Op.1.musicxml"), dir.file("fifo.musicxml")},
+                                out);
     EXPECT_EQ(r.status, 2) << r.out << r.err;
     EXPECT_NE(r.out.find("FAILED  " + dir.file("fifo.musicxml") + ": zorve: " +
                          dir.file("fifo.musicxml") + " is not a regular file"),
@@ -89,20 +90,25 @@ TEST(Convert, EveryInputInAFolderOfItsOwnAndNoInputWritten) {
     EXPECT_NE(r.out.find(out + "/Op.1-2/Op.1-2.zdf/Op.1-2.zdf"), std::string::npos) << r.out;
 
     // The package back, with a FIFO in it that its header does not list; then the copy that
-    // run made, which lies in DIR: each is read and left as it was.
-    const std::string package = out + "/a/a.zdf";
+    // run made, into the same DIR, where the job's folder of that name already holds it:
+    // each is read and left as it was.
+    const std::string package = out + "/a/a.zdf", back = dir.file("back");
     ASSERT_EQ(mkfifo((package + "/9.a.szf").c_str(), 0666), 0);
     const std::string header = testsupport::ReadFile(package + "/a.zdf");
-    r = convert({package});
+    r = convert({package}, back);
     EXPECT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("ok      " + package + " -> MusicXML " + out + "/a-3/a-3.musicxml"),
+    EXPECT_NE(r.out.find("ok      " + package + " -> MusicXML " + back + "/a/a.musicxml"),
               std::string::npos)
         << r.out;
-    const std::string copy = out + "/a-3/package/a.zdf";
-    const std::string copied = testsupport::ReadFile(copy);
-    r = convert({copy});
+    const std::string copy = back + "/a/package";
+    const std::vector<std::string> files = testsupport::ListFiles(copy);
+    std::vector<std::string> before;
+    for (const std::string& name : files) before.push_back(testsupport::ReadFile(copy + "/" + name));
+    r = convert({copy + "/a.zdf"}, back);
     EXPECT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_EQ(testsupport::ReadFile(copy), copied);
+    EXPECT_NE(r.out.find("-> MusicXML " + back + "/a-2/a-2.musicxml"), std::string::npos) << r.out;
+    for (size_t i = 0; i < files.size(); ++i)
+        EXPECT_EQ(testsupport::ReadFile(copy + "/" + files[i]), before[i]) << files[i];
     EXPECT_EQ(testsupport::ReadFile(package + "/a.zdf"), header);
     EXPECT_FALSE(header.empty());
 }
