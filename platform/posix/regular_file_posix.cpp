@@ -102,6 +102,12 @@ bool ReplaceFile(const std::string& path, const std::string& text, std::string* 
         *problem = "is a device, which is not replaced";
         return false;
     }
+    // A file its owner made read-only is not replaced behind its back (as on Windows, where
+    // the rename itself refuses).
+    if (exists && S_ISREG(old.st_mode) && access(path.c_str(), W_OK) != 0) {
+        *problem = "cannot be written (" + SystemError() + ")";
+        return false;
+    }
     std::string pattern = path + ".XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
@@ -115,7 +121,7 @@ bool ReplaceFile(const std::string& path, const std::string& text, std::string* 
     mode_t mask = umask(0);
     umask(mask);
     mode_t mode = 0666 & ~mask;
-    if (exists && S_ISREG(old.st_mode)) mode = old.st_mode & 07777;
+    if (exists && S_ISREG(old.st_mode)) mode = old.st_mode & 0777;
     bool ok = fchmod(file.fd, mode) == 0 && WriteAll(file.fd, text) && fsync(file.fd) == 0;
     int error = ok ? 0 : errno;
     if (close(file.fd) != 0 && ok) {
