@@ -33,8 +33,12 @@ int RunFromMusicXml(const FromMusicXmlOptions& options) {
     zmusicxml::LostReport lost;
     std::string error;
     if (!zmusicxml::MusicXmlToDocument(options.input, zmusicxml::ReadLimits(), &document, &score,
-                                       &lost, &error))
+                                       &lost, &error)) {
+        // A document file is not read here: the message names the commands that read one.
+        if (KindOfFile(options.input) == FileKind::DocumentFile)
+            error += "; " + WhatReads(FileKind::DocumentFile);
         return Fail(2, error + "; nothing was written");
+    }
     if (!options.quiet) fputs(lost.text().c_str(), stderr);
     if (!SaveDocument(options.save, document, options.raw, &error)) return Fail(1, error);
     zhost::TablePlacement table;

@@ -92,6 +92,7 @@ TEST(BadMusicXml, RefusedWithAMessageAndNothingWritten) {
         {{dir.file("score.musicxml"), "--save", save, "--lost", dir.file("score.musicxml")},
          "is the score"},
         {{dir.file("score.musicxml"), "--save", save, "--lost", save}, "name the same file"},
+        {{clitest::Sample(), "--save", save}, "it is a document file: zorve export"},
     };
     for (const auto& c : refused) {
         std::vector<std::string> args = {"20", testsupport::BinDir() + "/zorve", "from-musicxml"};
