@@ -124,8 +124,9 @@ AlertNote OverwriteNote(const Package& p, const RunFacts& facts, int answer) {
     std::string suffix = std::string(" (answered ") + (yes ? "yes" : "no") + ": " +
                          (facts.answerGiven ? "--answer" : "the default of --answer") + ")";
     if (!yes && !facts.answerGiven && facts.fromRegistry)
-        return {suffix, p.folder + " exists: it is the last package, from the registry, and may "
-                        "hold another score; nothing was written (--answer yes replaces it)"};
+        return {suffix, p.folder +
+                            " exists: it is the last package, from the registry, and may "
+                            "hold another score; nothing was written (--answer yes replaces it)"};
     return {
         suffix,
         p.folder + " exists; " +

@@ -92,8 +92,7 @@ void Expand(const std::string& input, std::vector<Job>* jobs) {
         !zmusicxml::EndsWith(input, ".zdf/")) {
         for (const std::string& name : Entries(input)) {
             std::string path = input + "/" + name;
-            if (KindOf(path) != InputKind::Unknown)
-                AddJob(path, jobs);
+            if (KindOf(path) != InputKind::Unknown) AddJob(path, jobs);
         }
         return;
     }
@@ -321,8 +320,8 @@ int RunConvert(const ConvertOptions& options, const CommonOptions& common) {
     if (mkdir(options.to.c_str(), 0777) != 0 && errno != EEXIST)
         return Fail(1, "cannot make " + options.to + ": " + strerror(errno));
     if (!IsFolder(options.to))
-        return Fail(1, "cannot use " + options.to + " as the folder of the jobs: " +
-                           strerror(ENOTDIR));
+        return Fail(
+            1, "cannot use " + options.to + " as the folder of the jobs: " + strerror(ENOTDIR));
     for (Job& job : jobs)
         if (job.kind != InputKind::Unknown) MakeJobFolder(options.to, &job);
 
@@ -340,8 +339,8 @@ int RunConvert(const ConvertOptions& options, const CommonOptions& common) {
         } else {
             std::string reason = LastLine(job.folder + "/convert.log");
             if (reason.empty()) reason = HowItEnded(raw);
-            job.summary = "FAILED  " + job.input + ": " + reason + " (" + job.folder +
-                          "/convert.log)";
+            job.summary =
+                "FAILED  " + job.input + ": " + reason + " (" + job.folder + "/convert.log)";
         }
         if (bar) progress.interrupt();
         fprintf(stdout, "%s\n", job.summary.c_str());

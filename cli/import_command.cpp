@@ -60,7 +60,8 @@ std::string WrongKind(const ImportOptions& options) {
     for (const std::string& path : typed) {
         std::string reads = WhatReads(KindOfFile(path));
         if (!reads.empty())
-            return path + ": " + reads + "; import reads a package (PACKAGE.zdf) or a score "
+            return path + ": " + reads +
+                   "; import reads a package (PACKAGE.zdf) or a score "
                    "document (.szf)";
     }
     return std::string();

@@ -47,8 +47,8 @@ int RunFromMusicXml(const FromMusicXmlOptions& options) {
         return Fail(1, error);
     if (!table.note.empty()) fprintf(stderr, "zorve: warning: %s\n", table.note.c_str());
     std::string problem;
-    if (!options.lost.empty() && !zhost::ReplaceFile(options.lost, lost.json(), &problem,
-                                                     zhost::MissingFolder::Refuse))
+    if (!options.lost.empty() &&
+        !zhost::ReplaceFile(options.lost, lost.json(), &problem, zhost::MissingFolder::Refuse))
         return Fail(1, options.lost + ": " + problem);
     return 0;
 }

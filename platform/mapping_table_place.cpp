@@ -45,8 +45,10 @@ bool PlaceMappingTable(const std::string& folder, const std::string& documentNam
         *problem = placement->written + ": " + *problem;
         return false;
     }
-    placement->note = placement->read + " is another table and is kept as it is; the exporter "
-                      "reads that one. The table of this document is " + placement->written +
+    placement->note = placement->read +
+                      " is another table and is kept as it is; the exporter "
+                      "reads that one. The table of this document is " +
+                      placement->written +
                       ": put it in the place of the other for the exporter to use it";
     return true;
 }

@@ -71,7 +71,8 @@ bool ReadRegularFilePrefix(const std::string& path, size_t count, std::string* t
     size_t done = 0;
     while (done < count) {
         DWORD n = 0;
-        if (!ReadFile(file.handle, &(*text)[done], (DWORD)(count - done), &n, nullptr)) return false;
+        if (!ReadFile(file.handle, &(*text)[done], (DWORD)(count - done), &n, nullptr))
+            return false;
         if (n == 0) break;
         done += n;
     }

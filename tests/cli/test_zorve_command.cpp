@@ -214,13 +214,15 @@ TEST(ZorveCommand, OutputsAreReplacedNeverWrittenThroughAndKeptOnFailure) {
     testsupport::WriteFile(dir.file("theirs"), "someone else's file\n");
     std::filesystem::create_symlink(dir.file("theirs"), dir.file("linked.json"));
     ASSERT_EQ(mkfifo(dir.file("fifo.json").c_str(), 0666), 0);
-    Result r = clitest::Run(dir, "timeout",
-                            {"20", testsupport::BinDir() + "/zorve", "export", Sample(), "--to",
-                             dir.file("song"), "--registry", registry, "--alerts",
-                             dir.file("linked.json"), "--report", dir.file("fifo.json"), "--quiet"});
+    Result r =
+        clitest::Run(dir, "timeout",
+                     {"20", testsupport::BinDir() + "/zorve", "export", Sample(), "--to",
+                      dir.file("song"), "--registry", registry, "--alerts", dir.file("linked.json"),
+                      "--report", dir.file("fifo.json"), "--quiet"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(ReadFile(dir.file("theirs")), "someone else's file\n");
-    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir.file("linked.json"))));
+    EXPECT_TRUE(
+        std::filesystem::is_regular_file(std::filesystem::symlink_status(dir.file("linked.json"))));
     EXPECT_NE(ReadFile(dir.file("fifo.json")).find("\"3\": 56,"), std::string::npos);
 
     // No report: a link and a folder at --report are not removed.
@@ -239,10 +241,10 @@ TEST(ZorveCommand, OutputsAreReplacedNeverWrittenThroughAndKeptOnFailure) {
     // and nothing is left beside it.
     std::filesystem::create_directory(dir.file("saved"));
     testsupport::WriteFile(dir.file("saved/old.json"), "the old document\n");
-    r = clitest::Run(dir, "bash",
-                     {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\"",
-                      testsupport::BinDir() + "/zorve", "import", dir.file("song.zdf"), "--save",
-                      dir.file("saved/old.json"), "--quiet"});
+    r = clitest::Run(
+        dir, "bash",
+        {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\"", testsupport::BinDir() + "/zorve",
+         "import", dir.file("song.zdf"), "--save", dir.file("saved/old.json"), "--quiet"});
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find("old.json: cannot be written"), std::string::npos) << r.err;
     EXPECT_EQ(ReadFile(dir.file("saved/old.json")), "the old document\n");

@@ -54,10 +54,9 @@ TEST(Convert, EveryInputInAFolderOfItsOwnAndNoInputWritten) {
     testsupport::WriteFile(out + "/Op.1", "a plain file in the way\n");
     for (const char* name : {"a.musicxml", "a-2.musicxml", "Op.1.musicxml"})
         std::filesystem::copy_file(mxtest::Fixture("tuplets.musicxml"), dir.file(name));
-    ASSERT_EQ(clitest::Zorve(dir, {"to-musicxml", clitest::Sample(),
-                                   "--out", dir.file("a.mxl")})
-                  .status,
-              0);
+    ASSERT_EQ(
+        clitest::Zorve(dir, {"to-musicxml", clitest::Sample(), "--out", dir.file("a.mxl")}).status,
+        0);
     ASSERT_EQ(mkfifo(dir.file("fifo.musicxml").c_str(), 0666), 0);
     auto convert = [&](std::vector<std::string> inputs, const std::string& to) {
         std::vector<std::string> args = {"60", testsupport::BinDir() + "/zorve", "convert"};
@@ -65,12 +64,13 @@ TEST(Convert, EveryInputInAFolderOfItsOwnAndNoInputWritten) {
         args.insert(args.end(), {"--to", to, "--jobs", "4"});
         return clitest::Run(dir, "timeout", args);
     };
-    clitest::Result r = convert({dir.file("a.musicxml"), dir.file("a.mxl"), dir.file("a-2.musicxml"),
-                                 dir.file("Op.1.musicxml"), dir.file("fifo.musicxml")},
-                                out);
+    clitest::Result r =
+        convert({dir.file("a.musicxml"), dir.file("a.mxl"), dir.file("a-2.musicxml"),
+                 dir.file("Op.1.musicxml"), dir.file("fifo.musicxml")},
+                out);
     EXPECT_EQ(r.status, 2) << r.out << r.err;
-    EXPECT_NE(r.out.find("FAILED  " + dir.file("fifo.musicxml") + ": zorve: " +
-                         dir.file("fifo.musicxml") + " is not a regular file"),
+    EXPECT_NE(r.out.find("FAILED  " + dir.file("fifo.musicxml") +
+                         ": zorve: " + dir.file("fifo.musicxml") + " is not a regular file"),
               std::string::npos)
         << r.out;
     EXPECT_NE(r.out.find("4 converted, 1 failed"), std::string::npos) << r.out;
@@ -83,8 +83,8 @@ TEST(Convert, EveryInputInAFolderOfItsOwnAndNoInputWritten) {
         EXPECT_TRUE(std::filesystem::is_regular_file(header)) << header;
         folders.insert(header.substr(0, header.find('/', out.size() + 1)));
     }
-    EXPECT_EQ(folders, (std::set<std::string>{out + "/a", out + "/a-2", out + "/a-2-2",
-                                              out + "/Op.1-2"}))
+    EXPECT_EQ(folders,
+              (std::set<std::string>{out + "/a", out + "/a-2", out + "/a-2-2", out + "/Op.1-2"}))
         << r.out;
     EXPECT_EQ(testsupport::ReadFile(out + "/Op.1"), "a plain file in the way\n");
     EXPECT_NE(r.out.find(out + "/Op.1-2/Op.1-2.zdf/Op.1-2.zdf"), std::string::npos) << r.out;
@@ -103,7 +103,8 @@ TEST(Convert, EveryInputInAFolderOfItsOwnAndNoInputWritten) {
     const std::string copy = back + "/a/package";
     const std::vector<std::string> files = testsupport::ListFiles(copy);
     std::vector<std::string> before;
-    for (const std::string& name : files) before.push_back(testsupport::ReadFile(copy + "/" + name));
+    for (const std::string& name : files)
+        before.push_back(testsupport::ReadFile(copy + "/" + name));
     r = convert({copy + "/a.zdf"}, back);
     EXPECT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("-> MusicXML " + back + "/a-2/a-2.musicxml"), std::string::npos) << r.out;
@@ -164,7 +165,8 @@ TEST(FromMusicXml, TheTableBesideTheDocumentIsKept) {
     EXPECT_EQ(testsupport::ReadFile(dir.file("doc.ExportZORVEXML.tab")), own);
     EXPECT_EQ(r.err, "zorve: warning: " + table +
                          " is another table and is kept as it is; the exporter reads that one. "
-                         "The table of this document is " + dir.file("doc.ExportZORVEXML.tab") +
+                         "The table of this document is " +
+                         dir.file("doc.ExportZORVEXML.tab") +
                          ": put it in the place of the other for the exporter to use it\n");
 }
 
