@@ -61,8 +61,7 @@ std::string WrongKind(const ImportOptions& options) {
         std::string reads = WhatReads(KindOfFile(path));
         if (!reads.empty())
             return path + ": " + reads +
-                   "; import reads a package (PACKAGE.zdf) or a score "
-                   "document (.szf)";
+                   "; import reads a package (PACKAGE.zdf) or a score document (.szf)";
     }
     return std::string();
 }

@@ -10,6 +10,7 @@
 #include "platform/mapping_table_lines.h"
 #include "platform/mapping_table_place.h"
 #include "platform/regular_file.h"
+#include "platform/shown_text.h"
 
 namespace zcli {
 
@@ -45,7 +46,8 @@ int RunFromMusicXml(const FromMusicXmlOptions& options) {
     if (!zhost::PlaceMappingTable(FolderOf(options.save), NameOf(options.save),
                                   zmusicxml::MappingTableText(score), &table, &error))
         return Fail(1, error);
-    if (!table.note.empty()) fprintf(stderr, "zorve: warning: %s\n", table.note.c_str());
+    if (!table.note.empty())
+        fprintf(stderr, "zorve: warning: %s\n", zhost::TerminalText(table.note).c_str());
     std::string problem;
     if (!options.lost.empty() &&
         !zhost::ReplaceFile(options.lost, lost.json(), &problem, zhost::MissingFolder::Refuse))
