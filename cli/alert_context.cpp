@@ -123,6 +123,10 @@ AlertNote OverwriteNote(const Package& p, const RunFacts& facts, int answer) {
     bool yes = answer != HOST_ANSWER_NO;
     std::string suffix = std::string(" (answered ") + (yes ? "yes" : "no") + ": " +
                          (facts.answerGiven ? "--answer" : "the default of --answer") + ")";
+    if (!yes && !facts.answerGiven && facts.fromRegistry)
+        return {suffix, p.folder +
+                            " exists: it is the last package, from the registry, and may "
+                            "hold another score; nothing was written (--answer yes replaces it)"};
     return {
         suffix,
         p.folder + " exists; " +
@@ -180,6 +184,8 @@ AlertNote ImporterNote(const std::string& text, const zhost::Session& session) {
 }
 
 }  // namespace
+
+std::string PackageFolderOf(const std::string& typed) { return PackageOf(typed).folder; }
 
 AlertNote NoteForAlert(const zhost::AlertShown& alert, const zhost::Session& session,
                        const RunFacts& facts) {

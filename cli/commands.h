@@ -27,7 +27,7 @@ struct ExportOptions {
     std::optional<std::string> staves;     // "A-B" staff slots
     std::optional<std::string> measures;   // "A-B"
     std::optional<std::string> positions;  // "START-END"; whole measures when not given
-    std::string answer = "yes";
+    std::string answer = "yes";            // when given; else yes with --to, no without
     bool answerGiven = false;
     bool cancelDialog = false;
     long cancelAfter = 0;  // 0: never

@@ -21,6 +21,7 @@
 #include "cli/commands.h"
 #include "cli/convert_account.h"
 #include "cli/progress_bar.h"
+#include "format/package_texts.h"
 #include "musicxml/lost_report.h"
 #include "musicxml/musicxml_file.h"
 #include "platform/regular_file.h"
@@ -38,7 +39,11 @@ struct Job {
     std::string folder;  // DIR/name
     int status = -1;
     std::string summary;
+    std::string problem;  // why it cannot run; empty when it can
 };
+
+// How far the numbers of one stem's folders go.
+constexpr int kMostNumberedFolders = 9999;
 
 bool IsFolder(const std::string& path) {
     struct stat info;
@@ -75,18 +80,24 @@ std::vector<std::string> Entries(const std::string& folder) {
     return names;
 }
 
+void AddJob(const std::string& input, std::vector<Job>* jobs) {
+    Job job;
+    job.input = input;
+    job.kind = KindOf(input);
+    jobs->push_back(job);
+}
+
 // A folder that is no package stands for the scores and packages in it.
 void Expand(const std::string& input, std::vector<Job>* jobs) {
     if (IsFolder(input) && !zmusicxml::EndsWith(input, ".zdf") &&
         !zmusicxml::EndsWith(input, ".zdf/")) {
         for (const std::string& name : Entries(input)) {
             std::string path = input + "/" + name;
-            if (KindOf(path) != InputKind::Unknown)
-                jobs->push_back(Job{path, KindOf(path), "", "", -1, ""});
+            if (KindOf(path) != InputKind::Unknown) AddJob(path, jobs);
         }
         return;
     }
-    jobs->push_back(Job{input, KindOf(input), "", "", -1, ""});
+    AddJob(input, jobs);
 }
 
 // The header document of a package folder: the .zdf file of the folder's own name, else
@@ -100,33 +111,46 @@ std::string HeaderOf(const std::string& folder) {
     return std::string();
 }
 
-// Copies the package's documents (regular files only, never through a link) into `to`, so
-// that the import's report.log is written there and the package itself stays as it was.
+// Copies the package's documents (regular files only, never through a link, and opened
+// without waiting, so a FIFO among them is left out) into the new folder `to`, so that the
+// import's report.log is written there and the package itself stays as it was. Each copy is
+// a file made new in a folder made new: no input can be written. False, with the reason, when
+// a document cannot be copied or `header` is not among those copied.
 bool CopyPackage(const std::string& from, const std::vector<std::string>& names,
-                 const std::string& to, std::string* error) {
-    if (mkdir(to.c_str(), 0777) != 0 && errno != EEXIST) {
+                 const std::string& header, const std::string& to, std::string* error) {
+    if (mkdir(to.c_str(), 0777) != 0) {
         *error = "cannot make " + to + ": " + strerror(errno);
         return false;
     }
+    bool headerCopied = false;
     for (const std::string& name : names) {
-        int in = open((from + "/" + name).c_str(), O_RDONLY | O_NOFOLLOW);
+        const std::string source = from + "/" + name;
+        int in = open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         struct stat info;
         if (in < 0 || fstat(in, &info) != 0 || !S_ISREG(info.st_mode)) {
             if (in >= 0) close(in);
             continue;
         }
-        int out = open((to + "/" + name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0666);
+        int out = open((to + "/" + name).c_str(),
+                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         bool ok = out >= 0;
         char buffer[1 << 16];
-        ssize_t got;
+        ssize_t got = 0;
         while (ok && (got = read(in, buffer, sizeof buffer)) > 0)
             ok = write(out, buffer, (size_t)got) == got;
+        ok = ok && got == 0;
+        int why = errno;
         close(in);
-        if (out >= 0) close(out);
+        if (out >= 0 && close(out) != 0) ok = false;
         if (!ok) {
-            *error = "cannot copy " + from + "/" + name + " to " + to;
+            *error = "cannot copy " + source + " to " + to + ": " + strerror(why);
             return false;
         }
+        headerCopied = headerCopied || name == header;
+    }
+    if (!headerCopied) {
+        *error = from + "/" + header + ": not a regular file that can be read; nothing to import";
+        return false;
     }
     return true;
 }
@@ -180,19 +204,25 @@ int ScoreToPackage(const Job& job, const CommonOptions& common) {
     from.lost = job.folder + "/lost.json";
     int status = RunFromMusicXml(from);
     if (status != 0) return status;
+    // The package path with its extension: a name holding a dot ("Op.1") would otherwise
+    // lose what follows the dot as the extension.
     ExportOptions exporting;
     exporting.document = document;
     exporting.toGiven = true;
-    exporting.to = job.folder + "/" + job.name;
+    exporting.to = job.folder + "/" + job.name + zorve::kHeaderExtension;
     status = RunExport(exporting, common);
     if (status != 0) return status;
+    const std::string written = exporting.to + "/" + job.name + zorve::kHeaderExtension;
+    struct stat info;
+    if (stat(written.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return Fail(1, "the export wrote no header document " + written);
     ConvertAccount account;
     ReadLost(from.lost, {zmusicxml::kStepMusicXml}, &account.lost);
     AddExportLosses(common, common.report, document, &account.lost);
     account.notesIn = MusicXmlNotes(job.input);
     account.notesWent = "carried";
-    account.notesOut = PackageNotes(exporting.to + ".zdf/" + job.name + ".zdf");
-    WriteAccount(job, "package " + exporting.to + ".zdf", account);
+    account.notesOut = PackageNotes(written);
+    WriteAccount(job, "package " + written, account);
     if (account.notesIn > 0 && account.notesOut <= 0)
         return Fail(3, "the package holds none of the score's notes");
     return 0;
@@ -220,10 +250,10 @@ int PackageToScore(const Job& job, const CommonOptions& common) {
         if (zmusicxml::EndsWith(name, ".zdf") || zmusicxml::EndsWith(name, ".szf"))
             documents.push_back(name);
     std::string copy = job.folder + "/package";
-    std::string error;
-    if (!CopyPackage(source, documents, copy, &error)) return Fail(1, error);
+    std::string error, headerName = header.substr(header.find_last_of('/') + 1);
+    if (!CopyPackage(source, documents, headerName, copy, &error)) return Fail(1, error);
     ImportOptions importing;
-    importing.path = copy + "/" + header.substr(header.find_last_of('/') + 1);
+    importing.path = copy + "/" + headerName;
     importing.save = job.folder + "/" + job.name + ".json";
     importing.complete =
         true;  // what the package carries and the importer leaves, the host restores
@@ -251,10 +281,30 @@ int PackageToScore(const Job& job, const CommonOptions& common) {
     return 0;
 }
 
+// Gives the job a folder under `to` that nothing used before: its stem, else the stem
+// numbered -2, -3, ... Each folder is made here, before any job runs, so two inputs of one
+// stem, a stem that looks numbered ("a-2") and any entry already in `to` (a folder of an
+// earlier run, a plain file, a link) never share one. A folder that cannot be made fails the
+// job with the system's reason.
+void MakeJobFolder(const std::string& to, Job* job) {
+    const std::string stem = Stem(job->input);
+    for (int n = 1; n <= kMostNumberedFolders; ++n) {
+        job->name = n == 1 ? stem : stem + "-" + std::to_string(n);
+        job->folder = to + "/" + job->name;
+        if (mkdir(job->folder.c_str(), 0777) == 0) return;
+        if (errno != EEXIST) {
+            job->problem = "cannot make " + job->folder + ": " + strerror(errno);
+            return;
+        }
+    }
+    job->problem = "cannot make a folder for it in " + to + ": " + stem + " to " + stem + "-" +
+                   std::to_string(kMostNumberedFolders) + " are all taken";
+}
+
 // Runs in the job's own process; what the steps print goes to the job's convert.log.
 int RunJob(const Job& job, const CommonOptions& shared) {
     std::string log = job.folder + "/convert.log";
-    int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0666);
+    int fd = open(log.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
     if (fd >= 0) {
         fflush(stdout);
         fflush(stderr);
@@ -289,6 +339,15 @@ std::string LastLine(const std::string& path) {
     return last;
 }
 
+// Why a job ended when its log says nothing: the process's status.
+std::string HowItEnded(int raw) {
+    if (raw < 0) return "its process could not be started";
+    if (WIFSIGNALED(raw))
+        return std::string("ended by signal ") + std::to_string(WTERMSIG(raw)) + " (" +
+               strsignal(WTERMSIG(raw)) + ")";
+    return "ended with exit status " + std::to_string(WEXITSTATUS(raw)) + " and no message";
+}
+
 }  // namespace
 
 int RunConvert(const ConvertOptions& options, const CommonOptions& common) {
@@ -297,16 +356,11 @@ int RunConvert(const ConvertOptions& options, const CommonOptions& common) {
     if (jobs.empty()) return Fail(2, "no score or package to convert");
     if (mkdir(options.to.c_str(), 0777) != 0 && errno != EEXIST)
         return Fail(1, "cannot make " + options.to + ": " + strerror(errno));
-    if (!IsFolder(options.to)) return Fail(1, options.to + " is not a folder");
-
-    // Each input's folder: its name, numbered when two inputs have the same one.
-    std::map<std::string, int> used;
-    for (Job& job : jobs) {
-        std::string stem = Stem(job.input);
-        int n = ++used[stem];
-        job.name = n == 1 ? stem : stem + "-" + std::to_string(n);
-        job.folder = options.to + "/" + job.name;
-    }
+    if (!IsFolder(options.to))
+        return Fail(
+            1, "cannot use " + options.to + " as the folder of the jobs: " + strerror(ENOTDIR));
+    for (Job& job : jobs)
+        if (job.kind != InputKind::Unknown) MakeJobFolder(options.to, &job);
 
     int width =
         options.jobs > 0 ? options.jobs : (int)std::max(1u, std::thread::hardware_concurrency());
@@ -315,16 +369,19 @@ int RunConvert(const ConvertOptions& options, const CommonOptions& common) {
     std::map<pid_t, size_t> running;
     size_t next = 0, done = 0;
     int worst = 0;
-    auto finish = [&](Job& job) {
+    auto finish = [&](Job& job, int raw) {
         ++done;
         std::string summary = ReadSummary(job);
         bool partial = summary.rfind("partial: ", 0) == 0;
-        if (job.status == 0)
+        if (job.status == 0) {
             job.summary = (partial ? "partial " : "ok      ") + job.input + " -> " +
                           summary.substr(partial ? 9 : 0);
-        else
-            job.summary = "FAILED  " + job.input + ": " + LastLine(job.folder + "/convert.log") +
-                          " (" + job.folder + "/convert.log)";
+        } else {
+            std::string reason = LastLine(job.folder + "/convert.log");
+            if (reason.empty()) reason = HowItEnded(raw);
+            job.summary =
+                "FAILED  " + job.input + ": " + reason + " (" + job.folder + "/convert.log)";
+        }
         if (bar) progress.interrupt();
         fprintf(stdout, "%s\n", job.summary.c_str());
         fflush(stdout);
@@ -337,15 +394,14 @@ int RunConvert(const ConvertOptions& options, const CommonOptions& common) {
         while (running.size() < (size_t)width && next < jobs.size()) {
             Job& job = jobs[next];
             size_t index = next++;
-            if (job.kind == InputKind::Unknown ||
-                (mkdir(job.folder.c_str(), 0777) != 0 && errno != EEXIST)) {
+            if (job.kind == InputKind::Unknown || !job.problem.empty()) {
                 job.status = 2;
                 ++done;
                 job.summary =
-                    "FAILED  " + job.input +
+                    "FAILED  " + job.input + ": " +
                     (job.kind == InputKind::Unknown
-                         ? ": not MusicXML (.musicxml, .xml, .mxl) or a package (.zdf, .szf)"
-                         : ": cannot make " + job.folder);
+                         ? "not MusicXML (.musicxml, .xml, .mxl) or a package (.zdf, .szf)"
+                         : job.problem);
                 fprintf(stdout, "%s\n", job.summary.c_str());
                 worst = std::max(worst, 2);
                 continue;
@@ -354,7 +410,7 @@ int RunConvert(const ConvertOptions& options, const CommonOptions& common) {
             if (pid == 0) _exit(RunJob(job, common));
             if (pid < 0) {
                 job.status = 1;
-                finish(job);
+                finish(job, -1);
                 continue;
             }
             running[pid] = index;
@@ -368,7 +424,7 @@ int RunConvert(const ConvertOptions& options, const CommonOptions& common) {
         Job& job = jobs[found->second];
         running.erase(found);
         job.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 1;
-        finish(job);
+        finish(job, raw);
     }
     if (bar) progress.end();
     int failed = 0;

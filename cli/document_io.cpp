@@ -1,5 +1,6 @@
 #include "cli/document_io.h"
 
+#include "cli/file_roles.h"
 #include "platform/document_file.h"
 
 namespace zcli {
@@ -17,8 +18,11 @@ std::string OneLine(std::string text) {
 
 bool LoadDocument(const std::string& path, zhost::Document* document, std::string* error) {
     zhost::LoadResult result = zhost::LoadDocumentFile(path, *document);
-    if (!result.ok) *error = OneLine(result.message);
-    return result.ok;
+    if (result.ok) return true;
+    *error = OneLine(result.message);
+    // A score of another kind is not read here: the message names the command that reads it.
+    if (KindOfFile(path) == FileKind::MusicXml) *error += "; " + WhatReads(FileKind::MusicXml);
+    return false;
 }
 
 bool SaveDocument(const std::string& path, const zhost::Document& document, bool raw,

@@ -2,11 +2,14 @@
 // command with the user's answers scripted from the options.
 #include <stdint.h>
 
+#include "cli/alert_context.h"
 #include "cli/commands.h"
 #include "cli/document_io.h"
+#include "cli/file_roles.h"
 #include "cli/plugin_run.h"
 #include "cli/range_option.h"
 #include "cli/run_outcome.h"
+#include "host/host_services.h"
 #include "host/selection_region.h"
 
 namespace zcli {
@@ -61,6 +64,9 @@ bool BuildRegion(const ExportOptions& options, const zhost::Document& document,
 }  // namespace
 
 int RunExport(const ExportOptions& options, const CommonOptions& common) {
+    std::string clash = OutputClash({{"the document", options.document}},
+                                    {{"--alerts", common.alerts}, {"--report", common.report}});
+    if (!clash.empty()) return Fail(2, clash);
     zhost::Document document;
     std::string error;
     if (!LoadDocument(options.document, &document, &error)) return Fail(2, error);
@@ -70,8 +76,11 @@ int RunExport(const ExportOptions& options, const CommonOptions& common) {
 
     zhost::Plugin plugin;
     if (!PreparePlugin(common, kExporterFile, &plugin, &error)) return Fail(2, error);
+    // Without --to the package is the registry's last one, which may hold another score:
+    // unless --answer says otherwise, it is not replaced.
     RunFacts facts;
     facts.answerGiven = options.answerGiven;
+    facts.fromRegistry = !options.toGiven && !options.cancelDialog;
     facts.firstSlot = region.startSlot;
     facts.lastSlot = region.endSlot;
     zhost::Session& session = PrepareSession(common, plugin, facts);
@@ -82,13 +91,18 @@ int RunExport(const ExportOptions& options, const CommonOptions& common) {
         script.dialogs.push_back({zhost::DialogAction::Type, options.to});
     else
         script.dialogs.push_back({zhost::DialogAction::Confirm, ""});
-    script.answer = options.answer == "no" ? 2 : 1;
+    bool yes = options.answerGiven ? options.answer == "yes" : !facts.fromRegistry;
+    script.answer = yes ? HOST_ANSWER_YES : HOST_ANSWER_NO;
     script.cancelAtStep = options.cancelAfter;
 
     zhost::RunPluginCommand(plugin, document, script, &region, &whole);
     RunOutcome outcome = ExportOutcome(session);
     int status = FinishRun(common, session);
     // A run that did not do its work says so, whatever else failed.
+    if (!outcome.done && outcome.declined && facts.fromRegistry && !options.answerGiven)
+        return Fail(3, "export not done: " + PackageFolderOf(session.lastTyped) +
+                           ", the last package from the registry, exists and is kept; "
+                           "--answer yes replaces it, --to names the package to write");
     if (!outcome.done) return Fail(3, "export not done: " + outcome.why);
     return status;
 }

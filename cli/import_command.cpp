@@ -3,10 +3,16 @@
 #include <stdio.h>
 #include <sys/stat.h>
 
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
 #include "cli/commands.h"
 #include "cli/document_io.h"
+#include "cli/file_roles.h"
 #include "cli/new_document.h"
 #include "cli/plugin_run.h"
+#include "format/package_texts.h"
 #include "platform/shown_text.h"
 #include "platform/import_completion.h"
 #include "platform/imported_documents.h"
@@ -23,6 +29,41 @@ bool SaveFolderExists(const std::string& path) {
     std::string folder = slash == 0 ? "/" : path.substr(0, slash);
     struct stat info;
     return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// A package folder (PKG.zdf/) stands for its header document of the same name, as the
+// exporter writes it; any other path is typed as it is.
+std::string TypedPath(const std::string& path) {
+    std::string folder = path;
+    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error)) return path;
+    std::string name = std::filesystem::path(folder).filename().string();
+    std::string extension = std::filesystem::path(name).extension().string();
+    for (char& c : extension) c = (char)std::tolower((unsigned char)c);
+    return extension == zorve::kHeaderExtension ? (std::filesystem::path(folder) / name).string()
+                                                : path;
+}
+
+ImportOptions WithTypedPaths(const ImportOptions& given) {
+    ImportOptions options = given;
+    options.path = TypedPath(given.path);
+    for (std::string& path : options.retype) path = TypedPath(path);
+    return options;
+}
+
+// The first typed path that holds a file of a kind the importer does not read, named in a
+// message with the command that reads it; empty when there is none.
+std::string WrongKind(const ImportOptions& options) {
+    std::vector<std::string> typed = {options.path};
+    typed.insert(typed.end(), options.retype.begin(), options.retype.end());
+    for (const std::string& path : typed) {
+        std::string reads = WhatReads(KindOfFile(path));
+        if (!reads.empty())
+            return path + ": " + reads +
+                   "; import reads a package (PACKAGE.zdf) or a score document (.szf)";
+    }
+    return std::string();
 }
 
 // The path the importer read: the first typed one that is a readable file (the dialog stays
@@ -58,9 +99,21 @@ void CompleteImportRun(const ImportOptions& options, bool quiet, zhost::Document
 
 }  // namespace
 
-int RunImport(const ImportOptions& options, const CommonOptions& common) {
+int RunImport(const ImportOptions& given, const CommonOptions& common) {
+    const ImportOptions options = WithTypedPaths(given);
     if (!SaveFolderExists(options.save))
         return Fail(2, "--save " + options.save + ": its folder does not exist");
+    std::string refused = WrongKind(options);
+    if (!refused.empty()) return Fail(2, refused);
+    // The outputs may not replace what the import reads: the package's documents.
+    std::vector<NamedFile> inputs;
+    std::string chosen = ChosenPath(options);
+    if (!chosen.empty()) inputs.push_back({"the package", chosen});
+    for (const std::string& score : zhost::ImportedScoreDocuments(chosen))
+        inputs.push_back({"a score document of the package", score});
+    std::string clash =
+        OutputClash(inputs, {{"--save", options.save}, {"--alerts", common.alerts}});
+    if (!clash.empty()) return Fail(2, clash);
     zhost::Document document;
     std::string error;
     if (options.startDocument.empty())

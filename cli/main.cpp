@@ -152,7 +152,8 @@ int main(int argc, char** argv) {
     CLI::Option* answer =
         exportCommand->add_option("--answer", exportOptions.answer,
                                   "the answer to \"Overwrite ZDF File?\" when the package exists "
-                                  "(default: yes)");
+                                  "(default: yes for the package --to names, no for the last "
+                                  "package, from the registry)");
     answer->check(CLI::IsMember({"yes", "no"}));
     exportCommand
         ->add_flag("--cancel-dialog", exportOptions.cancelDialog,
@@ -170,8 +171,8 @@ int main(int argc, char** argv) {
         app.add_subcommand("import", "import a ZORVE XML package or score document");
     importCommand
         ->add_option("PATH", importOptions.path,
-                     "the package to import: its header document (PACKAGE.zdf/PACKAGE.zdf), or "
-                     "one score document (.szf)")
+                     "the package to import: its header document (PACKAGE.zdf/PACKAGE.zdf) or "
+                     "its folder (PACKAGE.zdf), or one score document (.szf)")
         ->required();
     importCommand
         ->add_option("--save", importOptions.save,

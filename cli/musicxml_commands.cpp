@@ -1,17 +1,16 @@
 // `zorve from-musicxml` and `zorve to-musicxml`: a MusicXML score into a document file (with
 // the mapping table the exporter needs beside it), and a document file into MusicXML.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "cli/commands.h"
-#include "platform/mapping_table_lines.h"
 #include "cli/document_io.h"
+#include "cli/file_roles.h"
 #include "musicxml/mapping_table_text.h"
 #include "musicxml/musicxml_convert.h"
+#include "platform/mapping_table_lines.h"
+#include "platform/mapping_table_place.h"
+#include "platform/regular_file.h"
+#include "platform/shown_text.h"
 
 namespace zcli {
 
@@ -22,42 +21,43 @@ std::string FolderOf(const std::string& path) {
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
-// Written beside its place and renamed over it, so that a link there is replaced, never
-// followed.
-bool WriteFileSafely(const std::string& path, const std::string& text, std::string* error) {
-    std::string temporary = path + ".partial";
-    unlink(temporary.c_str());
-    FILE* out = fopen(temporary.c_str(), "wbx");
-    bool ok = out != nullptr && fwrite(text.data(), 1, text.size(), out) == text.size();
-    if (out != nullptr) ok = fclose(out) == 0 && ok;
-    if (ok) ok = rename(temporary.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        *error = "cannot write " + path + ": " + strerror(errno);
-        unlink(temporary.c_str());
-    }
-    return ok;
-}
+std::string NameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
 }  // namespace
 
 int RunFromMusicXml(const FromMusicXmlOptions& options) {
+    std::string clash = OutputClash({{"the score", options.input}},
+                                    {{"--save", options.save}, {"--lost", options.lost}});
+    if (!clash.empty()) return Fail(2, clash + "; nothing was written");
     zhost::Document document;
     zmusicxml::HostScore score;
     zmusicxml::LostReport lost;
     std::string error;
     if (!zmusicxml::MusicXmlToDocument(options.input, zmusicxml::ReadLimits(), &document, &score,
-                                       &lost, &error))
+                                       &lost, &error)) {
+        // A document file is not read here: the message names the commands that read one.
+        if (KindOfFile(options.input) == FileKind::DocumentFile)
+            error += "; " + WhatReads(FileKind::DocumentFile);
         return Fail(2, error + "; nothing was written");
+    }
     if (!options.quiet) fputs(lost.text().c_str(), stderr);
     if (!SaveDocument(options.save, document, options.raw, &error)) return Fail(1, error);
-    std::string table = FolderOf(options.save) + "/" + zmusicxml::kMappingTableName;
-    if (!WriteFileSafely(table, zmusicxml::MappingTableText(score), &error)) return Fail(1, error);
-    if (!options.lost.empty() && !WriteFileSafely(options.lost, lost.json(), &error))
+    zhost::TablePlacement table;
+    if (!zhost::PlaceMappingTable(FolderOf(options.save), NameOf(options.save),
+                                  zmusicxml::MappingTableText(score), &table, &error))
         return Fail(1, error);
+    if (!table.note.empty())
+        fprintf(stderr, "zorve: warning: %s\n", zhost::TerminalText(table.note).c_str());
+    std::string problem;
+    if (!options.lost.empty() &&
+        !zhost::ReplaceFile(options.lost, lost.json(), &problem, zhost::MissingFolder::Refuse))
+        return Fail(1, options.lost + ": " + problem);
     return 0;
 }
 
 int RunToMusicXml(const ToMusicXmlOptions& options) {
+    std::string clash = OutputClash({{"the document", options.document}}, {{"--out", options.out}});
+    if (!clash.empty()) return Fail(2, clash + "; nothing was written");
     zhost::Document document;
     std::string error;
     if (!LoadDocument(options.document, &document, &error)) return Fail(2, error);

@@ -33,7 +33,7 @@ RunOutcome ExportOutcome(const zhost::Session& session) {
     for (const zhost::AlertShown& alert : session.alerts) {
         if (alert.kind == HOST_ALERT_QUESTION && alert.id == EXPORT_QUESTION_OVERWRITE &&
             alert.answer == HOST_ANSWER_NO)
-            return {false, "\"Overwrite ZDF File?\" was answered no"};
+            return {false, "\"Overwrite ZDF File?\" was answered no", true};
         if (alert.kind != HOST_ALERT_NOTICE) continue;
         for (const EndingAlert& ending : kExportEndingAlerts)
             if (ending.id == alert.id) return {false, ending.why};

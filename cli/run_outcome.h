@@ -11,7 +11,8 @@ namespace zcli {
 
 struct RunOutcome {
     bool done = true;
-    std::string why;  // when not done: what ended the run, as the closing line says it
+    std::string why;        // when not done: what ended the run, as the closing line says it
+    bool declined = false;  // the exporter's "Overwrite ZDF File?" was answered no
 };
 
 RunOutcome ExportOutcome(const zhost::Session& session);

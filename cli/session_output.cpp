@@ -3,9 +3,6 @@
 #include <stdio.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -13,6 +10,7 @@
 #include "cli/progress_bar.h"
 #include "platform/shown_text.h"
 #include "platform/cp1252.h"
+#include "platform/regular_file.h"
 #include "platform/system.h"
 
 namespace zcli {
@@ -64,15 +62,14 @@ void PrintReport(const zhost::ReportShown& report, ModuleHandle module) {
     }
 }
 
+// Through a new file and a rename: a link at `path` is replaced, never written through, and
+// a failed write leaves the old file whole.
 bool WriteJson(const std::string& path, const nlohmann::ordered_json& value, std::string* error) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out << value.dump(2) << "\n";
-    out.close();
-    if (!out) {
-        *error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    std::string problem;
+    if (zhost::ReplaceFile(path, value.dump(2) + "\n", &problem, zhost::MissingFolder::Refuse))
+        return true;
+    *error = path + ": " + problem;
+    return false;
 }
 
 }  // namespace
@@ -108,11 +105,10 @@ bool WriteAlertsFile(const std::string& path, const zhost::Session& session, std
 
 bool WriteReportFile(const std::string& path, const zhost::Session& session, std::string* error) {
     if (session.reports.empty()) {
-        if (remove(path.c_str()) != 0 && errno != ENOENT) {
-            *error = "cannot remove the old report " + path;
-            return false;
-        }
-        return true;
+        std::string problem;
+        if (zhost::RemoveRegularFile(path, &problem)) return true;
+        *error = "the old report " + path + " " + problem;
+        return false;
     }
     // In item order (the map is ordered by item id).
     nlohmann::ordered_json numbers = nlohmann::ordered_json::object();

@@ -24,7 +24,8 @@ bool WriteAlertsFile(const std::string& path, const zhost::Session& session, std
 
 // Writes the numbers of the last report shown as a JSON object from item id to value. When
 // no report was shown nothing is written, and a file left at `path` by an earlier run is
-// removed so that it is not taken for this run's report.
+// removed so that it is not taken for this run's report (only a regular file: a link or a
+// folder there is left as it is).
 bool WriteReportFile(const std::string& path, const zhost::Session& session, std::string* error);
 
 }  // namespace zcli

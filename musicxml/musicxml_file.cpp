@@ -3,13 +3,12 @@
 #include <zip.h>
 
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <vector>
+#include <sstream>
 
-#include <unistd.h>
+#include "platform/regular_file.h"
 
 namespace zmusicxml {
 
@@ -163,55 +162,77 @@ bool ParseXml(const char* data, size_t size, const ReadLimits& limits, pugi::xml
     return true;
 }
 
-bool WriteAll(const std::string& path, const std::string& data, std::string* error) {
-    FILE* out = fopen(path.c_str(), "wbx");
-    if (out == nullptr) {
-        *error = "cannot write " + path + ": " + strerror(errno);
-        return false;
-    }
-    bool ok = fwrite(data.data(), 1, data.size(), out) == data.size();
-    ok = fclose(out) == 0 && ok;
-    if (!ok) *error = "cannot write " + path + ": " + strerror(errno);
-    return ok;
+// The container that names the root file, as XML: the name is escaped as any attribute.
+std::string ContainerText(const std::string& rootName) {
+    pugi::xml_document doc;
+    pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
+    declaration.append_attribute("version") = "1.0";
+    declaration.append_attribute("encoding") = "UTF-8";
+    pugi::xml_node root =
+        doc.append_child("container").append_child("rootfiles").append_child("rootfile");
+    root.append_attribute("full-path") = rootName.c_str();
+    root.append_attribute("media-type") = "application/vnd.recordare.musicxml+xml";
+    std::ostringstream out;
+    doc.save(out, "  ", pugi::format_default, pugi::encoding_utf8);
+    return out.str();
 }
 
-bool Zip(const std::string& path, const std::string& xml, const std::string& rootName,
+// The bytes of a compressed score: the mimetype first and stored, so that a reader can tell
+// the file by its start, then the container and the score. Built in memory, so that the file
+// is written as any other output.
+bool Zip(const std::string& xml, const std::string& rootName, std::string* bytes,
          std::string* error) {
-    int zerr = 0;
-    ZipHandle zip(zip_open(path.c_str(), ZIP_CREATE | ZIP_EXCL, &zerr));
-    if (!zip) {
-        *error = "cannot write " + path;
+    zip_error_t zerr;
+    zip_error_init(&zerr);
+    zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &zerr);
+    zip_error_fini(&zerr);
+    if (target == nullptr) {
+        *error = "cannot compress the score";
         return false;
     }
-    std::string container =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<container>\n  <rootfiles>\n"
-        "    <rootfile full-path=\"" +
-        rootName +
-        "\" media-type=\"application/vnd.recordare.musicxml+xml\"/>\n  "
-        "</rootfiles>\n</container>\n";
-    // The mimetype comes first and stored, so that a reader can tell the file by its start.
+    zip_error_init(&zerr);
+    ZipHandle zip(zip_open_from_source(target, ZIP_TRUNCATE, &zerr));
+    zip_error_fini(&zerr);
+    if (!zip) {
+        zip_source_free(target);
+        *error = "cannot compress the score";
+        return false;
+    }
+    zip_source_keep(target);  // it outlives the archive, whose bytes it holds
+    std::unique_ptr<zip_source_t, void (*)(zip_source_t*)> kept(target, zip_source_free);
+    const std::string container = ContainerText(rootName), mime = kMimeType;
     const std::pair<std::string, const std::string*> members[] = {
-        {"mimetype", nullptr}, {kContainerPath, &container}, {rootName, &xml}};
-    const std::string mime = kMimeType;
+        {"mimetype", &mime}, {kContainerPath, &container}, {rootName, &xml}};
     for (const auto& member : members) {
-        const std::string& text = member.second ? *member.second : mime;
+        const std::string& text = *member.second;
         zip_source_t* source = zip_source_buffer(zip.get(), text.data(), text.size(), 0);
         zip_int64_t index =
             source ? zip_file_add(zip.get(), member.first.c_str(), source, ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
             if (source) zip_source_free(source);
-            *error = "cannot write " + path + ": " + zip_strerror(zip.get());
+            *error = std::string("cannot compress the score: ") + zip_strerror(zip.get());
             return false;
         }
-        if (member.second == nullptr)
+        if (member.second == &mime)
             zip_set_file_compression(zip.get(), (zip_uint64_t)index, ZIP_CM_STORE, 0);
     }
     if (zip_close(zip.get()) != 0) {
-        *error = "cannot write " + path + ": " + zip_strerror(zip.get());
+        *error = std::string("cannot compress the score: ") + zip_strerror(zip.get());
         return false;
     }
     zip.release();
-    return true;
+    bool ok = zip_source_open(target) == 0;
+    if (ok && zip_source_seek(target, 0, SEEK_END) == 0) {
+        zip_int64_t size = zip_source_tell(target);
+        ok = size >= 0 && zip_source_seek(target, 0, SEEK_SET) == 0;
+        if (ok) {
+            bytes->resize((size_t)size);
+            ok = zip_source_read(target, &(*bytes)[0], (zip_uint64_t)size) == size;
+        }
+    }
+    zip_source_close(target);
+    if (!ok) *error = "cannot compress the score";
+    return ok;
 }
 
 std::string BaseName(const std::string& path) {
@@ -242,31 +263,10 @@ bool ParseMusicXml(const char* data, size_t size, const ReadLimits& limits, pugi
 
 bool LoadMusicXml(const std::string& path, const ReadLimits& limits, pugi::xml_document* doc,
                   std::string* error) {
-    FILE* in = fopen(path.c_str(), "rb");
-    if (in == nullptr) {
-        *error = "cannot read " + path + ": " + strerror(errno);
-        return false;
-    }
-    std::string data;
-    char buffer[1 << 16];
-    size_t got;
-    bool tooBig = false;
-    while ((got = fread(buffer, 1, sizeof buffer, in)) > 0) {
-        if (data.size() + got > limits.fileBytes) {
-            tooBig = true;
-            break;
-        }
-        data.append(buffer, got);
-    }
-    bool failed = ferror(in) != 0;
-    fclose(in);
-    if (tooBig) {
-        *error = path + " is larger than " + std::to_string(limits.fileBytes >> 20) +
-                 " MB, which is refused";
-        return false;
-    }
-    if (failed) {
-        *error = "cannot read " + path;
+    // A regular file only, opened without waiting: a FIFO or a device could block or never end.
+    std::string data, problem;
+    if (!zhost::ReadRegularFile(path, limits.fileBytes, &data, &problem)) {
+        *error = path + " " + problem;
         return false;
     }
     if (!ParseMusicXml(data.data(), data.size(), limits, doc, error)) {
@@ -282,17 +282,15 @@ bool SaveMusicXml(const std::string& path, const pugi::xml_document& doc, std::s
         void write(const void* data, size_t size) override { text.append((const char*)data, size); }
     } writer;
     doc.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
-    std::string temporary = path + ".partial";
-    unlink(temporary.c_str());
-    bool ok = EndsWith(path, ".mxl")
-                  ? Zip(temporary, writer.text, BaseName(path) + ".musicxml", error)
-                  : WriteAll(temporary, writer.text, error);
-    if (ok && rename(temporary.c_str(), path.c_str()) != 0) {
-        *error = "cannot write " + path + ": " + strerror(errno);
-        ok = false;
-    }
-    if (!ok) unlink(temporary.c_str());
-    return ok;
+    std::string bytes;
+    if (!EndsWith(path, ".mxl"))
+        bytes.swap(writer.text);
+    else if (!Zip(writer.text, BaseName(path) + ".musicxml", &bytes, error))
+        return false;
+    std::string problem;
+    if (zhost::ReplaceFile(path, bytes, &problem, zhost::MissingFolder::Refuse)) return true;
+    *error = path + ": " + problem;
+    return false;
 }
 
 }  // namespace zmusicxml

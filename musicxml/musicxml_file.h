@@ -22,11 +22,13 @@ struct ReadLimits {
 // Parses `data` (plain XML or a zip) into `doc`; false with a one-line message.
 bool ParseMusicXml(const char* data, size_t size, const ReadLimits& limits, pugi::xml_document* doc,
                    std::string* error);
+// Reads a regular file only, opened without waiting (a FIFO or a device is refused at once).
 bool LoadMusicXml(const std::string& path, const ReadLimits& limits, pugi::xml_document* doc,
                   std::string* error);
 
 // Writes `doc` as plain XML, or compressed when the path ends in ".mxl". The file is written
-// beside its place and then renamed over it, so a link there is replaced, never followed.
+// beside its place and then renamed over it, so a link there is replaced, never followed, and
+// a failed write leaves the old file whole.
 bool SaveMusicXml(const std::string& path, const pugi::xml_document& doc, std::string* error);
 
 bool EndsWith(const std::string& text, const std::string& suffix);  // without case

@@ -1,9 +1,6 @@
 // Saving a whole document file: the top level, the records in a stable order (the kinds
 // table's order, then the key words) and the frames of the slotted staves, one record or
 // entry per line.
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +11,7 @@
 #include "platform/document_format.h"
 #include "platform/record_kinds.h"
 #include "platform/record_writer.h"
+#include "platform/regular_file.h"
 
 namespace zhost {
 namespace {
@@ -89,14 +87,12 @@ bool SaveDocumentFile(const std::string& path, const Document& doc, bool raw, st
         if (error) *error = path + ": the document could not be written";
         return false;
     }
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (file) file.write(text.data(), std::streamsize(text.size()));
-    if (file) file.close();
-    if (!file) {
-        if (error) *error = path + ": cannot be written (" + std::strerror(errno) + ")";
-        return false;
-    }
-    return true;
+    // A new file renamed over the old one: a link at `path` is replaced, never written through,
+    // and a failed save leaves the old document whole.
+    std::string problem;
+    if (ReplaceFile(path, text, &problem, MissingFolder::Refuse)) return true;
+    if (error) *error = path + ": " + problem;
+    return false;
 }
 
 }  // namespace zhost

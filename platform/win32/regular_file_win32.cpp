@@ -3,6 +3,9 @@
 #include "platform/regular_file.h"
 
 #include <windows.h>
+// The system's header names its own ReplaceFile function by a macro; this file defines the
+// host's zhost::ReplaceFile.
+#undef ReplaceFile
 
 #include <filesystem>
 #include <system_error>
@@ -59,10 +62,30 @@ bool ReadRegularFile(const std::string& path, size_t limit, std::string* text,
     return true;
 }
 
-bool ReplaceFile(const std::string& path, const std::string& text, std::string* problem) {
+bool ReadRegularFilePrefix(const std::string& path, size_t count, std::string* text) {
+    Handle file{CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)};
+    if (file.handle == INVALID_HANDLE_VALUE || GetFileType(file.handle) != FILE_TYPE_DISK)
+        return false;
+    text->resize(count);
+    size_t done = 0;
+    while (done < count) {
+        DWORD n = 0;
+        if (!ReadFile(file.handle, &(*text)[done], (DWORD)(count - done), &n, nullptr))
+            return false;
+        if (n == 0) break;
+        done += n;
+    }
+    text->resize(done);
+    return true;
+}
+
+bool ReplaceFile(const std::string& path, const std::string& text, std::string* problem,
+                 MissingFolder missing) {
     std::error_code ignored;
     std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
+    if (!parent.empty() && missing == MissingFolder::Make)
+        std::filesystem::create_directories(parent, ignored);
     static unsigned counter = 0;
     std::string fresh;
     Handle file{INVALID_HANDLE_VALUE};
@@ -94,6 +117,17 @@ bool ReplaceFile(const std::string& path, const std::string& text, std::string* 
     if (ok) why = SystemError();
     *problem = "cannot be written (" + why + ")";
     DeleteFileA(fresh.c_str());
+    return false;
+}
+
+bool RemoveRegularFile(const std::string& path, std::string* problem) {
+    // A folder or a reparse point (a link or a junction) is left as it is.
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0)
+        return true;
+    if (DeleteFileA(path.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND) return true;
+    *problem = "cannot be removed (" + SystemError() + ")";
     return false;
 }
 

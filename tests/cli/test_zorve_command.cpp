@@ -1,6 +1,7 @@
 // The zorve command as a user runs it: the built program, its exit status, standard output,
 // standard error and the files it writes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -128,17 +129,53 @@ TEST(ZorveCommand, UnusableOptionsAndRefusedDocumentsExitTwoWithOneLine) {
         {"menu", "--plugins", dir.file("nowhere")},
         {"export", Sample(), "--plugins", dir.path()},
     };
-    for (const auto& args : cases) {
+    // Files of a kind the command does not read, and outputs that are one of the run's inputs
+    // or another output: the message names the command that reads the file, or both files.
+    testsupport::WriteFile(dir.file("score.musicxml"),
+                           "<?xml version=\"1.0\"?><score-partwise version=\"3.1\"/>");
+    ASSERT_EQ(Zorve(dir, {"export", Sample(), "--to", dir.file("pkg"), "--registry",
+                          dir.file("registry.json"), "--quiet"})
+                  .status,
+              0);
+    const std::string package = dir.file("pkg.zdf"), header = package + "/pkg.zdf";
+    const std::string part = package + "/1.pkg.szf";
+    const std::string headerBefore = ReadFile(header), partBefore = ReadFile(part);
+    struct Named {
+        std::vector<std::string> args;
+        std::string part;  // of the message
+    };
+    const std::vector<Named> named = {
+        {{"import", dir.file("score.musicxml"), "--save", out}, "zorve from-musicxml reads it"},
+        {{"import", Sample(), "--save", out}, "zorve export writes it as a package"},
+        {{"show", dir.file("score.musicxml")}, "zorve from-musicxml reads it"},
+        {{"render", dir.file("score.musicxml"), "--svg", dir.file("out.svg")},
+         "zorve from-musicxml reads it"},
+        {{"import", package, "--save", part}, "is a score document of the package"},
+        {{"import", header, "--save", header}, "is the package, which this run reads"},
+        {{"import", package, "--save", out, "--alerts", part}, "--alerts " + part},
+        {{"export", Sample(), "--to", dir.file("x"), "--alerts", out, "--report", out},
+         "--report and --alerts name the same file"},
+        {{"export", Sample(), "--to", dir.file("x"), "--alerts", Sample()}, "is the document"},
+    };
+    std::vector<Named> all;
+    for (const auto& args : cases) all.push_back({args, ""});
+    all.insert(all.end(), named.begin(), named.end());
+    for (const Named& c : all) {
         std::string shown;
-        for (const auto& a : args) shown += a + " ";
-        Result r = Zorve(dir, args);
+        for (const auto& a : c.args) shown += a + " ";
+        Result r = Zorve(dir, c.args);
         EXPECT_EQ(r.status, 2) << shown;
         EXPECT_EQ(r.out, "") << shown;
         ASSERT_FALSE(r.err.empty()) << shown;
         EXPECT_EQ(r.err.rfind("zorve: ", 0), 0u) << shown << r.err;
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << shown << r.err;
+        EXPECT_NE(r.err.find(c.part), std::string::npos) << shown << r.err;
     }
     EXPECT_FALSE(testsupport::FileExists(out));
+    EXPECT_FALSE(testsupport::FileExists(dir.file("out.svg")));
+    EXPECT_FALSE(testsupport::FileExists(dir.file("x.zdf")));
+    EXPECT_EQ(ReadFile(header), headerBefore);
+    EXPECT_EQ(ReadFile(part), partBefore);
 }
 
 TEST(ZorveCommand, ExportWritesAlertsAndReportFiles) {
@@ -166,6 +203,52 @@ TEST(ZorveCommand, ExportWritesAlertsAndReportFiles) {
         ReadFile(alerts),
         "[\n  {\n    \"kind\": 32,\n    \"id\": 4,\n    \"text\": \"Path non correct!\"\n  }\n]\n");
     EXPECT_FALSE(testsupport::FileExists(report));
+}
+
+// The command's own outputs (--alerts, --report, --save) are written as a new file renamed
+// over the old one: a link there is replaced and what it points to is left, a FIFO does not
+// block the run, a write that fails keeps the old file, and only a regular file is removed.
+TEST(ZorveCommand, OutputsAreReplacedNeverWrittenThroughAndKeptOnFailure) {
+    TempDir dir;
+    const std::string registry = dir.file("registry.json");
+    testsupport::WriteFile(dir.file("theirs"), "someone else's file\n");
+    std::filesystem::create_symlink(dir.file("theirs"), dir.file("linked.json"));
+    ASSERT_EQ(mkfifo(dir.file("fifo.json").c_str(), 0666), 0);
+    Result r =
+        clitest::Run(dir, "timeout",
+                     {"20", testsupport::BinDir() + "/zorve", "export", Sample(), "--to",
+                      dir.file("song"), "--registry", registry, "--alerts", dir.file("linked.json"),
+                      "--report", dir.file("fifo.json"), "--quiet"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFile(dir.file("theirs")), "someone else's file\n");
+    EXPECT_TRUE(
+        std::filesystem::is_regular_file(std::filesystem::symlink_status(dir.file("linked.json"))));
+    EXPECT_NE(ReadFile(dir.file("fifo.json")).find("\"3\": 56,"), std::string::npos);
+
+    // No report: a link and a folder at --report are not removed.
+    std::filesystem::create_symlink(dir.file("theirs"), dir.file("report-link.json"));
+    std::filesystem::create_directory(dir.file("report-folder.json"));
+    for (const char* report : {"report-link.json", "report-folder.json"}) {
+        r = Zorve(dir, {"export", Sample(), "--cancel-dialog", "--registry", registry, "--report",
+                        dir.file(report), "--quiet"});
+        EXPECT_EQ(r.status, 3) << r.err;
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(dir.file(report))))
+            << report;
+    }
+    EXPECT_EQ(ReadFile(dir.file("theirs")), "someone else's file\n");
+
+    // A full disk (a file-size limit of 1 KB, the signal ignored): the old document stays whole
+    // and nothing is left beside it.
+    std::filesystem::create_directory(dir.file("saved"));
+    testsupport::WriteFile(dir.file("saved/old.json"), "the old document\n");
+    r = clitest::Run(
+        dir, "bash",
+        {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" \"$@\"", testsupport::BinDir() + "/zorve",
+         "import", dir.file("song.zdf"), "--save", dir.file("saved/old.json"), "--quiet"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("old.json: cannot be written"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFile(dir.file("saved/old.json")), "the old document\n");
+    EXPECT_EQ(testsupport::ListFiles(dir.file("saved")), std::vector<std::string>{"old.json"});
 }
 
 TEST(ZorveCommand, ImportTypesEachRetypedPathThenCancels) {
@@ -253,6 +336,9 @@ TEST(ZorveCommand, PluginRunsExitWithWhatTheyDid) {
          3},
         {{"import", package, "--save", dir.file("back.json"), "--alerts", unwritable}, 1},
         {{"import", package, "--save", dir.file("back.json")}, 0},
+        // The package folder stands for its header document of the same name.
+        {{"import", dir.file("song.zdf"), "--save", dir.file("back.json")}, 0},
+        {{"import", dir.file("song.zdf/"), "--save", dir.file("back.json")}, 0},
         // A part score gone: the import skips it with an alert and still does its work.
         {{"import", dir.file("partial.zdf/partial.zdf"), "--save", dir.file("back.json")}, 0},
     };
@@ -331,7 +417,8 @@ TEST(ZorveCommand, AlertsSayWhatTheyAreAbout) {
 }
 
 // The registry keeps the package folder by its full path: a later run started in another
-// folder confirms the same package.
+// folder confirms the same package. Without --to the overwrite question is answered no
+// unless --answer says yes: the registry's last package may be another score's.
 TEST(ZorveCommand, TheSavedPackageFolderIsAbsolute) {
     TempDir dir;
     const std::string registry = dir.file("registry.json");
@@ -345,6 +432,13 @@ TEST(ZorveCommand, TheSavedPackageFolderIsAbsolute) {
     testsupport::WriteFile(part, "");
     Result r =
         Zorve(dir, {"export", Sample(), "--registry", registry, "--quiet"}, dir.file("second"));
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_EQ(r.err, "zorve: export not done: " + dir.file("first/song.zdf") +
+                         ", the last package from the registry, exists and is kept; --answer yes "
+                         "replaces it, --to names the package to write\n");
+    EXPECT_TRUE(ReadFile(part).empty());
+    r = Zorve(dir, {"export", Sample(), "--registry", registry, "--answer", "yes", "--quiet"},
+              dir.file("second"));
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_FALSE(ReadFile(part).empty());
     EXPECT_FALSE(testsupport::FileExists(dir.file("second/song.zdf")));

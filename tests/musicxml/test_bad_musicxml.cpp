@@ -1,6 +1,7 @@
 // Input the reader refuses: each gets a message naming the trouble, exit status 2, and
 // nothing is written.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "tests/musicxml/musicxml_fixture.h"
 
@@ -75,6 +76,46 @@ TEST(BadMusicXml, RefusedWithAMessageAndNothingWritten) {
         EXPECT_EQ(clitest::Count(r.err, "\n"), 1) << c.name << ": " << r.err;
         EXPECT_FALSE(testsupport::FileExists(doc)) << c.name;
     }
+
+    // What is not a file to read, and outputs that name the input or each other: refused at
+    // once (a FIFO is never opened to wait for a writer), the input left as it was.
+    testsupport::WriteFile(dir.file("score.musicxml"), Partwise(""));
+    ASSERT_EQ(mkfifo(dir.file("fifo.musicxml").c_str(), 0666), 0);
+    const std::string save = dir.file("saved.json");
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } refused[] = {
+        {{dir.file("fifo.musicxml"), "--save", save}, "is not a regular file"},
+        {{dir.path(), "--save", save}, "is not a regular file"},
+        {{dir.file("score.musicxml"), "--save", dir.file("score.musicxml")}, "is the score"},
+        {{dir.file("score.musicxml"), "--save", save, "--lost", dir.file("score.musicxml")},
+         "is the score"},
+        {{dir.file("score.musicxml"), "--save", save, "--lost", save}, "name the same file"},
+        {{clitest::Sample(), "--save", save}, "it is a document file: zorve export"},
+    };
+    for (const auto& c : refused) {
+        std::vector<std::string> args = {"20", testsupport::BinDir() + "/zorve", "from-musicxml"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        clitest::Result r = clitest::Run(dir, "timeout", args);
+        EXPECT_EQ(r.status, 2) << c.args[0] << " " << c.args.back();
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(clitest::Count(r.err, "\n"), 1) << r.err;
+    }
+    EXPECT_FALSE(testsupport::FileExists(save));
+    EXPECT_EQ(testsupport::ReadFile(dir.file("score.musicxml")), Partwise(""));
+}
+
+// The name of a compressed score goes into its container as XML: a name holding "&" and "\""
+// gives a container that parses and names the score, which reads back.
+TEST(BadMusicXml, ACompressedScoreOfAnyNameReadsBack) {
+    testsupport::TempDir dir;
+    const std::string mxl = dir.file("Rock & \"Roll\" <1>.mxl");
+    clitest::Result r = clitest::Zorve(dir, {"to-musicxml", clitest::Sample(), "--out", mxl});
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = clitest::Zorve(dir, {"from-musicxml", mxl, "--save", dir.file("back.json"), "--quiet"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(mxtest::Notes(mxl).empty());
 }
 
 TEST(BadMusicXml, AZipMemberThatUnpacksPastTheLimitIsRefused) {

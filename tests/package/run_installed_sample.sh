@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs the bundled sample with zorve as a user gets it, never from the build folder:
 #   install BUILD_DIR   `cmake --install` into a temporary folder, then the command from
-#                       there and through a link to it
+#                       there and through a link to it, and from a copy of the installed tree
+#                       once the first tree is gone (the tree finds its own library and
+#                       plug-ins wherever it lies)
 #   deb BUILD_DIR       the Debian package built with CPack, unpacked with `dpkg-deb -x` into
 #                       a temporary folder (the system is left alone)
 # Each run exports the sample, imports the package and shows what came back. Exit 77: the
@@ -32,6 +34,12 @@ install)
     ln -s "$tmp/installed/bin/zorve" "$tmp/zorve"
     run_sample "$tmp/zorve" "$tmp/installed/share/zorve/samples" "$tmp/out-link"
     [ -f "$tmp/installed/share/doc/zorve/docs/command-line.md" ] || { echo "docs not installed"; exit 1; }
+    cp -R "$tmp/installed" "$tmp/copied"
+    rm -rf "$tmp/installed" "$tmp/zorve"
+    run_sample "$tmp/copied/bin/zorve" "$tmp/copied/share/zorve/samples" "$tmp/out-copy"
+    # Its library is the copy's own, not one installed where the tree was configured to go.
+    lib=$(ldd "$tmp/copied/bin/zorve" | awk '/libzorvehost/ {print $3}')
+    [[ "$lib" == "$tmp/copied/"* ]] || { echo "the copied tree loads $lib"; exit 1; }
     ;;
 deb)
     command -v cpack > /dev/null && command -v dpkg-deb > /dev/null && command -v dpkg-shlibdeps > /dev/null \

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # zorve.exe end to end on the bundled sample: export with the mapping table beside the
-# package, a second export into the same folder after the overwrite question, import of the
+# package, a second export into the same folder after the overwrite question (declined by
+# default, then answered yes), import of the
 # header document, and show and diff of what came back.
 #   sample_command_test.sh WINE_RUN ZORVE_EXE SOURCE_DIR
 set -euo pipefail
@@ -15,8 +16,13 @@ z export "$source/samples/sample.json" --to minuet --registry "$work/registry" -
   { echo "package holds: $(ls minuet.zdf)"; exit 1; }
 grep -q '"45"' report.json || { echo "no report numbers"; cat report.json; exit 1; }
 if grep -q $'\r' minuet.zdf/minuet.zdf minuet.zdf/1.minuet.log; then echo "CR LF line ends"; exit 1; fi
-# The registry of the run offers the same folder again: the overwrite question is answered.
-z export "$source/samples/sample.json" --registry "$work/registry" --alerts alerts.json --quiet
+# The registry of the run offers the same folder again: the overwrite question is answered no
+# by default, since the last package may hold another score, and yes when --answer says so.
+if z export "$source/samples/sample.json" --registry "$work/registry" --alerts alerts.json --quiet; then
+  echo "the registry's package was replaced without --answer yes"; exit 1
+fi
+grep -q '"id": 9' alerts.json || { echo "no overwrite question"; cat alerts.json; exit 1; }
+z export "$source/samples/sample.json" --registry "$work/registry" --answer yes --alerts alerts.json --quiet
 grep -q '"id": 9' alerts.json || { echo "no overwrite question"; cat alerts.json; exit 1; }
 z import minuet.zdf/minuet.zdf --save imported.json --quiet
 # The sample's ties, slurs and tuplets are not built on import, and the report log says so.
