@@ -4,7 +4,8 @@
 # A crash, a leak, a sanitizer report or a timeout fails the run; the failing input is kept
 # in build-fuzz/artifacts/. One summary line per target.
 #
-#   scripts/fuzz.sh [SECONDS]      seconds per target (default 60, or $FUZZ_SECONDS)
+#   scripts/fuzz.sh [SECONDS]      seconds per target (default 60, or $FUZZ_SECONDS); the
+#                                  targets run side by side, one per core ($FUZZ_JOBS)
 #   scripts/fuzz.sh 60 fuzz_score_reader ...   only the targets named
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -44,25 +45,52 @@ max_len() {
     esac
 }
 
-failed=0
-for target in "${targets[@]}"; do
-    work="$dir/corpus/$target"   # grows with what the fuzzer finds; the seeds stay as they are
+# One target's run; its summary lines go to $dir/<target>.summary, its status to .status.
+run_target() {
+    local target=$1
+    local work="$dir/corpus/$target"   # grows with what the fuzzer finds; the seeds stay as they are
     mkdir -p "$work" "$dir/artifacts"
-    log="$dir/$target.log"
+    local log="$dir/$target.log" summary="$dir/$target.summary"
+    local start status=0
     start=$(date +%s)
-    status=0
     "$dir/bin/$target" "$work" "fuzz/corpus/$target" $(dictionary "$target") -max_total_time="$seconds" \
         $(max_len "$target") -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$dir/artifacts/$target-" > "$log" 2>&1 || status=$?
-    took=$(( $(date +%s) - start ))
+    local took=$(( $(date +%s) - start ))
+    local runs
     runs=$(grep -Eo 'stat::number_of_executed_units: *[0-9]+' "$log" | grep -Eo '[0-9]+$' || echo 0)
     if [ "$status" -eq 0 ]; then
-        echo "$target: clean, $runs runs in ${took} s, corpus $(ls "$work" | wc -l) inputs"
+        echo "$target: clean, $runs runs in ${took} s, corpus $(ls "$work" | wc -l) inputs" > "$summary"
     else
-        failed=1
+        local artifact
         artifact=$(grep -Eo "Test unit written to [^ ]+" "$log" | tail -1 | sed 's/Test unit written to //')
-        echo "$target: FAILED (status $status) after ${took} s: ${artifact:-see $log}"
-        grep -E 'ERROR: |runtime error|SUMMARY' "$log" | head -5 | sed 's/^/    /'
+        {
+            echo "$target: FAILED (status $status) after ${took} s: ${artifact:-see $log}"
+            grep -E 'ERROR: |runtime error|SUMMARY' "$log" | head -5 | sed 's/^/    /'
+        } > "$summary"
     fi
+    echo "$status" > "$dir/$target.status"
+}
+
+# Each fuzzer is one process on one core, and its time is fixed: the targets run side by
+# side, as many at a time as there are cores ($FUZZ_JOBS to choose), so the step takes
+# about seconds x targets / cores.
+parallel=${FUZZ_JOBS:-$jobs}
+running=0
+for target in "${targets[@]}"; do
+    rm -f "$dir/$target.status" "$dir/$target.summary"
+    run_target "$target" &
+    running=$((running + 1))
+    if [ "$running" -ge "$parallel" ]; then
+        wait -n || true
+        running=$((running - 1))
+    fi
+done
+wait || true
+
+failed=0
+for target in "${targets[@]}"; do
+    cat "$dir/$target.summary" 2>/dev/null || echo "$target: FAILED (no result)"
+    [ "$(cat "$dir/$target.status" 2>/dev/null)" = 0 ] || failed=1
 done
 exit "$failed"

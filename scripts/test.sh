@@ -3,11 +3,9 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the Windows build with its tests under
 # Wine (unless ZORVE_WITH_WINDOWS=0), the plug-ins' code paths under Valgrind (normal build)
 # and each fuzz target for a bounded time ($FUZZ_SECONDS, default 60).
-# Each step prints how long it took; on 16 cores, with the packages installed, the whole run
-# takes about 15 minutes (normal build and tests 1, sanitizer build and tests 3, Windows 2 on a
-# first run, which also builds Xerces-C++ for it, Valgrind 2, fuzzing 7: six targets of a
-# minute each). The builds take longer on fewer cores; the Windows step alone took 6 minutes
-# on two.
+# Each step prints how long it took (docs/performance.md has the times on 15 and on 2 cores).
+# The Valgrind checks and the fuzz targets run side by side, one per core, each within a
+# budget of its own ($VALGRIND_SECONDS per check, $FUZZ_SECONDS per target).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh --tests  # Chromium too, for the screenshot test, unless ZORVE_WITH_BROWSER=0
