@@ -40,6 +40,9 @@ struct ImportOptions {
     std::vector<std::string> retype;
     bool raw = false;
     bool complete = false;  // the host restores what the package carries and the importer left
+    // With complete: a lost.json to which what the completion could not restore is added
+    // (step "import"); empty: none. Set by convert.
+    std::string lost;
 };
 
 struct RenderOptions {

@@ -20,6 +20,7 @@
 
 #include "cli/commands.h"
 #include "cli/progress_bar.h"
+#include "cli/import_account.h"
 #include "musicxml/lost_report.h"
 #include "musicxml/musicxml_file.h"
 #include "platform/regular_file.h"
@@ -167,6 +168,8 @@ int ScoreToPackage(const Job& job, const CommonOptions& common) {
     exporting.to = job.folder + "/" + job.name;
     status = RunExport(exporting, common);
     if (status != 0) return status;
+    std::string error;
+    if (!AddExportLost(document, from.lost, &error)) return Fail(1, error);
     int lost = LostKinds(from.lost);
     WriteSummary(job, "package " + exporting.to + ".zdf" +
                           (lost > 0 ? ", " + std::to_string(lost) + " kinds not carried (lost.json)"
@@ -198,11 +201,16 @@ int PackageToScore(const Job& job, const CommonOptions& common) {
     std::string copy = job.folder + "/package";
     std::string error;
     if (!CopyPackage(source, documents, copy, &error)) return Fail(1, error);
+    // The exporter's table above the package names its marks; the copy has it above it too.
+    if (!CopyPackageTable(source + "/" + header.substr(header.find_last_of('/') + 1),
+                          copy + "/" + header.substr(header.find_last_of('/') + 1), &error))
+        return Fail(1, error);
     ImportOptions importing;
     importing.path = copy + "/" + header.substr(header.find_last_of('/') + 1);
     importing.save = job.folder + "/" + job.name + ".json";
     importing.complete =
         true;  // what the package carries and the importer leaves, the host restores
+    importing.lost = job.folder + "/lost.json";
     int status = RunImport(importing, common);
     if (status != 0) return status;
     ToMusicXmlOptions to;

@@ -3,6 +3,8 @@
 #include "platform/regular_file.h"
 
 #include <windows.h>
+// The system's header names its own ReplaceFile as a macro; this file defines the host's.
+#undef ReplaceFile
 
 #include <filesystem>
 #include <system_error>

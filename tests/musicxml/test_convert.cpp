@@ -2,6 +2,7 @@
 // and a failed input that does not stop the others.
 #include <gtest/gtest.h>
 
+#include "musicxml/lost_report.h"
 #include "tests/musicxml/musicxml_fixture.h"
 
 namespace {
@@ -37,6 +38,30 @@ TEST(Convert, ScoresToPackagesAndBackEachInAFolderOfItsOwn) {
         EXPECT_EQ(d.notesA, d.notesB) << name << ": " << d.summary();
     }
     EXPECT_FALSE(testsupport::FileExists(dir.file("out") + "/tuplets/tuplets.zdf/report.log"));
+}
+
+// There and back through the package, the dynamics, words and chord symbols come back;
+// lost.json names what the package does not carry at the step that loses it.
+TEST(Convert, MarksComeBackAndTheLossesAreNamedPerStep) {
+    testsupport::TempDir dir;
+    clitest::Result r = clitest::Zorve(
+        dir, {"convert", mxtest::Fixture("lyrics_harmony.musicxml"), "--to", dir.file("out")});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    zmusicxml::LostReport lost;
+    ASSERT_TRUE(lost.readJson(testsupport::ReadFile(dir.file("out/lyrics_harmony/lost.json"))));
+    EXPECT_EQ(lost.count(zmusicxml::kStepExport, "lyric"), 3) << lost.json();
+    EXPECT_EQ(lost.count(zmusicxml::kStepExport, "staff's full name (the short name is kept)"), 1)
+        << lost.json();
+    EXPECT_EQ(lost.count(zmusicxml::kStepExport, "page text"), 1) << lost.json();
+    r = clitest::Zorve(dir, {"convert", dir.file("out/lyrics_harmony/lyrics_harmony.zdf"), "--to",
+                             dir.file("back")});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    std::string back =
+        testsupport::ReadFile(dir.file("back/lyrics_harmony/lyrics_harmony.musicxml"));
+    EXPECT_NE(back.find("<mf />"), std::string::npos) << back;
+    EXPECT_NE(back.find(">dolce</words>"), std::string::npos) << back;
+    EXPECT_EQ(clitest::Count(back, "<harmony"), 2) << back;
+    EXPECT_NE(back.find("<root-alter>-1</root-alter>"), std::string::npos) << back;
 }
 
 }  // namespace
