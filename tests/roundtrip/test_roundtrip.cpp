@@ -194,9 +194,9 @@ struct Trip {
     const SelectionRegion* region = nullptr;  // null: the whole document
     zhost::Document* target = nullptr;        // the document open before the import
     bool complete = true;                     // the host completes the import
-    bool marks = false;                       // the document has marks: the sample's table
     std::string keep;                         // not empty: the package and the imported
                                               // document are kept in this folder
+    bool marks = false;                       // the document has marks: the sample's table
 };
 
 // Exports `original`, imports the package into `trip.target` and returns the differences
