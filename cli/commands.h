@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace zmusicxml {
+class LostReport;
+}
+
 namespace zcli {
 
 // Options every command accepts.
@@ -41,6 +45,7 @@ struct ImportOptions {
     bool raw = false;
     bool complete = false;  // the host restores what the package carries and the importer left
     std::vector<std::string>* completionProblems = nullptr;  // gets the completion's problems
+    zmusicxml::LostReport* marksLost = nullptr;  // gets the marks the completion could not restore
 };
 
 struct RenderOptions {

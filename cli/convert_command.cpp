@@ -22,6 +22,7 @@
 #include "cli/convert_account.h"
 #include "cli/progress_bar.h"
 #include "format/package_texts.h"
+#include "cli/import_account.h"
 #include "musicxml/lost_report.h"
 #include "musicxml/musicxml_file.h"
 #include "platform/regular_file.h"
@@ -219,6 +220,8 @@ int ScoreToPackage(const Job& job, const CommonOptions& common) {
     ConvertAccount account;
     ReadLost(from.lost, {zmusicxml::kStepMusicXml}, &account.lost);
     AddExportLosses(common, common.report, document, &account.lost);
+    std::string error;
+    if (!AddUnreportedExportLosses(document, &account.lost, &error)) return Fail(1, error);
     account.notesIn = MusicXmlNotes(job.input);
     account.notesWent = "carried";
     account.notesOut = PackageNotes(written);
@@ -252,13 +255,18 @@ int PackageToScore(const Job& job, const CommonOptions& common) {
     std::string copy = job.folder + "/package";
     std::string error, headerName = header.substr(header.find_last_of('/') + 1);
     if (!CopyPackage(source, documents, headerName, copy, &error)) return Fail(1, error);
+    // The exporter's table above the package names its marks; the copy has it above it too.
+    if (!CopyPackageTable(source + "/" + headerName, copy + "/" + headerName, &error))
+        return Fail(1, error);
     ImportOptions importing;
     importing.path = copy + "/" + headerName;
     importing.save = job.folder + "/" + job.name + ".json";
     importing.complete =
         true;  // what the package carries and the importer leaves, the host restores
     std::vector<std::string> problems;
+    zmusicxml::LostReport marksLost(zmusicxml::kStepImport);
     importing.completionProblems = &problems;
+    importing.marksLost = &marksLost;
     int status = RunImport(importing, common);
     if (status != 0) return status;
     ToMusicXmlOptions to;
@@ -273,6 +281,7 @@ int PackageToScore(const Job& job, const CommonOptions& common) {
         (parent == std::string::npos ? std::string(".") : source.substr(0, parent)) + "/lost.json",
         {zmusicxml::kStepMusicXml, zmusicxml::kStepExport}, &account.lost);
     AddImportLosses(copy + "/report.log", problems, &account.lost, &account.refusedStaff);
+    account.lost.merge(marksLost);
     account.notesIn = PackageNotes(importing.path);
     account.notesOut = MusicXmlNotes(to.out);
     WriteAccount(job, "MusicXML " + to.out, account);

@@ -5,18 +5,26 @@
 
 #include <cctype>
 #include <filesystem>
+#include <map>
 #include <system_error>
+#include <vector>
 
 #include "cli/commands.h"
 #include "cli/document_io.h"
 #include "cli/file_roles.h"
+#include "cli/import_account.h"
+#include "cli/mapping_table_file.h"
 #include "cli/new_document.h"
 #include "cli/plugin_run.h"
+#include "cli/run_outcome.h"
 #include "format/package_texts.h"
 #include "platform/shown_text.h"
 #include "platform/import_completion.h"
 #include "platform/imported_documents.h"
-#include "cli/run_outcome.h"
+#include "platform/mapping_table_lines.h"
+#include "platform/mark_completion.h"
+#include "platform/regular_file.h"
+#include "platform/shown_text.h"
 
 namespace zcli {
 
@@ -66,35 +74,44 @@ std::string WrongKind(const ImportOptions& options) {
     return std::string();
 }
 
-// The path the importer read: the first typed one that is a readable file (the dialog stays
-// open for the others); empty when there is none.
-std::string ChosenPath(const ImportOptions& options) {
+// The path the importer will read, for the check of the outputs before the run: the first
+// typed one that is a readable file (the dialog stays open for the others); empty when none.
+std::string FirstReadablePath(const ImportOptions& options) {
     if (zhost::IsReadableFile(options.path)) return options.path;
     for (const std::string& path : options.retype)
         if (zhost::IsReadableFile(path)) return path;
     return std::string();
 }
 
-std::string Counted(int count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
+// The path the importer read: the text typed when its file dialog closed with OK (it stays
+// open for a path it cannot read); empty when it was cancelled.
+std::string ChosenPath(const zhost::Session& session) {
+    return session.dialogCancelled ? std::string() : session.lastTyped;
 }
 
 // Restores on the imported document what the package carries and the importer left behind;
-// each problem is one line on standard error, and a summary follows unless --quiet.
-void CompleteImportRun(const ImportOptions& options, bool quiet, zhost::Document& document) {
-    std::string chosen = ChosenPath(options);
+// each problem is one line on standard error, and a summary follows unless --quiet. The
+// mapping table that names the restored marks is written beside --save.
+void CompleteImportRun(bool quiet, const std::string& chosen, zhost::Document& document,
+                       std::string* tableBeside, std::vector<std::string>* problems,
+                       zmusicxml::LostReport* lost) {
     if (chosen.empty()) return;
-    zhost::CompletionCounts counts = zhost::CompleteImport(
-        document, zhost::ImportedScoreDocuments(chosen), [&options](const std::string& line) {
-            fprintf(stderr, "zorve: complete: %s\n", zhost::TerminalText(line).c_str());
-            if (options.completionProblems != nullptr) options.completionProblems->push_back(line);
-        });
-    if (quiet) return;
-    fprintf(stderr, "zorve: complete: restored %s, %s, %s and %s\n",
-            Counted(counts.ties, "tie", "ties").c_str(),
-            Counted(counts.tuplets, "tuplet", "tuplets").c_str(),
-            Counted(counts.slurs, "slur", "slurs").c_str(),
-            Counted(counts.graces, "grace note", "grace notes").c_str());
+    auto report = [problems](const std::string& line) {
+        fprintf(stderr, "zorve: complete: %s\n", zhost::TerminalText(line).c_str());
+        if (problems != nullptr) problems->push_back(line);
+    };
+    std::vector<std::string> documents = zhost::ImportedScoreDocuments(chosen);
+    zhost::CompletionCounts counts = zhost::CompleteImport(document, documents, report);
+    std::string table = zhost::ReadMappingTable(PackageTablePath(chosen));
+    auto markReport = [](const std::string& line) {
+        fprintf(stderr, "zorve: complete: %s\n", zhost::TerminalText(line).c_str());
+    };
+    zhost::MarkCounts marks =
+        zhost::CompleteMarks(document, documents, table, BridgeMarkDefinitions(), markReport);
+    if (lost != nullptr) AddMarksLost(marks, lost);
+    *tableBeside = marks.table;
+    if (!quiet)
+        fprintf(stderr, "zorve: complete: restored %s\n", CompletionSummary(counts, marks).c_str());
 }
 
 }  // namespace
@@ -107,9 +124,9 @@ int RunImport(const ImportOptions& given, const CommonOptions& common) {
     if (!refused.empty()) return Fail(2, refused);
     // The outputs may not replace what the import reads: the package's documents.
     std::vector<NamedFile> inputs;
-    std::string chosen = ChosenPath(options);
-    if (!chosen.empty()) inputs.push_back({"the package", chosen});
-    for (const std::string& score : zhost::ImportedScoreDocuments(chosen))
+    const std::string readable = FirstReadablePath(options);
+    if (!readable.empty()) inputs.push_back({"the package", readable});
+    for (const std::string& score : zhost::ImportedScoreDocuments(readable))
         inputs.push_back({"a score document of the package", score});
     std::string clash =
         OutputClash(inputs, {{"--save", options.save}, {"--alerts", common.alerts}});
@@ -136,13 +153,22 @@ int RunImport(const ImportOptions& given, const CommonOptions& common) {
     SelectionRegion whole = zhost::WholeDocumentRegion(document);
     zhost::RunPluginCommand(plugin, document, script, &whole, &whole);
     RunOutcome outcome = ImportOutcome(session, document);
-    if (outcome.done && options.complete) CompleteImportRun(options, common.quiet, document);
+    std::string chosen = ChosenPath(session), table;
+    if (outcome.done && options.complete)
+        CompleteImportRun(common.quiet, chosen, document, &table, options.completionProblems,
+                          options.marksLost);
     int status = FinishRun(common, session);
     // An import that read nothing leaves an earlier --save file as it was.
     if (!outcome.done)
         return Fail(
             3, "nothing was imported: " + outcome.why + "; " + options.save + " was not written");
     if (!SaveDocument(options.save, document, options.raw, &error)) return Fail(1, error);
+    std::string note;
+    if (!table.empty() && !WriteTableBeside(options.save, table, &note, &error))
+        return Fail(1, error);
+    if (!note.empty()) fprintf(stderr, "zorve: complete: %s\n", zhost::TerminalText(note).c_str());
+    if (!options.complete && !common.quiet && !chosen.empty())
+        fprintf(stderr, "zorve: %s\n", zhost::TerminalText(NotBuiltLine(chosen)).c_str());
     return status;
 }
 

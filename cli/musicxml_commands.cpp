@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "cli/commands.h"
+#include "cli/mapping_table_file.h"
 #include "cli/document_io.h"
 #include "cli/file_roles.h"
 #include "musicxml/mapping_table_text.h"
 #include "musicxml/musicxml_convert.h"
 #include "platform/mapping_table_lines.h"
-#include "platform/mapping_table_place.h"
 #include "platform/regular_file.h"
 #include "platform/shown_text.h"
 
@@ -20,8 +20,6 @@ std::string FolderOf(const std::string& path) {
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
-
-std::string NameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
 }  // namespace
 
@@ -42,12 +40,10 @@ int RunFromMusicXml(const FromMusicXmlOptions& options) {
     }
     if (!options.quiet) fputs(lost.text().c_str(), stderr);
     if (!SaveDocument(options.save, document, options.raw, &error)) return Fail(1, error);
-    zhost::TablePlacement table;
-    if (!zhost::PlaceMappingTable(FolderOf(options.save), NameOf(options.save),
-                                  zmusicxml::MappingTableText(score), &table, &error))
+    std::string note;
+    if (!WriteTableBeside(options.save, zmusicxml::MappingTableText(score), &note, &error))
         return Fail(1, error);
-    if (!table.note.empty())
-        fprintf(stderr, "zorve: warning: %s\n", zhost::TerminalText(table.note).c_str());
+    if (!note.empty()) fprintf(stderr, "zorve: warning: %s\n", zhost::TerminalText(note).c_str());
     std::string problem;
     if (!options.lost.empty() &&
         !zhost::ReplaceFile(options.lost, lost.json(), &problem, zhost::MissingFolder::Refuse))

@@ -21,13 +21,13 @@ enum class Aspect {
     Slurs,
     GraceNotes,
     Fullness,  // how long a layer's figures last against the time signature
-    StaffNames,
-    Endings,
     RepeatTexts,
-    Lyrics,
     Expressions,
     Articulations,
     ChordSymbols,
+    StaffNames,
+    Endings,
+    Lyrics,
     UpperLayers,  // layers 3 and 4
 };
 

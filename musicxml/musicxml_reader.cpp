@@ -956,12 +956,9 @@ void PartReader::direction(const PendingMark& mark, int mi) {
     pugi::xml_node node = mark.node;
     int staffNumber = hostStaffOf(node, mi);
     if (staffNumber < 0) return;
+    // An <offset> moves the drawing, not the note the direction belongs to: it stays at its
+    // own time.
     Rational time = mark.time;
-    if (node.child("offset")) {
-        Rational offset = Rational(node.child("offset").text().as_llong(0)) / divisions_;
-        if (!offset.overflow) time = time + offset;
-        if (time < Rational()) time = Rational();
-    }
     HostMeasure& measure = r_.score().measures[mi];
     std::vector<uint16_t> definitions;
     std::string words;
@@ -1053,11 +1050,7 @@ void PartReader::harmony(const PendingMark& mark, int mi) {
     pugi::xml_node node = mark.node;
     int staffNumber = hostStaffOf(node, mi);
     if (staffNumber < 0) return;
-    Rational time = mark.time;
-    if (node.child("offset")) {
-        Rational offset = Rational(node.child("offset").text().as_llong(0)) / divisions_;
-        if (!offset.overflow) time = time + offset;
-    }
+    Rational time = mark.time;  // as for a direction, an <offset> does not move it
     pugi::xml_node root = node.child("root");
     int letter = ChordRootOfLetter(Trimmed(root.child_value("root-step")).c_str()[0]);
     if (letter < 0) {
@@ -1096,10 +1089,12 @@ void PartReader::harmony(const PendingMark& mark, int mi) {
     }
     if (suffix.size() + 1 > 9)
         r_.lost("chord symbol longer than the mapping table's nine characters", mi);
-    EntryRef ref = entryAt(staffNumber - 1, mi, time, false);
+    // After the measure's last figure, it goes on that figure: the host keeps a chord symbol
+    // on an entry only.
+    EntryRef ref = entryAt(staffNumber - 1, mi, time, true);
     HostEntry* e = entry(ref);
     if (e == nullptr) {
-        r_.lost("chord symbol with no note after it in its measure", mi);
+        r_.lost("chord symbol in a measure without a figure", mi);
     } else if (e->chordRoot >= 0) {
         r_.lost("second chord symbol on one note", mi);
     } else {

@@ -110,6 +110,8 @@ int KeyAlteration(int fifths, int letter) {
     return 0;
 }
 
+// An ornament is written as a generic marker that names it: the package's ornament element
+// would need accessory accidentals, and without them the importer reports each as unknown.
 const ArticulationRow kArticulations[] = {
     {1, MarkGroup::Articulations, "staccato", "<marker TYPE=\"STACCATO\" UPDOWN=\"%s\"/>"},
     {2, MarkGroup::Articulations, "accent", "<marker TYPE=\"ACCENTO\" UPDOWN=\"%s\"/>"},
@@ -125,12 +127,17 @@ const ArticulationRow kArticulations[] = {
     {11, MarkGroup::Technical, "snap-pizzicato", "<marker TYPE=\"PIZZ\" UPDOWN=\"%s\"/>"},
     {12, MarkGroup::Technical, "harmonic", "<harmonic TYPE=\"STRINGS\" UPDOWN=\"%s\"/>"},
     {13, MarkGroup::Technical, "stopped", "<mute TYPE=\"PLUS\" UPDOWN=\"%s\"/>"},
-    {14, MarkGroup::Ornaments, "trill-mark", "<ornament TYPE=\"TRILL\" UPDOWN=\"%s\"/>"},
-    {15, MarkGroup::Ornaments, "mordent", "<ornament TYPE=\"MORDENT\" UPDOWN=\"%s\"/>"},
-    {16, MarkGroup::Ornaments, "inverted-mordent", "<ornament TYPE=\"MORDENTSUP\" UPDOWN=\"%s\"/>"},
-    {17, MarkGroup::Ornaments, "turn", "<ornament TYPE=\"TURN\" UPDOWN=\"%s\"/>"},
-    {18, MarkGroup::Ornaments, "inverted-turn", "<ornament TYPE=\"TURNBACK\" UPDOWN=\"%s\"/>"},
-    {19, MarkGroup::Ornaments, "tremolo", "<ornament TYPE=\"STEMTREMOLO\" UPDOWN=\"%s\"/>"},
+    {14, MarkGroup::Ornaments, "trill-mark",
+     "<marker TYPE=\"GENERIC\" NAME=\"TRILL\" UPDOWN=\"%s\"/>"},
+    {15, MarkGroup::Ornaments, "mordent",
+     "<marker TYPE=\"GENERIC\" NAME=\"MORDENT\" UPDOWN=\"%s\"/>"},
+    {16, MarkGroup::Ornaments, "inverted-mordent",
+     "<marker TYPE=\"GENERIC\" NAME=\"MORDENTSUP\" UPDOWN=\"%s\"/>"},
+    {17, MarkGroup::Ornaments, "turn", "<marker TYPE=\"GENERIC\" NAME=\"TURN\" UPDOWN=\"%s\"/>"},
+    {18, MarkGroup::Ornaments, "inverted-turn",
+     "<marker TYPE=\"GENERIC\" NAME=\"TURNBACK\" UPDOWN=\"%s\"/>"},
+    {19, MarkGroup::Ornaments, "tremolo",
+     "<marker TYPE=\"GENERIC\" NAME=\"STEMTREMOLO\" UPDOWN=\"%s\"/>"},
     {20, MarkGroup::Notations, "arpeggiate", "<arpeggio DIRECTION=\"UP\"/>"},
 };
 const size_t kArticulationCount = CountOf(kArticulations);

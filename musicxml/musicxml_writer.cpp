@@ -19,6 +19,8 @@ namespace zmusicxml {
 
 namespace {
 
+const int kTremoloStrokes = 3;  // a stem tremolo of the host: three strokes
+
 const int64_t kLargestDivisions = 1 << 30;
 
 pugi::xml_node Add(pugi::xml_node parent, const char* name) { return parent.append_child(name); }
@@ -680,7 +682,13 @@ private:
             pugi::xml_node& group = groups[row->group];
             for (const auto& g : kGroupNames)
                 if (!group && g.first == row->group) group = Add(get(), g.second);
-            Add(group, row->element);
+            pugi::xml_node mark = Add(group, row->element);
+            // A tremolo names its strokes and its type; the host's mark is the single one of
+            // three strokes.
+            if (std::string(row->element) == "tremolo") {
+                mark.append_attribute("type") = "single";
+                mark.text().set(kTremoloStrokes);
+            }
         }
     }
 

@@ -235,10 +235,32 @@ private:
         return -1;
     }
 
+    // The host's tie joins a note to the same note of the next entry of its layer: the next
+    // entry of the frame, or the first of the next measure's frame after the last one.
+    bool adjacent(const BuiltFigure& start, const BuiltFigure& end) const {
+        if (std::get<0>(start.frame) != std::get<0>(end.frame) ||
+            std::get<2>(start.frame) != std::get<2>(end.frame))
+            return false;
+        if (start.frame == end.frame) return end.entryIndex == start.entryIndex + 1;
+        auto entries = scores_.entriesPerFrame.find(start.frame);
+        return std::get<1>(end.frame) == std::get<1>(start.frame) + 1 && end.entryIndex == 0 &&
+               entries != scores_.entriesPerFrame.end() && start.entryIndex == entries->second - 1;
+    }
+
     void restoreTie(const HorizontalRead& h, const BuiltFigure& start, const BuiltFigure& end) {
         int from = noteOf(h, start, h.addresses[0], "start");
         int to = from < 0 ? -1 : noteOf(h, end, h.addresses[1], "end");
         if (to < 0) return;
+        if (std::get<2>(start.frame) != std::get<2>(end.frame)) {
+            problem(name(h) + ": it joins two layers, which the host's tie cannot; not restored");
+            return;
+        }
+        if (!adjacent(start, end)) {
+            problem(name(h) +
+                    ": its notes are not next to each other in their layer, which the "
+                    "host's tie cannot carry; not restored");
+            return;
+        }
         if (start.notes[from].height != end.notes[to].height) {
             problem(name(h) + ": its notes are not on the same staff position (" +
                     std::to_string(start.notes[from].height) + " and " +

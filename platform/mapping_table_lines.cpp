@@ -22,31 +22,60 @@ constexpr SectionRow kSections[] = {
 constexpr long kLargestNumber = 599;
 constexpr size_t kLargestTable = 1 << 20;  // far beyond any table a person writes
 
-}  // namespace
-
-void ForEachMappingEntry(
-    const std::string& text,
-    const std::function<void(MappingSection, int, const std::string&)>& entry) {
+// Calls `line` with each line that is not a section keyword, and the section it is in.
+void ForEachLine(const std::string& text,
+                 const std::function<void(MappingSection, const std::string&)>& line) {
     MappingSection section = MappingSection::Articulations;
     size_t at = 0;
     while (at < text.size()) {
         size_t end = text.find('\n', at);
         if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(at, end - at);
+        std::string one = text.substr(at, end - at);
         at = end + 1;
         bool keyword = false;
         for (const SectionRow& row : kSections) {
-            if (line.compare(0, strlen(row.keyword), row.keyword) == 0) {
+            if (one.compare(0, strlen(row.keyword), row.keyword) == 0) {
                 section = row.section;
                 keyword = true;
             }
         }
-        if (keyword || section == MappingSection::Chords) continue;
+        if (!keyword) line(section, one);
+    }
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+}  // namespace
+
+void ForEachMappingEntry(
+    const std::string& text,
+    const std::function<void(MappingSection, int, const std::string&)>& entry) {
+    ForEachLine(text, [&](MappingSection section, const std::string& line) {
+        if (section == MappingSection::Chords) return;
         char* rest = nullptr;
         long number = strtol(line.c_str(), &rest, 0);
-        if (rest == line.c_str() || number < 0 || number > kLargestNumber) continue;
+        if (rest == line.c_str() || number < 0 || number > kLargestNumber) return;
         entry(section, (int)number, std::string(rest));
-    }
+    });
+}
+
+void ForEachChordEntry(
+    const std::string& text,
+    const std::function<void(int, const std::string&, const std::string&)>& entry) {
+    int number = 0;
+    ForEachLine(text, [&](MappingSection section, const std::string& line) {
+        if (section != MappingSection::Chords || number >= kLargestNumber) return;
+        size_t start = 0;
+        while (start < line.size() && IsBlank(line[start])) ++start;
+        size_t end = start;
+        while (end < line.size() && !IsBlank(line[end])) ++end;
+        size_t rest = end;
+        while (rest < line.size() && IsBlank(line[rest])) ++rest;
+        if (end == start || rest >= line.size()) return;
+        entry(++number, line.substr(start, end - start), line.substr(rest));
+    });
 }
 
 std::string ReadMappingTable(const std::string& path) {

@@ -15,6 +15,12 @@ enum class MappingSection { Articulations, SingleCharacters, Shapes, Chords };
 void ForEachMappingEntry(const std::string& text,
                          const std::function<void(MappingSection, int, const std::string&)>& entry);
 
+// Calls `entry` for each line of the chords section that holds a chord name (its first
+// blank-free word) and a template, with the chord's running number from 1 to 599.
+void ForEachChordEntry(
+    const std::string& text,
+    const std::function<void(int, const std::string&, const std::string&)>& entry);
+
 // The table at `path` when it is a regular file of a sensible size; empty otherwise.
 std::string ReadMappingTable(const std::string& path);
 

@@ -11,7 +11,9 @@
 #include <xercesc/util/PlatformUtils.hpp>
 #include <xercesc/util/SecurityManager.hpp>
 #include <xercesc/util/XMLException.hpp>
+#include <xercesc/util/XMLString.hpp>
 
+#include "platform/cp1252.h"
 #include "platform/regular_file.h"
 
 namespace zhost {
@@ -32,6 +34,50 @@ std::string Text(const XMLCh* text) {
     if (text == nullptr) return out;
     for (; *text != 0; ++text) out += *text < 0x80 ? (char)*text : '?';
     return out;
+}
+
+// Parser text as host text: UTF-16 to UTF-8, then to Windows-1252 ("?" where it has no byte).
+std::string HostText(const XMLCh* text, size_t length) {
+    std::string utf8;
+    for (size_t i = 0; i < length; ++i) {
+        uint32_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < length && text[i + 1] >= 0xDC00 &&
+            text[i + 1] < 0xE000)
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        if (c < 0x80) {
+            utf8 += (char)c;
+        } else if (c < 0x800) {
+            utf8 += (char)(0xC0 | (c >> 6));
+            utf8 += (char)(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            utf8 += (char)(0xE0 | (c >> 12));
+            utf8 += (char)(0x80 | ((c >> 6) & 0x3F));
+            utf8 += (char)(0x80 | (c & 0x3F));
+        } else {
+            utf8 += (char)(0xF0 | (c >> 18));
+            utf8 += (char)(0x80 | ((c >> 12) & 0x3F));
+            utf8 += (char)(0x80 | ((c >> 6) & 0x3F));
+            utf8 += (char)(0x80 | (c & 0x3F));
+        }
+    }
+    return Utf8ToCp1252(utf8);
+}
+
+// The elements that carry a mark: inside a figure or an anchorage, and of the measure.
+const char* const kFigureMarks[] = {"marker",    "fermata",    "ornament",  "arpeggio",
+                                    "fingering", "strings",    "mute",      "harmonic",
+                                    "glasses",   "breath",     "piano",     "dynamictext",
+                                    "text",      "annotation", "fretboard", "drum"};
+const char* const kMeasureMarks[] = {"label", "jump"};
+const size_t kMaxMarkText = 4095;  // the host's text buffer holds no more
+// Marks kept for one figure, or for one measure outside its figures: far more than any score
+// puts there, and a bound on what a document of nothing but marks can make the host keep.
+const int kMaxMarksInPlace = 64;
+
+bool IsOneOf(const std::string& name, const char* const* list, size_t count) {
+    for (size_t i = 0; i < count; ++i)
+        if (name == list[i]) return true;
+    return false;
 }
 
 std::string Attribute(xercesc::AttributeList& attributes, const char* name) {
@@ -82,9 +128,29 @@ public:
             startHorizontal(attributes);
         else if (element == "address")
             startAddress(attributes);
+        else if (element == "anchorage")
+            inAnchorage_ = true;
+        else if (IsOneOf(element, kFigureMarks, sizeof kFigureMarks / sizeof kFigureMarks[0]) ||
+                 IsOneOf(element, kMeasureMarks, sizeof kMeasureMarks / sizeof kMeasureMarks[0]))
+            startMark(element, attributes);
     }
     void endElement(const XMLCh* const name) override {
-        if (Text(name) == "horizontal") inHorizontal_ = false;
+        std::string element = Text(name);
+        if (element == "horizontal") inHorizontal_ = false;
+        if (element == "note" || element == "rest" || element == "chord") {
+            inFigure_ = false;
+            figure_ = -1;
+        }
+        if (element == "anchorage") inAnchorage_ = false;
+        if (openMark_ >= 0 && score() != nullptr && element == score()->marks[openMark_].element)
+            openMark_ = -1;
+    }
+    void characters(const XMLCh* const chars, const XMLSize_t length) override {
+        PartScore* current = score();
+        if (openMark_ < 0 || current == nullptr) return;
+        std::string& text = current->marks[openMark_].text;
+        if (text.size() < kMaxMarkText) text += HostText(chars, length);
+        if (text.size() > kMaxMarkText) text.resize(kMaxMarkText);
     }
     void fatalError(const xercesc::SAXParseException& e) override {
         if (!document_.error.empty()) return;
@@ -104,6 +170,7 @@ private:
         score.scoreId = NumberAttribute(attributes, "ID");
         score.slot = ++scores_.staves;
         document_.scores.push_back(score);
+        openMark_ = -1;
         measure_ = 0;
         measureId_ = 0;
     }
@@ -111,6 +178,7 @@ private:
     // Measures count from 1 in each score; those past the host's largest number are skipped.
     void startMeasure(xercesc::AttributeList& attributes) {
         measureId_ = NumberAttribute(attributes, "ID");
+        marksInMeasure_ = 0;
         if (measure_ >= kMaxMeasure || measure_ < 0) {
             measure_ = -1;
             return;
@@ -127,11 +195,15 @@ private:
     }
 
     void startFigure(const std::string& element, xercesc::AttributeList& attributes) {
+        inFigure_ = true;
+        figure_ = -1;
+        marksInFigure_ = 0;
         PartScore* current = score();
         if (current == nullptr || !frameExists()) return;
         FrameKey key = currentFrame();
         int& entries = scores_.entriesPerFrame[key];
         if (entries >= kMaxEntries) return;
+        figure_ = (int)scores_.figures.size();
         BuiltFigure figure;
         figure.frame = key;
         figure.entryIndex = entries++;
@@ -173,6 +245,35 @@ private:
         inHorizontal_ = true;
     }
 
+    // A mark keeps its attributes and text as host text: texts and chord names may hold
+    // letters beyond ASCII.
+    void startMark(const std::string& element, xercesc::AttributeList& attributes) {
+        PartScore* current = score();
+        if (current == nullptr) return;
+        bool inFigure = inFigure_;
+        int& inPlace = inFigure ? marksInFigure_ : marksInMeasure_;
+        if (++inPlace > kMaxMarksInPlace) {
+            current->marksLeftOut++;
+            openMark_ = -1;
+            return;
+        }
+        MarkRead mark;
+        mark.element = element;
+        for (XMLSize_t i = 0; i < attributes.getLength(); ++i) {
+            const XMLCh* name = attributes.getName(i);
+            const XMLCh* value = attributes.getValue(i);
+            mark.attributes.emplace_back(Text(name),
+                                         HostText(value, xercesc::XMLString::stringLen(value)));
+        }
+        mark.figure = figure_;
+        mark.inFigure = inFigure_;
+        mark.anchorage = inAnchorage_;
+        mark.measure = measure_;
+        mark.measureId = measureId_;
+        openMark_ = (int)current->marks.size();
+        current->marks.push_back(std::move(mark));
+    }
+
     void startAddress(xercesc::AttributeList& attributes) {
         PartScore* current = score();
         if (current == nullptr || !inHorizontal_ || current->horizontals.empty()) return;
@@ -190,6 +291,11 @@ private:
     int measure_ = 0;
     int measureId_ = 0;
     bool inHorizontal_ = false;
+    bool inAnchorage_ = false;
+    bool inFigure_ = false;
+    int figure_ = -1;    // the figure being read, when it was built
+    int openMark_ = -1;  // the mark whose text is being read, in the current score
+    int marksInFigure_ = 0, marksInMeasure_ = 0;
 };
 
 // Thrown out of the parse when the document declares an entity.

@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace zhost {
@@ -49,12 +50,28 @@ struct HorizontalRead {
     std::vector<Address> addresses;  // the first is the start, the second the end
 };
 
+// A mark the package attaches to a figure or a measure: an element inside a figure (an
+// articulation, an expression, a chord symbol, written through the mapping table), an
+// element inside a measure's anchorage, or a label or jump of the measure.
+struct MarkRead {
+    std::string element;
+    std::vector<std::pair<std::string, std::string>> attributes;  // in document order
+    std::string text;        // its character content as host text (Windows-1252)
+    int figure = -1;         // the figure it hangs on (index into PartScores::figures); -1: none
+    bool inFigure = false;   // inside a figure element, built or not
+    bool anchorage = false;  // inside an anchorage
+    int measure = 0;         // the host measure; 0 when the score has none yet
+    int measureId = 0;       // the measure element's ID
+};
+
 // One score element and what was built from it.
 struct PartScore {
     int slot = 0;  // the staff slot it built; 0 when it built none
     int scoreId = 0;
     std::vector<int> figures;  // indices into PartScores::figures
     std::vector<HorizontalRead> horizontals;
+    std::vector<MarkRead> marks;  // in document order
+    int marksLeftOut = 0;         // beyond the most kept for one figure or one measure
 };
 
 struct PartDocument {

@@ -79,8 +79,7 @@ TEST(ZorveDiff, MarksWhatThePackageDoesNotCarryAndCountsEachKind) {
                   "\"beatDuration\": 1024, \"flags\": [\"repeatTexts\"]");
     named.replace(named.find("],\"frames\""), 0,
                   ", {\"kind\": \"textSpec\", \"textSpec\": 1, \"textBlock\": 1}, "
-                  "{\"kind\": \"textBlock\", \"block\": 1, \"text\": \"Vln.\"}, "
-                  "{\"kind\": \"repeatText\", \"measure\": 1, \"repeatText\": \"segno\"}");
+                  "{\"kind\": \"textBlock\", \"block\": 1, \"text\": \"Vln.\"}");
     std::string stem = named;
     stem.replace(stem.find("\"note\""), 6, "\"note\", \"stemUp\"");
     testsupport::WriteFile(dir.file("a.json"), Document(1, 3, 0, "\"note\""));
@@ -89,13 +88,11 @@ TEST(ZorveDiff, MarksWhatThePackageDoesNotCarryAndCountsEachKind) {
 
     Result r = ZorveDiff(dir, {dir.file("a.json"), dir.file("stem.json")});
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_EQ(
-        r.out,
-        "slot 1, measure 1, layer 1, figure 1: stem down -> up  [carried]\n"
-        "measure 1: repeat texts none -> segno  [not carried by design]\n"
-        "slot 1: short name none -> \"Vln.\"  [not carried by design]\n"
-        "-- 1 difference in what the package carries: figures 1\n"
-        "-- 2 differences in what it does not carry by design: staff names 1, repeat texts 1\n");
+    EXPECT_EQ(r.out,
+              "slot 1, measure 1, layer 1, figure 1: stem down -> up  [carried]\n"
+              "slot 1: short name none -> \"Vln.\"  [not carried by design]\n"
+              "-- 1 difference in what the package carries: figures 1\n"
+              "-- 1 difference in what it does not carry by design: staff names 1\n");
     r = ZorveDiff(dir, {"--carried", dir.file("a.json"), dir.file("stem.json")});
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.out,

@@ -189,7 +189,10 @@ TEST(ZorveShow, SampleComesBackWholeWithTheCompletedImport) {
     r = Zorve(dir, {"import", dir.file("minuet.zdf/minuet.zdf"), "--save", dir.file("back.json"),
                     "--complete"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find("zorve: complete: restored 1 tie, 1 tuplet, 3 slurs and 1 grace note\n"),
+    EXPECT_NE(r.err.find("zorve: complete: restored 1 tie, 1 tuplet, 3 slurs, 1 grace note, 10 "
+                         "articulations, 3 single-character expressions, 1 shape expression, 2 "
+                         "text expressions, 27 chord symbols, 1 measure expression and 4 repeat "
+                         "texts\n"),
               std::string::npos)
         << r.err;
     // The importer's own report is the same as without the completion.
@@ -211,9 +214,8 @@ TEST(ZorveShow, SampleComesBackWholeWithTheCompletedImport) {
     r = Zorve(dir, {"diff", clitest::Sample(), dir.file("back.json")});
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_EQ(clitest::Count(r.out, "[carried]"), 0) << r.out;
-    EXPECT_NE(r.out.find("-- 69 differences in what it does not carry by design: staff names 4, "
-                         "endings 2, repeat texts 4, lyrics 16, expressions 6, articulations 10, "
-                         "chord symbols 27\n"),
+    EXPECT_NE(r.out.find("-- 22 differences in what it does not carry by design: staff names 4, "
+                         "endings 2, lyrics 16\n"),
               std::string::npos)
         << r.out;
 }

@@ -286,14 +286,87 @@ TEST(ZorveCommand, CompleteNamesWhatItCannotRestore) {
                     dir.file("out.json"), "--complete", "--alerts", dir.file("alerts.json")});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(
-        r.err.find(problem + "zorve: complete: restored 1 tie, 0 tuplets, 0 slurs and 0 grace "
-                             "notes\n"),
+        r.err.find(problem + "zorve: complete: restored 1 tie, 0 tuplets, 0 slurs, 0 grace "
+                             "notes, 0 articulations, 0 single-character expressions, 0 shape "
+                             "expressions, 0 text expressions, 0 chord symbols, 0 measure "
+                             "expressions and 0 repeat texts\n"),
         std::string::npos)
         << r.err;
     r = Zorve(dir, {"import", dir.file("1.s.szf"), "--save", dir.file("out.json"), "--complete",
                     "--quiet"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, problem);
+}
+
+// The completion reads what the importer read: a typed path longer than the importer's
+// dialog holds is not the one it imports, even though it names a readable file, and the
+// retyped path is.
+TEST(ZorveCommand, CompleteReadsThePathTheImporterRead) {
+    TempDir dir;
+    const std::string part =
+        "<SZF_Part><score ID=\"1\"><measure ID=\"1\"><layer NUMBER=\"1\"><note ID=\"1\" "
+        "DURATION=\"D1\" HEIGHT=\"3\">";
+    std::string folder = dir.file(std::string(250, 'a'));
+    std::filesystem::create_directory(folder);
+    testsupport::WriteFile(folder + "/1.s.szf",
+                           part +
+                               "<fretboard NAME=\"H\" UPDOWN=\"UP\"/></note></layer></measure>"
+                               "</score></SZF_Part>");
+    testsupport::WriteFile(dir.file("1.s.szf"),
+                           part +
+                               "<marker TYPE=\"STACCATO\" UPDOWN=\"UP\"/></note></layer>"
+                               "</measure></score></SZF_Part>");
+    Result r =
+        Zorve(dir, {"import", folder + "/1.s.szf", "--retype", dir.file("1.s.szf"), "--save",
+                    dir.file("out.json"), "--complete", "--alerts", dir.file("alerts.json")});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("H"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("restored 0 ties, 0 tuplets, 0 slurs, 0 grace notes, 1 articulation,"),
+              std::string::npos)
+        << r.err;
+}
+
+// A plain import ends with one line on what the importer did not build, pointing to
+// --complete; a complete one without the exporter's table names the marks by the bridge's
+// definitions and writes the table for them beside the document, keeping the user's.
+TEST(ZorveCommand, ImportSaysWhatItLeftAndCompleteWritesTheTable) {
+    TempDir dir;
+    testsupport::WriteFile(
+        dir.file("ExportZORVEXML.tab"),
+        testsupport::ReadFile(std::string(ZORVE_SOURCE_DIR) + "/samples/ExportZORVEXML.tab"));
+    Result r = Zorve(dir, {"export", Sample(), "--to", dir.file("minuet"), "--registry",
+                           dir.file("registry.json"), "--quiet"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::filesystem::remove(dir.file("ExportZORVEXML.tab"));
+    std::filesystem::create_directory(dir.file("back"));
+    r = Zorve(dir, {"import", dir.file("minuet.zdf/minuet.zdf"), "--save", dir.file("plain.json")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.substr(r.err.rfind('\n', r.err.size() - 2) + 1),
+              "zorve: not built: 3 SLUR horizontals, 1 TUPLE horizontal, 1 small (grace) figure, "
+              "1 TIE horizontal (report.log), the package's articulations, expressions, chord "
+              "symbols and repeat texts; import --complete restores them\n");
+    r = Zorve(dir, {"import", dir.file("minuet.zdf/minuet.zdf"), "--save",
+                    dir.file("back/back.json"), "--complete", "--quiet"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    // The breath mark, a shape in the sample's table, is the bridge's articulation 8.
+    r = Zorve(dir, {"diff", "--carried", Sample(), dir.file("back/back.json")});
+    EXPECT_EQ(r.out,
+              "slot 1, measure 6, layer 1, figure 5: expressions shape 1 -> none  [carried]\n"
+              "slot 1, measure 6, layer 1, figure 5: articulations none -> 8  [carried]\n"
+              "-- 2 differences in what the package carries: expressions 1, articulations 1\n");
+    std::string table = ReadFile(dir.file("back/ExportZORVEXML.tab"));
+    EXPECT_NE(table.find("\n8 <breath UPDOWN=\"%s\"/>\n"), std::string::npos) << table;
+    EXPECT_NE(table.find("\nD7 <fretboard NAME=\"D7\" UPDOWN=\"%s\"/>\n"), std::string::npos)
+        << table;
+    // The user's own table there is kept, and the new one goes beside it.
+    testsupport::WriteFile(dir.file("back/ExportZORVEXML.tab"), "articulations\n");
+    r = Zorve(dir, {"import", dir.file("minuet.zdf/minuet.zdf"), "--save",
+                    dir.file("back/back.json"), "--complete", "--quiet"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFile(dir.file("back/ExportZORVEXML.tab")), "articulations\n");
+    EXPECT_EQ(ReadFile(dir.file("back/back.ExportZORVEXML.tab")), table);
+    EXPECT_NE(r.err.find("is kept"), std::string::npos) << r.err;
 }
 
 // The exit status of a run of either plug-in: 0 when it did its work, 1 when one of the

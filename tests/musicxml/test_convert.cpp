@@ -105,12 +105,13 @@ TEST(Convert, SummaryAndLostJsonAccountForEveryStep) {
         clitest::Zorve(dir, {"convert", mxtest::Fixture("lyrics_harmony.musicxml"),
                              mxtest::Fixture("three_voices.musicxml"), "--to", dir.file("out")});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("three_voices.zdf, 3 of 5 notes carried; lost: export 1 kind (lost.json)"),
+    EXPECT_NE(r.out.find("three_voices.zdf, 3 of 5 notes carried; lost: export 2 kinds (lost.json)"),
               std::string::npos)
         << r.out;
     zmusicxml::LostReport voices = Lost(dir.file("out") + "/three_voices");
-    ASSERT_EQ(voices.kinds().size(), 1u);
+    ASSERT_EQ(voices.kinds().size(), 2u);  // the figures of voice 3, and the staff's full name
     EXPECT_EQ(voices.kinds()[0].step, "export");
+    EXPECT_EQ(voices.kinds()[1].kind, "staff's full name (the short name is kept)");
     EXPECT_EQ(voices.kinds()[0].kind, "figure of layer 3 or 4 (never exported)");
     EXPECT_EQ(voices.kinds()[0].count, 2);
     EXPECT_EQ(voices.kinds()[0].measures, std::vector<int>{1});
@@ -131,16 +132,16 @@ TEST(Convert, SummaryAndLostJsonAccountForEveryStep) {
     r = clitest::Zorve(dir, {"convert", dir.file("out") + "/three_voices/three_voices.zdf", "--to",
                              dir.file("back")});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("3 of 3 notes came back; lost: export 1 kind, import 1 kind (lost.json)"),
+    EXPECT_NE(r.out.find("3 of 3 notes came back; lost: export 2 kinds, import 1 kind (lost.json)"),
               std::string::npos)
         << r.out;
     zmusicxml::LostReport back = Lost(dir.file("back") + "/three_voices");
-    ASSERT_EQ(back.kinds().size(), 2u);
-    EXPECT_EQ(back.kinds()[0].kind, voices.kinds()[0].kind);  // the step before, brought along
+    ASSERT_EQ(back.kinds().size(), 3u);
+    EXPECT_EQ(back.kinds()[0].kind, voices.kinds()[0].kind);  // the steps before, brought along
     EXPECT_EQ(back.kinds()[0].measures, voices.kinds()[0].measures);
-    EXPECT_EQ(back.kinds()[1].step, "import");
-    EXPECT_EQ(back.kinds()[1].kind, "unknown clef type");
-    EXPECT_EQ(back.kinds()[1].measures, std::vector<int>{1});
+    EXPECT_EQ(back.kinds()[2].step, "import");
+    EXPECT_EQ(back.kinds()[2].kind, "unknown clef type");
+    EXPECT_EQ(back.kinds()[2].measures, std::vector<int>{1});
 }
 
 // An import that builds none of the package's notes is never "ok": the job fails (here every
@@ -264,6 +265,29 @@ TEST(Convert, EveryInputInAFolderOfItsOwnAndNoInputWritten) {
         EXPECT_EQ(testsupport::ReadFile(copy + "/" + files[i]), before[i]) << files[i];
     EXPECT_EQ(testsupport::ReadFile(package + "/a.zdf"), header);
     EXPECT_FALSE(header.empty());
+}
+
+// There and back through the package, the dynamics, words and chord symbols come back;
+// lost.json names what the package does not carry at the step that loses it.
+TEST(Convert, MarksComeBackAndTheLossesAreNamedPerStep) {
+    testsupport::TempDir dir;
+    clitest::Result r = clitest::Zorve(
+        dir, {"convert", mxtest::Fixture("lyrics_harmony.musicxml"), "--to", dir.file("out")});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    zmusicxml::LostReport lost;
+    ASSERT_TRUE(lost.readJson(testsupport::ReadFile(dir.file("out/lyrics_harmony/lost.json"))));
+    EXPECT_EQ(lost.count(zmusicxml::kStepExport, "Lyrics (found, not saved)"), 3) << lost.json();
+    EXPECT_EQ(lost.count(zmusicxml::kStepExport, "staff's full name (the short name is kept)"), 1)
+        << lost.json();
+    r = clitest::Zorve(dir, {"convert", dir.file("out/lyrics_harmony/lyrics_harmony.zdf"), "--to",
+                             dir.file("back")});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    std::string back =
+        testsupport::ReadFile(dir.file("back/lyrics_harmony/lyrics_harmony.musicxml"));
+    EXPECT_NE(back.find("<mf />"), std::string::npos) << back;
+    EXPECT_NE(back.find(">dolce</words>"), std::string::npos) << back;
+    EXPECT_EQ(clitest::Count(back, "<harmony"), 2) << back;
+    EXPECT_NE(back.find("<root-alter>-1</root-alter>"), std::string::npos) << back;
 }
 
 }  // namespace

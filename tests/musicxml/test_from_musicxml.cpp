@@ -2,6 +2,8 @@
 // host's terms, and that writing the document out again keeps every note.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "host/entry_records.h"
 #include "host/score_records.h"
 #include "musicxml/mapping_table_text.h"
@@ -200,6 +202,52 @@ TEST(FromMusicXml, LyricsChordSymbolsDynamicsAndWords) {
     EXPECT_NE(table.find("\nBb7 <fretboard NAME=\"Bb7\""), std::string::npos) << table;
     EXPECT_NE(table.find("\nEm <fretboard"), std::string::npos);
     EXPECT_NE(table.find("\n3 <dynamictext DYNAMIC=\"MF\""), std::string::npos);
+}
+
+// A direction's <offset> moves its drawing, not the note it belongs to; a chord symbol after
+// the measure's last note goes on that note; a tremolo is written with its type and strokes,
+// and an ornament goes into the table as the generic marker that names it.
+TEST(FromMusicXml, OffsetsLateChordSymbolsTremolosAndOrnaments) {
+    testsupport::TempDir dir;
+    testsupport::WriteFile(
+        dir.file("in.musicxml"),
+        "<?xml version=\"1.0\"?><score-partwise version=\"4.0\"><part-list><score-part "
+        "id=\"P1\"><part-name>A</part-name></score-part></part-list><part id=\"P1\"><measure "
+        "number=\"1\"><attributes><divisions>2</divisions><time><beats>2</beats><beat-type>4"
+        "</beat-type></time><clef><sign>G</sign><line>2</line></clef></attributes>"
+        "<direction><direction-type><dynamics><p/></dynamics></direction-type><offset>3</offset>"
+        "</direction><note><pitch><step>C</step><octave>5</octave></pitch><duration>2</duration>"
+        "<type>quarter</type><notations><ornaments><tremolo type=\"single\">2</tremolo>"
+        "<trill-mark/></ornaments></notations></note><note><pitch><step>D</step><octave>5"
+        "</octave></pitch><duration>2</duration><type>quarter</type></note><harmony><root>"
+        "<root-step>G</root-step></root><kind>major</kind></harmony></measure></part>"
+        "</score-partwise>");
+    pugi::xml_document doc;
+    std::string error;
+    ASSERT_TRUE(
+        zmusicxml::LoadMusicXml(dir.file("in.musicxml"), zmusicxml::ReadLimits(), &doc, &error))
+        << error;
+    HostScore score;
+    zmusicxml::LostReport lost;
+    ASSERT_TRUE(zmusicxml::ReadMusicXml(doc, &score, &lost, &error)) << error;
+    EXPECT_TRUE(lost.empty()) << lost.text();
+    const std::vector<HostEntry>& layer = score.staves.at(0).measures.at(0).layers[0];
+    ASSERT_EQ(layer.size(), 2u);
+    EXPECT_EQ(layer[0].expressions, (std::vector<uint16_t>{1}));  // p, on the first note
+    EXPECT_TRUE(layer[1].expressions.empty());
+    EXPECT_EQ(layer[1].chordRoot, 1);  // G, on the last note
+    EXPECT_EQ(layer[0].articulations, (std::vector<uint16_t>{19, 14}));
+    pugi::xml_document written;
+    zmusicxml::WriteMusicXml(score, &written);
+    std::ostringstream text;
+    written.save(text);
+    std::string out = text.str();
+    EXPECT_NE(out.find("<tremolo type=\"single\">3</tremolo>"), std::string::npos) << out;
+    std::string table = zmusicxml::MappingTableText(score);
+    EXPECT_NE(table.find("\n14 <marker TYPE=\"GENERIC\" NAME=\"TRILL\" UPDOWN=\"%s\"/>\n"),
+              std::string::npos)
+        << table;
+    EXPECT_EQ(table.find("<ornament"), std::string::npos) << table;
 }
 
 }  // namespace

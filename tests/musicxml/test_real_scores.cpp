@@ -15,7 +15,7 @@ namespace {
 const char kDemos[] = "/usr/share/mscore3-3.2/demos/";
 
 // What a trip through the package (with the completed import, which restores ties,
-// tuplets, slurs and grace notes) loses by design, by kind of difference. Anything else that
+// tuplets, slurs, grace notes and the marks) loses by design, by kind of difference. Anything else that
 // differs fails the test.
 struct Demo {
     const char* file;
@@ -82,18 +82,20 @@ TEST_P(RealScore, MuseScoreReadsOurFileWithTheSameNotes) {
 }
 
 // The package has no voices 3 and 4 (the exporter writes host layers 1 and 2): Reunion's
-// 18 notes in them stay behind. Of what the package carries, the documents differ as
-// docs/diff.md says an export and import do by design: Fugue_1's 19 staff-measures without
-// a note come back with a whole rest, Reunion's 7 hidden rests come back visible, and
-// Unclaimed_Gift's end repeat in measure 9 comes back with a single barline.
+// 18 notes in them stay behind, and so does its tie from voice 2 to voice 1 in measures 22
+// and 23, which the host's tie cannot carry. Of what the package carries, the documents
+// differ as docs/diff.md says an export and import do by design: Fugue_1's 19
+// staff-measures without a note come back with a whole rest, Reunion's 7 hidden rests come
+// back visible, Unclaimed_Gift's end repeat in measure 9 comes back with a single barline,
+// and its 4 chord names longer than the mapping table's 9 characters are not written.
 const Demo kDemosRead[] = {
     {"Fugue_1.mscx", {}, "-- 38 differences in what the package carries: figures 19, fullness 19"},
     {"Reunion.mscz",
-     {{"missing note", 18}},
-     "-- 7 differences in what the package carries: figures 7"},
+     {{"missing note", 18}, {"tie", 2}},
+     "-- 9 differences in what the package carries: figures 7, ties 2"},
     {"Unclaimed_Gift.mscx",
      {},
-     "-- 1 difference in what the package carries: barlines and repeats 1"},
+     "-- 5 differences in what the package carries: barlines and repeats 1, chord symbols 4"},
 };
 
 TEST_P(RealScore, ThroughThePackageWhatItCarriesComesBack) {

@@ -99,7 +99,7 @@ protected:
 
 TEST_F(Completion, TiesTupletsSlursAndGraceFiguresComeBack) {
     Lines problems = Complete(Horizontal(1, "TIE", Address(20, 1, 1), Address(20, 1, 2)) +
-                              Horizontal(2, "TIE", Address(20, 1, 4, 2), Address(21, 1, 1, 2)) +
+                              Horizontal(2, "TIE", Address(21, 1, 1, 2), Address(21, 1, 2)) +
                               Horizontal(3, "TUPLE", Address(20, 1, 1), Address(20, 1, 3),
                                          "TUPLENUMBER=\"3\" TUPLELINE=\"TRUE\"") +
                               Horizontal(4, "SLUR", Address(20, 1, 2), Address(20, 1, 4)) +
@@ -112,9 +112,9 @@ TEST_F(Completion, TiesTupletsSlursAndGraceFiguresComeBack) {
     // Measure 20 is the document's measure 1; a chord note by its ID.
     EXPECT_EQ(NoteFlagsAt(1, 1, 0, 0), NOTE_FLAG_TIE_START);
     EXPECT_EQ(NoteFlagsAt(1, 1, 1, 0), NOTE_FLAG_TIE_END);
-    EXPECT_EQ(NoteFlagsAt(1, 1, 3, 0), 0u);
-    EXPECT_EQ(NoteFlagsAt(1, 1, 3, 1), NOTE_FLAG_TIE_START);
-    EXPECT_EQ(NoteFlagsAt(2, 1, 0, 1), NOTE_FLAG_TIE_END);
+    EXPECT_EQ(NoteFlagsAt(2, 1, 0, 0), 0u);
+    EXPECT_EQ(NoteFlagsAt(2, 1, 0, 1), NOTE_FLAG_TIE_START);
+    EXPECT_EQ(NoteFlagsAt(2, 1, 1, 0), NOTE_FLAG_TIE_END);
     // The triplet: its record on the first entry, the mark on the two after it.
     EXPECT_TRUE(EntryFlags(Entry(1, 1, 0)) & ENTRY_FLAG_TUPLET_START);
     EXPECT_EQ(MarksAt(1, 1, 1), ENTRY_MARK_IN_TUPLET | ENTRY_MARK_SLUR);
@@ -184,6 +184,14 @@ TEST_F(Completion, WhatCannotBeRestoredIsReportedAndLeftAlone) {
          {"1.song.szf, horizontal 5 (TIE): its start (measure 20, layer 1, figure 4) has no note "
           "3; "
           "not restored"}},
+        {"tie over a figure between",
+         Horizontal(17, "TIE", Address(20, 1, 1), Address(21, 1, 3)),
+         {"1.song.szf, horizontal 17 (TIE): its notes are not next to each other in their layer, "
+          "which the host's tie cannot carry; not restored"}},
+        {"tie across layers",
+         Horizontal(18, "TIE", Address(20, 2, 1), Address(21, 1, 3)),
+         {"1.song.szf, horizontal 18 (TIE): it joins two layers, which the host's tie cannot; not "
+          "restored"}},
         {"tuplet across layers",
          Horizontal(6, "TUPLE", Address(20, 1, 1), Address(20, 2, 1), "TUPLENUMBER=\"3\""),
          {"1.song.szf, horizontal 6 (TUPLE): it crosses from one layer or measure to another; not "

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "host/entry_records.h"
+#include "host/le_access.h"
+#include "host/record_tags.h"
 #include "host/score_records.h"
 #include "tests/support/score_builder.h"
 
@@ -45,6 +47,35 @@ const int16_t kAlterations[] = {0, 0, 0, -2, -1, 1, 2};
 // Displacements whose written octave stays inside the exporter's accidental memory (octave
 // index 0..6) for every clef and key used here.
 const int kLowestDisplacement = -7, kHighestDisplacement = 20;
+
+// The marks, by the sample table's numbers: articulations 1 to 5 (4, the fermata, is the one
+// the exporter puts on a rest), single-character expressions 1 to 4 with their characters,
+// shape 1 (a breath mark, never on a rest), texts of several characters, and its chord names
+// as root and suffix.
+const int kArticulations = 5, kRestArticulation = 4;
+const char kSigns[] = "pfFS";                              // text expression definitions 1 to 4
+const char* const kSignNames[] = {"P", "F", "MF", "SFZ"};  // as the sample table writes them
+const char* const kTexts[] = {"dolce", "rit.", "cresc. poco a poco", "a tempo"};
+const uint16_t kFirstTextDefinition = 5;
+const uint16_t kShapeDefinition = 20;  // the shape expression definition of shape 1
+struct ChordName {
+    uint16_t root;    // 0 F .. 6 E
+    uint16_t suffix;  // 0 none, else one of kSuffixes
+};
+const char* const kSuffixes[] = {"m", "7", "m7"};  // suffixes 1, 2 and 3
+const ChordName kChords[] = {{4, 0}, {1, 0}, {2, 1}, {0, 0}, {5, 3},
+                             {5, 0}, {5, 2}, {6, 1}, {2, 2}};
+// Repeat texts: the signs first (the package writes labels before jumps), then a jump; the
+// ones that show their target get one.
+const int16_t kSignsOfMeasure[] = {8, 9};
+const int16_t kJumps[] = {1, 2, 3, 4, 5, 6, 7, 10};
+
+// What one figure carries.
+struct FigureMarks {
+    std::vector<uint16_t> articulations;
+    std::vector<std::pair<uint16_t, bool>> expressions;  // definition, text (else shape)
+    int chord = -1;                                      // into kChords
+};
 
 struct LayerTuplet {
     int index;
@@ -204,7 +235,125 @@ std::vector<EntrySpec> Figures(Random& r, int maxFigures, int measureTime,
     return figures;
 }
 
+FigureMarks MarksOf(Random& r, bool rest) {
+    FigureMarks marks;
+    if (r.chance(25)) {
+        int count = r.between(1, 2);
+        for (int i = 0; i < count; ++i) {
+            uint16_t number = rest ? kRestArticulation : (uint16_t)r.between(1, kArticulations);
+            // The exporter writes an immediate repeat of one number once.
+            if (marks.articulations.empty() || marks.articulations.back() != number)
+                marks.articulations.push_back(number);
+        }
+    }
+    if (r.chance(20)) marks.expressions.push_back({(uint16_t)r.between(1, 4), true});
+    if (r.chance(10))
+        marks.expressions.push_back(
+            {(uint16_t)(kFirstTextDefinition + r.below((int)(sizeof kTexts / sizeof kTexts[0]))),
+             true});
+    if (!rest && r.chance(8)) marks.expressions.push_back({kShapeDefinition, false});
+    if (r.chance(15)) marks.chord = r.below((int)(sizeof kChords / sizeof kChords[0]));
+    return marks;
+}
+
+uint32_t FlagsOf(const FigureMarks& marks) {
+    return (marks.articulations.empty() ? 0 : ENTRY_FLAG_ARTICULATIONS) |
+           (marks.chord < 0 ? 0 : ENTRY_FLAG_CHORD_SYMBOLS);
+}
+
+std::vector<uint16_t> EntryWords(uint32_t entry, int incident) {
+    return {(uint16_t)(entry & 0xFFFF), (uint16_t)(entry >> 16), (uint16_t)incident};
+}
+
+void PutMarks(testsupport::ScoreBuilder& builder, uint32_t entry, const FigureMarks& marks) {
+    for (size_t i = 0; i < marks.articulations.size(); ++i) {
+        std::vector<uint8_t> record(ARTICULATION_RECORD_SIZE, 0);
+        LeSetU16(record.data(), ARTICULATION_OFF_DEFINITION, marks.articulations[i]);
+        builder.PutRecord(TAG_ARTICULATION, EntryWords(entry, (int)i), record);
+    }
+    for (size_t i = 0; i < marks.expressions.size(); ++i) {
+        std::vector<uint8_t> record(ENTRY_EXPRESSION_RECORD_SIZE, 0);
+        LeSetU16(record.data(), ENTRY_EXPRESSION_OFF_DEFINITION, marks.expressions[i].first);
+        if (marks.expressions[i].second)
+            LeSetU16(record.data(), ENTRY_EXPRESSION_OFF_FLAGS, ENTRY_EXPRESSION_FLAG_TEXT);
+        builder.PutRecord(TAG_ENTRY_EXPRESSION, EntryWords(entry, (int)i), record);
+    }
+    if (marks.chord >= 0) {
+        std::vector<uint8_t> record(CHORD_SYMBOL_RECORD_SIZE, 0);
+        LeSetU16(record.data(), CHORD_SYMBOL_OFF_REG, kChords[marks.chord].root);
+        LeSetU16(record.data(), CHORD_SYMBOL_OFF_SUFFIX, kChords[marks.chord].suffix);
+        builder.PutRecord(TAG_CHORD_SYMBOL, EntryWords(entry, 0), record);
+    }
+}
+
+std::vector<uint8_t> TextRecord(const std::string& text) {
+    std::vector<uint8_t> record(TEXT_EXPRESSION_DEF_OFF_TEXT, 0);
+    record.insert(record.end(), text.begin(), text.end());
+    record.push_back(0);
+    return record;
+}
+
+// The definitions the marks name: texts, the shape and the chord suffixes.
+void PutDefinitions(testsupport::ScoreBuilder& builder) {
+    for (uint16_t i = 0; i < 4; ++i)
+        builder.PutRecord(TAG_TEXT_EXPRESSION_DEF, {(uint16_t)(i + 1), 0},
+                          TextRecord(std::string(1, kSigns[i])));
+    for (uint16_t i = 0; i < sizeof kTexts / sizeof kTexts[0]; ++i)
+        builder.PutRecord(TAG_TEXT_EXPRESSION_DEF, {(uint16_t)(kFirstTextDefinition + i), 0},
+                          TextRecord(kTexts[i]));
+    std::vector<uint8_t> shape(SHAPE_EXPRESSION_DEF_RECORD_SIZE, 0);
+    LeSetU16(shape.data(), SHAPE_EXPRESSION_DEF_OFF_SHAPE, 1);
+    builder.PutRecord(TAG_SHAPE_EXPRESSION_DEF, {kShapeDefinition, 0}, shape);
+    for (uint16_t s = 0; s < sizeof kSuffixes / sizeof kSuffixes[0]; ++s)
+        for (uint16_t i = 0; kSuffixes[s][i] != '\0'; ++i) {
+            std::vector<uint8_t> element(CHORD_SUFFIX_RECORD_SIZE, 0);
+            LeSetS16(element.data(), CHORD_SUFFIX_OFF_SYMBOL, (int16_t)kSuffixes[s][i]);
+            builder.PutRecord(TAG_CHORD_SUFFIX, {(uint16_t)(s + 1), i}, element);
+        }
+}
+
+// A measure's expressions and repeat texts, with the measure flags that announce them.
+uint16_t PutMeasureMarks(Random& r, testsupport::ScoreBuilder& builder, int m) {
+    uint16_t flags = 0;
+    if (r.chance(20)) {
+        flags |= MEASURE_FLAG_EXPRESSIONS;
+        int count = r.between(1, 2);
+        for (int i = 0; i < count; ++i) {
+            std::vector<uint8_t> record(MEASURE_EXPRESSION_RECORD_SIZE, 0);
+            int kind = r.below(3);
+            uint16_t definition = kind == 0   ? (uint16_t)r.between(1, 4)
+                                  : kind == 1 ? (uint16_t)(kFirstTextDefinition + r.below(4))
+                                              : kShapeDefinition;
+            LeSetU16(record.data(), MEASURE_EXPRESSION_OFF_DEFINITION, definition);
+            if (kind == 2)
+                LeSetU16(record.data(), MEASURE_EXPRESSION_OFF_FLAGS,
+                         MEASURE_EXPRESSION_FLAG_SHAPE);
+            builder.PutRecord(TAG_MEASURE_EXPRESSION, {(uint16_t)m, (uint16_t)i}, record);
+        }
+    }
+    if (r.chance(20)) {
+        flags |= MEASURE_FLAG_REPEAT_TEXTS;
+        std::vector<int16_t> texts;
+        if (r.chance(40)) texts.push_back(Pick(r, kSignsOfMeasure));
+        if (texts.empty() || r.chance(50)) texts.push_back(Pick(r, kJumps));
+        for (size_t i = 0; i < texts.size(); ++i) {
+            std::vector<uint8_t> record(REPEAT_TEXT_RECORD_SIZE, 0);
+            bool shown = texts[i] == 5 || texts[i] == 6 || texts[i] == 10;
+            LeSetS16(record.data(), REPEAT_TEXT_OFF_TARGET, shown ? (int16_t)r.between(1, 99) : 0);
+            LeSetS16(record.data(), REPEAT_TEXT_OFF_NUMBER, texts[i]);
+            builder.PutRecord(TAG_REPEAT_TEXT, {(uint16_t)m, (uint16_t)i}, record);
+        }
+    }
+    return flags;
+}
+
 }  // namespace
+
+std::vector<std::pair<std::string, char>> SampleSignGlyphs() {
+    std::vector<std::pair<std::string, char>> glyphs;
+    for (int i = 0; i < 4; ++i) glyphs.emplace_back(kSignNames[i], kSigns[i]);
+    return glyphs;
+}
 
 uint32_t Random::next() {
     state_ ^= state_ << 13;
@@ -228,8 +377,21 @@ void BuildRandomScore(uint64_t seed, const ScoreShape& shape, zhost::Document& d
         measure.key = (int16_t)KeyWord(r);
         measure.flags = MeasureFlags(r);
         measureTimes.push_back(measure.beats * measure.beatDuration);
-        builder.AddMeasure(measure);
+        int number = builder.AddMeasure(measure);
+        if (shape.marks) {
+            uint16_t flags = PutMeasureMarks(r, builder, number);
+            if (flags != 0) {
+                measure.flags |= flags;
+                std::vector<uint8_t> record(MEASURE_RECORD_SIZE, 0);
+                const uint16_t words[4] = {(uint16_t)number, 0, 0, 0};
+                const zhost::Bytes* held = document.find(zhost::MakeKey(TAG_MEASURE, words));
+                if (held != nullptr) record.assign(held->begin(), held->end());
+                SetMeasureFlags(record.data(), (uint16_t)(::MeasureFlags(record.data()) | flags));
+                builder.PutRecord(TAG_MEASURE, {(uint16_t)number, 0}, record);
+            }
+        }
     }
+    if (shape.marks) PutDefinitions(builder);
     for (int s = 0; s < staves; ++s) {
         testsupport::StaffSpec staffRecord;
         staffRecord.fullName = "Staff " + std::to_string(s + 1);
@@ -260,8 +422,20 @@ void BuildRandomScore(uint64_t seed, const ScoreShape& shape, zhost::Document& d
             for (int layer = 1; layer <= 2; ++layer) {
                 if (!r.chance(layer == 1 ? 75 : 30)) continue;
                 std::vector<LayerTuplet> tuplets;
-                builder.SetEntries(staff, m, layer,
-                                   Figures(r, shape.maxFigures, measureTimes[m - 1], &tuplets));
+                std::vector<EntrySpec> figures = Figures(r, shape.maxFigures, measureTimes[m - 1], &tuplets);
+                std::vector<FigureMarks> marks;
+                for (EntrySpec& figure : figures) {
+                    marks.push_back(shape.marks ? MarksOf(r, !(figure.flags & ENTRY_FLAG_NOTE))
+                                                : FigureMarks());
+                    figure.flags |= FlagsOf(marks.back());
+                    if (!marks.back().expressions.empty()) figure.marks |= ENTRY_MARK_EXPRESSIONS;
+                }
+                builder.SetEntries(staff, m, layer, figures);
+                const zhost::Bytes* frame = document.frame(staff, m, layer);
+                for (size_t i = 0; frame != nullptr && i < marks.size() &&
+                                   (i + 1) * ENTRY_RECORD_SIZE <= frame->size();
+                     ++i)
+                    PutMarks(builder, EntryNumber(frame->data() + i * ENTRY_RECORD_SIZE), marks[i]);
                 for (const LayerTuplet& t : tuplets)
                     builder.SetTuplet(staff, m, layer, t.index, t.number, t.unit, t.refNumber,
                                       t.unit, t.flags);

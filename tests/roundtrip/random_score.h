@@ -8,9 +8,12 @@
 // pitch within a measure, so that accidentals held in the measure are exercised), stems,
 // grace and hidden figures, the flags the exporter only logs, and within a layer of a
 // measure ties between neighbouring figures, tuplet groups with their conventional ratios
-// and a slur.
+// and a slur; and, when asked for, the marks of the bundled sample's mapping table.
 #pragma once
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/document.h"
 
@@ -35,7 +38,15 @@ struct ScoreShape {
     int maxMeasures = 8;
     int maxFigures = 6;            // per layer of one measure
     bool sixtyFourthBeats = true;  // 3/64 and its multiples (a beat of 192 units)
+    // Articulations, expressions, texts and chord symbols on figures, measure expressions
+    // and repeat texts, by the numbers and chord names of the bundled sample's mapping table
+    // (samples/ExportZORVEXML.tab), which must then be beside the package.
+    bool marks = false;
 };
+
+// The characters of the music font that the sample table's single-character lines stand
+// for, by their DYNAMIC values, as the completion needs them to restore the marks.
+std::vector<std::pair<std::string, char>> SampleSignGlyphs();
 
 void BuildRandomScore(uint64_t seed, const ScoreShape& shape, zhost::Document& document);
 

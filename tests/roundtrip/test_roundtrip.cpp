@@ -1,8 +1,10 @@
 // The round trip: random documents are exported as a package, the package is imported into
 // a fresh document, and what the package carries must come back equal. Each trip is made
-// twice: once by the plug-in alone, which leaves the package's ties, slurs, tuplets and grace
-// notes behind and says so in its report log, and once completed by the host, which brings
-// them back.
+// twice: once by the plug-in alone, which leaves the package's ties, slurs, tuplets, grace
+// notes and marks behind, and says so of the first four in its report log, and once
+// completed by the host, which brings them back. The marks (articulations, expressions,
+// texts, chord symbols, measure expressions and repeat texts, by the sample's mapping
+// table) are compared for the trips of whole documents, as diff compares them.
 //
 // What does not come back, by design of the two plug-ins, and how the comparison treats it:
 // - without the completion, grace figures (the exporter marks them SIZE="SMALL", which the
@@ -32,8 +34,8 @@
 // - ties, slurs and tuplets across barlines (a region's edge would cut them), overlapping
 //   slurs (the host's marks pair in turn), tuplets of other than the conventional ratio
 //   (the package carries only their number) and the grace slash;
-// - layers 3 and 4, texts, lyrics, chord symbols, articulations, expressions and repeat
-//   texts (not built on import), noteheads (the importer maps the shapes to other glyphs),
+// - layers 3 and 4, lyrics, measure texts (never written), noteheads (the importer maps the
+//   shapes to other glyphs),
 //   parenthesised accidentals, staff names, layout, and the clefs of a clef list after its
 //   first (a measure's header holds one clef): the comparison does not look at them.
 #include <gtest/gtest.h>
@@ -43,6 +45,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/document_diff.h"
 #include "cli/score_compare.h"
 #include "platform/document_file.h"
 #include "host/entry_records.h"
@@ -50,6 +53,8 @@
 #include "host/selection_region.h"
 #include "platform/import_completion.h"
 #include "platform/imported_documents.h"
+#include "platform/mapping_table_lines.h"
+#include "platform/mark_completion.h"
 #include "platform/session.h"
 #include "tests/roundtrip/random_score.h"
 #include "tests/support/plugin_runner.h"
@@ -191,14 +196,20 @@ struct Trip {
     bool complete = true;                     // the host completes the import
     std::string keep;                         // not empty: the package and the imported
                                               // document are kept in this folder
+    bool marks = false;                       // the document has marks: the sample's table
 };
 
 // Exports `original`, imports the package into `trip.target` and returns the differences
 // from what should have come back; failures of the runs come back as lines too.
 std::vector<std::string> RoundTrip(zhost::Document& original, const Trip& trip) {
     testsupport::TempDir dir;
-    // An empty mapping table beside the package keeps the table's notice out of the run.
-    testsupport::WriteFile(dir.file("ExportZORVEXML.tab"), "");
+    // A mapping table beside the package keeps the table's notice out of the run; the marks
+    // take their numbers from the sample's.
+    const std::string table =
+        trip.marks
+            ? testsupport::ReadFile(std::string(ZORVE_SOURCE_DIR) + "/samples/ExportZORVEXML.tab")
+            : std::string();
+    testsupport::WriteFile(dir.file("ExportZORVEXML.tab"), table);
     zhost::CurrentSession().reset();
     zhost::CurrentSession().quiet = true;
     testsupport::PluginRun exported = testsupport::RunExport(
@@ -215,6 +226,10 @@ std::vector<std::string> RoundTrip(zhost::Document& original, const Trip& trip) 
         std::vector<std::string> problems;
         zhost::CompleteImport(*trip.target, zhost::ImportedScoreDocuments(header),
                               [&](const std::string& line) { problems.push_back(line); });
+        zhost::MarkDefinitions signs;
+        signs.glyphs = roundtrip::SampleSignGlyphs();
+        zhost::CompleteMarks(*trip.target, zhost::ImportedScoreDocuments(header), table, signs,
+                             [&](const std::string& line) { problems.push_back(line); });
         if (!problems.empty()) return {"completion problems:\n" + Lines(problems)};
     }
     if (!trip.keep.empty()) {
@@ -235,7 +250,15 @@ std::vector<std::string> RoundTrip(zhost::Document& original, const Trip& trip) 
     std::string log = testsupport::ReadFile(dir.file("song.zdf/report.log"));
     std::string expectedLog = ExpectedReportLog(whole, trip.region ? trip.region->startSlot : 1);
     if (log != expectedLog) return {"import report log:\n" + log + "expected:\n" + expectedLog};
-    return zcli::CompareScores(expected, zcli::ReadScoreView(*trip.target));
+    std::vector<std::string> differences =
+        zcli::CompareScores(expected, zcli::ReadScoreView(*trip.target));
+    // The marks of a whole document come back with the completion, as diff compares them.
+    if (trip.marks && trip.complete && trip.region == nullptr)
+        for (const zcli::Difference& d : zcli::CompareDocuments(original, *trip.target))
+            if (d.aspect == zcli::Aspect::Articulations || d.aspect == zcli::Aspect::Expressions ||
+                d.aspect == zcli::Aspect::ChordSymbols || d.aspect == zcli::Aspect::RepeatTexts)
+                differences.push_back(d.line);
+    return differences;
 }
 
 // ZORVE_ROUNDTRIP_SEED=n replays one document; ZORVE_ROUNDTRIP_COUNT=n runs n of them;
@@ -258,11 +281,13 @@ TEST(RoundTrip, RandomDocumentsComeBackAsTheyWereExported) {
         zhost::Document original, target;
         roundtrip::ScoreShape shape;
         if (seed % 10 == 0) shape.maxMeasures = 30;  // over several systems and pages
+        shape.marks = true;
         roundtrip::BuildRandomScore(seed, shape, original);
         if (seed % 4 == 0)
             roundtrip::BuildRandomScore(seed + 1000000, roundtrip::ScoreShape{}, target);
         Trip trip;
         trip.target = &target;
+        trip.marks = true;
         if (const char* keep = getenv("ZORVE_ROUNDTRIP_KEEP"))
             trip.keep = std::string(keep) + "/seed-" + std::to_string(seed);
         SelectionRegion region = zhost::WholeDocumentRegion(original);
