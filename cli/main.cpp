@@ -85,9 +85,11 @@ int main(int argc, char** argv) {
 
     zcli::RenderOptions renderOptions;
     CLI::App* render = app.add_subcommand(
-        "render", "draw a document file as pages of music in SVG, HTML, PNG or PDF");
+        "render", "engrave a document file as pages of music in SVG, HTML, PNG or PDF");
     render->add_option("DOC.json", renderOptions.document, "the document file")->required();
-    render->add_option("--svg", renderOptions.svg, "write the pages as one SVG drawing to OUT.svg")
+    render
+        ->add_option("--svg", renderOptions.svg,
+                     "write page 1 as an SVG drawing to OUT.svg, page 2 to OUT-2.svg, ...")
         ->type_name("OUT.svg");
     render
         ->add_option("--html", renderOptions.html,
@@ -111,6 +113,11 @@ int main(int argc, char** argv) {
                      "the mapping table that names the articulations and dynamics "
                      "(default: ExportZORVEXML.tab beside DOC.json)")
         ->type_name("FILE");
+    render
+        ->add_option("--time-limit", renderOptions.seconds,
+                     "stop the engraver after this many seconds (default 60)")
+        ->type_name("S")
+        ->check(CLI::Range(1, 3600));
 
     std::string diffA, diffB;
     bool diffCarried = false;
