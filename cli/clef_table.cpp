@@ -7,23 +7,10 @@ namespace zcli {
 namespace {
 
 const ClefFacts kClefs[] = {
-    {0, "TREBLE"},
-    {1, "ALTO"},
-    {2, "TENOR"},
-    {3, "BASS"},
-    {4, "PERCUSBOX"},
-    {5, "TREBLE8"},
-    {6, "BASS8"},
-    {7, "BARITONE"},
-    {8, "BASSOLD"},
-    {9, "TENOR8"},
-    {10, "MEZZOSOPRANO"},
-    {11, "SOPRANO"},
-    {12, "PERCUS2LINES"},
-    {13, "8TREBLE"},
-    {14, "8BASS"},
-    {15, "EMPTY"},
-    {101, "TAB"},
+    {0, "TREBLE"},        {1, "ALTO"},     {2, "TENOR"},         {3, "BASS"},     {4, "PERCUSBOX"},
+    {5, "TREBLE8"},       {6, "BASS8"},    {7, "BARITONE"},      {8, "BASSOLD"},  {9, "TENOR8"},
+    {10, "MEZZOSOPRANO"}, {11, "SOPRANO"}, {12, "PERCUS2LINES"}, {13, "8TREBLE"}, {14, "8BASS"},
+    {15, "EMPTY"},        {101, "TAB"},
 };
 
 }  // namespace

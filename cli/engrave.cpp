@@ -26,6 +26,9 @@ constexpr int kMostPages = 10000;
 // Longer texts than this run far off any page, and laying out their letters would take
 // minutes: they are cut, and the cut is said.
 constexpr size_t kLongestText = 1000;
+// A staff of thousands of lines would take the engraver minutes to draw; more than this is
+// drawn with this many.
+constexpr int kMostStaffLines = 16;
 constexpr size_t kLargestPage = 256u << 20;  // one page's SVG as the engraver writes it
 
 // A folder of its own under $TMPDIR (else /tmp) for the score and the pages; removed with
@@ -66,12 +69,25 @@ void CutLongTexts(pugi::xml_node node, int* cut) {
     }
 }
 
+// Draws every staff of more than kMostStaffLines lines with that many, and says so.
+void BoundStaffLines(const pugi::xml_document& doc) {
+    for (pugi::xpath_node found : doc.select_nodes("//staff-details/staff-lines")) {
+        pugi::xml_node lines = found.node();
+        int count = lines.text().as_int();
+        if (count <= kMostStaffLines) continue;
+        fprintf(stderr, "zorve: render: a staff of %d lines is drawn with %d\n", count,
+                kMostStaffLines);
+        lines.text().set(kMostStaffLines);
+    }
+}
+
 std::string ScoreAsMusicXml(const zhost::Document& document, const std::string& table) {
     zmusicxml::SymbolMeanings meanings = zmusicxml::BridgeMeanings();
     std::string text = zhost::ReadMappingTable(table);
     if (!text.empty()) meanings = zmusicxml::MeaningsOfTable(text);
     pugi::xml_document doc;
     zmusicxml::WriteMusicXml(zmusicxml::LoadHostScore(document), &doc, meanings);
+    BoundStaffLines(doc);
     int cut = 0;
     CutLongTexts(doc, &cut);
     if (cut > 0)
@@ -109,9 +125,9 @@ int EngraveDocument(const zhost::Document& document, const EngraveRequest& reque
     std::ostringstream width, height;
     width << request.page.widthMm;
     height << request.page.heightMm;
-    ChildResult run = RunChild(engraver.node,
-                               {engraver.script, score, work.path(), width.str(), height.str()},
-                               request.seconds);
+    ChildResult run =
+        RunChild(engraver.node, {engraver.script, score, work.path(), width.str(), height.str()},
+                 request.seconds);
     if (!run.started) {
         *error = "render: cannot start " + engraver.node;
         return 1;

@@ -57,8 +57,9 @@ std::string Listed(const std::vector<std::string>& folders) {
 bool FindEngraver(EngraverPlace* place, std::string* error) {
     place->node = FindNode();
     if (place->node.empty()) {
-        *error = "render needs Node.js, which is not on the PATH: install it (Debian: apt-get "
-                 "install nodejs)";
+        *error =
+            "render needs Node.js, which is not on the PATH: install it (Debian: apt-get "
+            "install nodejs)";
         return false;
     }
     const char* chosen = std::getenv("ZORVE_ENGRAVER");

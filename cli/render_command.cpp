@@ -30,8 +30,7 @@ std::string PagePath(const std::string& path, size_t number) {
 
 void AddPages(const std::string& path, const std::vector<std::string>& pages,
               std::vector<Output>* outputs) {
-    for (size_t p = 0; p < pages.size(); ++p)
-        outputs->push_back({PagePath(path, p + 1), pages[p]});
+    for (size_t p = 0; p < pages.size(); ++p) outputs->push_back({PagePath(path, p + 1), pages[p]});
 }
 
 std::string EscapeText(const std::string& text) {
@@ -95,8 +94,8 @@ int RunRender(const RenderOptions& options) {
         fprintf(stderr, "zorve: measure %d: %s\n", problem.measure, problem.text.c_str());
 
     std::vector<std::string> pages;
-    int status = EngraveDocument(document, {TablePath(options), *size, options.seconds}, &pages,
-                                 &error);
+    int status =
+        EngraveDocument(document, {TablePath(options), *size, options.seconds}, &pages, &error);
     if (status != 0) return Fail(status, error);
     // Everything is made before the first file is written, so that a failure leaves none.
     std::vector<Output> outputs;

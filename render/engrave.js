@@ -23,7 +23,7 @@ if (!scorePath || !outFolder || !(widthMm > 0) || !(heightMm > 0))
 // Verovio from this script's own folder, never from wherever Node would look.
 const verovio = require(path.join(__dirname, 'node_modules', 'verovio'));
 
-verovio.module.onRuntimeInitialized = () => {
+function engrave() {
   const toolkit = new verovio.toolkit();
   // Verovio's page units are tenths of a millimetre at scale 100.
   toolkit.setOptions({
@@ -50,4 +50,12 @@ verovio.module.onRuntimeInitialized = () => {
     fs.writeFileSync(path.join(outFolder, `page-${page}.svg`), sized);
   }
   process.stdout.write(pages + '\n');
+}
+
+verovio.module.onRuntimeInitialized = () => {
+  try {
+    engrave();
+  } catch (error) {
+    fail('Verovio failed: ' + (error && error.message ? error.message : String(error)));
+  }
 };

@@ -6,8 +6,9 @@ namespace zcli {
 
 int EngraveDocument(const zhost::Document&, const EngraveRequest&, std::vector<std::string>*,
                     std::string* error) {
-    *error = "render needs Node.js, which the Windows build of zorve does not run: render on "
-             "Linux (Debian: apt-get install nodejs, then scripts/setup.sh)";
+    *error =
+        "render needs Node.js, which the Windows build of zorve does not run: render on "
+        "Linux (Debian: apt-get install nodejs, then scripts/setup.sh)";
     return 2;
 }
 
