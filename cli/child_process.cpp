@@ -22,14 +22,15 @@ int MillisecondsLeft(Clock::time_point deadline) {
     return left.count() > 0 ? (int)left.count() : 0;
 }
 
-// Reads what is there; false at the end of the stream. Past the limit it is read and dropped.
+// Reads what is there, keeping the last kChildOutputLimit bytes (a program's reason for
+// failing comes last); false at the end of the stream.
 bool Drain(int fd, std::string* text) {
     char buffer[4096];
     ssize_t n = read(fd, buffer, sizeof buffer);
     if (n < 0) return errno == EINTR || errno == EAGAIN;
     if (n == 0) return false;
-    size_t room = kChildOutputLimit - std::min(text->size(), kChildOutputLimit);
-    text->append(buffer, std::min((size_t)n, room));
+    text->append(buffer, (size_t)n);
+    if (text->size() > kChildOutputLimit) text->erase(0, text->size() - kChildOutputLimit);
     return true;
 }
 

@@ -10,7 +10,7 @@ struct ChildResult {
     bool started = false;   // false: the program could not be run at all
     bool timedOut = false;  // killed when its time was up
     int status = -1;        // its exit status; -1 when it ended by a signal
-    std::string out;        // what it wrote on standard output, at most kChildOutputLimit bytes
+    std::string out;        // the last kChildOutputLimit bytes it wrote on standard output
     std::string err;        // the same for standard error
 };
 

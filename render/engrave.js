@@ -23,7 +23,15 @@ if (!scorePath || !outFolder || !(widthMm > 0) || !(heightMm > 0))
 // Verovio from this script's own folder, never from wherever Node would look.
 const verovio = require(path.join(__dirname, 'node_modules', 'verovio'));
 
+// Verovio's last message, as the reason it gives for a failure.
+function reason(toolkit) {
+  const lines = (toolkit.getLog() || '').split('\n').filter((line) => line.trim() !== '');
+  return lines.length > 0 ? lines[lines.length - 1] : 'no reason given';
+}
+
 function engrave() {
+  // Verovio's warnings on a score it can lay out go to its log, not to standard error.
+  if (typeof verovio.enableLogToBuffer === 'function') verovio.enableLogToBuffer(true);
   const toolkit = new verovio.toolkit();
   // Verovio's page units are tenths of a millimetre at scale 100.
   toolkit.setOptions({
@@ -39,12 +47,12 @@ function engrave() {
     xmlIdSeed: 1,  // the same score gives the same pages
   });
   if (!toolkit.loadData(fs.readFileSync(scorePath, 'utf8')))
-    fail('Verovio cannot read the score: ' + (toolkit.getLog() || 'no reason given'));
+    fail('Verovio cannot read the score: ' + reason(toolkit));
   const pages = toolkit.getPageCount();
-  if (pages < 1) fail('Verovio laid out no page: ' + (toolkit.getLog() || 'no reason given'));
+  if (pages < 1) fail('Verovio laid out no page: ' + reason(toolkit));
   for (let page = 1; page <= pages; ++page) {
     const svg = toolkit.renderToSVG(page);
-    if (!svg) fail('Verovio cannot draw page ' + page + ': ' + (toolkit.getLog() || 'no reason given'));
+    if (!svg) fail('Verovio cannot draw page ' + page + ': ' + reason(toolkit));
     // The page's size on paper, beside the viewBox that makes it scale.
     const sized = svg.replace('<svg ', `<svg width="${widthMm}mm" height="${heightMm}mm" `);
     fs.writeFileSync(path.join(outFolder, `page-${page}.svg`), sized);
