@@ -10,6 +10,7 @@
 
 #include <pugixml.hpp>
 
+#include "cli/beat_beams.h"
 #include "cli/child_process.h"
 #include "cli/engraver_place.h"
 #include "musicxml/host_score.h"
@@ -87,6 +88,7 @@ std::string ScoreAsMusicXml(const zhost::Document& document, const std::string& 
     if (!text.empty()) meanings = zmusicxml::MeaningsOfTable(text);
     pugi::xml_document doc;
     zmusicxml::WriteMusicXml(zmusicxml::LoadHostScore(document), &doc, meanings);
+    AddBeatBeams(&doc);
     BoundStaffLines(doc);
     int cut = 0;
     CutLongTexts(doc, &cut);

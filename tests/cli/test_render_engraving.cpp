@@ -1,7 +1,8 @@
 // `zorve render` as a musician reads the page: the signs of the music font Verovio draws
 // (found in the SVG by their SMuFL code points, `<use xlink:href="#E52B-...">` for pp), the
 // texts of endings, title and composer; the checks it prints; and the bounds of the engraver:
-// a missing Node.js or Verovio, an engraver that fails or never ends, a text far too long.
+// a missing Node.js or Verovio, an engraver that fails or never ends, a text far too long;
+// and the beams the score is given.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -123,6 +124,40 @@ TEST_F(RenderMarks, RestsClefChangesAndBraces) {
 
 TEST_F(RenderMarks, TitleAndComposerHeadThePage) {
     EXPECT_EQ(TextsIn(*svg, "pgHead"), (Strings{"Little Suite", "Anna Composer"}));
+}
+
+// The host keeps no beams: eighths are beamed within each beat of their time, three eighths
+// to the beat in 6/8, and a rest breaks the group.
+TEST(RenderBeams, EighthsAreBeamedByTheBeat) {
+    TempDir dir;
+    auto note = [](const char* step, const char* type, int duration) {
+        return std::string("<note><pitch><step>") + step + "</step><octave>5</octave></pitch>" +
+               "<duration>" + std::to_string(duration) + "</duration><voice>1</voice><type>" +
+               type + "</type></note>";
+    };
+    std::string six, four;
+    for (const char* step : {"C", "D", "E", "F", "G", "A"}) six += note(step, "eighth", 1);
+    four = note("C", "eighth", 1) + note("D", "eighth", 1) +
+           "<note><rest/><duration>1</duration><voice>1</voice><type>eighth</type></note>" +
+           note("E", "eighth", 1) + note("F", "quarter", 2) + note("G", "quarter", 2);
+    testsupport::WriteFile(
+        dir.file("beats.musicxml"),
+        "<?xml version=\"1.0\"?><score-partwise version=\"3.1\"><part-list><score-part "
+        "id=\"P1\"><part-name>Flute</part-name></score-part></part-list><part id=\"P1\">"
+        "<measure number=\"1\"><attributes><divisions>2</divisions><time><beats>6</beats>"
+        "<beat-type>8</beat-type></time><clef><sign>G</sign><line>2</line></clef></attributes>" +
+            six +
+            "</measure><measure number=\"2\"><attributes><time><beats>4</beats><beat-type>4"
+            "</beat-type></time></attributes>" +
+            four + "</measure></part></score-partwise>\n");
+    Result r = Zorve(dir, {"from-musicxml", dir.file("beats.musicxml"), "--save",
+                           dir.file("beats.json"), "--quiet"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = Zorve(dir, {"render", dir.file("beats.json"), "--svg", dir.file("beats.svg")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string svg = ReadFile(dir.file("beats.svg"));
+    EXPECT_EQ(Count(svg, "class=\"beam\""), 3);  // two in 6/8, the first beat of 4/4
+    EXPECT_EQ(Count(svg, "class=\"flag\""), 1);  // the eighth after the rest
 }
 
 // The checks of a reader: render draws the cases' tie to another pitch and over-full
