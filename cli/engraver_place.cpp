@@ -30,16 +30,18 @@ bool IsProgram(const std::string& path) {
     return std::filesystem::is_regular_file(path, error) && access(path.c_str(), X_OK) == 0;
 }
 
-// Node.js by its names in the folders of $PATH.
+// Node.js by its names in the folders of $PATH. Only absolute folders count: an empty or
+// relative entry would run whatever "node" the current folder holds.
 std::string FindNode() {
     const char* variable = std::getenv("PATH");
     const std::string path = variable != nullptr ? variable : "/usr/local/bin:/usr/bin:/bin";
     for (const char* name : kNodeNames) {
-        for (size_t start = 0; start <= path.size();) {
+        for (size_t start = 0; start < path.size();) {
             size_t end = path.find(':', start);
             if (end == std::string::npos) end = path.size();
-            std::string folder = end > start ? path.substr(start, end - start) : ".";
-            if (IsProgram(folder + "/" + name)) return folder + "/" + name;
+            std::string folder = path.substr(start, end - start);
+            if (!folder.empty() && folder[0] == '/' && IsProgram(folder + "/" + name))
+                return folder + "/" + name;
             start = end + 1;
         }
     }

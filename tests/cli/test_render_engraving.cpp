@@ -4,6 +4,7 @@
 // a missing Node.js or Verovio, an engraver that fails or never ends, a text far too long;
 // and the beams the score is given.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <set>
@@ -226,6 +227,18 @@ TEST(RenderEngraver, AMissingNodeOrVerovioIsNamed) {
               "apt-get install nodejs)\n");
     r = ZorveWith(dir, {"PATH=" + dir.file("nowhere")}, {"show", clitest::Sample()});
     EXPECT_EQ(r.status, 0) << r.err;
+    // A "node" in the current folder is never run, whatever empty or relative entries the
+    // PATH has.
+    testsupport::WriteFile(dir.file("node"), "#!/bin/sh\ntouch ran\n");
+    ASSERT_EQ(chmod(dir.file("node").c_str(), 0755), 0);
+    for (const std::string& path : Strings{"PATH=", "PATH=.", "PATH=:" + dir.file("nowhere")}) {
+        r = clitest::Run(dir, "/usr/bin/env",
+                         {path, testsupport::BinDir() + "/zorve", "render", clitest::Sample(),
+                          "--svg", dir.file("out.svg")},
+                         dir.path());
+        EXPECT_EQ(r.status, 2) << path;
+        EXPECT_FALSE(FileExists(dir.file("ran"))) << path;
+    }
 
     std::filesystem::create_directories(dir.file("engraver"));
     testsupport::WriteFile(dir.file("engraver/engrave.js"), "");
