@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sstream>
 #include <system_error>
+#include <utility>
 
 #include <pugixml.hpp>
 
@@ -30,7 +31,7 @@ constexpr size_t kLongestText = 1000;
 // A staff of thousands of lines would take the engraver minutes to draw; more than this is
 // drawn with this many.
 constexpr int kMostStaffLines = 16;
-constexpr size_t kLargestPage = 256u << 20;  // one page's SVG as the engraver writes it
+constexpr size_t kLargestPages = 1024u << 20;  // all pages' SVG as the engraver writes them
 
 // A folder of its own under $TMPDIR (else /tmp) for the score and the pages; removed with
 // everything in it when the render is done.
@@ -146,14 +147,16 @@ int EngraveDocument(const zhost::Document& document, const EngraveRequest& reque
         return 1;
     }
     pages->clear();
+    size_t left = kLargestPages;
     for (int page = 1; page <= count; ++page) {
         std::string svg;
         std::string path = work.path() + "/page-" + std::to_string(page) + ".svg";
-        if (!zhost::ReadRegularFile(path, kLargestPage, &svg, &problem)) {
+        if (!zhost::ReadRegularFile(path, left, &svg, &problem)) {
             *error = "render: page " + std::to_string(page) + " of the engraver " + problem;
             return 1;
         }
-        pages->push_back(svg);
+        left -= svg.size();
+        pages->push_back(std::move(svg));
     }
     return 0;
 }
