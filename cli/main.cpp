@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
         ->type_name("OUT.svg");
     render
         ->add_option("--html", renderOptions.html,
-                     "write a web page that shows the pages to OUT.html")
+                     "write one web page that shows every page to OUT.html")
         ->type_name("OUT.html");
     render
         ->add_option("--png", renderOptions.png,
@@ -256,6 +256,10 @@ int main(int argc, char** argv) {
         "1 an output cannot be written, 2 the score is refused and nothing is written");
     toMusicXml->footer(
         "Exit status: 0 written, 1 the file cannot be written, 2 the document is refused");
+    render->footer(
+        "Engraved by Verovio, run under Node.js (scripts/setup.sh installs both).\n"
+        "Exit status: 0 written, 1 an output cannot be written or the engraver failed or was "
+        "stopped, 2 unusable options, a refused document, or Node.js or Verovio missing");
     app.footer("Each command has --help.");
     diff->footer(
         "Exit status: 0 the documents are the same, 1 they differ, 2 a document "
