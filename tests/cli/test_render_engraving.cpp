@@ -209,7 +209,10 @@ TEST(RenderChecks, TextsFarTooLongAreCut) {
     Result r = Zorve(dir, {"render", dir.file("long.json"), "--svg", dir.file("long.svg"), "--png",
                            dir.file("long.png")});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "zorve: render: 2 texts of more than 1000 characters cut to 1000\n");
+    // The one line first (a sanitizer build may add its report of the painting's fonts).
+    EXPECT_EQ(r.err.rfind("zorve: render: 2 texts of more than 1000 characters cut to 1000\n", 0),
+              0u)
+        << r.err;
     std::string svg = ReadFile(dir.file("long.svg"));
     EXPECT_NE(svg.find(words.substr(0, 1000) + "\xE2\x80\xA6<"), std::string::npos);
     EXPECT_TRUE(FileExists(dir.file("long.png")));
