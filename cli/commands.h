@@ -50,13 +50,14 @@ struct ImportOptions {
 
 struct RenderOptions {
     std::string document;
-    std::string svg;   // where the SVG drawing goes; empty: nowhere
-    std::string html;  // where the page that holds it goes; empty: nowhere
+    std::string svg;   // page 1's SVG drawing; later pages beside it; empty: nowhere
+    std::string html;  // where the page that holds every drawing goes; empty: nowhere
     std::string png;   // page 1's image; later pages beside it
     std::string pdf;
     std::string page = "a4";
     double dpi = 150;
     std::string table;  // the mapping table; empty: the one beside the document, if any
+    int seconds = 60;   // how long the engraver may take
 };
 
 struct FromMusicXmlOptions {

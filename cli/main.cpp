@@ -85,13 +85,15 @@ int main(int argc, char** argv) {
 
     zcli::RenderOptions renderOptions;
     CLI::App* render = app.add_subcommand(
-        "render", "draw a document file as pages of music in SVG, HTML, PNG or PDF");
+        "render", "engrave a document file as pages of music in SVG, HTML, PNG or PDF");
     render->add_option("DOC.json", renderOptions.document, "the document file")->required();
-    render->add_option("--svg", renderOptions.svg, "write the pages as one SVG drawing to OUT.svg")
+    render
+        ->add_option("--svg", renderOptions.svg,
+                     "write page 1 as an SVG drawing to OUT.svg, page 2 to OUT-2.svg, ...")
         ->type_name("OUT.svg");
     render
         ->add_option("--html", renderOptions.html,
-                     "write a web page that shows the pages to OUT.html")
+                     "write one web page that shows every page to OUT.html")
         ->type_name("OUT.html");
     render
         ->add_option("--png", renderOptions.png,
@@ -111,6 +113,11 @@ int main(int argc, char** argv) {
                      "the mapping table that names the articulations and dynamics "
                      "(default: ExportZORVEXML.tab beside DOC.json)")
         ->type_name("FILE");
+    render
+        ->add_option("--time-limit", renderOptions.seconds,
+                     "stop the engraver after this many seconds (default 60)")
+        ->type_name("S")
+        ->check(CLI::Range(1, 3600));
 
     std::string diffA, diffB;
     bool diffCarried = false;
@@ -249,6 +256,10 @@ int main(int argc, char** argv) {
         "1 an output cannot be written, 2 the score is refused and nothing is written");
     toMusicXml->footer(
         "Exit status: 0 written, 1 the file cannot be written, 2 the document is refused");
+    render->footer(
+        "Engraved by Verovio, run under Node.js (scripts/setup.sh installs both).\n"
+        "Exit status: 0 written, 1 an output cannot be written or the engraver failed or was "
+        "stopped, 2 unusable options, a refused document, or Node.js or Verovio missing");
     app.footer("Each command has --help.");
     diff->footer(
         "Exit status: 0 the documents are the same, 1 they differ, 2 a document "

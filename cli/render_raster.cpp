@@ -43,50 +43,53 @@ bool PaintPage(cairo_t* cairo, const std::string& svg, double width, double heig
     return ok;
 }
 
-std::string CairoProblem(cairo_status_t status, const std::string& path) {
-    return "cannot write " + path + ": " + cairo_status_to_string(status);
+// Appends what cairo writes to the string behind `closure`.
+cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+std::string CairoProblem(cairo_status_t status) {
+    return std::string("cannot paint the pages: ") + cairo_status_to_string(status);
 }
 
 }  // namespace
 
-std::string PngPagePath(const std::string& path, int number) {
-    if (number == 1) return path;
-    size_t slash = path.find_last_of('/');
-    size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) dot = path.size();
-    return path.substr(0, dot) + "-" + std::to_string(number) + path.substr(dot);
-}
-
-bool WritePng(const std::vector<std::string>& pages, const PageSize& size, double dpi,
-              const std::string& path, std::string* error) {
+bool PaintPng(const std::vector<std::string>& pages, const PageSize& size, double dpi,
+              std::vector<std::string>* images, std::string* error) {
     int width = (int)std::lround(size.widthMm / 25.4 * dpi);
     int height = (int)std::lround(size.heightMm / 25.4 * dpi);
-    for (size_t p = 0; p < pages.size(); ++p) {
+    images->clear();
+    for (const std::string& page : pages) {
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
         cairo_t* cairo = cairo_create(surface);
-        bool ok = PaintPage(cairo, pages[p], width, height, error);
+        cairo_set_source_rgb(cairo, 1, 1, 1);  // white paper under the drawing
+        cairo_paint(cairo);
+        bool ok = PaintPage(cairo, page, width, height, error);
         cairo_destroy(cairo);
-        std::string target = PngPagePath(path, (int)p + 1);
+        std::string image;
         if (ok) {
-            cairo_status_t status = cairo_surface_write_to_png(surface, target.c_str());
+            cairo_status_t status = cairo_surface_write_to_png_stream(surface, AppendBytes, &image);
             if (status != CAIRO_STATUS_SUCCESS) {
-                *error = CairoProblem(status, target);
+                *error = CairoProblem(status);
                 ok = false;
             }
         }
         cairo_surface_destroy(surface);
         if (!ok) return false;
+        images->push_back(std::move(image));
     }
     return true;
 }
 
-bool WritePdf(const std::vector<std::string>& pages, const PageSize& size, const std::string& path,
+bool PaintPdf(const std::vector<std::string>& pages, const PageSize& size, std::string* pdf,
               std::string* error) {
     double width = size.widthMm * kPointsPerMm, height = size.heightMm * kPointsPerMm;
-    cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), width, height);
+    pdf->clear();
+    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(AppendBytes, pdf, width, height);
     cairo_t* cairo = cairo_create(surface);
     bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
-    if (!ok) *error = CairoProblem(cairo_surface_status(surface), path);
+    if (!ok) *error = CairoProblem(cairo_surface_status(surface));
     for (size_t p = 0; ok && p < pages.size(); ++p) {
         ok = PaintPage(cairo, pages[p], width, height, error);
         cairo_show_page(cairo);
@@ -94,7 +97,7 @@ bool WritePdf(const std::vector<std::string>& pages, const PageSize& size, const
     cairo_destroy(cairo);
     cairo_surface_finish(surface);
     if (ok && cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        *error = CairoProblem(cairo_surface_status(surface), path);
+        *error = CairoProblem(cairo_surface_status(surface));
         ok = false;
     }
     cairo_surface_destroy(surface);

@@ -1,5 +1,6 @@
-// Pages drawn by `render` written as PNG images or one PDF document, through librsvg (which
-// reads each page's SVG) and cairo (which paints and writes it).
+// Pages drawn by `render` painted as PNG images or one PDF document, through librsvg (which
+// reads each page's SVG) and cairo (which paints it). Both are made in memory, so that the
+// command writes each file whole or not at all.
 #pragma once
 #include <string>
 #include <vector>
@@ -8,13 +9,11 @@
 
 namespace zcli {
 
-// Page 1 goes to `path`; pages 2 and on beside it as NAME-2.png, NAME-3.png, ...
-bool WritePng(const std::vector<std::string>& pages, const PageSize& size, double dpi,
-              const std::string& path, std::string* error);
+// One PNG image per page, of the paper's size at `dpi`.
+bool PaintPng(const std::vector<std::string>& pages, const PageSize& size, double dpi,
+              std::vector<std::string>* images, std::string* error);
 // Every page into one PDF document of the paper's size.
-bool WritePdf(const std::vector<std::string>& pages, const PageSize& size, const std::string& path,
+bool PaintPdf(const std::vector<std::string>& pages, const PageSize& size, std::string* pdf,
               std::string* error);
-// Where page `number` (1-based) of a PNG rendering to `path` is written.
-std::string PngPagePath(const std::string& path, int number);
 
 }  // namespace zcli

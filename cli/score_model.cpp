@@ -1,7 +1,5 @@
 #include "cli/score_model.h"
 
-#include <climits>
-
 #include "cli/record_view.h"
 #include "cli/clef_table.h"
 #include "cli/tuplet_time.h"
@@ -91,6 +89,14 @@ std::string Lyric(const Document& document, uint32_t entry) {
     return syllable;
 }
 
+// Characters, not bytes, of a UTF-8 text: a sign of the music font such as pp is one
+// character of the host's code page but two bytes once converted.
+size_t CharacterCount(const std::string& utf8) {
+    size_t count = 0;
+    for (char c : utf8) count += ((unsigned char)c & 0xC0) != 0x80;
+    return count;
+}
+
 // An expression by its definition: a text of more than one character as words, and one
 // character (a sign of the music font) or a shape as a sign that only the mapping table can
 // name.
@@ -104,7 +110,7 @@ void AddExpression(const Document& document, uint16_t number, bool shape,
     }
     std::string text = HostText(FindRecord(document, TAG_TEXT_EXPRESSION_DEF, number, 0),
                                 TEXT_EXPRESSION_DEF_OFF_TEXT);
-    if (text.size() > 1)
+    if (CharacterCount(text) > 1)
         texts->push_back(text);
     else if (!text.empty())
         signs->push_back({false, number, text});
@@ -213,8 +219,7 @@ private:
     int carried_ = 0;
 };
 
-FigureFacts ReadFigure(const Document& document, const uint8_t* entry, const KeyFacts& key,
-                       const ClefFacts& clef) {
+FigureFacts ReadFigure(const Document& document, const uint8_t* entry, const KeyFacts& key) {
     FigureFacts figure;
     uint32_t flags = EntryFlags(entry);
     uint32_t number = EntryNumber(entry);
@@ -224,39 +229,32 @@ FigureFacts ReadFigure(const Document& document, const uint8_t* entry, const Key
     if (EntryMarks(entry) & ENTRY_MARK_EXPRESSIONS) ReadExpressions(document, number, &figure);
     if (flags & ENTRY_FLAG_ARTICULATIONS) figure.articulations = Articulations(document, number);
     figure.units = EntryDuration(entry);
-    if (!SplitDuration(figure.units, &figure.baseUnits, &figure.dots)) figure.baseUnits = 0;
     figure.rest = !(flags & ENTRY_FLAG_NOTE);
     figure.stemUp = (flags & ENTRY_FLAG_STEM_UP) != 0;
     figure.grace = (flags & ENTRY_FLAG_GRACE) != 0;
-    figure.graceSlash = (EntryMarks(entry) & ENTRY_MARK_GRACE_SLASH) != 0;
     figure.hidden = (flags & ENTRY_FLAG_HIDDEN) != 0;
     if (figure.rest) return figure;
     for (int i = 0; i < EntryReadableNotes(entry); ++i) {
         const uint8_t* note = EntryNoteConst(entry, i);
         NoteFacts facts;
         facts.pitch = SoundingPitch(NoteDisplacement(note), NoteAlteration(note), key);
-        facts.position = StaffPosition(clef, facts.pitch.step);
-        uint32_t noteFlags = NoteFlags(note);
-        facts.tieStart = (noteFlags & NOTE_FLAG_TIE_START) != 0;
-        facts.tieEnd = (noteFlags & NOTE_FLAG_TIE_END) != 0;
-        facts.bracketed = (noteFlags & NOTE_FLAG_ACC_PARENTHESES) != 0;
+        facts.tieStart = (NoteFlags(note) & NOTE_FLAG_TIE_START) != 0;
         figure.notes.push_back(facts);
     }
     return figure;
 }
 
 std::vector<FigureFacts> ReadLayer(const Document& document, const Bytes& frame,
-                                   const KeyFacts& key, const ClefFacts& clef, int64_t* length) {
+                                   const KeyFacts& key, int64_t* length) {
     std::vector<FigureFacts> figures;
     LayerClock clock(document);
     for (size_t at = 0; at + ENTRY_RECORD_SIZE <= frame.size(); at += ENTRY_RECORD_SIZE) {
         const uint8_t* entry = frame.data() + at;
-        FigureFacts figure = ReadFigure(document, entry, key, clef);
+        FigureFacts figure = ReadFigure(document, entry, key);
         TupletFacts tuplet;
         if (!figure.grace && TupletAt(document, entry, &tuplet))
             figure.tupletNumber = tuplet.number;
-        int64_t onset = clock.step(entry);
-        figure.onset = onset < INT_MAX ? (int)onset : INT_MAX;
+        clock.step(entry);
         figures.push_back(figure);
     }
     *length = clock.now();
@@ -281,13 +279,12 @@ ScoreFacts ReadScoreFacts(const Document& document) {
         for (int m = 1; m <= document.measureCount(); ++m) {
             StaffMeasureFacts measure;
             measure.clef = clefs.next(m);
-            const ClefFacts& clefFacts = FindClef(measure.clef);
             const KeyFacts& key = score.measures[m - 1].key;
             for (int layer = 1; layer <= kScoreLayers; ++layer) {
                 const Bytes* frame = document.frame(staffId, m, layer);
                 if (frame != nullptr)
                     measure.layers[layer - 1] =
-                        ReadLayer(document, *frame, key, clefFacts, &measure.lengths[layer - 1]);
+                        ReadLayer(document, *frame, key, &measure.lengths[layer - 1]);
             }
             staff.measures.push_back(measure);
         }

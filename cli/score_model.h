@@ -1,7 +1,7 @@
-// A host document read as music, for the `show` and `render` commands: the measures with
-// their time and key signatures, barlines and repeat marks, and per staff the clef of each
-// measure and the figures of each layer with sounding pitches and staff positions. It is
-// read once from the records and frames and owns copies of everything it needs.
+// A host document read as music, for `show`, `diff` and the checks `render` prints: the
+// measures with their time and key signatures, barlines and repeat marks, and per staff the
+// clef of each measure and the figures of each layer with sounding pitches. It is read once
+// from the records and frames and owns copies of everything it needs.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -16,14 +16,11 @@ constexpr int kScoreLayers = 4;
 
 struct NoteFacts {
     Pitch pitch;
-    int position = 0;  // staff position under the measure's clef, 0 = bottom line
     bool tieStart = false;
-    bool tieEnd = false;
-    bool bracketed = false;  // the accidental is drawn in parentheses
 };
 
-// A single-character text expression or a shape expression attached to a figure: signs of
-// the music font or shapes whose meaning the mapping table gives.
+// A single-character text expression or a shape expression attached to a figure or a
+// measure: a sign of the music font or a shape, whose meaning only the mapping table gives.
 struct SignFacts {
     bool shape = false;
     int number = 0;    // the text expression definition, or the shape definition
@@ -32,13 +29,9 @@ struct SignFacts {
 
 struct FigureFacts {
     bool rest = true;
-    int units = 0;      // the host duration, dots included
-    int baseUnits = 0;  // the undotted value; 0 when the duration is no note value
-    int dots = 0;
-    int onset = 0;  // time in the measure, tuplets counted at their real length
+    int units = 0;  // the host duration, dots included
     bool stemUp = false;
     bool grace = false;
-    bool graceSlash = false;
     bool hidden = false;
     int tupletNumber = 0;            // a tuplet of this many notes starts here
     bool slurMark = false;           // a slur starts or ends here (marks pair up in turn per staff)

@@ -41,4 +41,4 @@ echo "-- what came back differently, carried by the package or not (zorve diff):
 "$zorve" render samples/sample.json --html "$out/sample.html"
 "$zorve" render "$out/imported.json" --html "$out/imported.html"
 echo
-echo "drawn as music: $out/sample.html (the sample) and $out/imported.html (what came back)"
+echo "engraved as music: $out/sample.html (the sample) and $out/imported.html (what came back)"

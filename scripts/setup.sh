@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the project needs, when it is missing. Debian packages only; run as root or
-# with sudo available.
+# Installs what the project needs, when it is missing: Debian packages (run as root or with
+# sudo available), and the engraver of `zorve render`, Verovio at the version that
+# render/package-lock.json pins, from the npm registry into render/node_modules (npm ci).
 #
 #   scripts/setup.sh           what building the command and the plug-ins needs
 #   scripts/setup.sh --tests   that, and the tools of the tests: GoogleTest, Google Benchmark,
@@ -41,6 +42,10 @@ have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok
 for p in "${wanted[@]}"; do
   have_pkg "$p" || need+=("$p")
 done
+# Node.js runs Verovio (14.18 or later; Debian 12 has 18). A Node.js from elsewhere that
+# brings its own npm is kept.
+command -v node > /dev/null || need+=(nodejs)
+command -v npm > /dev/null || need+=(npm)
 if [ ${#need[@]} -gt 0 ]; then
   echo "setup: installing ${need[*]}"
   if [[ " ${need[*]} " == *" wine32:i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
@@ -58,4 +63,14 @@ if [[ " ${wanted[*]} " == *" locales "* ]] && ! locale -a | grep -ix 'ja_JP.utf8
   grep -qx 'ja_JP.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null ||
     echo 'ja_JP.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen > /dev/null
   $SUDO locale-gen > /dev/null
+fi
+
+# Verovio into render/node_modules, unless the pinned version is there already.
+render=$(cd "$(dirname "$0")/../render" && pwd)
+pinned=$(R=$render node -p "require(process.env.R + '/package.json').dependencies.verovio")
+installed=$(R=$render node -p \
+  "try { require(process.env.R + '/node_modules/verovio/package.json').version } catch (e) { '' }")
+if [ "$installed" != "$pinned" ]; then
+  echo "setup: installing Verovio $pinned into render/node_modules"
+  (cd "$render" && npm ci --no-audit --no-fund --loglevel=error)
 fi

@@ -1,5 +1,4 @@
-// PNG and PDF pages on Windows: the Windows build carries neither librsvg nor cairo, so
-// `render` writes SVG and HTML there and says so for the other two.
+// PNG and PDF pages on Windows: the Windows build carries neither librsvg nor cairo.
 #include "cli/render_raster.h"
 
 namespace zcli {
@@ -13,13 +12,12 @@ bool Unavailable(const std::string& what, std::string* error) {
 
 }  // namespace
 
-bool WritePng(const std::vector<std::string>&, const PageSize&, double, const std::string&,
+bool PaintPng(const std::vector<std::string>&, const PageSize&, double, std::vector<std::string>*,
               std::string* error) {
     return Unavailable("PNG", error);
 }
 
-bool WritePdf(const std::vector<std::string>&, const PageSize&, const std::string&,
-              std::string* error) {
+bool PaintPdf(const std::vector<std::string>&, const PageSize&, std::string*, std::string* error) {
     return Unavailable("PDF", error);
 }
 

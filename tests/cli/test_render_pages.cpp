@@ -1,8 +1,9 @@
-// `zorve render` as pages: paper sizes, PNG and PDF output, the sample's first page against a
-// committed image, and the engraving a reader relies on (beams, the clef change before its
-// barline, endings clear of chord symbols, articulations and dynamics by the mapping table).
+// `zorve render` as files: one SVG per page of the paper's size, the HTML page that holds
+// them, PNG and PDF pages, the sample's first page against a committed image, and outputs
+// that are written whole through a rename or not at all.
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -14,36 +15,38 @@
 namespace {
 
 using clitest::Count;
-using clitest::Fixture;
 using clitest::Result;
-using clitest::Texts;
 using clitest::Zorve;
 using testsupport::FileExists;
 using testsupport::ReadFile;
 using testsupport::TempDir;
-using Strings = std::vector<std::string>;
 
-// The number after the first `prefix` (`x1="`, `translate(`) that follows each `marker`.
-std::vector<double> Numbers(const std::string& svg, const std::string& marker,
-                            const std::string& prefix) {
-    std::vector<double> numbers;
-    for (size_t at = svg.find(marker); at != std::string::npos; at = svg.find(marker, at + 1)) {
-        size_t value = svg.find(prefix, at);
-        if (value == std::string::npos) break;
-        numbers.push_back(std::atof(svg.c_str() + value + prefix.size()));
+// A MusicXML score of one piano part and `measures` measures of sixteenths in both hands.
+std::string LongScore(int measures) {
+    std::string notes;
+    for (int staff = 1; staff <= 2; ++staff) {
+        if (staff == 2) notes += "<backup><duration>16</duration></backup>";
+        for (int i = 0; i < 16; ++i)
+            notes += "<note><pitch><step>" + std::string(1, "CDEFGAB"[i % 7]) + "</step><octave>" +
+                     (staff == 1 ? "5" : "3") + "</octave></pitch><duration>1</duration><voice>" +
+                     std::to_string(staff) + "</voice><type>16th</type><staff>" +
+                     std::to_string(staff) + "</staff></note>";
     }
-    return numbers;
-}
-
-// The baselines of the texts of class `cls` (a text names its place before its class).
-std::vector<double> TextBaselines(const std::string& svg, const std::string& cls) {
-    std::vector<double> ys;
-    const std::string marker = "class=\"" + cls + "\"";
-    for (size_t at = svg.find(marker); at != std::string::npos; at = svg.find(marker, at + 1)) {
-        size_t y = svg.find(" y=\"", svg.rfind("<text", at));
-        ys.push_back(std::atof(svg.c_str() + y + 4));
+    std::string xml =
+        "<?xml version=\"1.0\"?><score-partwise version=\"3.1\"><part-list>"
+        "<score-part id=\"P1\"><part-name>Piano</part-name></score-part></part-list>"
+        "<part id=\"P1\">";
+    for (int m = 1; m <= measures; ++m) {
+        xml += "<measure number=\"" + std::to_string(m) + "\">";
+        if (m == 1)
+            xml +=
+                "<attributes><divisions>4</divisions><time><beats>4</beats><beat-type>4"
+                "</beat-type></time><staves>2</staves><clef number=\"1\"><sign>G</sign>"
+                "<line>2</line></clef><clef number=\"2\"><sign>F</sign><line>4</line></clef>"
+                "</attributes>";
+        xml += notes + "</measure>";
     }
-    return ys;
+    return xml + "</part></score-partwise>\n";
 }
 
 // A PNG's width and height, from its header.
@@ -55,44 +58,63 @@ std::pair<int, int> PngSize(const std::string& path) {
     return size;
 }
 
-TEST(RenderPages, PaperSizesGivePagesOfTheirProportions) {
+// The sample fills one page of either paper; each page is a drawing of the paper's size
+// with a viewBox of its proportions, and Verovio's footer is left out.
+TEST(RenderPages, EachPageIsAnSvgOfThePapersSize) {
     TempDir dir;
     Result r = Zorve(dir, {"render", clitest::Sample(), "--svg", dir.file("a4.svg")});
     ASSERT_EQ(r.status, 0) << r.err;
     std::string a4 = ReadFile(dir.file("a4.svg"));
-    EXPECT_EQ(Count(a4, "class=\"page\""), 2);
-    EXPECT_EQ(Count(a4, "viewBox=\"0 0 1000 1414.3\""), 2);
-    EXPECT_EQ(Count(a4, "class=\"page-number\""), 1);  // page 2 is numbered, page 1 is not
+    EXPECT_EQ(a4.rfind("<svg width=\"210mm\" height=\"297mm\" viewBox=\"0 0 210 297\"", 0), 0u)
+        << a4.substr(0, 200);
+    EXPECT_NE(a4.find("Engraved by Verovio"), std::string::npos);
+    EXPECT_EQ(Count(a4, "class=\"pgFoot"), 0);
+    EXPECT_FALSE(FileExists(dir.file("a4-2.svg")));
+    std::string error;
+    EXPECT_TRUE(testsupport::ParsesWithXerces(dir.file("a4.svg"), &error)) << error;
+
     r = Zorve(dir,
               {"render", clitest::Sample(), "--page", "Letter", "--svg", dir.file("letter.svg")});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_GE(Count(ReadFile(dir.file("letter.svg")), "viewBox=\"0 0 1000 1294.1\""), 2);
+    EXPECT_EQ(
+        ReadFile(dir.file("letter.svg")).rfind("<svg width=\"215.9mm\" height=\"279.4mm\"", 0), 0u);
     r = Zorve(dir, {"render", clitest::Sample(), "--page", "a3", "--svg", dir.file("a3.svg")});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "zorve: render: unknown paper size \"a3\" (--page takes a4, letter)\n");
     EXPECT_FALSE(FileExists(dir.file("a3.svg")));
 }
 
-TEST(RenderPages, PngAndPdfHoldEveryPage) {
+// A score of several pages: SVG, PNG and the HTML page get one of each per page, named as
+// OUT.svg, OUT-2.svg, ...; the PDF holds them all.
+TEST(RenderPages, EveryFormHoldsEveryPage) {
     TempDir dir;
-    Result r = Zorve(dir, {"render", clitest::Sample(), "--png", dir.file("minuet.png"), "--pdf",
-                           dir.file("minuet.pdf")});
+    testsupport::WriteFile(dir.file("many.musicxml"), LongScore(60));
+    Result r = Zorve(dir, {"from-musicxml", dir.file("many.musicxml"), "--save",
+                           dir.file("many.json"), "--quiet"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(PngSize(dir.file("minuet.png")), std::make_pair(1240, 1754));  // A4 at 150 dpi
-    EXPECT_EQ(PngSize(dir.file("minuet-2.png")), std::make_pair(1240, 1754));
-    EXPECT_FALSE(FileExists(dir.file("minuet-3.png")));
-    std::string pdf = ReadFile(dir.file("minuet.pdf"));
+    r = Zorve(dir, {"render", dir.file("many.json"), "--svg", dir.file("p.svg"), "--png",
+                    dir.file("p.png"), "--pdf", dir.file("p.pdf"), "--html", dir.file("p.html")});
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_TRUE(FileExists(dir.file("p-2.svg")));
+    int pages = 2;
+    while (FileExists(dir.file("p-" + std::to_string(pages + 1) + ".svg"))) ++pages;
+    EXPECT_EQ(PngSize(dir.file("p.png")), std::make_pair(1240, 1754));  // A4 at 150 dpi
+    EXPECT_EQ(PngSize(dir.file("p-" + std::to_string(pages) + ".png")), std::make_pair(1240, 1754));
+    EXPECT_FALSE(FileExists(dir.file("p-" + std::to_string(pages + 1) + ".png")));
+    std::string pdf = ReadFile(dir.file("p.pdf"));
     EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
     EXPECT_EQ(
-        Count(pdf, "/Type /Page\n") + Count(pdf, "/Type /Page ") - Count(pdf, "/Type /Pages "), 2)
+        Count(pdf, "/Type /Page\n") + Count(pdf, "/Type /Page ") - Count(pdf, "/Type /Pages "),
+        pages)
         << "pages in the PDF";
+    std::string html = ReadFile(dir.file("p.html"));
+    EXPECT_EQ(Count(html, "<div class=\"page\">"), pages);
+    EXPECT_NE(html.find("<title>many.json</title>"), std::string::npos);
+
     r = Zorve(dir, {"render", clitest::Sample(), "--dpi", "72", "--page", "letter", "--png",
                     dir.file("small.png")});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(PngSize(dir.file("small.png")), std::make_pair(612, 792));
-    r = Zorve(dir, {"render", clitest::Sample(), "--pdf", dir.file("no/such/folder/out.pdf")});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err.rfind("zorve: cannot write ", 0), 0u) << r.err;
 }
 
 // The sample's first page as a person sees it, against the committed image: at most a few
@@ -132,83 +154,37 @@ TEST(RenderPages, SampleFirstPageMatchesTheCommittedImage) {
     EXPECT_LE(differing, (long)width * height / 500) << differing << " pixels differ";
 }
 
-TEST(RenderEngraving, BeamsClefChangesAndSlursOverSystems) {
+TEST(RenderPages, RefusesAMissingOutputAndReportsAnUnwritableOne) {
     TempDir dir;
-    Result r = Zorve(dir, {"render", Fixture("render_engraving.json"), "--svg", dir.file("e.svg")});
-    ASSERT_EQ(r.status, 0) << r.err;
-    std::string svg = ReadFile(dir.file("e.svg"));
-    // Two eighths on beat 1: one beam; two sixteenths and an eighth on beat 2: a beam and a
-    // second one over the sixteenths; the eighth before the rest keeps its flag.
-    EXPECT_EQ(Count(svg, "class=\"beam\""), 3);
-    // The clef change of measure 2 stands before the barline that ends measure 1.
-    std::vector<double> clefs = Numbers(svg, "data-clef=\"bass\"", "translate(");
-    std::vector<double> barlines = Numbers(svg, "class=\"barline\"", "x1=\"");
-    ASSERT_FALSE(clefs.empty());  // the change, then each system's own clef
-    ASSERT_FALSE(barlines.empty());
-    EXPECT_LT(clefs[0], barlines[0]);
-    // The slur from measure 2 to measure 12 runs over two systems: each piece stays near its
-    // own system's staff instead of where the slur began.
-    ASSERT_EQ(Count(svg, "class=\"slur\""), 2);
-    for (size_t at = svg.find("class=\"system\""); at != std::string::npos;) {
-        size_t next = svg.find("class=\"system\"", at + 1);
-        std::string system =
-            svg.substr(at, next == std::string::npos ? std::string::npos : next - at);
-        std::vector<double> staff = Numbers(system, "class=\"staff\"", "y1=\"");
-        ASSERT_FALSE(staff.empty());
-        for (double y : Numbers(system, "class=\"slur\" d=\"M ", ","))
-            EXPECT_LT(std::abs(y - staff[0]), 80) << "a slur drawn away from its system";
-        at = next;
+    Result r = Zorve(dir, {"render", clitest::Sample()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(
+        r.err,
+        "zorve: render needs --svg OUT.svg, --html OUT.html, --png OUT.png or --pdf OUT.pdf\n");
+    // A folder that cannot be made: a file stands where it would be.
+    testsupport::WriteFile(dir.file("file"), "x");
+    for (const char* form : {"--svg", "--pdf"}) {
+        r = Zorve(dir, {"render", clitest::Sample(), form, dir.file("file/out")});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err.rfind("zorve: " + dir.file("file/out") + " cannot be written (", 0), 0u)
+            << r.err;
     }
+    r = Zorve(dir, {"render", dir.file("missing.json"), "--svg", dir.file("out.svg")});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_FALSE(FileExists(dir.file("out.svg")));
 }
 
-// The minuet with its mapping table beside it: staccato dots, accents, a tenuto, a
-// martellato and fermatas, and the dynamics p, f (a measure's), mf and sfz by the table's names; without
-// a table the articulations show their numbers and the dynamics the font's characters.
-TEST(RenderEngraving, ArticulationsAndDynamicsAreNamedByTheMappingTable) {
+// An output where a link stands replaces the link; the file it pointed to stays as it was.
+TEST(RenderPages, AnOutputReplacesALinkInsteadOfWritingThroughIt) {
     TempDir dir;
-    Result r = Zorve(dir, {"render", clitest::Sample(), "--svg", dir.file("s.svg")});
+    testsupport::WriteFile(dir.file("precious.txt"), "keep me");
+    ASSERT_EQ(symlink(dir.file("precious.txt").c_str(), dir.file("out.pdf").c_str()), 0);
+    Result r = Zorve(dir, {"render", clitest::Sample(), "--pdf", dir.file("out.pdf")});
     ASSERT_EQ(r.status, 0) << r.err;
-    std::string svg = ReadFile(dir.file("s.svg"));
-    EXPECT_EQ(Count(svg, "data-sign=\"STACCATO\""), 4);
-    EXPECT_EQ(Count(svg, "data-sign=\"ACCENTO\""), 2);
-    EXPECT_EQ(Count(svg, "data-sign=\"TENUTO\""), 1);
-    EXPECT_EQ(Count(svg, "data-sign=\"MARTELLATO\""), 1);
-    EXPECT_EQ(Count(svg, "data-sign=\"SHORT\""), 2);  // the fermatas
-    EXPECT_EQ(Count(svg, "data-sign=\"\""), 0);
-    EXPECT_EQ(Texts(svg, "dynamic"), (Strings{"p", "f", "mf", "sfz"}));  // f is a measure's
-    r = Zorve(dir, {"render", clitest::Sample(), "--table", dir.file("none.tab"), "--svg",
-                    dir.file("bare.svg")});
-    ASSERT_EQ(r.status, 0) << r.err;
-    std::string bare = ReadFile(dir.file("bare.svg"));
-    EXPECT_EQ(Count(bare, "data-sign=\"STACCATO\""), 0);
-    EXPECT_EQ(Count(bare, "class=\"articulation\""), Count(svg, "class=\"articulation\""));
-    EXPECT_EQ(Texts(bare, "dynamic"), (Strings{"p", "f", "F", "S"}));
-}
-
-// Each ending's bracket stands above every chord symbol of its system, "To Coda" reads as
-// a musician writes it.
-TEST(RenderEngraving, EndingsStandClearOfChordSymbols) {
-    TempDir dir;
-    Result r = Zorve(dir, {"render", clitest::Sample(), "--svg", dir.file("s.svg")});
-    ASSERT_EQ(r.status, 0) << r.err;
-    std::string svg = ReadFile(dir.file("s.svg"));
-    int endings = 0;
-    for (size_t at = svg.find("class=\"system\""); at != std::string::npos;) {
-        size_t next = svg.find("class=\"system\"", at + 1);
-        std::string system =
-            svg.substr(at, next == std::string::npos ? std::string::npos : next - at);
-        std::vector<double> chords = TextBaselines(system, "chord-symbol");
-        // A text's y is its baseline; its number stands 11 below the bracket's line.
-        for (double line : Numbers(system, "class=\"ending\"", "y1=\"")) {
-            ++endings;
-            for (double chord : chords)
-                EXPECT_LT(line + 12, chord - 10) << "ending over a chord symbol";
-        }
-        at = next;
-    }
-    EXPECT_EQ(endings, 2);
-    Strings jumps = Texts(svg, "jump");
-    EXPECT_EQ(jumps, (Strings{"To Coda", "D.S. al Coda"}));
+    EXPECT_EQ(ReadFile(dir.file("precious.txt")), "keep me");
+    EXPECT_EQ(ReadFile(dir.file("out.pdf")).rfind("%PDF-", 0), 0u);
+    char target[16];
+    EXPECT_EQ(readlink(dir.file("out.pdf").c_str(), target, sizeof target), -1) << "still a link";
 }
 
 }  // namespace

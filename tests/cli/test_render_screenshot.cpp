@@ -1,5 +1,6 @@
 // The rendered page as a person sees it: headless Chromium opens the HTML page of the
-// sample and takes a screenshot, which must have the page's size and must not be blank.
+// sample, which holds Verovio's page, and takes a screenshot of its first page, which must
+// have the window's size and must not be blank.
 // Skipped when Chromium is not installed (ZORVE_WITH_BROWSER=1 scripts/setup.sh installs it).
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -64,27 +65,25 @@ TEST(RenderScreenshot, SamplePageRendersInChromium) {
     TempDir dir;
     Result r = Zorve(dir, {"render", clitest::Sample(), "--html", dir.file("sample.html")});
     ASSERT_EQ(r.status, 0) << r.err;
-    // A window as wide as the drawing and as high as its first A4 page.
+    // A window as wide as an A4 page at 96 pixels to the inch, and as high as its first page.
     std::string page = ReadFile(dir.file("sample.html"));
-    const std::string viewBox = "viewBox=\"0 0 1000 ";
-    size_t at = page.find(viewBox);
-    ASSERT_NE(at, std::string::npos);
-    int pageHeight = std::atoi(page.c_str() + at + viewBox.size());
-    ASSERT_EQ(pageHeight, 1414);
+    ASSERT_EQ(clitest::Count(page, "<div class=\"page\">"), 1);
+    ASSERT_NE(page.find("viewBox=\"0 0 210 297\""), std::string::npos);
+    const int width = 794, pageHeight = 1123;
     testsupport::WriteFile(
         dir.file("blank.html"),
         "<!DOCTYPE html><html><body style=\"margin:0;background:#fff\"></body></html>");
 
-    ASSERT_TRUE(Screenshot(chromium, dir, dir.file("sample.html"), 1000, pageHeight,
+    ASSERT_TRUE(Screenshot(chromium, dir, dir.file("sample.html"), width, pageHeight,
                            dir.file("sample.png")))
         << ReadFile(dir.file("chromium.log"));
     ASSERT_TRUE(
-        Screenshot(chromium, dir, dir.file("blank.html"), 1000, pageHeight, dir.file("blank.png")))
+        Screenshot(chromium, dir, dir.file("blank.html"), width, pageHeight, dir.file("blank.png")))
         << ReadFile(dir.file("chromium.log"));
     std::string png = ReadFile(dir.file("sample.png"));
     ASSERT_GE(png.size(), 24u);
     EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
-    EXPECT_EQ(BigEndian32(png, 16), 1000u);  // the IHDR chunk's width and height
+    EXPECT_EQ(BigEndian32(png, 16), (uint32_t)width);  // the IHDR chunk's width and height
     EXPECT_EQ(BigEndian32(png, 20), (uint32_t)pageHeight);
     // A page of music compresses far worse than a white page of the same size.
     std::string blank = ReadFile(dir.file("blank.png"));

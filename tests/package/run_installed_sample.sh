@@ -6,8 +6,9 @@
 #                       plug-ins wherever it lies)
 #   deb BUILD_DIR       the Debian package built with CPack, unpacked with `dpkg-deb -x` into
 #                       a temporary folder (the system is left alone)
-# Each run exports the sample, imports the package and shows what came back. Exit 77: the
-# tools for the Debian package are missing.
+# Each run exports the sample, imports the package and shows what came back, then engraves
+# it with the Verovio the tree carries (when Node.js is installed). Exit 77: the tools for
+# the Debian package are missing.
 set -euo pipefail
 mode=$1
 build=$(cd "$2" && pwd)
@@ -25,6 +26,11 @@ run_sample() {
     shown=${shown%%$'\n'*}
     [ "$shown" = "2 staves, 28 measures" ] || { echo "$zorve: show printed: $shown"; exit 1; }
     echo "$zorve: the sample went out and came back"
+    if command -v node > /dev/null; then
+        (cd "$out" && env -u ZORVE_ENGRAVER "$zorve" render "$samples/sample.json" --svg page.svg)
+        grep -q "Engraved by Verovio" "$out/page.svg" || { echo "$zorve: render drew no page"; exit 1; }
+        echo "$zorve: the sample was engraved"
+    fi
 }
 
 case "$mode" in
@@ -34,6 +40,7 @@ install)
     ln -s "$tmp/installed/bin/zorve" "$tmp/zorve"
     run_sample "$tmp/zorve" "$tmp/installed/share/zorve/samples" "$tmp/out-link"
     [ -f "$tmp/installed/share/doc/zorve/docs/command-line.md" ] || { echo "docs not installed"; exit 1; }
+    [ -f "$tmp/installed/share/doc/zorve/verovio/VEROVIO-NOTICE" ] || { echo "Verovio's notice not installed"; exit 1; }
     cp -R "$tmp/installed" "$tmp/copied"
     rm -rf "$tmp/installed" "$tmp/zorve"
     run_sample "$tmp/copied/bin/zorve" "$tmp/copied/share/zorve/samples" "$tmp/out-copy"
@@ -48,7 +55,7 @@ deb)
         || { cat "$tmp/cpack.log"; exit 1; }
     deb=$(ls "$tmp"/package/zorve_*.deb)
     info=$(dpkg-deb -I "$deb")
-    [[ "$info" == *"Package: zorve"* ]] || { echo "$info"; exit 1; }
+    [[ "$info" == *"Package: zorve"* && "$info" == *"Depends:"*"nodejs"* ]] || { echo "$info"; exit 1; }
     dpkg-deb -x "$deb" "$tmp/root"
     run_sample "$tmp/root/usr/bin/zorve" "$tmp/root/usr/share/zorve/samples" "$tmp/out"
     ;;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # zorve.exe end to end on the bundled sample: export with the mapping table beside the
 # package, a second export into the same folder after the overwrite question (declined by
-# default, then answered yes), import of the
-# header document, and show and diff of what came back.
+# default, then answered yes), import of the header document, show and diff of what came
+# back, and render, which says it needs Node.js.
 #   sample_command_test.sh WINE_RUN ZORVE_EXE SOURCE_DIR
 set -euo pipefail
 wine_run=$1 zorve=$2 source=$3
@@ -30,4 +30,9 @@ grep -q "^Error: TIE horizontals not built in staff 2" minuet.zdf/report.log ||
   { echo "report log:"; cat minuet.zdf/report.log; exit 1; }
 z show imported.json | head -n 3
 z diff "$source/samples/sample.json" imported.json > diff.txt || true
+status=0
+z render "$source/samples/sample.json" --svg page.svg 2> render.txt || status=$?
+[ "$status" = 2 ] && [ "$(tr -d '\r' < render.txt | wc -l)" = 1 ] && grep -q "^zorve: render needs Node.js" render.txt ||
+  { echo "render under Wine: status $status"; cat render.txt; exit 1; }
+[ ! -e page.svg ] || { echo "render under Wine wrote page.svg"; exit 1; }
 echo "sample exported and imported by zorve.exe"
