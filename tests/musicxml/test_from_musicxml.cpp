@@ -172,7 +172,9 @@ TEST(FromMusicXml, ATwoStaffPartGivesTwoStavesWithItsNames) {
 
 TEST(FromMusicXml, APickupMeasureHoldsOnlyItsNotes) {
     Read r = FromFixture("pickup.musicxml");
-    EXPECT_EQ(r.score.measures[0].beats, 3);
+    EXPECT_EQ(r.score.measures[0].beats, 1);  // its real length: a time change
+    EXPECT_EQ(r.score.measures[0].beatDuration, 1024);
+    EXPECT_EQ(r.score.measures[1].beats, 3);
     EXPECT_EQ(r.score.measures[0].key, 0x00FF);  // F major
     ASSERT_EQ(Layer(r, 0, 0, 0).size(), 1u);
     EXPECT_EQ(Layer(r, 0, 0, 0)[0].duration, 1024);

@@ -82,15 +82,18 @@ TEST_P(RealScore, MuseScoreReadsOurFileWithTheSameNotes) {
 }
 
 // The package has no voices 3 and 4 (the exporter writes host layers 1 and 2): Reunion's
-// 18 notes in them stay behind. Of what the package carries, the documents differ as
+// 2 notes of a third voice in measures 8 and 9 stay behind. Its four ties from the arpeggio
+// of measure 22 (a voice of its own there) into the chord of voice 1 in measure 23 cross into
+// another layer, which the package cannot carry (reported as lost); the completion ties each
+// of those four notes to the next of its pitch in its own layer instead. Of what the package carries, the documents differ as
 // docs/diff.md says an export and import do by design: Fugue_1's 19 staff-measures without
 // a note come back with a whole rest, Reunion's 7 hidden rests come back visible, and
 // Unclaimed_Gift's end repeat in measure 9 comes back with a single barline.
 const Demo kDemosRead[] = {
     {"Fugue_1.mscx", {}, "-- 38 differences in what the package carries: figures 19, fullness 19"},
     {"Reunion.mscz",
-     {{"missing note", 18}},
-     "-- 7 differences in what the package carries: figures 7"},
+     {{"missing note", 2}, {"tie", 8}},
+     "-- 17 differences in what the package carries: figures 9, ties 8"},
     {"Unclaimed_Gift.mscx",
      {},
      "-- 1 difference in what the package carries: barlines and repeats 1"},
