@@ -9,6 +9,7 @@
 #include <array>
 
 #include "host/entry_records.h"
+#include "musicxml/held_text.h"
 #include "musicxml/musicxml_tables.h"
 #include "musicxml/rational.h"
 #include "platform/cp1252.h"
@@ -129,6 +130,7 @@ private:
     std::vector<std::array<std::string, kHostLayers>> layerVoice_;  // per staff of the part
     std::set<std::pair<int, std::string>> measureRestOnly_;  // voices with only a measure rest
     std::map<std::pair<int, std::string>, int> crossing_;  // tied or slurred into the next measure
+    std::set<std::pair<int, int>> tiedOver_;               // (staff 1.., layer) tied over it
     std::map<const void*, int> tupletStaff_;  // notes drawn off the staff of their tuplet
     std::map<std::string, int> homeStaff_;   // voice -> the staff most of it is on
     std::vector<EntryRef> chain_;            // the entries of the last note's tied chain
@@ -213,6 +215,7 @@ public:
         finishRepeatTargets();
         keepPickup();
         credits(root);
+        fitTexts();
         return true;
     }
 
@@ -311,6 +314,34 @@ private:
         if (length % beat != 0 || length / beat > 32767) return;
         first.beats = (int16_t)(length / beat);
         first.beatDuration = (int16_t)beat;
+    }
+
+    // Every text as the host holds it; what it cannot hold is reported, character by
+    // character, in the measure where a chord symbol holds it.
+    void fitTexts() {
+        std::map<std::string, int> unheld;
+        auto report = [&](int measure) {
+            for (const auto& [character, count] : unheld)
+                lost_.addInMeasure("character the host cannot hold (shown as ?): " + character,
+                                   measure, count);
+            unheld.clear();
+        };
+        for (HostStaff& staff : score_.staves) {
+            staff.fullName = HeldText(staff.fullName, true, &unheld);
+            staff.shortName = HeldText(staff.shortName, true, &unheld);
+            for (size_t m = 0; m < staff.measures.size(); ++m)
+                for (auto& layer : staff.measures[m].layers)
+                    for (HostEntry& e : layer) {
+                        if (e.chordSuffix.empty()) continue;
+                        e.chordSuffix = HeldText(e.chordSuffix, true, &unheld);
+                        report(SourceNumber((int)m));
+                    }
+        }
+        for (HostText& t : score_.textDefinitions) t.text = HeldText(t.text, false, &unheld);
+        for (HostVerse& v : score_.verses)
+            for (std::string& syllable : v.syllables) syllable = HeldText(syllable, false, &unheld);
+        for (HostPageText& t : score_.pageTexts) t.text = HeldText(t.text, false, &unheld);
+        report(-1);
     }
 
     // "To Coda" points at the coda sign after it.
@@ -435,11 +466,13 @@ void PartReader::mapLayers(pugi::xml_node measure, int mi) {
     tupletStaff_.clear();
     std::map<int, std::vector<std::string>> voices;
     std::map<std::string, int> openTuplet;  // voice -> staff of its open tuplet
-    std::set<std::pair<int, std::string>> sounding;
+    std::set<std::pair<int, std::string>> sounding, tieStops;
     for (pugi::xml_node n : measure.children("note")) {
         int staff = n.child("staff").text().as_int(1);
         if (staff < 1 || staff > staves_) continue;
         std::string voice = n.child("voice") ? Trimmed(n.child_value("voice")) : "1";
+        for (pugi::xml_node tie : n.children("tie"))
+            if (std::string(tie.attribute("type").value()) == "stop") tieStops.insert({staff, voice});
         bool start = false, stop = false;
         for (pugi::xml_node notations : n.children("notations"))
             for (pugi::xml_node t : notations.children("tuplet")) {
@@ -464,13 +497,6 @@ void PartReader::mapLayers(pugi::xml_node measure, int mi) {
     for (auto& [staff, list] : voices)
         for (const std::string& voice : list)
             if (!sounding.count({staff, voice})) measureRestOnly_.insert({staff, voice});
-    for (auto& [key, layer] : crossing_) {
-        auto& list = voices[key.first];
-        if (std::find(list.begin(), list.end(), key.second) == list.end())
-            r_.lost("tie or slur over the barline into another voice or staff (not carried "
-                    "through the package)",
-                    mi);
-    }
     for (auto& names : layerVoice_) names.fill(std::string());
     for (auto& [staff, list] : voices) {
         std::sort(list.begin(), list.end(), VoiceBefore);
@@ -493,11 +519,20 @@ void PartReader::mapLayers(pugi::xml_node measure, int mi) {
             if (layer >= 0) layerVoice_[(size_t)staff - 1][(size_t)layer] = voice;
         }
     }
+    // A tie over the barline holds in the host when the voice that now has its layer ends it.
+    for (const auto& [staff, layer] : tiedOver_) {
+        const std::string& voice = layerVoice_[(size_t)staff - 1][(size_t)layer];
+        if (voice.empty() || !tieStops.count({staff, voice}))
+            r_.lost("tie over the barline into another layer or staff (not carried through the "
+                    "package)",
+                    mi);
+    }
 }
 
 // The voices whose last note in the measure is tied on, or that hold a slur still open.
 void PartReader::noteCrossings(int mi) {
     crossing_.clear();
+    tiedOver_.clear();
     for (int s = 0; s < staves_; ++s) {
         const HostStaffMeasure& sm = r_.score().staves[firstStaff_ + s].measures[mi];
         for (int layer = 0; layer < kHostLayers; ++layer) {
@@ -506,7 +541,10 @@ void PartReader::noteCrossings(int mi) {
             for (auto e = sm.layers[layer].rbegin(); e != sm.layers[layer].rend(); ++e) {
                 if (e->flags & (ENTRY_FLAG_GRACE | ENTRY_FLAG_HIDDEN)) continue;
                 for (const HostNote& n : e->notes)
-                    if (n.flags & NOTE_FLAG_TIE_START) crossing_[{s + 1, voice}] = layer;
+                    if (n.flags & NOTE_FLAG_TIE_START) {
+                        crossing_[{s + 1, voice}] = layer;
+                        tiedOver_.insert({s + 1, layer});
+                    }
                 break;
             }
         }
@@ -948,7 +986,7 @@ bool PartReader::note(pugi::xml_node node, int mi) {
             bool exact = written.den == 1;
             units = written.num / std::max<int64_t>(1, written.den);
             int b = 0, d = 0;
-            if (exact && units <= 32767 && SplitUnits((int)units, &b, &d)) {
+            if (exact && units <= 32767 && SplitUnits((int)units, &b, &d) && b >= 16) {
                 base = b, dots = d;
             } else if (!grace) {
                 // To the nearest multiple of the package's shortest value, carrying what is
