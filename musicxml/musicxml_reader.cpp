@@ -216,6 +216,8 @@ public:
         keepPickup();
         credits(root);
         fitTexts();
+        for (int m = 0; m < (int)score_.measures.size(); ++m)
+            score_.sourceNumbers.push_back(SourceNumber(m));
         return true;
     }
 
@@ -967,11 +969,12 @@ bool PartReader::note(pugi::xml_node node, int mi) {
             LayerWork& w = work_[(size_t)(staffNumber - 1) * kHostLayers + layer];
             // A whole-measure rest alone on its staff is an empty layer, which the host draws
             // as one; beside another voice's notes it is the host's whole rest.
-            if (measureRestOnly_.count({staffNumber, voice}) &&
-                (layer == 0 || layers_.size() == 1) &&
-                std::count_if(layers_.begin(), layers_.end(), [&](const auto& l) {
-                    return l.first.first == staffNumber && !measureRestOnly_.count(l.first);
-                }) == 0) {
+            bool alone = layer == 0 && std::none_of(layers_.begin(), layers_.end(),
+                                                    [&](const auto& l) {
+                                                        return l.first.first == staffNumber &&
+                                                               !measureRestOnly_.count(l.first);
+                                                    });
+            if (alone) {
                 if (w.end < onset + real) w.end = onset + real;
                 return true;
             }
