@@ -17,30 +17,9 @@ namespace {
 using zmusicxml::HostEntry;
 using zmusicxml::HostScore;
 
-struct Read {
-    HostScore score;
-    zmusicxml::LostReport lost;
-};
-
-// The score as the document holds it: read, stored in a document and read from it again.
-Read FromFixture(const std::string& name) {
-    Read read;
-    pugi::xml_document doc;
-    std::string error;
-    EXPECT_TRUE(
-        zmusicxml::LoadMusicXml(mxtest::Fixture(name), zmusicxml::ReadLimits(), &doc, &error))
-        << error;
-    HostScore first;
-    EXPECT_TRUE(zmusicxml::ReadMusicXml(doc, &first, &read.lost, &error)) << error;
-    zhost::Document document;
-    zmusicxml::StoreHostScore(first, document);
-    read.score = zmusicxml::LoadHostScore(document);
-    return read;
-}
-
-const std::vector<HostEntry>& Layer(const Read& r, int staff, int measure, int layer) {
-    return r.score.staves.at(staff).measures.at(measure).layers[layer];
-}
+using mxtest::FromFixture;
+using mxtest::Layer;
+using mxtest::Read;
 
 class Fixtures : public ::testing::TestWithParam<const char*> {};
 

@@ -17,30 +17,9 @@ namespace {
 using zmusicxml::HostEntry;
 using zmusicxml::HostScore;
 
-struct Read {
-    HostScore score;
-    zmusicxml::LostReport lost;
-};
-
-// The score as the document holds it: read, stored in a document and read from it again.
-Read FromFixture(const std::string& name) {
-    Read read;
-    pugi::xml_document doc;
-    std::string error;
-    EXPECT_TRUE(
-        zmusicxml::LoadMusicXml(mxtest::Fixture(name), zmusicxml::ReadLimits(), &doc, &error))
-        << error;
-    HostScore first;
-    EXPECT_TRUE(zmusicxml::ReadMusicXml(doc, &first, &read.lost, &error)) << error;
-    zhost::Document document;
-    zmusicxml::StoreHostScore(first, document);
-    read.score = zmusicxml::LoadHostScore(document);
-    return read;
-}
-
-const std::vector<HostEntry>& Layer(const Read& r, int staff, int measure, int layer) {
-    return r.score.staves.at(staff).measures.at(measure).layers[layer];
-}
+using mxtest::FromFixture;
+using mxtest::Layer;
+using mxtest::Read;
 
 int Units(const std::vector<HostEntry>& entries) {
     int sum = 0;
@@ -76,6 +55,16 @@ void Travel(const std::string& name, Routes* routes) {
                              "--to", dir.file("back")});
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     routes->package = dir.file("back") + "/" + stem + "/" + stem + ".musicxml";
+}
+
+// MuseScore, where it is installed, reads the direct route's file without a complaint.
+void ExpectMuseScoreReads(const Routes& routes) {
+    if (!mxtest::HaveMuseScore()) return;
+    std::string messages;
+    ASSERT_TRUE(mxtest::MuseScore(routes.dir, routes.direct, routes.dir.file("again.musicxml"),
+                                  &messages))
+        << messages;
+    EXPECT_EQ(mxtest::Lines(mxtest::Complaints(messages)), "");
 }
 
 // Both routes give every note of the fixture back as it was.
@@ -166,13 +155,7 @@ TEST(ScoreCases, ATupletDrawnOnTwoStavesStaysInItsVoice) {
     d = mxtest::Compare(mxtest::Fixture("tuplet_two_staves.musicxml"), routes.package);
     EXPECT_EQ(d.byKind, (std::map<std::string, int>{{"staff", 1}, {"voice", 1}}))
         << d.summary() << "\n" << mxtest::Lines(d.examples);
-    if (mxtest::HaveMuseScore()) {
-        std::string messages;
-        ASSERT_TRUE(mxtest::MuseScore(routes.dir, routes.direct,
-                                      routes.dir.file("again.musicxml"), &messages))
-            << messages;
-        EXPECT_EQ(mxtest::Lines(mxtest::Complaints(messages)), "");
-    }
+    ExpectMuseScoreReads(routes);
 }
 
 // Durations that are no note value are rounded to the package's shortest value, as tied
@@ -265,13 +248,7 @@ TEST(ScoreCases, AClefChangeReachedWithBackupStandsAtItsTime) {
         EXPECT_EQ(clefs[1].position, 2048) << out;
         EXPECT_EQ(again.staves[0].measures[1].clefs[0].clef, clefs[1].clef) << out;
     }
-    if (mxtest::HaveMuseScore()) {
-        std::string messages;
-        ASSERT_TRUE(mxtest::MuseScore(routes.dir, routes.direct,
-                                      routes.dir.file("again.musicxml"), &messages))
-            << messages;
-        EXPECT_EQ(mxtest::Lines(mxtest::Complaints(messages)), "");
-    }
+    ExpectMuseScoreReads(routes);
 }
 
 // A pickup is a first measure at its real length, written back as a pickup; the lost report
