@@ -476,12 +476,16 @@ void PartReader::mapLayers(pugi::xml_node measure, int mi) {
         for (pugi::xml_node tie : n.children("tie"))
             if (std::string(tie.attribute("type").value()) == "stop") tieStops.insert({staff, voice});
         bool start = false, stop = false;
-        for (pugi::xml_node notations : n.children("notations"))
+        for (pugi::xml_node notations : n.children("notations")) {
             for (pugi::xml_node t : notations.children("tuplet")) {
                 std::string type = t.attribute("type").value();
                 start = start || type == "start";
                 stop = stop || type == "stop";
             }
+            for (pugi::xml_node tied : notations.children("tied"))
+                if (std::string(tied.attribute("type").value()) == "stop")
+                    tieStops.insert({staff, voice});
+        }
         if (n.child("chord")) continue;  // a chord note goes with its chord
         auto open = openTuplet.find(voice);
         if (open != openTuplet.end() && open->second != staff) {
@@ -550,10 +554,11 @@ void PartReader::noteCrossings(int mi) {
                 break;
             }
         }
+        // A slur still open: the voice that now holds its first entry's layer keeps it.
         for (auto& [number, ref] : openSlurs_[(size_t)s]) {
             (void)number;
             const std::string& voice = layerVoice_[(size_t)s][(size_t)ref.layer];
-            if (ref.measure == mi && !voice.empty()) crossing_[{s + 1, voice}] = ref.layer;
+            if (!voice.empty()) crossing_[{s + 1, voice}] = ref.layer;
         }
     }
 }
