@@ -85,11 +85,16 @@ TEST_P(RealScore, MuseScoreReadsOurFileWithTheSameNotes) {
 // 2 notes of a third voice in measures 8 and 9 stay behind. Its four ties from the arpeggio
 // of measure 22 (a voice of its own there) into the chord of voice 1 in measure 23 cross into
 // another layer, which the package cannot carry (reported as lost); the completion ties each
-// of those four notes to the next of its pitch in its own layer instead. Of what the package carries, the documents differ as
-// docs/diff.md says an export and import do by design: Fugue_1's 19 staff-measures without
-// a note come back with a whole rest, Reunion's 7 hidden rests come back visible, and
-// Unclaimed_Gift's end repeat in measure 9 comes back with a single barline.
+// of those four notes to the next of its pitch in its own layer instead. Of what the package
+// carries, the documents differ as docs/diff.md says an export and import do by design:
+// Fugue_1's 19 and Dynamic_Strings' 5 staff-measures without a note come back with a whole
+// rest, Reunion's 9 and Brassed_Up's 2 hidden rests come back visible, and Unclaimed_Gift's
+// end repeat in measure 9 comes back with a single barline.
 const Demo kDemosRead[] = {
+    {"Brassed_Up.mscx", {}, "-- 2 differences in what the package carries: figures 2"},
+    {"Dynamic_Strings.mscx",
+     {},
+     "-- 10 differences in what the package carries: figures 5, fullness 5"},
     {"Fugue_1.mscx", {}, "-- 38 differences in what the package carries: figures 19, fullness 19"},
     {"Reunion.mscz",
      {{"missing note", 2}, {"tie", 8}},
