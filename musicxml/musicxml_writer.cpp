@@ -639,7 +639,7 @@ private:
                 const NoteheadRow* head = NoteheadOfGlyph(n->glyph);
                 if (head != nullptr) Add(note, "notehead", head->name);
             }
-            if (staffNumber > 0) Add(note, "staff", DrawnStaff(e, n, staffNumber));
+            if (staffNumber > 0) Add(note, "staff", drawnStaff(e, n, staffNumber));
             notations(note, e, t, n, i == 0,
                       i == 0 && slur != slurs_.end() ? slur->second : nullptr,
                       std::max(staffNumber, 1));
@@ -648,7 +648,7 @@ private:
     }
 
     // A note marked as crossing is drawn on the staff above or below its own.
-    int DrawnStaff(const HostEntry& e, const HostNote* n, int staffNumber) const {
+    int drawnStaff(const HostEntry& e, const HostNote* n, int staffNumber) const {
         if (n == nullptr || !(n->flags & NOTE_FLAG_CROSS_STAFF)) return staffNumber;
         int drawn = staffNumber + ((e.flags & ENTRY_FLAG_CROSS_STAFF_DOWN)  ? 1
                                    : (e.flags & ENTRY_FLAG_CROSS_STAFF_UP) ? -1
