@@ -107,7 +107,18 @@ struct HostScore {
     // The staff counts of the score's parts, in slot order; empty when the document does not
     // say (the writer then takes adjacent staves of the same names as one part).
     std::vector<int> partStaves;
+    // The MusicXML source's number of each measure, for naming measures in reports (a pickup
+    // is often 0); set by the reader only, not kept in the document.
+    std::vector<int> sourceNumbers;
 };
+
+// The source's number of host measure `measure` (1-based); the measure itself when the score
+// has none.
+inline int SourceMeasureNumber(const HostScore& score, int measure) {
+    return measure >= 1 && (size_t)measure <= score.sourceNumbers.size()
+               ? score.sourceNumbers[(size_t)measure - 1]
+               : measure;
+}
 
 // Fills an empty document. Staves get the ids 1, 2, ... in order. What the host has no
 // number left for is counted in `lost`, when given.

@@ -8,10 +8,19 @@
 namespace zmusicxml {
 
 void LostReport::add(const std::string& kind, int measure, int count) {
-    add(step_, kind, measure, count);
+    record(step_, kind, measure > 0 ? measure : -1, count);
 }
 
-void LostReport::add(const std::string& step, const std::string& rawKind, int measure, int count) {
+void LostReport::add(const std::string& step, const std::string& kind, int measure, int count) {
+    record(step, kind, measure > 0 ? measure : -1, count);
+}
+
+void LostReport::addInMeasure(const std::string& kind, int measure, int count) {
+    record(step_, kind, measure, count);
+}
+
+void LostReport::record(const std::string& step, const std::string& rawKind, int measure,
+                        int count) {
     // A kind may carry text from the score, which need not be UTF-8.
     const std::string kind = zhost::ValidUtf8(rawKind);
     auto found = std::find_if(kinds_.begin(), kinds_.end(),
@@ -22,19 +31,15 @@ void LostReport::add(const std::string& step, const std::string& rawKind, int me
     }
     found->count += count;
     std::vector<int>& at = found->measures;
-    if (measure > 0 && at.size() < kMaxMeasures &&
+    if (measure >= 0 && at.size() < kMaxMeasures &&
         std::find(at.begin(), at.end(), measure) == at.end())
         at.push_back(measure);
 }
 
 void LostReport::merge(const LostReport& other) {
     for (const LostKind& k : other.kinds_) {
-        if (k.measures.empty())
-            add(k.step, k.kind, 0, k.count);
-        else {
-            add(k.step, k.kind, k.measures.front(), k.count);
-            for (size_t i = 1; i < k.measures.size(); ++i) add(k.step, k.kind, k.measures[i], 0);
-        }
+        record(k.step, k.kind, k.measures.empty() ? -1 : k.measures.front(), k.count);
+        for (size_t i = 1; i < k.measures.size(); ++i) record(k.step, k.kind, k.measures[i], 0);
     }
 }
 
@@ -55,7 +60,7 @@ std::string LostReport::text() const {
     std::string out;
     for (const LostKind& k : kinds_) {
         out += "lost: " + zhost::TerminalText(k.kind) + ": " + std::to_string(k.count);
-        if (k.firstMeasure() > 0) out += ", first in measure " + std::to_string(k.firstMeasure());
+        if (k.firstMeasure() >= 0) out += ", first in measure " + std::to_string(k.firstMeasure());
         out += "\n";
     }
     return out;
@@ -81,10 +86,11 @@ bool LostReport::readJson(const std::string& text) {
             return false;
         std::string step = item["step"], kind = item["kind"];
         int count = item["count"];
-        read.add(step, kind, 0, count);
+        read.record(step, kind, -1, count);
         if (item.contains("measures") && item["measures"].is_array())
             for (const nlohmann::json& m : item["measures"])
-                if (m.is_number_integer()) read.add(step, kind, m.get<int>(), 0);
+                if (m.is_number_integer() && m.get<int>() >= 0)
+                    read.record(step, kind, m.get<int>(), 0);
     }
     merge(read);
     return true;

@@ -19,7 +19,7 @@ struct LostKind {
     std::string kind;  // "hairpin (wedge)", "note of a fifth voice on a staff", ...
     int count = 0;
     std::vector<int> measures;  // distinct, in the order met, at most kMaxMeasures
-    int firstMeasure() const { return measures.empty() ? 0 : measures.front(); }
+    int firstMeasure() const { return measures.empty() ? -1 : measures.front(); }
 };
 
 class LostReport {
@@ -32,6 +32,8 @@ public:
     void add(const std::string& kind, int measure, int count = 1);
     // The same in a named step, for an account that gathers several steps.
     void add(const std::string& step, const std::string& kind, int measure, int count);
+    // Counts `count` more of `kind` in measure `measure`, 0 included (a pickup is often 0).
+    void addInMeasure(const std::string& kind, int measure, int count = 1);
     // Adds every entry of `other`, in its own step.
     void merge(const LostReport& other);
 
@@ -47,6 +49,9 @@ public:
     bool readJson(const std::string& text);
 
 private:
+    // Counts in `step`; a measure below 0 names none.
+    void record(const std::string& step, const std::string& kind, int measure, int count);
+
     std::string step_;
     std::vector<LostKind> kinds_;
 };

@@ -6,8 +6,10 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <array>
 
 #include "host/entry_records.h"
+#include "musicxml/held_text.h"
 #include "musicxml/musicxml_tables.h"
 #include "musicxml/rational.h"
 #include "platform/cp1252.h"
@@ -46,6 +48,7 @@ struct LayerWork {
     std::vector<Rational> onsets;  // of the layer's entries, in order
     bool tupletOpen = false;
     int64_t tupletLeft = 0;  // written units the open tuplet still spans
+    Rational rounding;       // units that rounded durations left out (+) or added (-)
 };
 
 struct PendingMark {
@@ -94,7 +97,10 @@ public:
     bool read();
 
 private:
-    void mapVoices();
+    void mapHomeStaves();
+    void mapLayers(pugi::xml_node measure, int mi);
+    void noteCrossings(int mi);
+    void encodePitches(int mi);
     bool measure(pugi::xml_node measure, int mi);
     bool attributes(pugi::xml_node node, int mi);
     bool note(pugi::xml_node node, int mi);
@@ -113,12 +119,25 @@ private:
     void notations(pugi::xml_node node, int mi, const EntryRef& ref, HostEntry* e, HostNote* n);
     void lyrics(pugi::xml_node node, int mi, const EntryRef& ref, HostEntry* e);
     void tuplet(pugi::xml_node node, int mi, LayerWork& work, HostEntry* e, int base);
+    // Written units as one value or a tied chain of values; empty when less than the shortest.
+    std::vector<int> chainOf(int64_t units) const;
 
     Reader& r_;
     pugi::xml_node part_;
     int partIndex_, firstStaff_, staves_;
-    std::map<std::pair<int, std::string>, int> layers_;  // (staff 1.., voice) -> layer 0..3
-    std::map<std::string, int> homeStaff_;               // voice -> the staff most of it is on
+    // The layers of the measure being read: (staff 1.., voice) -> layer 0..3, or -1 past four.
+    std::map<std::pair<int, std::string>, int> layers_;
+    std::vector<std::array<std::string, kHostLayers>> layerVoice_;  // per staff of the part
+    std::set<std::pair<int, std::string>> measureRestOnly_;  // voices with only a measure rest
+    std::map<std::pair<int, std::string>, int> crossing_;  // tied or slurred into the next measure
+    std::set<std::pair<int, int>> tiedOver_;               // (staff 1.., layer) tied over it
+    std::map<const void*, int> tupletStaff_;  // notes drawn off the staff of their tuplet
+    std::map<std::string, int> homeStaff_;   // voice -> the staff most of it is on
+    std::vector<EntryRef> chain_;            // the entries of the last note's tied chain
+    int lastForwardRepeat_ = 0;              // 1-based measure of the part's last forward repeat
+    bool inEnding_ = false;
+    int16_t nextKey_ = -1;  // a key change inside the measure, for the next one
+    Rational keyChangeAt_;
     Rational divisions_{1};
     bool haveDivisions_ = false;
     Rational t_;
@@ -194,7 +213,11 @@ public:
             first += staves[p];
         }
         finishRepeatTargets();
+        keepPickup();
         credits(root);
+        fitTexts();
+        for (int m = 0; m < (int)score_.measures.size(); ++m)
+            score_.sourceNumbers.push_back(SourceNumber(m));
         return true;
     }
 
@@ -203,7 +226,12 @@ public:
         return false;
     }
     void setError(const std::string& message) { error_ = message; }
-    void lost(const std::string& kind, int mi, int count = 1) { lost_.add(kind, mi + 1, count); }
+    void lost(const std::string& kind, int mi, int count = 1) {
+        lost_.addInMeasure(kind, SourceNumber(mi), count);
+    }
+    int SourceNumber(int mi) const {
+        return mi >= 0 && (size_t)mi < numbers_.size() ? numbers_[(size_t)mi] : mi + 1;
+    }
     HostScore& score() { return score_; }
 
     // 0 when the host has no definition number left: the text is reported lost, never
@@ -251,10 +279,73 @@ public:
         return &score_.verses.back();
     }
 
-    int lastForwardRepeat = 0;  // 1-based measure of the last forward repeat
-    bool inEnding = false;
+    // The source's number of each measure, for the lost report: its `number` where that is
+    // an integer (a pickup is often 0), else one more than the measure before.
+    void measureNumber(int mi, pugi::xml_node measure) {
+        if (numbers_.size() < score_.measures.size()) numbers_.resize(score_.measures.size(), 0);
+        if (numbersSet_.size() < score_.measures.size())
+            numbersSet_.resize(score_.measures.size(), false);
+        if (numbersSet_[(size_t)mi]) return;
+        std::string text = Trimmed(measure.attribute("number").value());
+        char* end = nullptr;
+        long value = strtol(text.c_str(), &end, 10);
+        bool integer = !text.empty() && *end == '\0' && value >= 0 && value <= 32767;
+        numbers_[(size_t)mi] = integer ? (int)value : (mi > 0 ? numbers_[(size_t)mi - 1] + 1 : 1);
+        numbersSet_[(size_t)mi] = integer;
+        if (mi == 0) implicitFirst_ = std::string(measure.attribute("implicit").value()) == "yes";
+    }
+    // How far the notes of a measure reach, over all parts.
+    void measureEnd(int mi, const Rational& end) {
+        if (ends_.size() < score_.measures.size()) ends_.resize(score_.measures.size());
+        if (end > ends_[(size_t)mi]) ends_[(size_t)mi] = end;
+    }
 
 private:
+    // A first measure shorter than its time is a pickup: the host's measure holds only beats
+    // and a beat duration, so the pickup's time is its real length (the next measure keeps
+    // the time signature).
+    void keepPickup() {
+        if (ends_.empty() || score_.measures.empty()) return;
+        HostMeasure& first = score_.measures[0];
+        bool exact = true;
+        int64_t length = ends_[0].units(&exact);
+        int64_t full = (int64_t)first.beats * first.beatDuration;
+        if (!exact || length <= 0 || length >= full) return;
+        int64_t beat = first.beatDuration;
+        while (beat > 16 && length % beat != 0) beat /= 2;
+        if (length % beat != 0 || length / beat > 32767) return;
+        first.beats = (int16_t)(length / beat);
+        first.beatDuration = (int16_t)beat;
+    }
+
+    // Every text as the host holds it; what it cannot hold is reported, character by
+    // character, in the measure where a chord symbol holds it.
+    void fitTexts() {
+        std::map<std::string, int> unheld;
+        auto report = [&](int measure) {
+            for (const auto& [character, count] : unheld)
+                lost_.addInMeasure("character the host cannot hold (shown as ?): " + character,
+                                   measure, count);
+            unheld.clear();
+        };
+        for (HostStaff& staff : score_.staves) {
+            staff.fullName = HeldText(staff.fullName, true, &unheld);
+            staff.shortName = HeldText(staff.shortName, true, &unheld);
+            for (size_t m = 0; m < staff.measures.size(); ++m)
+                for (auto& layer : staff.measures[m].layers)
+                    for (HostEntry& e : layer) {
+                        if (e.chordSuffix.empty()) continue;
+                        e.chordSuffix = HeldText(e.chordSuffix, true, &unheld);
+                        report(SourceNumber((int)m));
+                    }
+        }
+        for (HostText& t : score_.textDefinitions) t.text = HeldText(t.text, false, &unheld);
+        for (HostVerse& v : score_.verses)
+            for (std::string& syllable : v.syllables) syllable = HeldText(syllable, false, &unheld);
+        for (HostPageText& t : score_.pageTexts) t.text = HeldText(t.text, false, &unheld);
+        report(-1);
+    }
+
     // "To Coda" points at the coda sign after it.
     void finishRepeatTargets() {
         for (size_t m = 0; m < score_.measures.size(); ++m)
@@ -330,6 +421,10 @@ private:
     std::set<uint16_t> dynamics_;
     uint16_t nextText_ = kFirstTextDefinition;
     std::map<std::pair<int, std::string>, size_t> verseOf_;
+    std::vector<int> numbers_;
+    std::vector<bool> numbersSet_;
+    std::vector<Rational> ends_;
+    bool implicitFirst_ = false;
 };
 
 PartReader::PartReader(Reader& reader, pugi::xml_node part, int partIndex, int firstStaff,
@@ -339,30 +434,22 @@ PartReader::PartReader(Reader& reader, pugi::xml_node part, int partIndex, int f
       partIndex_(partIndex),
       firstStaff_(firstStaff),
       staves_(staves),
+      layerVoice_((size_t)staves),
       work_((size_t)staves * kHostLayers),
       clefEvents_((size_t)staves),
       carriedClef_((size_t)staves, 0),
       openSlurs_((size_t)staves) {}
 
-// Layers are given to the voices of each staff in the order of their numbers; a voice that
-// is drawn on several staves is at home on the staff that holds most of its notes.
-void PartReader::mapVoices() {
-    std::map<int, std::vector<std::string>> voices;
+// A voice that is drawn on several staves is at home on the staff that holds most of its
+// notes over the part.
+void PartReader::mapHomeStaves() {
     std::map<std::string, std::map<int, int>> counts;
     for (pugi::xml_node m : part_.children("measure"))
         for (pugi::xml_node n : m.children("note")) {
             int staff = n.child("staff").text().as_int(1);
-            std::string voice = n.child("voice") ? Trimmed(n.child_value("voice")) : "1";
             if (staff < 1 || staff > staves_) continue;
-            auto& list = voices[staff];
-            if (std::find(list.begin(), list.end(), voice) == list.end()) list.push_back(voice);
-            ++counts[voice][staff];
+            ++counts[n.child("voice") ? Trimmed(n.child_value("voice")) : "1"][staff];
         }
-    for (auto& [staff, list] : voices) {
-        std::sort(list.begin(), list.end(), VoiceBefore);
-        for (size_t i = 0; i < list.size(); ++i)
-            layers_[{staff, list[i]}] = i < (size_t)kHostLayers ? (int)i : -1;
-    }
     for (auto& [voice, byStaff] : counts) {
         int best = 1, most = -1;
         for (auto& [staff, n] : byStaff)
@@ -371,8 +458,130 @@ void PartReader::mapVoices() {
     }
 }
 
+// The voices present in a measure of a staff take its layers in the order of their numbers,
+// except that a voice tied or slurred over the barline keeps the layer it had (the host
+// carries ties and slurs within a layer). The notes of a tuplet stay on the staff where
+// it starts, in its voice, even those drawn on another staff.
+void PartReader::mapLayers(pugi::xml_node measure, int mi) {
+    layers_.clear();
+    measureRestOnly_.clear();
+    tupletStaff_.clear();
+    std::map<int, std::vector<std::string>> voices;
+    std::map<std::string, int> openTuplet;  // voice -> staff of its open tuplet
+    std::set<std::pair<int, std::string>> sounding, tieStops;
+    for (pugi::xml_node n : measure.children("note")) {
+        int staff = n.child("staff").text().as_int(1);
+        if (staff < 1 || staff > staves_) continue;
+        std::string voice = n.child("voice") ? Trimmed(n.child_value("voice")) : "1";
+        for (pugi::xml_node tie : n.children("tie"))
+            if (std::string(tie.attribute("type").value()) == "stop") tieStops.insert({staff, voice});
+        bool start = false, stop = false;
+        for (pugi::xml_node notations : n.children("notations")) {
+            for (pugi::xml_node t : notations.children("tuplet")) {
+                std::string type = t.attribute("type").value();
+                start = start || type == "start";
+                stop = stop || type == "stop";
+            }
+            for (pugi::xml_node tied : notations.children("tied"))
+                if (std::string(tied.attribute("type").value()) == "stop")
+                    tieStops.insert({staff, voice});
+        }
+        if (n.child("chord")) continue;  // a chord note goes with its chord
+        auto open = openTuplet.find(voice);
+        if (open != openTuplet.end() && open->second != staff) {
+            tupletStaff_[n.internal_object()] = open->second;
+            staff = open->second;
+        } else if (start && n.child("time-modification")) {
+            openTuplet[voice] = staff;
+        }
+        if (stop) openTuplet.erase(voice);
+        auto& list = voices[staff];
+        if (std::find(list.begin(), list.end(), voice) == list.end()) list.push_back(voice);
+        bool measureRest = n.child("rest") && !n.child("type") && !n.child("grace");
+        if (!measureRest) sounding.insert({staff, voice});
+    }
+    for (auto& [staff, list] : voices)
+        for (const std::string& voice : list)
+            if (!sounding.count({staff, voice})) measureRestOnly_.insert({staff, voice});
+    for (auto& names : layerVoice_) names.fill(std::string());
+    for (auto& [staff, list] : voices) {
+        std::sort(list.begin(), list.end(), VoiceBefore);
+        bool taken[kHostLayers] = {false, false, false, false};
+        for (const std::string& voice : list) {
+            auto kept = crossing_.find({staff, voice});
+            if (kept == crossing_.end()) continue;
+            layers_[{staff, voice}] = kept->second;
+            taken[kept->second] = true;
+        }
+        for (const std::string& voice : list) {
+            if (layers_.count({staff, voice})) continue;
+            int layer = 0;
+            while (layer < kHostLayers && taken[layer]) ++layer;
+            layers_[{staff, voice}] = layer < kHostLayers ? layer : -1;
+            if (layer < kHostLayers) taken[layer] = true;
+        }
+        for (const std::string& voice : list) {
+            int layer = layers_[{staff, voice}];
+            if (layer >= 0) layerVoice_[(size_t)staff - 1][(size_t)layer] = voice;
+        }
+    }
+    // A tie over the barline holds in the host when the voice that now has its layer ends it.
+    for (const auto& [staff, layer] : tiedOver_) {
+        const std::string& voice = layerVoice_[(size_t)staff - 1][(size_t)layer];
+        if (voice.empty() || !tieStops.count({staff, voice}))
+            r_.lost("tie over the barline into another layer or staff (not carried through the "
+                    "package)",
+                    mi);
+    }
+}
+
+// The voices whose last note in the measure is tied on, or that hold a slur still open.
+void PartReader::noteCrossings(int mi) {
+    crossing_.clear();
+    tiedOver_.clear();
+    for (int s = 0; s < staves_; ++s) {
+        const HostStaffMeasure& sm = r_.score().staves[firstStaff_ + s].measures[mi];
+        for (int layer = 0; layer < kHostLayers; ++layer) {
+            const std::string& voice = layerVoice_[(size_t)s][(size_t)layer];
+            if (voice.empty()) continue;
+            for (auto e = sm.layers[layer].rbegin(); e != sm.layers[layer].rend(); ++e) {
+                if (e->flags & (ENTRY_FLAG_GRACE | ENTRY_FLAG_HIDDEN)) continue;
+                for (const HostNote& n : e->notes)
+                    if (n.flags & NOTE_FLAG_TIE_START) {
+                        crossing_[{s + 1, voice}] = layer;
+                        tiedOver_.insert({s + 1, layer});
+                    }
+                break;
+            }
+        }
+        // A slur still open: the voice that now holds its first entry's layer keeps it.
+        for (auto& [number, ref] : openSlurs_[(size_t)s]) {
+            (void)number;
+            const std::string& voice = layerVoice_[(size_t)s][(size_t)ref.layer];
+            if (!voice.empty()) crossing_[{s + 1, voice}] = ref.layer;
+        }
+    }
+}
+
+// Pitches are read as steps from middle C and alterations from the natural, and encoded
+// against the key the host holds for the measure once the measure is read: a key change
+// placed with backup at the measure's start counts for every note of the measure.
+void PartReader::encodePitches(int mi) {
+    int16_t key = r_.score().measures[mi].key;
+    int fifths = (int8_t)(key & 0xFF);
+    int tonic = TonicLetter(fifths, ((key >> 8) & 0xFF) == 1);
+    for (int s = 0; s < staves_; ++s)
+        for (auto& layer : r_.score().staves[firstStaff_ + s].measures[mi].layers)
+            for (HostEntry& e : layer)
+                for (HostNote& n : e.notes) {
+                    int letter = ((n.displacement % 7) + 7) % 7;
+                    n.alteration = (int16_t)(n.alteration - KeyAlteration(fifths, letter));
+                    n.displacement = (int16_t)(n.displacement - tonic);
+                }
+}
+
 bool PartReader::read() {
-    mapVoices();
+    mapHomeStaves();
     int mi = 0;
     for (pugi::xml_node m : part_.children("measure")) {
         if (!measure(m, mi)) return false;
@@ -383,7 +592,8 @@ bool PartReader::read() {
         if (partIndex_ == 0 && mi > 0) {
             HostMeasure& here = score.measures[mi];
             const HostMeasure& before = score.measures[mi - 1];
-            here.key = before.key;
+            here.key = nextKey_ >= 0 ? nextKey_ : before.key;
+            nextKey_ = -1;
             here.beats = before.beats;
             here.beatDuration = before.beatDuration;
         }
@@ -400,15 +610,19 @@ bool PartReader::measure(pugi::xml_node node, int mi) {
     if (partIndex_ == 0) {
         if (mi > 0) {
             const HostMeasure& before = score.measures[mi - 1];
-            m.key = before.key;
+            m.key = nextKey_ >= 0 ? nextKey_ : before.key;
             m.beats = before.beats;
             m.beatDuration = before.beatDuration;
         }
-        if (r_.inEnding) m.flags |= MEASURE_FLAG_ENDING;
     }
+    nextKey_ = -1;
+    if (inEnding_) m.flags |= MEASURE_FLAG_ENDING;
+    r_.measureNumber(mi, node);
+    mapLayers(node, mi);
     t_ = Rational();
     lastOnset_ = Rational();
     last_ = EntryRef();
+    chain_.clear();
     for (LayerWork& w : work_) w = LayerWork();
     for (auto& events : clefEvents_) events.clear();
     std::vector<PendingMark> directions, harmonies;
@@ -428,7 +642,7 @@ bool PartReader::measure(pugi::xml_node node, int mi) {
         } else if (name == "harmony") {
             harmonies.push_back({t_, child});
         } else if (name == "barline") {
-            if (partIndex_ == 0) barline(child, mi);
+            barline(child, mi);
         } else if (name == "figured-bass") {
             r_.lost("figured bass", mi);
         } else if (name == "sound") {
@@ -452,6 +666,11 @@ bool PartReader::measure(pugi::xml_node node, int mi) {
     for (const PendingMark& mark : directions) direction(mark, mi);
     for (const PendingMark& mark : harmonies) harmony(mark, mi);
     finishClefs(mi);
+    encodePitches(mi);
+    noteCrossings(mi);
+    if (nextKey_ >= 0 && keyChangeAt_ < end)
+        r_.lost("key change inside a measure (it stands from the next measure)", mi);
+    r_.measureEnd(mi, end);
     return true;
 }
 
@@ -491,10 +710,16 @@ bool PartReader::attributes(pugi::xml_node node, int mi) {
             if (!mode.empty() && mode != "major" && mode != "minor" && mode != "none")
                 r_.lost("key mode " + mode + " (read as major)", mi);
             int16_t value = (int16_t)(((mode == "minor") ? 0x0100 : 0) | (uint8_t)(int8_t)fifths);
-            if (partIndex_ == 0)
+            if (t_ > Rational()) {
+                // The host holds one key per measure: a change after its start stands from
+                // the next measure (reported when notes follow it in this one).
+                nextKey_ = value;
+                keyChangeAt_ = t_;
+            } else if (partIndex_ == 0) {
                 m.key = value;
-            else if (m.key != value)
+            } else if (m.key != value) {
                 r_.lost("key signature that differs from the first part's", mi);
+            }
         } else {
             r_.lost("key signature without fifths (non-traditional)", mi);
         }
@@ -573,17 +798,23 @@ HostEntry* PartReader::entry(const EntryRef& ref) {
 }
 
 // Hidden rests fill the time a voice leaves out, so that the host's positions (the sum of
-// the durations before an entry) put every note at its time.
+// the durations before an entry) put every note at its time. What rounded durations left
+// out is filled with them too.
 void PartReader::fillGap(int staff, int layer, int mi, const Rational& to) {
     LayerWork& work = work_[(size_t)staff * kHostLayers + layer];
-    if (to <= work.end) return;
-    bool exact = true;
-    int64_t units = (to - work.end).units(&exact);
-    if (!exact) r_.lost("gap in a voice that no rest fills exactly", mi);
+    if (to < work.end || (to == work.end && work.rounding < Rational(16))) return;
+    Rational gap = (to - work.end) * Rational(1024) + work.rounding;
+    int64_t units = gap.num / std::max<int64_t>(1, gap.den);
+    bool rounded = work.rounding != Rational();
+    if (units < 0) units = 0;
+    if (rounded) units -= units % 16;
+    if (!rounded && Rational(units) != gap)
+        r_.lost("gap in a voice that no rest fills exactly", mi);
     if (units > kMaxGapUnits) {
         r_.lost("gap in a voice longer than sixteen whole notes", mi);
         units = kMaxGapUnits;
     }
+    work.rounding = rounded ? gap - Rational(units) : Rational();
     auto& entries = r_.score().staves[firstStaff_ + staff].measures[mi].layers[layer];
     Rational at = work.end;
     while (units > 0 && (int)entries.size() < kMaxLayerEntries) {
@@ -599,9 +830,11 @@ void PartReader::fillGap(int staff, int layer, int mi, const Rational& to) {
         at = at + Rational(value, 1024);
         units -= value;
     }
-    work.end = to;
+    if (to > work.end) work.end = to;
 }
 
+// The steps from middle C and the alteration from the natural; encodePitches puts them
+// against the key once the measure is read.
 void PartReader::pitch(pugi::xml_node node, int mi, HostNote* note) {
     pugi::xml_node p = node.child("pitch");
     std::string stepName = "step", octaveName = "octave";
@@ -625,11 +858,25 @@ void PartReader::pitch(pugi::xml_node node, int mi, HostNote* note) {
     long rounded = lround(alter);
     if (std::fabs(alter - (double)rounded) > 1e-6) r_.lost("microtonal alteration (rounded)", mi);
     if (rounded < -3 || rounded > 3) rounded = 0;
-    int16_t key = r_.score().measures[mi].key;
-    int fifths = (int8_t)(key & 0xFF);
-    bool minor = ((key >> 8) & 0xFF) == 1;
-    note->displacement = (int16_t)((octave - 4) * 7 + letter - TonicLetter(fifths, minor));
-    note->alteration = (int16_t)(rounded - KeyAlteration(fifths, letter));
+    note->displacement = (int16_t)((octave - 4) * 7 + letter);
+    note->alteration = (int16_t)rounded;
+}
+
+std::vector<int> PartReader::chainOf(int64_t units) const {
+    std::vector<int> chain;
+    int base = 0, dots = 0;
+    while (units > 0 && chain.size() < 16) {
+        int value = 0;
+        if (units <= 32767 && SplitUnits((int)units, &base, &dots))
+            value = (int)units;
+        else
+            for (size_t i = 0; i < kNoteTypeCount && value == 0; ++i)
+                if (kNoteTypes[i].units <= units) value = kNoteTypes[i].units;
+        if (value == 0) break;
+        chain.push_back(value);
+        units -= value;
+    }
+    return chain;
 }
 
 void PartReader::tuplet(pugi::xml_node node, int mi, LayerWork& work, HostEntry* e, int base) {
@@ -687,16 +934,22 @@ bool PartReader::note(pugi::xml_node node, int mi) {
     Rational onset = chord ? lastOnset_ : t_;
     if (!chord && !grace) t_ = t_ + real;
 
-    int staffNumber = hostStaffOf(node, mi);
-    if (staffNumber < 0) return true;
+    int drawnStaff = hostStaffOf(node, mi);
+    if (drawnStaff < 0) return true;
+    auto inTuplet = tupletStaff_.find(node.internal_object());
+    int staffNumber = inTuplet != tupletStaff_.end() ? inTuplet->second : drawnStaff;
     std::string voice = node.child("voice") ? Trimmed(node.child_value("voice")) : "1";
-    auto found = layers_.find({staffNumber, voice});
+    auto found = layers_.find({chord ? lastStaffNumber_ : staffNumber, voice});
+    if (chord && found == layers_.end()) found = layers_.find({staffNumber, voice});
     int layer = found == layers_.end() ? -1 : found->second;
     if (layer < 0) {
         if (!rest) r_.lost("note of a fifth voice on a staff", mi);
         return true;
     }
-    if (!rest && homeStaff_[voice] != staffNumber && !chord)
+    if (inTuplet != tupletStaff_.end())
+        r_.lost("note of a tuplet drawn on another staff (kept in its voice, marked as crossing)",
+                mi);
+    else if (!rest && homeStaff_[voice] != staffNumber && !chord)
         r_.lost("note drawn on another staff than its voice's (kept on the staff it is drawn on)",
                 mi);
     if (node.child("cue")) r_.lost("cue-size note (kept at full size)", mi);
@@ -708,6 +961,7 @@ bool PartReader::note(pugi::xml_node node, int mi) {
     dots = std::min(dots, 3);
     int base = UnitsOfType(type);
     int64_t units = 0;
+    std::vector<int> chain;  // a duration that is no note value, rounded: a tied chain
     if (!type.empty() && base == 0) {
         r_.lost("note value the host cannot hold (" + type + ")", mi);
         base = 16384;
@@ -717,23 +971,47 @@ bool PartReader::note(pugi::xml_node node, int mi) {
     } else {
         std::string measureRest = node.child("rest").attribute("measure").value();
         if (rest && (measureRest == "yes" || !chord)) {
-            // A whole-measure rest: an empty layer is one in the host.
             LayerWork& w = work_[(size_t)(staffNumber - 1) * kHostLayers + layer];
-            if (w.end < onset + real) w.end = onset + real;
-            return true;
+            // A whole-measure rest alone on its staff is an empty layer, which the host draws
+            // as one; beside another voice's notes it is the host's whole rest.
+            bool alone = layer == 0 && std::none_of(layers_.begin(), layers_.end(),
+                                                    [&](const auto& l) {
+                                                        return l.first.first == staffNumber &&
+                                                               !measureRestOnly_.count(l.first);
+                                                    });
+            if (alone) {
+                if (w.end < onset + real) w.end = onset + real;
+                return true;
+            }
+            units = base = 4096;
+        } else {
+            pugi::xml_node tm = node.child("time-modification");
+            int actual = tm.child("actual-notes").text().as_int(1),
+                normal = tm.child("normal-notes").text().as_int(1);
+            if (actual < 1 || normal < 1) actual = normal = 1;
+            LayerWork& w = work_[(size_t)(staffNumber - 1) * kHostLayers + layer];
+            Rational written = real * Rational(actual, normal) * Rational(1024);
+            bool exact = written.den == 1;
+            units = written.num / std::max<int64_t>(1, written.den);
+            int b = 0, d = 0;
+            if (exact && units <= 32767 && SplitUnits((int)units, &b, &d) && b >= 16) {
+                base = b, dots = d;
+            } else if (!grace) {
+                // To the nearest multiple of the package's shortest value, carrying what is
+                // left over to the next rounding and to the hidden rest that ends the voice.
+                Rational want = written + (chord ? Rational() : w.rounding);
+                int64_t rounded = (want.num / std::max<int64_t>(1, want.den) + 8) / 16 * 16;
+                rounded = std::max<int64_t>(16, std::min<int64_t>(rounded, 16384));
+                if (!chord) w.rounding = want - Rational(rounded);
+                chain = chainOf(rounded);
+                units = chain.front();
+                SplitUnits((int)units, &base, &dots);
+                r_.lost("duration that is no note value (rounded to 1/256 notes)", mi);
+            } else {
+                r_.lost("duration that is no note value", mi);
+                base = (int)std::min<int64_t>(std::max<int64_t>(units, 1), 32767);
+            }
         }
-        pugi::xml_node tm = node.child("time-modification");
-        int actual = tm.child("actual-notes").text().as_int(1),
-            normal = tm.child("normal-notes").text().as_int(1);
-        if (actual < 1 || normal < 1) actual = normal = 1;
-        bool exact = true;
-        units = (real * Rational(actual, normal)).units(&exact);
-        int b = 0, d = 0;
-        if (!exact || !SplitUnits((int)std::min<int64_t>(units, 32767), &b, &d))
-            r_.lost("duration that is no note value", mi);
-        else
-            base = b, dots = d;
-        if (base == 0) base = (int)std::min<int64_t>(std::max<int64_t>(units, 1), 32767);
     }
     if (units > 32767 || units <= 0) {
         r_.lost("note longer than the host holds", mi);
@@ -741,6 +1019,7 @@ bool PartReader::note(pugi::xml_node node, int mi) {
     }
 
     HostNote hn;
+    bool tieStop = false, tieStart = false;
     if (!rest) {
         pitch(node, mi, &hn);
         if (pugi::xml_node acc = node.child("accidental")) {
@@ -751,9 +1030,15 @@ bool PartReader::note(pugi::xml_node node, int mi) {
         }
         for (pugi::xml_node tie : node.children("tie")) {
             std::string t = tie.attribute("type").value();
-            if (t == "start") hn.flags |= NOTE_FLAG_TIE_START;
-            if (t == "stop") hn.flags |= NOTE_FLAG_TIE_END;
+            if (t == "start") tieStart = true;
+            if (t == "stop") tieStop = true;
         }
+        for (pugi::xml_node notations : node.children("notations"))
+            for (pugi::xml_node tied : notations.children("tied")) {
+                std::string t = tied.attribute("type").value();
+                if (t == "start") tieStart = true;
+                if (t == "stop") tieStop = true;
+            }
         std::string head = Trimmed(node.child_value("notehead"));
         if (!head.empty() && head != "normal") {
             const NoteheadRow* row = NoteheadOfName(head);
@@ -768,11 +1053,12 @@ bool PartReader::note(pugi::xml_node node, int mi) {
     EntryRef ref;
     if (chord && last_.valid() && (e = entry(last_)) != nullptr && (e->flags & ENTRY_FLAG_NOTE) &&
         !rest) {
-        ref = last_;
-        if (staffNumber != lastStaffNumber_) {
+        ref = chain_.empty() ? last_ : chain_.front();
+        e = entry(ref);
+        if (drawnStaff != lastStaffNumber_) {
             hn.flags |= NOTE_FLAG_CROSS_STAFF;
-            e->flags |= staffNumber > lastStaffNumber_ ? ENTRY_FLAG_CROSS_STAFF_DOWN
-                                                       : ENTRY_FLAG_CROSS_STAFF_UP;
+            e->flags |= drawnStaff > lastStaffNumber_ ? ENTRY_FLAG_CROSS_STAFF_DOWN
+                                                      : ENTRY_FLAG_CROSS_STAFF_UP;
             r_.lost("chord note drawn on another staff than its chord (marked as crossing)", mi);
         }
         if ((int)e->notes.size() >= kMaxChordNotes) {
@@ -782,11 +1068,11 @@ bool PartReader::note(pugi::xml_node node, int mi) {
     } else {
         int staff = staffNumber - 1;
         LayerWork& work = work_[(size_t)staff * kHostLayers + layer];
-        fillGap(staff, layer, mi, onset);
+        if (!grace) fillGap(staff, layer, mi, onset);
         if (onset < work.end && !grace)
             r_.lost("notes of one voice that overlap (placed one after the other)", mi);
         auto& entries = r_.score().staves[firstStaff_ + staff].measures[mi].layers[layer];
-        if ((int)entries.size() >= kMaxLayerEntries) {
+        if ((int)entries.size() + (int)std::max<size_t>(chain.size(), 1) > kMaxLayerEntries) {
             r_.lost(
                 "notes beyond " + std::to_string(kMaxLayerEntries) + " in one voice of a measure",
                 mi);
@@ -802,6 +1088,11 @@ bool PartReader::note(pugi::xml_node node, int mi) {
         }
         if (std::string(node.attribute("print-object").value()) == "no")
             fresh.flags |= ENTRY_FLAG_HIDDEN;
+        if (drawnStaff != staffNumber) {
+            hn.flags |= NOTE_FLAG_CROSS_STAFF;
+            fresh.flags |= drawnStaff > staffNumber ? ENTRY_FLAG_CROSS_STAFF_DOWN
+                                                    : ENTRY_FLAG_CROSS_STAFF_UP;
+        }
         std::string stem = Trimmed(node.child_value("stem"));
         if (stem == "up")
             fresh.flags |= ENTRY_FLAG_STEM_UP | ENTRY_FLAG_STEM_FROZEN;
@@ -811,20 +1102,36 @@ bool PartReader::note(pugi::xml_node node, int mi) {
             fresh.stemFree = !rest;
         else
             r_.lost("stem " + stem, mi);
-        entries.push_back(fresh);
-        work.onsets.push_back(onset);
+        chain_.clear();
+        Rational at = onset;
+        for (size_t link = 0; link < std::max<size_t>(chain.size(), 1); ++link) {
+            if (link > 0) fresh.duration = (int16_t)chain[link];
+            entries.push_back(fresh);
+            work.onsets.push_back(at);
+            at = at + Rational(fresh.duration, 1024);
+            chain_.push_back({firstStaff_ + staff, mi, layer, (int)entries.size() - 1});
+        }
         if (!grace) {
             Rational end = onset + real;
             if (work.end < end) work.end = end;
         }
-        ref = {firstStaff_ + staff, mi, layer, (int)entries.size() - 1};
-        e = &entries.back();
+        ref = chain_.front();
+        e = entry(ref);
         if (!grace) tuplet(node, mi, work, e, base);
         lastOnset_ = onset;
         lastStaffNumber_ = staffNumber;
         last_ = ref;
     }
-    if (!rest) e->notes.push_back(hn);
+    if (!rest) {
+        // Each link of a tied chain holds the note, tied to the next; the source's ties stand
+        // at the chain's ends.
+        for (size_t link = 0; link < chain_.size(); ++link) {
+            HostNote n = hn;
+            if (link > 0 || tieStop) n.flags |= NOTE_FLAG_TIE_END;
+            if (link + 1 < chain_.size() || tieStart) n.flags |= NOTE_FLAG_TIE_START;
+            if (HostEntry* linked = entry(chain_[link])) linked->notes.push_back(n);
+        }
+    }
     notations(node, mi, ref, e, rest ? nullptr : &e->notes.back());
     lyrics(node, mi, ref, e);
     return true;
@@ -850,9 +1157,7 @@ void PartReader::notations(pugi::xml_node node, int mi, const EntryRef& ref, Hos
         for (pugi::xml_node child : notations.children()) {
             std::string name = child.name();
             if (name == "tied") {
-                std::string t = child.attribute("type").value();
-                if (n && t == "start") n->flags |= NOTE_FLAG_TIE_START;
-                if (n && t == "stop") n->flags |= NOTE_FLAG_TIE_END;
+                (void)n;  // read with the note's ties
             } else if (name == "slur") {
                 std::string t = child.attribute("type").value();
                 std::string number = child.attribute("number").value();
@@ -1103,6 +1408,8 @@ void PartReader::harmony(const PendingMark& mark, int mi) {
     }
 }
 
+// The host has one barline per measure: the strongest any part has, with the repeats and
+// endings of every part.
 void PartReader::barline(pugi::xml_node node, int mi) {
     HostMeasure& m = r_.score().measures[mi];
     std::string location = node.attribute("location").value();
@@ -1113,25 +1420,28 @@ void PartReader::barline(pugi::xml_node node, int mi) {
         int kind = BarKindOfStyle(style);
         if (kind < 0)
             r_.lost("barline style " + style, mi);
-        else
+        else if (BarStrength(kind) > BarStrength(BarlineKind(m.flags)))
             m.flags = WithBarline(m.flags, kind);
     }
     if (repeat == "forward") {
         m.flags |= MEASURE_FLAG_REPEAT_START;
-        r_.lastForwardRepeat = mi + 1;
+        lastForwardRepeat_ = mi + 1;
     } else if (repeat == "backward") {
+        if (!(m.flags & MEASURE_FLAG_REPEAT_END))
+            m.repeatStart = (int16_t)(lastForwardRepeat_ > 0 ? lastForwardRepeat_ : 1);
         m.flags |= MEASURE_FLAG_REPEAT_END;
-        m.repeatStart = (int16_t)(r_.lastForwardRepeat > 0 ? r_.lastForwardRepeat : 1);
     }
     if (pugi::xml_node ending = node.child("ending")) {
         std::string type = ending.attribute("type").value();
         m.flags |= MEASURE_FLAG_ENDING;
-        r_.inEnding = type == "start";
+        inEnding_ = type == "start";
     }
     for (const char* sign : {"segno", "coda"})
         if (node.child(sign)) {
             int number = std::string(sign) == "segno" ? kRepeatSegno : kRepeatCoda;
-            m.repeatTexts.push_back({(int16_t)number, 0});
+            bool have = false;
+            for (const HostRepeatText& t : m.repeatTexts) have = have || t.number == number;
+            if (!have) m.repeatTexts.push_back({(int16_t)number, 0});
         }
     if (node.child("fermata")) r_.lost("fermata on a barline", mi);
 }

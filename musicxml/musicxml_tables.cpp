@@ -80,6 +80,12 @@ int BarKindOfStyle(const std::string& style) {
     return -1;
 }
 
+int BarStrength(int kind) {
+    // Host barline kinds 0 to 6 in order of strength.
+    static const int kStrength[] = {0, 1, 4, 2, 5, 6, 3};
+    return kind >= 0 && kind < (int)CountOf(kStrength) ? kStrength[kind] : 0;
+}
+
 const char* StyleOfBarKind(int kind) {
     for (const BarStyleRow& row : kBarStyles)
         if (row.kind == kind) return row.style;

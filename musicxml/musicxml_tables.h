@@ -48,6 +48,9 @@ extern const BarStyleRow kBarStyles[];
 extern const size_t kBarStyleCount;
 int BarKindOfStyle(const std::string& style);  // -1 when unknown
 const char* StyleOfBarKind(int kind);
+// How strong a barline kind is, where parts disagree: invisible, normal, dashed, short,
+// double, thick, final.
+int BarStrength(int kind);
 
 // --- keys ----------------------------------------------------------------------------------
 // Letter index (C 0 .. B 6) of the tonic of a key with `fifths` sharps (+) or flats (-).

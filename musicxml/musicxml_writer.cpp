@@ -143,6 +143,11 @@ public:
         for (const HostMeasure& m : score.measures)
             need(Rational((int64_t)m.beats * m.beatDuration, 1024));
         divisions_ = divisions >= kLargestDivisions ? 1024 * 3 * 5 * 7 : divisions;
+        // A first measure shorter than the time of the one after it is a pickup.
+        auto length = [&](size_t m) {
+            return (int64_t)score.measures[m].beats * score.measures[m].beatDuration;
+        };
+        pickup_ = score.measures.size() > 1 && length(0) < length(1);
         pairSlurs();
     }
 
@@ -256,6 +261,7 @@ private:
 
     void part(pugi::xml_node root, size_t p) {
         const Part& part = parts_[p];
+        partStaves_ = part.count;
         pugi::xml_node node = Add(root, "part");
         node.append_attribute("id") = ("P" + std::to_string(p + 1)).c_str();
         std::vector<int16_t> clefs(part.count, -1);
@@ -264,7 +270,8 @@ private:
             const HostMeasure& hm = score_.measures[m];
             const HostMeasure* before = m > 0 ? &score_.measures[m - 1] : nullptr;
             pugi::xml_node measure = Add(node, "measure");
-            measure.append_attribute("number") = (unsigned)(m + 1);
+            measure.append_attribute("number") = (unsigned)(pickup_ ? m : m + 1);
+            if (pickup_ && m == 0) measure.append_attribute("implicit") = "yes";
             bool endingHere = (hm.flags & MEASURE_FLAG_ENDING) != 0;
             bool endingStarts = endingHere && (!before || !(before->flags & MEASURE_FLAG_ENDING) ||
                                                (before->flags & MEASURE_FLAG_REPEAT_END));
@@ -326,8 +333,12 @@ private:
                     std::vector<int16_t>& clefs) {
         const HostMeasure& hm = score_.measures[m];
         const HostMeasure* before = m > 0 ? &score_.measures[m - 1] : nullptr;
+        // A pickup shows the time signature of the measure after it.
+        const HostMeasure& timed = pickup_ && m == 0 ? score_.measures[1] : hm;
+        const HostMeasure* timedBefore = pickup_ && m == 1 ? &score_.measures[1] : before;
         bool key = !before || before->key != hm.key;
-        bool time = !before || before->beats != hm.beats || before->beatDuration != hm.beatDuration;
+        bool time = !timedBefore || timedBefore->beats != timed.beats ||
+                    timedBefore->beatDuration != timed.beatDuration;
         std::vector<size_t> changed;
         for (size_t s = 0; s < part.count; ++s) {
             const auto& list = score_.staves[part.first + s].measures[m].clefs;
@@ -350,11 +361,12 @@ private:
         }
         if (time) {
             pugi::xml_node t = Add(attributes, "time");
-            int beatType = hm.beatDuration > 0 ? 4096 / hm.beatDuration : 4;
-            bool plain = hm.beatDuration > 0 && 4096 % hm.beatDuration == 0 &&
+            int beatType = timed.beatDuration > 0 ? 4096 / timed.beatDuration : 4;
+            bool plain = timed.beatDuration > 0 && 4096 % timed.beatDuration == 0 &&
                          (beatType & (beatType - 1)) == 0;
-            Add(t, "beats",
-                plain ? hm.beats : (long long)hm.beats * std::max<int>(hm.beatDuration, 1) / 1024);
+            Add(t, "beats", plain ? timed.beats
+                                  : (long long)timed.beats *
+                                        std::max<int>(timed.beatDuration, 1) / 1024);
             Add(t, "beat-type", plain ? beatType : 4);
         }
         if (m == 0 && part.count > 1) Add(attributes, "staves", (long long)part.count);
@@ -512,14 +524,13 @@ private:
             bool measureRest =
                 entries.size() == 1 &&
                 !(entries[0].flags & (ENTRY_FLAG_NOTE | ENTRY_FLAG_HIDDEN | ENTRY_FLAG_GRACE)) &&
-                !entries[0].hasTuplet &&
-                (entries[0].duration == 4096 || divisionsOf(timings[0].length) == measureLength);
+                !entries[0].hasTuplet && entries[0].duration == 4096;
             Rational onset;
             for (size_t i = 0; i < entries.size(); ++i) {
                 const HostEntry& e = entries[i];
                 const Timing& t = timings[i];
                 while (!any && clefAt < sm.clefs.size() &&
-                       onset.units() >= sm.clefs[clefAt].position) {
+                       onset.units() == sm.clefs[clefAt].position) {
                     pugi::xml_node attributes = Add(measure, "attributes");
                     clef(attributes, part, s, numbered, sm.clefs[clefAt].clef);
                     ++clefAt;
@@ -552,8 +563,14 @@ private:
             if (numbered) Add(note, "staff", (long long)(s + 1));
             *cursor = measureLength;
         }
-        for (; clefAt < sm.clefs.size(); ++clefAt)
+        // The other changes stand at their time, reached with backup or forward.
+        for (; clefAt < sm.clefs.size(); ++clefAt) {
+            int64_t at = divisionsOf(Rational(sm.clefs[clefAt].position, 1024));
+            if (at < *cursor) Add(Add(measure, "backup"), "duration", *cursor - at);
+            if (at > *cursor) Add(Add(measure, "forward"), "duration", at - *cursor);
+            *cursor = at;
             clef(Add(measure, "attributes"), part, s, numbered, sm.clefs[clefAt].clef);
+        }
     }
 
     void entry(pugi::xml_node measure, const HostEntry& e, const Timing& t,
@@ -624,12 +641,21 @@ private:
                 const NoteheadRow* head = NoteheadOfGlyph(n->glyph);
                 if (head != nullptr) Add(note, "notehead", head->name);
             }
-            if (staffNumber > 0) Add(note, "staff", staffNumber);
+            if (staffNumber > 0) Add(note, "staff", drawnStaff(e, n, staffNumber));
             notations(note, e, t, n, i == 0,
                       i == 0 && slur != slurs_.end() ? slur->second : nullptr,
                       std::max(staffNumber, 1));
             if (i == 0) lyrics(note, e);
         }
+    }
+
+    // A note marked as crossing is drawn on the staff above or below its own.
+    int drawnStaff(const HostEntry& e, const HostNote* n, int staffNumber) const {
+        if (n == nullptr || !(n->flags & NOTE_FLAG_CROSS_STAFF)) return staffNumber;
+        int drawn = staffNumber + ((e.flags & ENTRY_FLAG_CROSS_STAFF_DOWN)  ? 1
+                                   : (e.flags & ENTRY_FLAG_CROSS_STAFF_UP) ? -1
+                                                                           : 0);
+        return std::max(1, std::min(drawn, (int)partStaves_));
     }
 
     // Slurs are numbered by staff: the marks of one staff never overlap, those of two staves
@@ -717,6 +743,8 @@ private:
     std::vector<std::vector<std::array<std::vector<Timing>, kHostLayers>>> timings_;
     std::map<std::tuple<size_t, size_t, int, size_t>, const char*> slurs_;
     int64_t divisions_ = 1;
+    bool pickup_ = false;
+    size_t partStaves_ = 1;  // of the part being written
 };
 
 }  // namespace

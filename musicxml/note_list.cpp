@@ -48,21 +48,17 @@ std::vector<ListedNote> ReadNoteList(const pugi::xml_document& doc) {
     int firstStaff = 0;
     for (pugi::xml_node part : doc.document_element().children("part")) {
         int staves = 1;
-        std::map<int, std::set<std::string, bool (*)(const std::string&, const std::string&)>>
-            voices;
+        using VoiceSet = std::set<std::string, bool (*)(const std::string&, const std::string&)>;
+        std::map<std::pair<int, int>, VoiceSet> voices;  // (measure, staff) -> its voices
+        int at = 0;
         for (pugi::xml_node m : part.children("measure")) {
             for (pugi::xml_node a : m.children("attributes"))
                 staves = std::max(staves, a.child("staves").text().as_int(1));
-            for (pugi::xml_node n : m.children("note")) {
-                auto& set =
-                    voices
-                        .emplace(
-                            n.child("staff").text().as_int(1),
-                            std::set<std::string, bool (*)(const std::string&, const std::string&)>(
-                                VoiceOrder))
-                        .first->second;
-                set.insert(Voice(n));
-            }
+            for (pugi::xml_node n : m.children("note"))
+                voices.emplace(std::make_pair(at, n.child("staff").text().as_int(1)),
+                               VoiceSet(VoiceOrder))
+                    .first->second.insert(Voice(n));
+            ++at;
         }
         Rational divisions(1), t, last;
         int mi = 0;
@@ -104,7 +100,7 @@ std::vector<ListedNote> ReadNoteList(const pugi::xml_document& doc) {
                     n.alter = (int)std::lround(pitch.child("alter").text().as_double(0));
                     n.duration = d;
                     n.grace = grace;
-                    const auto& set = voices[staff];
+                    const auto& set = voices.at({mi, staff});
                     n.voice = (int)std::distance(set.begin(), set.find(Voice(child)));
                     for (pugi::xml_node tie : child.children("tie")) {
                         std::string type = tie.attribute("type").value();

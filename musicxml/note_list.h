@@ -1,7 +1,7 @@
 // The notes of a MusicXML score as a list, for telling whether a conversion kept them: each
 // note's staff (counted through the parts), measure, onset, pitch, duration, voice and ties.
-// Voices are compared by their place among the voices of their staff, since a program may
-// number them differently and mean the same.
+// Voices are compared by their place among the voices of their staff in their measure,
+// since a program may number them differently and mean the same.
 #pragma once
 #include <map>
 #include <string>
@@ -20,7 +20,7 @@ struct ListedNote {
     int step = 0;     // diatonic steps from middle C
     int alter = 0;
     Rational duration;  // quarters; 0 for a grace note
-    int voice = 0;      // place among the voices of the staff
+    int voice = 0;      // place among the voices of the staff in the measure
     bool grace = false;
     bool tieStart = false, tieStop = false;
 };

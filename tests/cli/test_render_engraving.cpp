@@ -145,19 +145,21 @@ TEST(RenderBeams, EighthsAreBeamedByTheBeat) {
         dir.file("beats.musicxml"),
         "<?xml version=\"1.0\"?><score-partwise version=\"3.1\"><part-list><score-part "
         "id=\"P1\"><part-name>Flute</part-name></score-part></part-list><part id=\"P1\">"
-        "<measure number=\"1\"><attributes><divisions>2</divisions><time><beats>6</beats>"
-        "<beat-type>8</beat-type></time><clef><sign>G</sign><line>2</line></clef></attributes>" +
-            six +
-            "</measure><measure number=\"2\"><attributes><time><beats>4</beats><beat-type>4"
+        "<measure number=\"1\"><attributes><divisions>2</divisions><time><beats>4</beats>"
+        "<beat-type>4</beat-type></time><clef><sign>G</sign><line>2</line></clef></attributes>" +
+            four +
+            "</measure><measure number=\"2\"><attributes><time><beats>6</beats><beat-type>8"
             "</beat-type></time></attributes>" +
-            four + "</measure></part></score-partwise>\n");
+            six + "</measure></part></score-partwise>\n");
     Result r = Zorve(dir, {"from-musicxml", dir.file("beats.musicxml"), "--save",
                            dir.file("beats.json"), "--quiet"});
     ASSERT_EQ(r.status, 0) << r.err;
     r = Zorve(dir, {"render", dir.file("beats.json"), "--svg", dir.file("beats.svg")});
     ASSERT_EQ(r.status, 0) << r.err;
     std::string svg = ReadFile(dir.file("beats.svg"));
-    EXPECT_EQ(Count(svg, "class=\"beam\""), 3);  // two in 6/8, the first beat of 4/4
+    // The first beat of 4/4 and two in 6/8 (a first measure that is shorter than the next one's
+    // time would be a pickup, so the 4/4 measure comes first).
+    EXPECT_EQ(Count(svg, "class=\"beam\""), 3);
     EXPECT_EQ(Count(svg, "class=\"flag\""), 1);  // the eighth after the rest
 }
 

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <pugixml.hpp>
 
 #include "musicxml/musicxml_file.h"
+#include "musicxml/musicxml_reader.h"
 #include "musicxml/note_list.h"
 #include "tests/cli/zorve_runner.h"
 
@@ -14,6 +16,32 @@ namespace mxtest {
 
 inline std::string Fixture(const std::string& name) {
     return testsupport::TestDataDir() + "/musicxml/fixtures/" + name;
+}
+
+struct Read {
+    zmusicxml::HostScore score;
+    zmusicxml::LostReport lost;
+};
+
+// A fixture's score as the document holds it: read, stored in a document and read from it
+// again.
+inline Read FromFixture(const std::string& name) {
+    Read read;
+    pugi::xml_document doc;
+    std::string error;
+    EXPECT_TRUE(zmusicxml::LoadMusicXml(Fixture(name), zmusicxml::ReadLimits(), &doc, &error))
+        << error;
+    zmusicxml::HostScore first;
+    EXPECT_TRUE(zmusicxml::ReadMusicXml(doc, &first, &read.lost, &error)) << error;
+    zhost::Document document;
+    zmusicxml::StoreHostScore(first, document);
+    read.score = zmusicxml::LoadHostScore(document);
+    return read;
+}
+
+inline const std::vector<zmusicxml::HostEntry>& Layer(const Read& r, int staff, int measure,
+                                                      int layer) {
+    return r.score.staves.at(staff).measures.at(measure).layers[layer];
 }
 
 inline std::vector<zmusicxml::ListedNote> Notes(const std::string& path) {

@@ -19,30 +19,9 @@ namespace {
 using zmusicxml::HostEntry;
 using zmusicxml::HostScore;
 
-struct Read {
-    HostScore score;
-    zmusicxml::LostReport lost;
-};
-
-// The score as the document holds it: read, stored in a document and read from it again.
-Read FromFixture(const std::string& name) {
-    Read read;
-    pugi::xml_document doc;
-    std::string error;
-    EXPECT_TRUE(
-        zmusicxml::LoadMusicXml(mxtest::Fixture(name), zmusicxml::ReadLimits(), &doc, &error))
-        << error;
-    HostScore first;
-    EXPECT_TRUE(zmusicxml::ReadMusicXml(doc, &first, &read.lost, &error)) << error;
-    zhost::Document document;
-    zmusicxml::StoreHostScore(first, document);
-    read.score = zmusicxml::LoadHostScore(document);
-    return read;
-}
-
-const std::vector<HostEntry>& Layer(const Read& r, int staff, int measure, int layer) {
-    return r.score.staves.at(staff).measures.at(measure).layers[layer];
-}
+using mxtest::FromFixture;
+using mxtest::Layer;
+using mxtest::Read;
 
 class Fixtures : public ::testing::TestWithParam<const char*> {};
 
@@ -174,7 +153,9 @@ TEST(FromMusicXml, ATwoStaffPartGivesTwoStavesWithItsNames) {
 
 TEST(FromMusicXml, APickupMeasureHoldsOnlyItsNotes) {
     Read r = FromFixture("pickup.musicxml");
-    EXPECT_EQ(r.score.measures[0].beats, 3);
+    EXPECT_EQ(r.score.measures[0].beats, 1);  // its real length: a time change
+    EXPECT_EQ(r.score.measures[0].beatDuration, 1024);
+    EXPECT_EQ(r.score.measures[1].beats, 3);
     EXPECT_EQ(r.score.measures[0].key, 0x00FF);  // F major
     ASSERT_EQ(Layer(r, 0, 0, 0).size(), 1u);
     EXPECT_EQ(Layer(r, 0, 0, 0)[0].duration, 1024);

@@ -82,17 +82,28 @@ TEST_P(RealScore, MuseScoreReadsOurFileWithTheSameNotes) {
 }
 
 // The package has no voices 3 and 4 (the exporter writes host layers 1 and 2): Reunion's
-// 18 notes in them stay behind, and so does its tie from voice 2 to voice 1 in measures 22
-// and 23, which the host's tie cannot carry. Of what the package carries, the documents
-// differ as docs/diff.md says an export and import do by design: Fugue_1's 19
-// staff-measures without a note come back with a whole rest, Reunion's 7 hidden rests come
-// back visible, Unclaimed_Gift's end repeat in measure 9 comes back with a single barline,
-// and its 4 chord names longer than the mapping table's 9 characters are not written.
+// 2 notes of a third voice in measures 8 and 9 stay behind. Its four ties from the arpeggio
+// of measure 22 (a voice of its own there) into the chord of voice 1 in measure 23 cross into
+// another layer, which the package cannot carry (reported as lost); the completion ties each
+// of those four notes to the next of its pitch in its own layer instead; its tie from voice 2
+// to voice 1 in measures 22 and 23, and Brassed_Up's from voice 2 in measure 20 to voice 1 in
+// measure 21, are refused (the host's tie stays in its layer). Of what the package
+// carries, the documents differ as docs/diff.md says an export and import do by design:
+// Fugue_1's 19 and Dynamic_Strings' 5 staff-measures without a note come back with a whole
+// rest, Reunion's 9 and Brassed_Up's 2 hidden rests come back visible, and Unclaimed_Gift's
+// end repeat in measure 9 comes back with a single barline, and its 4 chord names longer than
+// the mapping table's 9 characters are not written.
 const Demo kDemosRead[] = {
+    {"Brassed_Up.mscx",
+     {{"tie", 2}},
+     "-- 4 differences in what the package carries: figures 2, ties 2"},
+    {"Dynamic_Strings.mscx",
+     {},
+     "-- 10 differences in what the package carries: figures 5, fullness 5"},
     {"Fugue_1.mscx", {}, "-- 38 differences in what the package carries: figures 19, fullness 19"},
     {"Reunion.mscz",
-     {{"missing note", 18}, {"tie", 2}},
-     "-- 9 differences in what the package carries: figures 7, ties 2"},
+     {{"missing note", 2}, {"tie", 10}},
+     "-- 19 differences in what the package carries: figures 9, ties 10"},
     {"Unclaimed_Gift.mscx",
      {},
      "-- 5 differences in what the package carries: barlines and repeats 1, chord symbols 4"},
