@@ -113,6 +113,47 @@ std::vector<Part> Parts(const HostScore& score) {
     return parts;
 }
 
+// The endings of the score, with their numbers. An ending is a run of measures with the
+// ending flag, ended by an end repeat; a first ending whose flag stands on its first measure
+// only (as the host marks the start of its bracket) runs on to the end repeat when the next
+// ending starts right after it. An ending right after one that closed with an end repeat is
+// the next of the same repeat (2 after 1); any other starts again at 1.
+struct EndingSpan {
+    size_t first, last;
+    int number;
+};
+
+std::vector<EndingSpan> Endings(const HostScore& score) {
+    const std::vector<HostMeasure>& measures = score.measures;
+    auto has = [&](size_t m, uint16_t flag) { return (measures[m].flags & flag) != 0; };
+    std::vector<EndingSpan> spans;
+    for (size_t m = 0; m < measures.size();) {
+        if (!has(m, MEASURE_FLAG_ENDING)) {
+            ++m;
+            continue;
+        }
+        size_t last = m;
+        while (last + 1 < measures.size() && has(last + 1, MEASURE_FLAG_ENDING) &&
+               !has(last, MEASURE_FLAG_REPEAT_END))
+            ++last;
+        if (!has(last, MEASURE_FLAG_REPEAT_END)) {
+            size_t k = last + 1;
+            while (k < measures.size() && !has(k, MEASURE_FLAG_ENDING) &&
+                   !has(k, MEASURE_FLAG_REPEAT_START) && !has(k, MEASURE_FLAG_REPEAT_END))
+                ++k;
+            if (k + 1 < measures.size() && has(k, MEASURE_FLAG_REPEAT_END) &&
+                !has(k, MEASURE_FLAG_ENDING) && has(k + 1, MEASURE_FLAG_ENDING))
+                last = k;
+        }
+        const EndingSpan* before = spans.empty() ? nullptr : &spans.back();
+        bool next = before != nullptr && before->last + 1 == m &&
+                    has(before->last, MEASURE_FLAG_REPEAT_END);
+        spans.push_back({m, last, next ? before->number + 1 : 1});
+        m = last + 1;
+    }
+    return spans;
+}
+
 const char* AccidentalName(int alter) {
     static const char* const kNames[] = {"triple-flat", "flat-flat",    "flat",        "natural",
                                          "sharp",       "double-sharp", "triple-sharp"};
@@ -265,19 +306,17 @@ private:
         pugi::xml_node node = Add(root, "part");
         node.append_attribute("id") = ("P" + std::to_string(p + 1)).c_str();
         std::vector<int16_t> clefs(part.count, -1);
-        int endingNumber = 0;
+        const std::vector<EndingSpan> endings = Endings(score_);
+        size_t nextEnding = 0;
+        const EndingSpan* ending = nullptr;  // the ending the measure stands in
         for (size_t m = 0; m < score_.measures.size(); ++m) {
             const HostMeasure& hm = score_.measures[m];
-            const HostMeasure* before = m > 0 ? &score_.measures[m - 1] : nullptr;
             pugi::xml_node measure = Add(node, "measure");
             measure.append_attribute("number") = (unsigned)(pickup_ ? m : m + 1);
             if (pickup_ && m == 0) measure.append_attribute("implicit") = "yes";
-            bool endingHere = (hm.flags & MEASURE_FLAG_ENDING) != 0;
-            bool endingStarts = endingHere && (!before || !(before->flags & MEASURE_FLAG_ENDING) ||
-                                               (before->flags & MEASURE_FLAG_REPEAT_END));
-            if (endingStarts)
-                endingNumber =
-                    before && (before->flags & MEASURE_FLAG_ENDING) ? endingNumber + 1 : 1;
+            bool endingStarts = nextEnding < endings.size() && endings[nextEnding].first == m;
+            if (endingStarts) ending = &endings[nextEnding++];
+            const int endingNumber = ending != nullptr ? ending->number : 0;
             if ((hm.flags & MEASURE_FLAG_REPEAT_START) || endingStarts) {
                 pugi::xml_node bar = Add(measure, "barline");
                 bar.append_attribute("location") = "left";
@@ -293,9 +332,11 @@ private:
                     Add(bar, "repeat").append_attribute("direction") = "forward";
             }
             attributes(measure, part, m, clefs);
+            // Segno, coda and jumps stand over the whole score, as measure expressions do: the
+            // first part carries them, so a reader draws each once.
             for (const HostRepeatText& text : hm.repeatTexts) {
                 const RepeatTextRow* row = RepeatTextOfNumber(text.number);
-                if (row != nullptr && row->sign) repeatSign(measure, *row);
+                if (p == 0 && row != nullptr && row->sign) repeatSign(measure, *row);
             }
             // A measure expression stands over the whole score: the first part carries it.
             for (uint16_t definition : hm.expressions)
@@ -304,12 +345,9 @@ private:
             for (size_t s = 0; s < part.count; ++s) staffMeasure(measure, part, s, m, &cursor);
             for (const HostRepeatText& text : hm.repeatTexts) {
                 const RepeatTextRow* row = RepeatTextOfNumber(text.number);
-                if (row != nullptr && !row->sign) jump(measure, *row, text.target);
+                if (p == 0 && row != nullptr && !row->sign) jump(measure, *row, text.target);
             }
-            const HostMeasure* after =
-                m + 1 < score_.measures.size() ? &score_.measures[m + 1] : nullptr;
-            bool endingStops = endingHere && (!after || !(after->flags & MEASURE_FLAG_ENDING) ||
-                                              (hm.flags & MEASURE_FLAG_REPEAT_END));
+            bool endingStops = ending != nullptr && ending->last == m;
             int kind = BarlineKind(hm.flags);
             if (kind != 1 || (hm.flags & MEASURE_FLAG_REPEAT_END) || endingStops) {
                 pugi::xml_node bar = Add(measure, "barline");
@@ -326,6 +364,7 @@ private:
                 if (hm.flags & MEASURE_FLAG_REPEAT_END)
                     Add(bar, "repeat").append_attribute("direction") = "backward";
             }
+            if (endingStops) ending = nullptr;
         }
     }
 
@@ -364,9 +403,9 @@ private:
             int beatType = timed.beatDuration > 0 ? 4096 / timed.beatDuration : 4;
             bool plain = timed.beatDuration > 0 && 4096 % timed.beatDuration == 0 &&
                          (beatType & (beatType - 1)) == 0;
-            Add(t, "beats", plain ? timed.beats
-                                  : (long long)timed.beats *
-                                        std::max<int>(timed.beatDuration, 1) / 1024);
+            Add(t, "beats",
+                plain ? timed.beats
+                      : (long long)timed.beats * std::max<int>(timed.beatDuration, 1) / 1024);
             Add(t, "beat-type", plain ? beatType : 4);
         }
         if (m == 0 && part.count > 1) Add(attributes, "staves", (long long)part.count);
@@ -652,7 +691,7 @@ private:
     // A note marked as crossing is drawn on the staff above or below its own.
     int drawnStaff(const HostEntry& e, const HostNote* n, int staffNumber) const {
         if (n == nullptr || !(n->flags & NOTE_FLAG_CROSS_STAFF)) return staffNumber;
-        int drawn = staffNumber + ((e.flags & ENTRY_FLAG_CROSS_STAFF_DOWN)  ? 1
+        int drawn = staffNumber + ((e.flags & ENTRY_FLAG_CROSS_STAFF_DOWN) ? 1
                                    : (e.flags & ENTRY_FLAG_CROSS_STAFF_UP) ? -1
                                                                            : 0);
         return std::max(1, std::min(drawn, (int)partStaves_));

@@ -350,6 +350,27 @@ TEST(PartsAndCredits, KeepTheirGroupingAndTheirRoles) {
     EXPECT_EQ(named.select_nodes("//score-part").size(), 2u);
 }
 
+// A first ending flagged on its first measure only (as the host marks the start of its
+// bracket) runs on to its end repeat, and the ending after it is the second.
+TEST(Endings, AFirstEndingRunsToItsRepeatAndTheNextIsTheSecond) {
+    HostScore score;
+    score.measures.resize(4);
+    score.measures[1].flags |= MEASURE_FLAG_ENDING;
+    score.measures[2].flags |= MEASURE_FLAG_REPEAT_END;
+    score.measures[3].flags |= MEASURE_FLAG_ENDING;
+    score.staves.resize(1);
+    score.staves[0].measures.resize(4);
+    pugi::xml_document out;
+    zmusicxml::WriteMusicXml(score, &out);
+    std::vector<std::string> endings;
+    for (const pugi::xpath_node& e : out.select_nodes("//measure/barline/ending"))
+        endings.push_back(std::string(e.node().parent().parent().attribute("number").value()) +
+                          ":" + e.node().attribute("number").value() + " " +
+                          e.node().attribute("type").value());
+    EXPECT_EQ(endings, (std::vector<std::string>{"2:1 start", "3:1 stop", "4:2 start",
+                                                 "4:2 discontinue"}));
+}
+
 // One lost.json schema for every step: a kind met in many measures keeps the first twenty,
 // once each, and a list read back and merged adds to the same entries.
 TEST(LostReport, KeepsTheFirstMeasuresOnceAndReadsItsOwnJsonBack) {
