@@ -1,5 +1,6 @@
 #include "cli/convert_account.h"
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -7,6 +8,8 @@
 
 #include "cli/plugin_run.h"
 #include "host/entry_records.h"
+#include "host/record_tags.h"
+#include "host/score_records.h"
 #include "musicxml/musicxml_file.h"
 #include "musicxml/note_list.h"
 #include "platform/document_file.h"
@@ -172,8 +175,40 @@ int PackageNotes(const std::string& chosen) {
     return notes;
 }
 
+namespace {
+
+// The measures where the document holds what a statistics row counts, for the rows whose
+// things stand in measures; the others name no measure.
+std::map<std::string, std::vector<int>> MeasuresOfRows(const zhost::Document& host) {
+    std::map<std::string, std::vector<int>> rows;
+    host.forEachFrame([&](int16_t, int measure, int layer, const zhost::Bytes& entries) {
+        if (layer > 2) return;  // the layers the exporter reads
+        for (size_t at = 0; at + ENTRY_RECORD_SIZE <= entries.size(); at += ENTRY_RECORD_SIZE)
+            if (EntryFlags(entries.data() + at) & ENTRY_FLAG_LYRICS)
+                rows["Lyrics"].push_back(measure);
+    });
+    host.forEachRecord([&](const zhost::RecordKey& key, const zhost::Bytes& record) {
+        if (key.tag == TAG_MEASURE_TEXT) rows["Measure Text"].push_back(key.words[1]);
+        if (key.tag == TAG_MEASURE_GRAPHIC) rows["Measure Graphics"].push_back(key.words[1]);
+        if (key.tag == TAG_STAFF_MEASURE && record.size() >= STAFF_MEASURE_RECORD_SIZE &&
+            StaffMeasureHasClefList(record.data()))
+            rows["Clef Changes"].push_back(key.words[1]);
+    });
+    for (auto& [label, measures] : rows) {
+        std::sort(measures.begin(), measures.end());
+        measures.erase(std::unique(measures.begin(), measures.end()), measures.end());
+    }
+    return rows;
+}
+
+}  // namespace
+
 void AddExportLosses(const CommonOptions& common, const std::string& reportJson,
                      const std::string& document, zmusicxml::LostReport* lost) {
+    zhost::Document host;
+    const bool loaded = zhost::LoadDocumentFile(document, host).ok;
+    const std::map<std::string, std::vector<int>> places =
+        loaded ? MeasuresOfRows(host) : std::map<std::string, std::vector<int>>();
     nlohmann::json numbers =
         nlohmann::json::parse(ReadText(reportJson, kMaxSmallFile), nullptr, false);
     if (numbers.is_object()) {
@@ -184,13 +219,15 @@ void AddExportLosses(const CommonOptions& common, const std::string& reportJson,
         for (const StatisticsRow& row : StatisticsRows(common)) {
             long found = number(row.foundItem);
             long saved = number(row.foundItem + EXPORT_ITEM_REPORT_SAVED);
-            if (found > saved)
-                lost->add(zmusicxml::kStepExport, row.label + " (found, not saved)", 0,
-                          (int)(found - saved));
+            if (found <= saved) continue;
+            const std::string kind = row.label + " (found, not saved)";
+            lost->add(zmusicxml::kStepExport, kind, 0, (int)(found - saved));
+            auto at = places.find(row.label);
+            if (at != places.end())
+                for (int measure : at->second) lost->add(zmusicxml::kStepExport, kind, measure, 0);
         }
     }
-    zhost::Document host;
-    if (!zhost::LoadDocumentFile(document, host).ok) return;
+    if (!loaded) return;
     host.forEachFrame([&](int16_t, int measure, int layer, const zhost::Bytes& entries) {
         if (layer < 3 || entries.empty()) return;
         lost->add(zmusicxml::kStepExport, "figure of layer 3 or 4 (never exported)", measure,
