@@ -122,8 +122,11 @@ TEST(Convert, SummaryAndLostJsonAccountForEveryStep) {
     ASSERT_GT(lyricsFound, lyricsSaved);
     zmusicxml::LostReport lyrics = Lost(dir.file("out") + "/lyrics_harmony");
     EXPECT_EQ(lyrics.count("export", "Lyrics (found, not saved)"), lyricsFound - lyricsSaved);
-    for (const zmusicxml::LostKind& k : lyrics.kinds())  // with the measures they stand in
-        if (k.kind == "Lyrics (found, not saved)") EXPECT_EQ(k.measures, (std::vector<int>{1, 2}));
+    for (const zmusicxml::LostKind& k : lyrics.kinds()) {  // with the measures they stand in
+        if (k.kind == "Lyrics (found, not saved)") {
+            EXPECT_EQ(k.measures, (std::vector<int>{1, 2}));
+        }
+    }
 
     // Back from the package, with a clef the importer does not know in its first measure.
     std::string part = dir.file("out") + "/three_voices/three_voices.zdf/1.three_voices.szf";
