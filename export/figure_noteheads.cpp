@@ -18,7 +18,7 @@ constexpr NoteheadRow kNoteheads[] = {
     {11224, "Note with Notehead X\n", "HEAD=\"X\""},
     {11440, "Note with Notehead THIK LINE / \n", "HEAD=\"RHYTHMIC\""},
     {25360, "Note with Notehead THIN LINE / \n", "HEAD=\"RHYTHMIC\""},
-    {(int16_t)0x9440, "Note with Notehead hole note O \n", "HEAD=\"CIRCLEX\""},
+    {(int16_t)NOTEHEAD_GLYPH_CIRCLE_X, "Note with Notehead hole note O \n", "HEAD=\"CIRCLEX\""},
 };
 
 constexpr char kUnknownNotehead[] = "WARNING: Unknown/Custom Notehead\n";

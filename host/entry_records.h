@@ -65,6 +65,8 @@
 #define NOTEHEAD_OFF_WORD4 4  // 0 when written by the importer
 #define NOTEHEAD_OFF_WORD6 6  // 0 when written by the importer
 #define NOTEHEAD_OFF_GLYPH 8  // glyph code in the host's music font
+// The circled-x head: the exporter writes it as CIRCLEX, and the importer reads it back.
+#define NOTEHEAD_GLYPH_CIRCLE_X 0x9440
 
 // --- accessors -------------------------------------------------------------------------------
 // `entry` points at one 146-byte entry record; `note` at one 10-byte note record.

@@ -125,7 +125,7 @@ void WriteNotehead(int16_t measure, int16_t layer, int glyph) {
     HostEntryFrame* frame = LoadFrame(measure, layer);
     if (frame == nullptr) return;
     uint8_t* entry = LastEntry(frame);
-    int index = entry ? FindNoteOfPitch(entry, gImport.document.lastPitch) : -1;
+    int index = entry ? FindNoteOfPitch(entry, gImport.reader.lastPitch) : -1;
     uint16_t noteId = index >= 0 ? NoteId(EntryNote(entry, index)) : 0;
     if (noteId != 0) {
         SetEntryFlags(entry, EntryFlags(entry) | ENTRY_FLAG_NOTEHEAD);
@@ -156,7 +156,7 @@ uint32_t NoteEntryFlags(bool stemUp, uint32_t status) {
 void PlaceNote(uint8_t* note, int16_t displacement, int32_t keyCode) {
     SetNoteDisplacement(note, displacement);
     SetNoteAlteration(note, RememberedAlteration(displacement, keyCode));
-    gImport.document.lastPitch = displacement;
+    gImport.reader.lastPitch = displacement;
     gLastNoteDropped = false;
     gAccidentalOnLastFigure = false;
 }
@@ -175,8 +175,8 @@ FigureResult AddNote(int16_t figureId, int duration, bool stemUp, int32_t height
     uint8_t* note = AppendNote(entry);
     if (note != nullptr)
         PlaceNote(note, (int16_t)NoteDisplacementOf(height, clef, keyCode), keyCode);
-    gImport.document.lastFigureId = figureId;
-    gImport.document.lastNoteIndex = 1;
+    gImport.reader.lastFigureId = figureId;
+    gImport.reader.lastNoteIndex = 1;
     SaveAndRelease(frame);
     if (note != nullptr && glyph != GLYPH_NONE) WriteNotehead(measure, layer, glyph);
     return result;
@@ -194,8 +194,8 @@ FigureResult AddRest(int16_t figureId, int duration, int32_t height, int16_t mea
     uint8_t* note = AppendNote(entry);
     if (note != nullptr)
         SetNoteDisplacement(note, (int16_t)RestDisplacementOf(height, duration, clef, keyCode));
-    gImport.document.lastFigureId = figureId;
-    gImport.document.lastNoteIndex = 1;
+    gImport.reader.lastFigureId = figureId;
+    gImport.reader.lastNoteIndex = 1;
     gLastNoteDropped = false;
     gAccidentalOnLastFigure = false;
     SaveAndRelease(frame);
@@ -211,7 +211,7 @@ FigureResult AddChord(int16_t figureId, int duration, bool stemUp, int16_t measu
     if (frame == nullptr) return result;
     SetEntryDuration(entry, (int16_t)duration);
     SetEntryFlags(entry, NoteEntryFlags(stemUp, status));
-    gImport.document.lastFigureId = figureId;
+    gImport.reader.lastFigureId = figureId;
     gAccidentalOnLastFigure = false;
     SaveAndRelease(frame);
     return result;
@@ -232,7 +232,7 @@ void AddChordNote(int16_t noteId, int32_t height, int32_t clef, int32_t keyCode,
         // The host keeps at most 12 notes in an entry.
         if (!gChordOverflowReported)
             ReportLog("Error: too many notes in chord %d of layer %d of measure %d \n",
-                      gImport.document.lastFigureId, gImport.document.currentLayer,
+                      gImport.reader.lastFigureId, gImport.reader.currentLayer,
                       gImport.document.currentMeasure);
         gChordOverflowReported = true;
         gLastNoteDropped = true;
@@ -240,7 +240,7 @@ void AddChordNote(int16_t noteId, int32_t height, int32_t clef, int32_t keyCode,
         return;
     }
     PlaceNote(note, (int16_t)NoteDisplacementOf(height, clef, keyCode), keyCode);
-    gImport.document.lastNoteIndex = noteId;
+    gImport.reader.lastNoteIndex = noteId;
     SaveAndRelease(frame);
     if (glyph != GLYPH_NONE) WriteNotehead(measure, layer, glyph);
 }
@@ -251,7 +251,7 @@ void SetAccidental(AccidentalKind kind, bool inParentheses, int16_t measure, int
     HostEntryFrame* frame = LoadFrame(measure, layer);
     if (frame == nullptr) return;
     uint8_t* entry = LastEntry(frame);
-    int index = entry ? FindNoteOfPitch(entry, gImport.document.lastPitch) : -1;
+    int index = entry ? FindNoteOfPitch(entry, gImport.reader.lastPitch) : -1;
     if (index < 0) {
         SaveAndRelease(frame);
         return;
@@ -262,16 +262,16 @@ void SetAccidental(AccidentalKind kind, bool inParentheses, int16_t measure, int
     // The accidental is absolute: the first one on a note starts from the natural letter and
     // takes the key signature out; a further one on the same note adds to it.
     bool sameNote = gAccidentalOnLastFigure &&
-                    gImport.document.lastFigureId == gImport.document.accidentalFigureId &&
-                    gImport.document.lastNoteIndex == gImport.document.accidentalNoteIndex &&
+                    gImport.reader.lastFigureId == gImport.document.accidentalFigureId &&
+                    gImport.reader.lastNoteIndex == gImport.document.accidentalNoteIndex &&
                     measure == gImport.document.accidentalMeasure &&
                     layer == gImport.document.accidentalLayer;
     int alteration = sameNote ? NoteAlteration(note) + AccidentalSemitones(kind)
                               : AccidentalSemitones(kind) - keyAlteration;
     SetNoteAlteration(note, (int16_t)alteration);
     RememberAlteration(displacement, keyCode, (int16_t)alteration);
-    gImport.document.accidentalFigureId = gImport.document.lastFigureId;
-    gImport.document.accidentalNoteIndex = gImport.document.lastNoteIndex;
+    gImport.document.accidentalFigureId = gImport.reader.lastFigureId;
+    gImport.document.accidentalNoteIndex = gImport.reader.lastNoteIndex;
     gImport.document.accidentalMeasure = measure;
     gImport.document.accidentalLayer = layer;
     gAccidentalOnLastFigure = true;
@@ -319,7 +319,7 @@ int DurationOf(const char* text, bool isRest, int fallback, const FigureNaming& 
     if (duration != 0) return duration;
     ReportNotImplemented(naming.element, "DURATION", text);
     ReportLog("Error: unknown duration value for %s %d of layer %d of measure %d \n",
-              naming.logName, id, gImport.document.currentLayer, gImport.document.currentMeasure);
+              naming.logName, id, gImport.reader.currentLayer, gImport.document.currentMeasure);
     return fallback;
 }
 
@@ -341,7 +341,7 @@ uint32_t StatusOf(const xercesc::AttributeList& attributes, const FigureNaming& 
         if (status.equals(row.name)) return row.flags;
     ReportNotImplemented(naming.element, "STATUS", status.c_str());
     ReportLog("Error: unknown status type for %s %d of layer %d of measure %d \n", naming.logName,
-              id, gImport.document.currentLayer, gImport.document.currentMeasure);
+              id, gImport.reader.currentLayer, gImport.document.currentMeasure);
     return STATUS_NORMAL;
 }
 
@@ -355,7 +355,7 @@ int GlyphOf(const xercesc::AttributeList& attributes, int duration, const Figure
     if (!known) {
         ReportNotImplemented("notehead", "TYPE", head.c_str());
         ReportLog("Error: unknown note head type for a note of layer %d of measure %d \n",
-                  gImport.document.currentLayer, gImport.document.currentMeasure);
+                  gImport.reader.currentLayer, gImport.document.currentMeasure);
     } else if (alphanumeric) {
         LatinText digit = AttributeText(attributes, "HEAD_ALPHANUM");
         glyph = AlphanumGlyph(digit.c_str(), &known);
@@ -364,7 +364,7 @@ int GlyphOf(const xercesc::AttributeList& attributes, int duration, const Figure
             ReportLog(
                 "Error: unknown alphanumeric note head type for %s %d of layer %d of "
                 "measure %d \n",
-                naming.logName, id, gImport.document.currentLayer, gImport.document.currentMeasure);
+                naming.logName, id, gImport.reader.currentLayer, gImport.document.currentMeasure);
         }
     }
     return glyph;
@@ -378,23 +378,20 @@ void CountDropped(ScoreReader& reader, FigureDrop kind) {
     ScoreReader::DroppedFigures& dropped = reader.dropped[kind];
     if (dropped.count == 0) {
         dropped.measure = gImport.document.currentMeasure;
-        dropped.layer = gImport.document.currentLayer;
+        dropped.layer = gImport.reader.currentLayer;
     }
     if (dropped.count < INT32_MAX) ++dropped.count;
 }
 
-// Whether the element being read is inside a layer element numbered 1 to 4, the layers the
-// host has. A figure outside them is counted when `count` is set; the parts of a figure
-// (chord notes, accidentals, dots) went with their figure.
+// Whether the current layer is one of the layers 1 to 4 the host has. Figures go into the
+// layer the last layer element named, wherever they stand: after its end tag, after an
+// empty layer element, or before the first layer element of a later document. A figure
+// outside the host's layers is counted when `count` is set; the parts of a figure (chord
+// notes, accidentals, dots) went with their figure.
 bool InHostLayer(ScoreReader& reader, bool count) {
-    FigureDrop kind;
-    if (reader.layerDepth == 0)
-        kind = kDropNoLayer;
-    else if (gImport.document.currentLayer < 1 || gImport.document.currentLayer > HOST_LAYERS)
-        kind = kDropLayerNumber;
-    else
+    if (gImport.reader.currentLayer >= 1 && gImport.reader.currentLayer <= HOST_LAYERS)
         return true;
-    if (count) CountDropped(reader, kind);
+    if (count) CountDropped(reader, kDropLayerNumber);
     gLastFigureDropped = true;
     return false;
 }
@@ -411,13 +408,13 @@ bool HeightFits(int64_t displacement, const xercesc::AttributeList& attributes,
     if (DisplacementFits(displacement)) return true;
     ReportNotImplemented(naming.element, "HEIGHT", AttributeText(attributes, "HEIGHT").c_str());
     ReportLog("Error: height out of range for %s %d of layer %d of measure %d \n", naming.logName,
-              id, gImport.document.currentLayer, gImport.document.currentMeasure);
+              id, gImport.reader.currentLayer, gImport.document.currentMeasure);
     return false;
 }
 
 void DropFigure(int16_t id) {
-    gImport.document.lastFigureId = id;
-    gImport.document.lastNoteIndex = 1;
+    gImport.reader.lastFigureId = id;
+    gImport.reader.lastNoteIndex = 1;
     gLastFigureDropped = true;
     gLastNoteDropped = true;
 }
@@ -430,7 +427,6 @@ struct DropMessage {
 constexpr DropMessage kDropMessages[] = {
     {kDropLayerNumber, "Figures in a layer other than 1 to 4, skipped: ",
      "figures in a layer other than 1 to 4, skipped: "},
-    {kDropNoLayer, "Figures outside any layer, skipped: ", "figures outside any layer, skipped: "},
     {kDropLayerFull, "Figures past the 32767 a layer holds, skipped: ",
      "figures past the 32767 a layer holds, skipped: "},
 };
@@ -444,12 +440,8 @@ void ReportDroppedFigures(ScoreReader& reader) {
         char alert[96];
         snprintf(alert, sizeof alert, "%s%d ", message.alert, dropped.count);
         ShowAlertText(alert);
-        if (message.kind == kDropNoLayer)
-            ReportLog("Error: %s%d, the first in measure %d \n", message.log, dropped.count,
-                      dropped.measure);
-        else
-            ReportLog("Error: %s%d, the first in layer %d of measure %d \n", message.log,
-                      dropped.count, dropped.layer, dropped.measure);
+        ReportLog("Error: %s%d, the first in layer %d of measure %d \n", message.log,
+                  dropped.count, dropped.layer, dropped.measure);
         dropped.count = 0;
     }
 }
@@ -475,7 +467,7 @@ void StartNote(ScoreReader& reader, const xercesc::AttributeList& attributes) {
     }
     CountRefused(reader, AddNote(id, duration, stemUp, height, gImport.reader.currentClef,
                                  gImport.reader.currentKey, status, glyph,
-                                 gImport.document.currentMeasure, gImport.document.currentLayer));
+                                 gImport.document.currentMeasure, gImport.reader.currentLayer));
 }
 
 void StartRest(ScoreReader& reader, const xercesc::AttributeList& attributes) {
@@ -494,7 +486,7 @@ void StartRest(ScoreReader& reader, const xercesc::AttributeList& attributes) {
         return;
     }
     CountRefused(reader, AddRest(id, duration, height, gImport.document.currentMeasure,
-                                 gImport.document.currentLayer, gImport.reader.currentClef,
+                                 gImport.reader.currentLayer, gImport.reader.currentClef,
                                  gImport.reader.currentKey, status));
 }
 
@@ -511,7 +503,7 @@ void StartChord(ScoreReader& reader, const xercesc::AttributeList& attributes) {
     CountSmallFigure(attributes);
     gChordOverflowReported = false;
     CountRefused(reader, AddChord(id, duration, stemUp, gImport.document.currentMeasure,
-                                  gImport.document.currentLayer, status));
+                                  gImport.reader.currentLayer, status));
 }
 
 void EndChord(ScoreReader& reader) {
@@ -535,13 +527,13 @@ void StartChordNote(ScoreReader& reader, const xercesc::AttributeList& attribute
         return;
     }
     AddChordNote(id, height, gImport.reader.currentClef, gImport.reader.currentKey,
-                 gImport.document.currentMeasure, gImport.document.currentLayer, glyph);
+                 gImport.document.currentMeasure, gImport.reader.currentLayer, glyph);
 }
 
 void ReportUnknownAccidental(const char* value) {
     ReportNotImplemented("accidental", "TYPE", value);
     ReportLog("Error: unknown accidental type for a note of layer %d of measure %d \n",
-              gImport.document.currentLayer, gImport.document.currentMeasure);
+              gImport.reader.currentLayer, gImport.document.currentMeasure);
 }
 
 void StartAccidental(ScoreReader& reader, const xercesc::AttributeList& attributes) {
@@ -554,7 +546,7 @@ void StartAccidental(ScoreReader& reader, const xercesc::AttributeList& attribut
         return;
     }
     SetAccidental(kind, inParentheses, gImport.document.currentMeasure,
-                  gImport.document.currentLayer, gImport.reader.currentKey,
+                  gImport.reader.currentLayer, gImport.reader.currentKey,
                   gImport.reader.currentClef);
 }
 
@@ -571,10 +563,10 @@ void StartAugmentation(ScoreReader& reader, const xercesc::AttributeList& attrib
     if (dots > MAX_DOTS) {
         ReportNotImplemented("augmentation", "DOTS", text.c_str());
         ReportLog("Error: unknown augmentation value for a note of layer %d of measure %d \n",
-                  gImport.document.currentLayer, gImport.document.currentMeasure);
+                  gImport.reader.currentLayer, gImport.document.currentMeasure);
         dots = MAX_DOTS;
     }
-    AddDots(dots, gImport.document.currentMeasure, gImport.document.currentLayer);
+    AddDots(dots, gImport.document.currentMeasure, gImport.reader.currentLayer);
 }
 
 // Beams are drawn by the host from the stems; nothing of them is built.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "format/vocabulary.h"
+#include "host/entry_records.h"
 
 int FigureDuration(const char* name, bool isRest) {
     int index = zorve::FindName(zorve::kDurationNames, name);
@@ -30,6 +31,8 @@ constexpr GlyphRow kGlyphs[] = {
     {"RHYTHMIC", 0xF3, 0xDA},
     {"SQUARE", 0xD0, 0xC2},
     {"PLUS", 0xF6, 0xF6},
+    // Written by the exporter for the host's circled-x head, and read back as that head.
+    {"CIRCLEX", NOTEHEAD_GLYPH_CIRCLE_X, NOTEHEAD_GLYPH_CIRCLE_X},
 };
 
 }  // namespace

@@ -27,18 +27,22 @@ struct ImportRunState {
 struct ImportDocumentState {
     HostProgress progress;  // progress display of the document being read
     int16_t currentMeasure;
+    // The note that had the last accidental: a document's first accidental is always its
+    // note's first.
+    int16_t accidentalFigureId, accidentalNoteIndex, accidentalMeasure, accidentalLayer;
+};
+// The reader's state that runs on from one score document to the next and from one run to
+// the next, as the staves of a package share their clef, key, layer and open repeat: no
+// reset. A document's figures before its first layer element go into the layer the previous
+// document ended in. The last figure, note and pitch are only ever overwritten: a document's
+// first figure sets them before anything of that document reads them.
+struct ImportReaderState {
+    int32_t currentClef;
+    int32_t currentKey;
     int16_t currentLayer;
     int16_t lastFigureId;
     int16_t lastNoteIndex;
     int32_t lastPitch;
-    // The note that had the last accidental.
-    int16_t accidentalFigureId, accidentalNoteIndex, accidentalMeasure, accidentalLayer;
-};
-// The reader's state that runs on from one score document to the next and from one run to
-// the next, as the staves of a package share their clef, key and open repeat: no reset.
-struct ImportReaderState {
-    int32_t currentClef;
-    int32_t currentKey;
     bool pendingStartRepeat;
     int16_t lastStartRepeatMeasure;
 };

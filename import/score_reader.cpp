@@ -83,9 +83,6 @@ constexpr StartTag kStartTags[] = {
 
 using EndHandler = void (*)(ScoreReader& reader);
 
-void EndLayer(ScoreReader& reader) {
-    if (reader.layerDepth > 0) --reader.layerDepth;
-}
 void EndLabel(ScoreReader& reader) { reader.labelTextOpen = false; }
 void EndJump(ScoreReader& reader) { reader.jumpTextOpen = false; }
 void EndText(ScoreReader& reader) { reader.textOpen = false; }
@@ -96,7 +93,7 @@ struct EndTag {
 };
 
 constexpr EndTag kEndTags[] = {
-    {"score", EndScore},    {"measure", nullptr},    {"layer", EndLayer},
+    {"score", EndScore},    {"measure", nullptr},    {"layer", nullptr},
     {"label", EndLabel},    {"jump", EndJump},       {"note", nullptr},
     {"rest", nullptr},      {"beam", nullptr},       {"chordnote", nullptr},
     {"chord", EndChord},    {"changeclef", nullptr}, {"changekeysignature", nullptr},

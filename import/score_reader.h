@@ -11,8 +11,7 @@ constexpr int LATIN_TEXT_CAPACITY = 1024;  // a converted string holds at most 1
 
 // Why a figure (note, rest or chord) was not built.
 enum FigureDrop {
-    kDropLayerNumber,  // its layer's NUMBER is not 1 to 4, or absent
-    kDropNoLayer,      // it is outside any layer element
+    kDropLayerNumber,  // its layer's NUMBER is not 1 to 4, or absent (or none was read yet)
     kDropLayerFull,    // the host holds no more entries in its layer
     kFigureDropKinds
 };
@@ -75,8 +74,6 @@ public:
     // The document's staff was refused (an unknown line count, or the host could not create
     // it): nothing more of the document is built, so that no other staff takes its music.
     bool staffRefused = false;
-    // Layer elements open around the element being read; a figure outside them has no layer.
-    int layerDepth = 0;
     // Figures not built, by why: one alert and one log line for each kind after the parse.
     struct DroppedFigures {
         int count;

@@ -396,9 +396,10 @@ void StartTimeSignature(ScoreReader&, const xercesc::AttributeList& attributes) 
     if (type.equals("FRACTION")) {
         int numerator = AttributeNumber(attributes, "NUMERATOR");
         int denominator = AttributeNumber(attributes, "DENOMINATOR");
-        // The measure holds 16-bit beats and a beat of 4096 / DENOMINATOR units: a value
-        // that does not fit is reported and the measure keeps its time signature.
-        const char* outOfRange = numerator < INT16_MIN || numerator > INT16_MAX ? "NUMERATOR"
+        // The measure holds 16-bit beats and a beat of 4096 / DENOMINATOR units, and a
+        // measure has at least one beat: a value outside that is reported and the measure
+        // keeps its time signature.
+        const char* outOfRange = numerator < 1 || numerator > INT16_MAX ? "NUMERATOR"
                                  : denominator < 1 || denominator > TIME_DENOMINATOR_MAX
                                      ? "DENOMINATOR"
                                      : nullptr;
@@ -423,11 +424,10 @@ void StartTimeSignature(ScoreReader&, const xercesc::AttributeList& attributes) 
 
 // --- layer ------------------------------------------------------------------------------------
 
-void StartLayer(ScoreReader& reader, const xercesc::AttributeList& attributes) {
-    ++reader.layerDepth;
+void StartLayer(ScoreReader&, const xercesc::AttributeList& attributes) {
     // A NUMBER beyond 16 bits must not wrap into the layers 1 to 4.
     int32_t number = AttributeNumber(attributes, "NUMBER");
-    gImport.document.currentLayer =
+    gImport.reader.currentLayer =
         number >= INT16_MIN && number <= INT16_MAX ? (int16_t)number : 0;
     ForgetAlterations();
 }

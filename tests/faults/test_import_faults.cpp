@@ -494,13 +494,15 @@ const DropCase kDropCases[] = {
      "Error: figures in a layer other than 1 to 4, skipped: 5, the first in layer 5 of measure 1 "
      "\n",
      {1024}},
-    {"figures outside any layer",
+    // Figures after the end tag of a layer the host does not have stay out of the host's.
+    {"figures after an empty layer numbered 6",
      std::string("<layer NUMBER=\"1\">") + kQuarter +
-         "</layer>"
+         "</layer><layer NUMBER=\"6\"/>"
          "<note ID=\"2\" DURATION=\"D1_4\"><accidental TYPE=\"SHARP\"/><augmentation DOTS=\"2\"/>"
          "</note><rest ID=\"3\" DURATION=\"D1_4\"/>",
-     {"Figures outside any layer, skipped: 2 "},
-     "Error: figures outside any layer, skipped: 2, the first in measure 1 \n",
+     {"Figures in a layer other than 1 to 4, skipped: 2 "},
+     "Error: figures in a layer other than 1 to 4, skipped: 2, the first in layer 6 of measure 1 "
+     "\n",
      {1024}},
     {"heights and beats the host cannot hold",
      std::string("<timesignature TYPE=\"FRACTION\" NUMERATOR=\"40000\" DENOMINATOR=\"4\"/>"
@@ -557,6 +559,100 @@ TEST(ImportFaults, FiguresWithNowhereToGoAreCountedAndSaidOnce) {
             const zhost::Bytes* frame = doc.frame(doc.slots()[0], 1, layer);
             EXPECT_TRUE(frame == nullptr || frame->empty()) << "layer " << layer;
         }
+    }
+}
+
+// --- figures outside a layer element -------------------------------------------------------
+
+struct LayerFrame {
+    int slot, layer;
+    std::vector<int16_t> durations;
+};
+struct CurrentLayerCase {
+    const char* name;
+    std::vector<std::string> parts;  // the content of measure 1 of each part after its header
+    std::vector<LayerFrame> frames;  // every frame of measure 1 that holds entries
+    int accidentalsShown;
+    std::vector<std::string> alerts;
+    std::string log;
+};
+
+const CurrentLayerCase kCurrentLayerCases[] = {
+    {"after the layer's end tag",
+     {std::string("<layer NUMBER=\"2\">") + kQuarter +
+      "</layer><note ID=\"2\" DURATION=\"D1_4\"><accidental TYPE=\"SHARP\"/>"
+      "<augmentation DOTS=\"2\"/></note><rest ID=\"3\" DURATION=\"D1_4\"/>"},
+     {{1, 2, {1024, 1792, 1024}}},
+     1,
+     {},
+     ""},
+    {"after an empty layer element",
+     {std::string("<layer NUMBER=\"1\">") + kQuarter + "</layer><layer NUMBER=\"3\"/>" +
+      kQuarter},
+     {{1, 1, {1024}}, {1, 3, {1024}}},
+     0,
+     {},
+     ""},
+    // The layer carries over from one document to the next, and so do the log lines' layer.
+    {"before the first layer of a later document",
+     {std::string("<layer NUMBER=\"2\">") + kQuarter + "</layer>",
+      std::string("<note ID=\"1\" DURATION=\"D3\"/><layer NUMBER=\"1\">") + kQuarter +
+          "</layer>"},
+     {{1, 2, {1024}}, {2, 1, {1024}}, {2, 2, {1024}}},
+     0,
+     {NotImplemented("note", "DURATION", "D3")},
+     "Error: unknown duration value for note 1 of layer 2 of measure 1 \n"},
+};
+
+// Figures go into the layer the last layer element named, wherever they stand: the importer
+// does not depend on nesting, and the current layer runs on from one document to the next.
+TEST(ImportFaults, FiguresOutsideALayerElementGoIntoTheCurrentLayer) {
+    for (const CurrentLayerCase& c : kCurrentLayerCases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        std::string header = std::string(zorve::kXmlDeclaration) + "<ZDF>";
+        for (size_t i = 0; i < c.parts.size(); ++i) {
+            std::string name = std::to_string(i + 1) + ".part.szf";
+            header += "<Zdfitem><Filename>" + name + "</Filename></Zdfitem>";
+            WriteFile(dir.file(name),
+                      std::string(zorve::kXmlDeclaration) + zorve::kPartRootOpen + "<score ID=\"" +
+                          std::to_string(i + 1) +
+                          "\" TYPE=\"NORMAL\" INSTRUMENT=\"Flute\" >"
+                          "<measure ID=\"1\"><header><clef TYPE=\"TREBLE\"/>"
+                          "<keysignature TYPE=\"DOM\"/></header><timesignature TYPE=\"C\"/>" +
+                          c.parts[i] + "</measure></score>" + zorve::kPartRootClose);
+        }
+        WriteFile(dir.file("part.zdf"), header + "</ZDF>");
+        zhost::Document doc;
+        testsupport::PluginRun run =
+            testsupport::RunImport(doc, testsupport::UserScript::Typing(dir.file("part.zdf")));
+        ASSERT_TRUE(run.loaded) << run.error;
+        EXPECT_EQ(Texts(run), c.alerts);
+        EXPECT_EQ(ReadFile(dir.file("report.log")), c.log);
+        ASSERT_EQ(doc.slots().size(), c.parts.size());
+        std::vector<std::string> frames, expected;
+        int shown = 0;
+        for (size_t slot = 1; slot <= c.parts.size(); ++slot)
+            for (int layer = 1; layer <= 4; ++layer) {
+                const zhost::Bytes* frame = doc.frame(doc.slots()[slot - 1], 1, layer);
+                if (frame == nullptr || frame->empty()) continue;
+                std::string text = std::to_string(slot) + "/" + std::to_string(layer) + ":";
+                for (size_t at = 0; at + ENTRY_RECORD_SIZE <= frame->size();
+                     at += ENTRY_RECORD_SIZE) {
+                    const uint8_t* entry = frame->data() + at;
+                    text += " " + std::to_string(EntryDuration(entry));
+                    for (int n = 0; n < EntryReadableNotes(entry); ++n)
+                        if (NoteFlags(EntryNoteConst(entry, n)) & NOTE_FLAG_ACC_SHOWN) ++shown;
+                }
+                frames.push_back(text);
+            }
+        for (const LayerFrame& f : c.frames) {
+            std::string text = std::to_string(f.slot) + "/" + std::to_string(f.layer) + ":";
+            for (int16_t d : f.durations) text += " " + std::to_string(d);
+            expected.push_back(text);
+        }
+        EXPECT_EQ(frames, expected);
+        EXPECT_EQ(shown, c.accidentalsShown);
     }
 }
 

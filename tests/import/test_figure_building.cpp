@@ -43,9 +43,9 @@ TEST_F(FigureBuildingTest, NoteWithoutAttributesIsAQuarterWithAFixedDownStem) {
     EXPECT_TRUE(Notehead(entry, 0).empty());
     EXPECT_EQ(Alerts(), std::vector<std::string>{NotImplemented("note", "DURATION", "")});
     EXPECT_EQ(Log(), "Error: unknown duration value for note 0 of layer 1 of measure 1 \n");
-    EXPECT_EQ(gImport.document.lastFigureId, 0);
-    EXPECT_EQ(gImport.document.lastNoteIndex, 1);
-    EXPECT_EQ(gImport.document.lastPitch, 2);
+    EXPECT_EQ(gImport.reader.lastFigureId, 0);
+    EXPECT_EQ(gImport.reader.lastNoteIndex, 1);
+    EXPECT_EQ(gImport.reader.lastPitch, 2);
 }
 
 TEST_F(FigureBuildingTest, DurationsOfNotesAndRests) {
@@ -124,7 +124,7 @@ TEST_F(FigureBuildingTest, RestsStandAtTheirDurationsOffsetWithoutANoteEntryFlag
         EXPECT_EQ(NoteDisplacement(Note(entries[i], 0)), cases[i].displacement);
     }
     // Rests do not move the pitch an accidental looks for.
-    EXPECT_EQ(gImport.document.lastPitch, 0);
+    EXPECT_EQ(gImport.reader.lastPitch, 0);
 }
 
 TEST_F(FigureBuildingTest, StemAndStatusFlags) {
@@ -183,6 +183,8 @@ TEST_F(FigureBuildingTest, NoteheadGlyphsByHeadAndUndottedDuration) {
         {"UPTRIANG", "", "D1_8", nullptr, 0xD1},  {"X", "", "D1", nullptr, 0xC0},
         {"ALPHANUM", "7", "D1_4", nullptr, 0xA6}, {"ALPHANUM", "0", "D2", nullptr, 0xBC},
         {"CLASSIC", "", "D1_4", nullptr, 0},      {"", "", "D1_4", nullptr, 0},
+        // The exporter's circled-x head comes back as the glyph it was written from.
+        {"CIRCLEX", "", "D1_4", nullptr, 0x9440}, {"CIRCLEX", "", "D1", nullptr, 0x9440},
     };
     StaffWithMeasures(1);
     for (const Case& c : cases) {
@@ -205,7 +207,7 @@ TEST_F(FigureBuildingTest, NoteheadGlyphsByHeadAndUndottedDuration) {
 
 TEST_F(FigureBuildingTest, UnknownHeadsGetTheUnknownGlyphWithAReport) {
     StaffWithMeasures(1);
-    Start(StartNote, {{"ID", "1"}, {"DURATION", "D1_4"}, {"HEAD", "CIRCLEX"}});
+    Start(StartNote, {{"ID", "1"}, {"DURATION", "D1_4"}, {"HEAD", "CIRCLE"}});
     Start(StartNote,
           {{"ID", "2"}, {"DURATION", "D1_4"}, {"HEAD", "ALPHANUM"}, {"HEAD_ALPHANUM", "A"}});
     Start(StartChord, {{"ID", "3"}, {"DURATION", "D1_4"}});
@@ -216,7 +218,7 @@ TEST_F(FigureBuildingTest, UnknownHeadsGetTheUnknownGlyphWithAReport) {
     EXPECT_EQ(Notehead(entries[0], 0), NoteheadData(1, 0xCA));
     EXPECT_EQ(Notehead(entries[1], 0), NoteheadData(1, 0xCA));
     EXPECT_EQ(Notehead(entries[2], 0), NoteheadData(1, 0xCA));
-    EXPECT_EQ(Alerts(), (std::vector<std::string>{NotImplemented("notehead", "TYPE", "CIRCLEX"),
+    EXPECT_EQ(Alerts(), (std::vector<std::string>{NotImplemented("notehead", "TYPE", "CIRCLE"),
                                                   NotImplemented("note", "HEAD", "A"),
                                                   NotImplemented("chordnote", "HEAD", "")}));
     EXPECT_EQ(
@@ -246,8 +248,8 @@ TEST_F(FigureBuildingTest, ChordNotesTakeTheirGlyphFromTheChordDuration) {
     EXPECT_TRUE(Notehead(entries[0], 0).empty());
     EXPECT_EQ(Notehead(entries[0], 1), NoteheadData(2, 0xE1));
     EXPECT_EQ(Notehead(entries[1], 0), NoteheadData(1, 0xE2));
-    EXPECT_EQ(gImport.document.lastFigureId, 2);
-    EXPECT_EQ(gImport.document.lastNoteIndex, 1);
+    EXPECT_EQ(gImport.reader.lastFigureId, 2);
+    EXPECT_EQ(gImport.reader.lastNoteIndex, 1);
     EXPECT_TRUE(Alerts().empty());
 }
 
@@ -301,7 +303,7 @@ TEST_F(FigureBuildingTest, AccidentalsAreAbsoluteAgainstTheKey) {
         zhost::Document fresh;
         zhost::SetCurrentDocument(&fresh);
         ResetImportDocument();
-        gImport.document.currentLayer = 1;
+        gImport.reader.currentLayer = 1;
         StaffWithMeasures(1, "TREBLE", c.key);
         zhost::CurrentSession().reset();
         Start(StartNote, {{"ID", "1"}, {"DURATION", "D1_4"}, {"HEIGHT", c.height}});
@@ -458,11 +460,11 @@ TEST_F(FigureBuildingTest, ClefAndKeyChangesInALayerAreOnlyValidated) {
 
 TEST_F(FigureBuildingTest, FiguresWithoutAFrameBuildNothing) {
     StaffWithMeasures(1);
-    gImport.document.currentLayer = 5;
+    gImport.reader.currentLayer = 5;
     Start(StartNote, {{"DURATION", "D1_4"}, {"HEAD", "X"}});
     Start(StartAccidental, {{"TYPE", "SHARP"}});
     Start(StartAugmentation, {{"DOTS", "1"}});
-    gImport.document.currentLayer = 1;
+    gImport.reader.currentLayer = 1;
     gImport.document.currentMeasure = 9;
     Start(StartRest, {{"DURATION", "D1_4"}});
     Start(StartChord, {{"DURATION", "D1_4"}});

@@ -278,8 +278,8 @@ TEST_F(StaffBuildingTest, TimeSignatures) {
         {{{"TYPE", "CSLASH"}}, 2, 2048, nullptr},
         {{{"TYPE", "FRACTION"}, {"NUMERATOR", "3"}, {"DENOMINATOR", "4"}}, 3, 1024, nullptr},
         {{{"TYPE", "FRACTION"}, {"NUMERATOR", "6"}, {"DENOMINATOR", "8"}}, 6, 512, nullptr},
-        {{{"TYPE", "FRACTION"}, {"NUMERATOR", "-32768"}, {"DENOMINATOR", "4096"}},
-         -32768,
+        {{{"TYPE", "FRACTION"}, {"NUMERATOR", "32767"}, {"DENOMINATOR", "4096"}},
+         32767,
          1,
          nullptr},
         // A display pair of its own leaves the signature as it was.
@@ -296,7 +296,7 @@ TEST_F(StaffBuildingTest, TimeSignatures) {
          512,
          nullptr},
         // Values the measure cannot hold (no beat duration, a beat of 0 or below, beats
-        // past 16 bits) are reported and leave the signature.
+        // past 16 bits or below 1) are reported and leave the signature.
         {{{"TYPE", "FRACTION"}, {"NUMERATOR", "3"}, {"DENOMINATOR", "0"}}, 5, 512, "DENOMINATOR"},
         {{{"TYPE", "FRACTION"}, {"NUMERATOR", "3"}}, 5, 512, "DENOMINATOR"},
         {{{"TYPE", "FRACTION"}, {"NUMERATOR", "3"}, {"DENOMINATOR", "x"}}, 5, 512, "DENOMINATOR"},
@@ -306,6 +306,14 @@ TEST_F(StaffBuildingTest, TimeSignatures) {
          "DENOMINATOR"},
         {{{"TYPE", "FRACTION"}, {"NUMERATOR", "3"}, {"DENOMINATOR", "-4"}}, 5, 512, "DENOMINATOR"},
         {{{"TYPE", "FRACTION"}, {"NUMERATOR", "40000"}, {"DENOMINATOR", "4"}}, 5, 512, "NUMERATOR"},
+        // A measure of no beats or of fewer than none is refused the same way.
+        {{{"TYPE", "FRACTION"}, {"NUMERATOR", "0"}, {"DENOMINATOR", "4"}}, 5, 512, "NUMERATOR"},
+        {{{"TYPE", "FRACTION"}, {"NUMERATOR", "-3"}, {"DENOMINATOR", "4"}}, 5, 512, "NUMERATOR"},
+        {{{"TYPE", "FRACTION"}, {"DENOMINATOR", "4"}}, 5, 512, "NUMERATOR"},
+        {{{"TYPE", "FRACTION"}, {"NUMERATOR", "-32768"}, {"DENOMINATOR", "4096"}},
+         5,
+         512,
+         "NUMERATOR"},
     };
     Start(StartScore, {{"ID", "1"}});
     Start(StartMeasure);

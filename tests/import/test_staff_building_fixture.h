@@ -33,7 +33,7 @@ protected:
         ResetImportDocument();
         gImport.reader = ImportReaderState{};
         gImport.run.reportLog = std::fopen(logPath.c_str(), "w+");
-        gImport.document.currentLayer = 1;
+        gImport.reader.currentLayer = 1;
     }
 
     void TearDown() override {

@@ -71,7 +71,7 @@ TEST_F(SymbolChecksTest, ReportsOfEachElementInTheirOrder) {
 }
 
 TEST_F(SymbolChecksTest, OrnamentAccessoryAccidentalsAreReportedAndLogged) {
-    gImport.document.currentLayer = 2;
+    gImport.reader.currentLayer = 2;
     gImport.document.currentMeasure = 7;
     Start(StartOrnament, {{"TYPE", "TRILL"}});
     Start(StartOrnament,
