@@ -128,8 +128,6 @@ struct ExportState {
     int32_t staffPositionOffset;
     int32_t clefBaseOffset;
     int32_t keyAlteration[7];
-    int32_t accidentalAlteration[7][7];  // [octave][pitch letter]
-    uint8_t accidentalSet[7][7];
     HorizontalList horizontals;
     SmartShapeTracker smartShapes;
     PageSystemState pages;

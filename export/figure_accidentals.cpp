@@ -6,10 +6,34 @@
 #include "export/export_state.h"
 #include "export/export_output.h"
 #include "export/figure_parts.h"
+#include "export/measure_header.h"
 #include "format/vocabulary.h"
 #include "host/entry_records.h"
 
 namespace {
+
+constexpr int32_t FloorDiv7(int32_t x) { return x >= 0 ? x / 7 : -((-x + 6) / 7); }
+
+// The memory has a cell for every letter of every octave a note record can hold: its 16-bit
+// displacement, moved by the clef and the key's tonic (x below). Two pitches never share a
+// cell, so an accidental another octave showed is never taken for this note's: the importer
+// reads every such pitch back as itself. The octave index is floor(x / 7) + 2, so middle C
+// is in octave 2 and the lowest octaves have negative indices.
+constexpr int32_t kLowestStep = INT16_MIN + CLEF_SHIFT_MIN;
+constexpr int32_t kHighestStep = INT16_MAX + CLEF_SHIFT_MAX + TONIC_STEP_MAX;
+constexpr int32_t kLowestOctave = FloorDiv7(kLowestStep) + 2;
+constexpr int32_t kHighestOctave = FloorDiv7(kHighestStep) + 2;
+constexpr int32_t kOctaves = kHighestOctave - kLowestOctave + 1;
+
+// A cell holds its alteration for the layer whose stamp it carries; any other stamp reads
+// as a cell never set. Clearing the memory for the next layer is a new stamp, so the layers
+// of a long score do not each wipe the whole table.
+struct AccidentalCell {
+    int16_t alteration;
+    uint16_t stamp;
+};
+AccidentalCell gMemory[kOctaves][7];
+uint16_t gStamp = 1;
 
 // Indices into zorve::kAccidentalTypes, in the vocabulary's order.
 enum AccidentalType { kAccNatural = 0, kAccSharp, kAccDSharp, kAccFlat, kAccDFlat };
@@ -32,8 +56,6 @@ constexpr AccidentalRow kAccidentalsBySum[7] = {
 // The key's own sign of a letter, -1..+1.
 constexpr int kKeySign[3] = {kAccFlat, kAccNatural, kAccSharp};
 
-int FloorDiv7(int32_t x) { return x >= 0 ? x / 7 : -((-x + 6) / 7); }
-
 void WriteAccidental(int type, const char* roundBracket) {
     ScorePrintf("<accidental TYPE=\"%s\" ROUNDBRACKET=\"%s\"/>", zorve::kAccidentalTypes[type],
                 roundBracket);
@@ -42,40 +64,44 @@ void WriteAccidental(int type, const char* roundBracket) {
 }  // namespace
 
 void ClearAccidentalMemory() {
-    memset(gExport.accidentalAlteration, 0, sizeof(gExport.accidentalAlteration));
-    memset(gExport.accidentalSet, 0, sizeof(gExport.accidentalSet));
+    if (++gStamp == 0) {
+        // After 65,535 layers the stamps start over: cells of the first round must not pass
+        // for the new one.
+        memset(gMemory, 0, sizeof gMemory);
+        gStamp = 1;
+    }
 }
 
 void WriteAccidentals(int32_t height, const uint8_t* note) {
     int32_t x = height - gExport.clefBaseOffset + 2;
     int pitch = ((x % 7) + 7) % 7;
-    int octave = FloorDiv7(x) + 2;
-    if (octave > 6) {
+    int32_t octave = FloorDiv7(x) + 2;
+    // Only a height no note record gives lies outside the memory.
+    if (octave > kHighestOctave) {
         LogText("WARNING: Too high note accidentals may be incorrect\n");
-        octave = 6;
-    } else if (octave < 0) {
+        octave = kHighestOctave;
+    } else if (octave < kLowestOctave) {
         LogText("WARNING: Too low note accidentals may be incorrect\n");
-        octave = 0;
+        octave = kLowestOctave;
     }
-    LogPrintf("Note --> pitch:%d octave:%d\n", pitch, octave);
+    LogPrintf("Note --> pitch:%d octave:%d\n", pitch, (int)octave);
 
-    int32_t& current = gExport.accidentalAlteration[octave][pitch];
-    uint8_t& altered = gExport.accidentalSet[octave][pitch];
+    AccidentalCell& cell = gMemory[octave - kLowestOctave][pitch];
+    if (cell.stamp != gStamp) cell = AccidentalCell{0, gStamp};
     int32_t keySign = gExport.keyAlteration[pitch];
     int alteration = NoteAlteration(note);
 
+    // A cell holds an alteration other than 0 exactly while the note's accidental holds.
     if (alteration == 0) {
-        if (!altered) return;
-        altered = 0;
-        current = 0;
+        if (cell.alteration == 0) return;
+        cell.alteration = 0;
         if (keySign >= -1 && keySign <= 1) WriteAccidental(kKeySign[keySign + 1], "NO");
         return;
     }
 
     LogPrintf("Alteration %d \n", alteration);
-    if (alteration == current) return;
-    current = alteration;
-    altered = 1;
+    if (alteration == cell.alteration) return;
+    cell.alteration = (int16_t)alteration;
 
     int32_t sum = keySign + alteration;
     if (sum < -3 || sum > 3) return;

@@ -51,6 +51,20 @@ constexpr KeyRow kKeyTonics[] = {
     {0, 5}, {4, 2}, {1, 6}, {5, 3}, {2, 0}, {6, 4}, {3, 1}, {0, 5},
     {4, 2}, {1, 6}, {5, 3}, {2, 0}, {6, 4}, {3, 1}, {0, 5},
 };
+
+// The accidental memory holds every pitch a note record can hold through these shifts.
+constexpr bool ShiftsFit() {
+    for (const ClefRow& row : kClefTable) {
+        int32_t shift = row.staffPositionOffset - row.clefBaseOffset;
+        if (shift < CLEF_SHIFT_MIN || shift > CLEF_SHIFT_MAX) return false;
+    }
+    for (const KeyRow& row : kKeyTonics)
+        if (row.majorTonic < 0 || row.majorTonic > TONIC_STEP_MAX || row.minorTonic < 0 ||
+            row.minorTonic > TONIC_STEP_MAX)
+            return false;
+    return true;
+}
+static_assert(ShiftsFit(), "a clef or key moves a pitch outside the accidental memory");
 // Steps in the order in which a key signature sharpens, respectively flattens, them.
 constexpr int kSharpOrder[7] = {3, 0, 4, 1, 5, 2, 6};
 constexpr int kFlatOrder[7] = {6, 2, 5, 1, 4, 0, 3};

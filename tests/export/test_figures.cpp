@@ -65,8 +65,14 @@ TEST_F(FigureWriter, HeightPitchAndOctaveFollowClefOffsets) {
         {12, 12, -10, 0, 4, 0, nullptr},  // G2, bass clef
         {0, 0, -7, -9, 0, 1, nullptr},    // x = -7
         {0, 0, -8, -10, 6, 0, nullptr},   // x = -8
-        {0, 0, 35, 33, 0, 6, "WARNING: Too high note accidentals may be incorrect\n"},
-        {0, 0, -15, -17, 6, 0, "WARNING: Too low note accidentals may be incorrect\n"},
+        // Every octave a note record holds has its own place in the accidental memory.
+        {0, 0, 35, 33, 0, 7, nullptr},
+        {0, 0, -15, -17, 6, -1, nullptr},
+        {25, 12, 32767, 32790, 6, 4684, nullptr},     // the highest: bass 8va in B major
+        {-2, 12, -32768, -32772, 6, -4682, nullptr},  // the lowest: the old bass clef
+        // Only a height no note record gives lies beyond it.
+        {100000, 0, 0, 99998, 5, 4684, "WARNING: Too high note accidentals may be incorrect\n"},
+        {-100000, 0, 0, -100002, 2, -4682, "WARNING: Too low note accidentals may be incorrect\n"},
     };
     std::string expectedScore, expectedLog;
     for (const Case& c : cases) {
@@ -112,6 +118,28 @@ TEST_F(FigureWriter, AccidentalMemoryInGMajor) {
               std::string::npos);
     EXPECT_NE(score.find("<accidental TYPE=\"SHARP\" ROUNDBRACKET=\"NO\"/>"), std::string::npos);
     EXPECT_EQ(figuretest::CountOf(log, "Alteration -1 \n"), 4u);
+}
+
+// The same letter in octaves below the great octave: each keeps its own accidental, so the
+// importer reads every note back as itself (A2 after A flat 1 is no A flat, G sharp 2 after
+// G sharp 1 gets its sharp).
+TEST_F(FigureWriter, AccidentalsOfTheLowestOctavesAreTheirOwn) {
+    const int16_t a0 = -23, a1 = -16, a2 = -9, g1 = -17, g2 = -10, c8 = 49, c9 = 56;
+    AddNote(kQuarter, a1, 0, -1);
+    AddNote(kQuarter, a2, 0, 0);
+    AddNote(kQuarter, a2, 0, -1);
+    AddNote(kQuarter, a0, 0, -1);
+    AddNote(kQuarter, g1, 0, 1);
+    AddNote(kQuarter, g2, 0, 1);
+    AddNote(kQuarter, c8, 0, 1);
+    AddNote(kQuarter, c9, 0, 1);
+    AddNote(kQuarter, c8, 0, 1);
+    Write();
+    Finish();
+    EXPECT_EQ(AccidentalsPerFigure(score),
+              (std::vector<std::string>{"FLAT", "", "FLAT", "FLAT", "SHARP", "SHARP", "SHARP",
+                                        "SHARP", ""}));
+    EXPECT_EQ(log.find("WARNING: Too"), std::string::npos);
 }
 
 // The elements for the sum of the key's and the note's alteration, and the round brackets.

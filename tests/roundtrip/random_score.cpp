@@ -44,9 +44,9 @@ const uint16_t kTupletFlags[] = {TUPLET_FLAG_NUMBER_SHOWN | TUPLET_FLAG_ABOVE,
 // Alterations, with "as the key says" more often than the others.
 const int16_t kAlterations[] = {0, 0, 0, -2, -1, 1, 2};
 
-// Displacements whose written octave stays inside the exporter's accidental memory (octave
-// index 0..6) for every clef and key used here.
-const int kLowestDisplacement = -7, kHighestDisplacement = 20;
+// Displacements over nine octaves, from below the lowest note of a piano to above its
+// highest: each octave keeps its own accidentals in the exporter's memory.
+const int kLowestDisplacement = -42, kHighestDisplacement = 20 + 4 * 7;
 
 // The marks, by the sample table's numbers: articulations 1 to 5 (4, the fermata, is the one
 // the exporter puts on a rest), single-character expressions 1 to 4 with their characters,
