@@ -93,7 +93,10 @@ struct PageSystemState {
 
 // --- mapping tables -------------------------------------------------------------------------
 constexpr int MAPPING_TABLE_ENTRIES = 600;
-constexpr int MAPPING_NAME_SIZE = 10;       // 9 characters and the NUL
+constexpr int MAPPING_NAME_CHARACTERS = 9;
+// A chord name is held in UTF-8, the one encoding names are compared in: room for 9
+// characters of up to 4 bytes (a Windows-1252 letter takes at most 3) and the NUL.
+constexpr int MAPPING_NAME_SIZE = 4 * MAPPING_NAME_CHARACTERS + 1;
 constexpr int MAPPING_TEMPLATE_SIZE = 300;  // 299 characters and the NUL
 enum MappingTableKind { kTableArticulations = 0, kTableSingleChar, kTableShape, kTableChords };
 

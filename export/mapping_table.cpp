@@ -143,7 +143,9 @@ void ReadChordLine(int* chordCount, const char* line) {
     *chordCount += 1;
     MappingEntry& entry = gMappingTables.entries[kTableChords][*chordCount];
     entry.number = *chordCount;
-    CopyCut(entry.name, sizeof(entry.name), name, (size_t)(nameEnd - name));
+    // The line is UTF-8 by now: a longer name is cut after its 9th character, whole.
+    CopyCut(entry.name, sizeof(entry.name), name,
+            Utf8PrefixLength(name, (size_t)(nameEnd - name), MAPPING_NAME_CHARACTERS));
     CopyCut(entry.templateText, sizeof(entry.templateText), templateText, strlen(templateText));
 }
 
@@ -185,10 +187,14 @@ void ReadMappingTable(HostContext context, const char* directoryPrefix) {
     }
     int section = kTableArticulations;
     int chordCount = 0;
-    char line[kLineLength + 1];
+    char buffer[kLineLength + 1];
     // Each Windows-1252 character becomes at most three bytes of UTF-8.
     char converted[3 * kLineLength + 1];
-    while (fgets(line, sizeof(line), file) != nullptr) {
+    for (bool first = true; fgets(buffer, sizeof(buffer), file) != nullptr; first = false) {
+        // A byte-order mark before the first line would hide its section keyword.
+        char* line = buffer;
+        const size_t markLength = sizeof UTF8_BYTE_ORDER_MARK - 1;
+        if (first && strncmp(line, UTF8_BYTE_ORDER_MARK, markLength) == 0) line += markLength;
         // The line break is no part of a field; a table saved with CR LF reads the same.
         size_t n = strlen(line);
         if (n > 0 && line[n - 1] == '\n') line[--n] = '\0';

@@ -84,3 +84,12 @@ bool IsUtf8(const char* text) {
     }
     return true;
 }
+
+size_t Utf8PrefixLength(const char* text, size_t length, int characters) {
+    size_t at = 0;
+    for (int counted = 0; at < length; ++at) {
+        // Each character begins with a byte that is no continuation byte.
+        if (((unsigned char)text[at] & 0xC0) != 0x80 && counted++ == characters) break;
+    }
+    return at;
+}

@@ -11,7 +11,8 @@ enum class MappingSection { Articulations, SingleCharacters, Shapes, Chords };
 
 // Calls `entry` for each line of a number section that starts with a number from 0 to 599
 // (written as in C), with the rest of the line as its template. Lines before the first
-// section keyword belong to the articulations.
+// section keyword belong to the articulations; a byte-order mark before the first line is
+// skipped.
 void ForEachMappingEntry(const std::string& text,
                          const std::function<void(MappingSection, int, const std::string&)>& entry);
 

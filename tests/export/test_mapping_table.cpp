@@ -49,6 +49,16 @@ const ReaderCase kReaderCases[] = {
      kTableArticulations, 3, "<text>Caf\xC3\xA9 \xE2\x82\xAC ?</text>"},
     {"Windows-1252 chord line", "chords\nDo\xB0 <fretboard NAME=\"Do\xB0\"/>\n", kTableChords, 1,
      "<fretboard NAME=\"Do\xC2\xB0\"/>"},
+    // A byte-order mark is no part of the first line: its keyword still switches.
+    {"byte-order mark before the first keyword",
+     "\xEF\xBB\xBFsingle-char-expressions\n7 <dynamictext/>\n", kTableSingleChar, 7,
+     "<dynamictext/>"},
+    {"byte-order mark before a Windows-1252 table", "\xEF\xBB\xBF" "chords\nDo\xB0 <c/>\n",
+     kTableChords, 1, "<c/>"},
+    {"byte-order mark before a number line", "\xEF\xBB\xBF" "5 <a/>\n", kTableArticulations, 5,
+     "<a/>"},
+    {"not skipped after the first line", "3 <b/>\n\xEF\xBB\xBF" "chords\n4 <d/>\n",
+     kTableArticulations, 4, "<d/>"},
 };
 
 TEST_F(MappingTableTest, ReaderParsesNumberAndChordLines) {
@@ -250,13 +260,26 @@ TEST_F(MappingTableTest, ChordLookupMatchesNamesExactly) {
 
 // The host's chord name is Windows-1252 and the table is read in UTF-8: a name with a letter
 // outside ASCII is found whichever of the two the table was saved in.
+// Names are compared in UTF-8, and the name field holds 9 characters in either encoding.
 TEST_F(MappingTableTest, ChordNamesOutsideAsciiAreFoundInEitherEncoding) {
-    for (const char* table : {"chords\nDo\xB0 <fretboard NAME=\"dim\"/>\n",
-                              "chords\nDo\xC2\xB0 <fretboard NAME=\"dim\"/>\n"}) {
-        SCOPED_TRACE(table);
+    struct Case {
+        const char* table;  // the chord line
+        const char* host;   // the host's name, Windows-1252
+    } cases[] = {
+        {"Do\xB0", "Do\xB0"},
+        {"Do\xC2\xB0", "Do\xB0"},
+        // Nine characters, 18 bytes in UTF-8.
+        {"R\xE9\x80\xE9\xE9\xE9\xE9\xE9\xB0", "R\xE9\x80\xE9\xE9\xE9\xE9\xE9\xB0"},
+        {"R\xC3\xA9\xE2\x82\xAC\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC2\xB0",
+         "R\xE9\x80\xE9\xE9\xE9\xE9\xE9\xB0"},
+        // Ten characters of three bytes each: cut after the ninth, whole.
+        {"\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80", "\x80\x80\x80\x80\x80\x80\x80\x80\x80"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
         Restart();
-        ReadTable(table);
-        LookUpChord(context, &stats, "Do\xB0", true);
+        ReadTable(std::string("chords\n") + c.table + " <fretboard NAME=\"dim\"/>\n");
+        LookUpChord(context, &stats, c.host, true);
         EXPECT_NE(Score().find("<fretboard NAME=\"dim\"/>"), std::string::npos);
         EXPECT_TRUE(Alerts().empty());
     }
