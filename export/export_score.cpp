@@ -454,6 +454,12 @@ void WriteLayers(HostContext context, int16_t slot, int16_t measure) {
         }
         if (frame != nullptr) HostReleaseEntryFrame(frame, HOST_INTERFACE_VERSION);
     }
+    for (int k = ENTRY_LAYERS_EXPORTED; k < ENTRY_LAYERS; ++k) {
+        HostEntryFrame* frame = HostLoadEntryFrame(r.regionContext, slot, measure, (int16_t)k, 1,
+                                                   HOST_INTERFACE_VERSION);
+        gExport.unwrittenEntries += CountUnwrittenFigures(&run.stats, frame, lower, upper);
+        if (frame != nullptr) HostReleaseEntryFrame(frame, HOST_INTERFACE_VERSION);
+    }
     if (anyEntries) return;
 
     // A measure without entries still carries its measure expressions and a whole rest.
@@ -512,6 +518,7 @@ bool ExportStaff(HostContext context, int16_t slot) {
     run.clefTracker = ClefTracker{0, 0};
     ResetPageSystemState();
     gExport.smartShapes.count = 0;
+    gExport.unwrittenEntries = 0;
     CountFound(&run.stats, kRowStaffSystems);
     CountSaved(&run.stats, kRowStaffSystems);
 
@@ -539,6 +546,8 @@ bool ExportStaff(HostContext context, int16_t slot) {
 
     for (int m = run.region.startMeasure; m <= run.region.endMeasure && !run.stop; ++m)
         if (!ExportMeasure(context, slot, staffId, (int16_t)m)) break;
+    if (gExport.unwrittenEntries > 0)
+        LogPrintf("Layers 3 and 4 not exported: %d entries\n", gExport.unwrittenEntries);
 
     WriteHorizontals(&run.stats);
     ScoreText("</score>");

@@ -117,17 +117,20 @@ struct ClefTracker {
     int16_t lastClef;
 };
 
-// The host's layers 1 and 2 are exported; layers 3 and 4 never are.
+// The host's layers 1 and 2 are exported; layers 3 and 4 never are, and their entries are
+// only counted.
 constexpr int ENTRY_LAYERS_EXPORTED = 2;
+constexpr int ENTRY_LAYERS = 4;
 
 // --- the shared state ------------------------------------------------------------------------
 struct ExportState {
     FILE* log;    // current staff log
     FILE* score;  // current part score document
     int32_t measure;
-    int32_t layer;          // 1 or 2
-    int32_t figureCounter;  // per layer of a measure
-    int16_t measureClef;    // survives from measure to measure and staff to staff
+    int32_t layer;             // 1 or 2
+    int32_t figureCounter;     // per layer of a measure
+    int32_t unwrittenEntries;  // of the staff's layers 3 and 4, in the region
+    int16_t measureClef;       // survives from measure to measure and staff to staff
     int32_t staffPositionOffset;
     int32_t clefBaseOffset;
     int32_t keyAlteration[7];

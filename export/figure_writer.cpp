@@ -192,3 +192,20 @@ void WriteFigures(HostContext context, ExportStatistics* stats, HostEntryFrame* 
         WriteEntry(context, stats, entry);
     }
 }
+
+int32_t CountUnwrittenFigures(ExportStatistics* stats, const HostEntryFrame* frame,
+                              int32_t lowerBound, int32_t upperBound) {
+    if (frame == nullptr || frame->entries == nullptr) return 0;
+    int32_t entries = 0;
+    for (int i = 0; i < frame->count; ++i) {
+        const uint8_t* entry = FrameEntry(frame->entries, i);
+        int32_t position = EntryPosition(entry);
+        if (position < lowerBound || position > upperBound) continue;
+        if (EntryFlags(entry) & ENTRY_FLAG_NOTE)
+            stats->counters[kRowNotes] += EntryReadableNotes(entry);
+        else
+            CountFound(stats, kRowRests);
+        ++entries;
+    }
+    return entries;
+}

@@ -389,8 +389,7 @@ void CountDropped(ScoreReader& reader, FigureDrop kind) {
 // outside the host's layers is counted when `count` is set; the parts of a figure (chord
 // notes, accidentals, dots) went with their figure.
 bool InHostLayer(ScoreReader& reader, bool count) {
-    if (gImport.reader.currentLayer >= 1 && gImport.reader.currentLayer <= HOST_LAYERS)
-        return true;
+    if (gImport.reader.currentLayer >= 1 && gImport.reader.currentLayer <= HOST_LAYERS) return true;
     if (count) CountDropped(reader, kDropLayerNumber);
     gLastFigureDropped = true;
     return false;
@@ -440,8 +439,8 @@ void ReportDroppedFigures(ScoreReader& reader) {
         char alert[96];
         snprintf(alert, sizeof alert, "%s%d ", message.alert, dropped.count);
         ShowAlertText(alert);
-        ReportLog("Error: %s%d, the first in layer %d of measure %d \n", message.log,
-                  dropped.count, dropped.layer, dropped.measure);
+        ReportLog("Error: %s%d, the first in layer %d of measure %d \n", message.log, dropped.count,
+                  dropped.layer, dropped.measure);
         dropped.count = 0;
     }
 }
@@ -545,9 +544,8 @@ void StartAccidental(ScoreReader& reader, const xercesc::AttributeList& attribut
         ReportUnknownAccidental(type.c_str());
         return;
     }
-    SetAccidental(kind, inParentheses, gImport.document.currentMeasure,
-                  gImport.reader.currentLayer, gImport.reader.currentKey,
-                  gImport.reader.currentClef);
+    SetAccidental(kind, inParentheses, gImport.document.currentMeasure, gImport.reader.currentLayer,
+                  gImport.reader.currentKey, gImport.reader.currentClef);
 }
 
 namespace {

@@ -427,8 +427,7 @@ void StartTimeSignature(ScoreReader&, const xercesc::AttributeList& attributes) 
 void StartLayer(ScoreReader&, const xercesc::AttributeList& attributes) {
     // A NUMBER beyond 16 bits must not wrap into the layers 1 to 4.
     int32_t number = AttributeNumber(attributes, "NUMBER");
-    gImport.reader.currentLayer =
-        number >= INT16_MIN && number <= INT16_MAX ? (int16_t)number : 0;
+    gImport.reader.currentLayer = number >= INT16_MIN && number <= INT16_MAX ? (int16_t)number : 0;
     ForgetAlterations();
 }
 

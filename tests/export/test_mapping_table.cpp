@@ -53,11 +53,17 @@ const ReaderCase kReaderCases[] = {
     {"byte-order mark before the first keyword",
      "\xEF\xBB\xBFsingle-char-expressions\n7 <dynamictext/>\n", kTableSingleChar, 7,
      "<dynamictext/>"},
-    {"byte-order mark before a Windows-1252 table", "\xEF\xBB\xBF" "chords\nDo\xB0 <c/>\n",
+    {"byte-order mark before a Windows-1252 table",
+     "\xEF\xBB\xBF"
+     "chords\nDo\xB0 <c/>\n",
      kTableChords, 1, "<c/>"},
-    {"byte-order mark before a number line", "\xEF\xBB\xBF" "5 <a/>\n", kTableArticulations, 5,
-     "<a/>"},
-    {"not skipped after the first line", "3 <b/>\n\xEF\xBB\xBF" "chords\n4 <d/>\n",
+    {"byte-order mark before a number line",
+     "\xEF\xBB\xBF"
+     "5 <a/>\n",
+     kTableArticulations, 5, "<a/>"},
+    {"not skipped after the first line",
+     "3 <b/>\n\xEF\xBB\xBF"
+     "chords\n4 <d/>\n",
      kTableArticulations, 4, "<d/>"},
 };
 

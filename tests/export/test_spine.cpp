@@ -343,8 +343,10 @@ TEST_F(SpineTest, LayersOneAndTwoAreWrittenThreeAndFourNever) {
     score.AddStaff({"Flute", "Fl."});
     score.AddMeasures(2);
     ASSERT_TRUE(score.SetEntries(1, 1, 2, {testsupport::Note(4096, {0})}));
-    ASSERT_TRUE(score.SetEntries(1, 1, 3, {testsupport::Note(4096, {1})}));
-    ASSERT_TRUE(score.SetEntries(1, 2, 4, {testsupport::Note(4096, {2})}));
+    ASSERT_TRUE(score.SetEntries(
+        1, 1, 3,
+        {testsupport::Note(2048, {1, 3, 5}), testsupport::Note(256, {2}, ENTRY_FLAG_GRACE)}));
+    ASSERT_TRUE(score.SetEntries(1, 2, 4, {testsupport::Rest(4096)}));
     Export(Region(1, 1, 1, 2), dir.file("song"));
 
     std::string part = ReadFile(dir.file("song.zdf/1.song.szf"));
@@ -360,6 +362,20 @@ TEST_F(SpineTest, LayersOneAndTwoAreWrittenThreeAndFourNever) {
                       "</layer>"),
               std::string::npos);
     EXPECT_EQ(CountOf(part, "<note "), 1);
+
+    // What layers 3 and 4 hold is found and not saved, so the percentage tells it; the grace
+    // note counts as a note, as in the written layers.
+    const auto& numbers = ReportNumbers();
+    EXPECT_EQ(numbers.at(4), 5);    // Notes found: 1 in layer 2, 3 + 1 in layer 3
+    EXPECT_EQ(numbers.at(104), 1);  // saved
+    EXPECT_EQ(numbers.at(6), 1);    // Rests found: the rest of layer 4
+    EXPECT_EQ(numbers.at(106), 0);  // the substitute rest of measure 2 is not counted
+    EXPECT_EQ(numbers.at(5), 0);    // Grace Notes
+    EXPECT_EQ(numbers.at(105), 0);
+    EXPECT_EQ(numbers.at(45) - numbers.at(46), 5);
+    EXPECT_LT(numbers.at(47), 100);
+    std::string log = ReadFile(dir.file("song.zdf/1.song.log"));
+    EXPECT_EQ(CountOf(log, "Layers 3 and 4 not exported: 3 entries\n"), 1);
 }
 
 TEST_F(SpineTest, MeasureThatTheLayoutCannotPlaceEndsTheFirstStaffWhole) {

@@ -587,8 +587,7 @@ const CurrentLayerCase kCurrentLayerCases[] = {
      {},
      ""},
     {"after an empty layer element",
-     {std::string("<layer NUMBER=\"1\">") + kQuarter + "</layer><layer NUMBER=\"3\"/>" +
-      kQuarter},
+     {std::string("<layer NUMBER=\"1\">") + kQuarter + "</layer><layer NUMBER=\"3\"/>" + kQuarter},
      {{1, 1, {1024}}, {1, 3, {1024}}},
      0,
      {},
@@ -596,8 +595,7 @@ const CurrentLayerCase kCurrentLayerCases[] = {
     // The layer carries over from one document to the next, and so do the log lines' layer.
     {"before the first layer of a later document",
      {std::string("<layer NUMBER=\"2\">") + kQuarter + "</layer>",
-      std::string("<note ID=\"1\" DURATION=\"D3\"/><layer NUMBER=\"1\">") + kQuarter +
-          "</layer>"},
+      std::string("<note ID=\"1\" DURATION=\"D3\"/><layer NUMBER=\"1\">") + kQuarter + "</layer>"},
      {{1, 2, {1024}}, {2, 1, {1024}}, {2, 2, {1024}}},
      0,
      {NotImplemented("note", "DURATION", "D3")},

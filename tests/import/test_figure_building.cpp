@@ -178,13 +178,19 @@ TEST_F(FigureBuildingTest, NoteheadGlyphsByHeadAndUndottedDuration) {
         const char* dots;  // null: no augmentation
         uint16_t glyph;    // 0: no notehead record
     } cases[] = {
-        {"DIAMOND", "", "D1_2", nullptr, 0xE1},   {"DIAMOND", "", "D1_4", nullptr, 0xE2},
-        {"DIAMOND", "", "D1_4", "1", 0xE2},       {"RHYTHMIC", "", "D1", nullptr, 0xDA},
-        {"UPTRIANG", "", "D1_8", nullptr, 0xD1},  {"X", "", "D1", nullptr, 0xC0},
-        {"ALPHANUM", "7", "D1_4", nullptr, 0xA6}, {"ALPHANUM", "0", "D2", nullptr, 0xBC},
-        {"CLASSIC", "", "D1_4", nullptr, 0},      {"", "", "D1_4", nullptr, 0},
+        {"DIAMOND", "", "D1_2", nullptr, 0xE1},
+        {"DIAMOND", "", "D1_4", nullptr, 0xE2},
+        {"DIAMOND", "", "D1_4", "1", 0xE2},
+        {"RHYTHMIC", "", "D1", nullptr, 0xDA},
+        {"UPTRIANG", "", "D1_8", nullptr, 0xD1},
+        {"X", "", "D1", nullptr, 0xC0},
+        {"ALPHANUM", "7", "D1_4", nullptr, 0xA6},
+        {"ALPHANUM", "0", "D2", nullptr, 0xBC},
+        {"CLASSIC", "", "D1_4", nullptr, 0},
+        {"", "", "D1_4", nullptr, 0},
         // The exporter's circled-x head comes back as the glyph it was written from.
-        {"CIRCLEX", "", "D1_4", nullptr, 0x9440}, {"CIRCLEX", "", "D1", nullptr, 0x9440},
+        {"CIRCLEX", "", "D1_4", nullptr, 0x9440},
+        {"CIRCLEX", "", "D1", nullptr, 0x9440},
     };
     StaffWithMeasures(1);
     for (const Case& c : cases) {

@@ -25,15 +25,22 @@ TEST(MappingTableLines, SectionsAndNumbersAsTheExporterReadsThem) {
         const char* text;
         std::vector<std::string> entries;  // section index, number, template
     } cases[] = {
-        {"lines before the first keyword", "3 <b/>\nsingle-char-expressions\n010 <x/>\n",
+        {"lines before the first keyword",
+         "3 <b/>\nsingle-char-expressions\n010 <x/>\n",
          {"0 3: <b/>", "1 8: <x/>"}},
         {"chords and numbers out of range", "chords\n5 <c/>\nshape-expressions\n600 <s/>\n", {}},
         // A byte-order mark before the first line does not hide its keyword; later it is
         // part of its line.
         {"byte-order mark before the first keyword",
-         "\xEF\xBB\xBFsingle-char-expressions\n7 <dynamictext/>\n", {"1 7: <dynamictext/>"}},
-        {"byte-order mark before a number line", "\xEF\xBB\xBF" "5 <a/>\n", {"0 5: <a/>"}},
-        {"byte-order mark after the first line", "1 <a/>\n\xEF\xBB\xBF" "chords\n4 <d/>\n",
+         "\xEF\xBB\xBFsingle-char-expressions\n7 <dynamictext/>\n",
+         {"1 7: <dynamictext/>"}},
+        {"byte-order mark before a number line",
+         "\xEF\xBB\xBF"
+         "5 <a/>\n",
+         {"0 5: <a/>"}},
+        {"byte-order mark after the first line",
+         "1 <a/>\n\xEF\xBB\xBF"
+         "chords\n4 <d/>\n",
          {"0 1: <a/>", "0 4: <d/>"}},
     };
     for (const Case& c : cases) {
