@@ -32,11 +32,9 @@ bool gAccidentalOnLastFigure = false;
 
 }  // namespace
 
-void ClearLastAccidentalNote() {
-    ForgetAlterations();
-    // A document starts with no figure, built or not.
-    gLastFigureDropped = false;
-}
+// The last figure's fate runs on from document to document, as the last figure itself does:
+// what reads either reaches only the last entry of the document's own staff.
+void ClearLastAccidentalNote() { ForgetAlterations(); }
 
 // --- frames -------------------------------------------------------------------------------------
 

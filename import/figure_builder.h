@@ -31,6 +31,6 @@ void AddDots(int dots, int16_t measure, int16_t layer);
 // ornament): the not-implemented report and its report log line.
 void ReportUnknownAccidental(const char* value);
 
-// Forgets the alterations held in the layer and the last figure's fate: a score document
-// starts with neither (part of the document reset).
+// Forgets the alterations held in the layer: a score document starts with none (part of the
+// document reset).
 void ClearLastAccidentalNote();
