@@ -259,6 +259,22 @@ void TableInWindows1252AndBinary(Hostile& h) {
                       Record(10, {{0, (uint16_t)(i + 1)}}));
 }
 
+// A table saved with a byte-order mark before its first keyword, in Windows-1252, naming a
+// chord of nine characters, seven of them 8-bit letters: 18 bytes once in UTF-8.
+void TableWithByteOrderMarkAndEightBitChord(Hostile& h) {
+    h.score.AddStaff({"Guitar", "Gtr."});
+    h.score.AddMeasure();
+    h.score.SetEntries(1, 1, 1, {testsupport::Note(4096, {0}, ENTRY_FLAG_CHORD_SYMBOLS)});
+    h.PutForEntry(TAG_CHORD_SYMBOL, EntryNumber(h.Entry(1, 1, 1, 0)), 0,
+                  Record(20, {{0, 4}, {4, 8}}));  // root C, suffix 8
+    const uint16_t suffix[] = {0xE9, 0x80, 0xE9, 0xE9, 0xE9, 0xE9, 0xE9, 0xB0};
+    for (uint16_t i = 0; i < 8; ++i) h.Put(TAG_CHORD_SUFFIX, {8, i}, Record(12, {{0, suffix[i]}}));
+    h.table =
+        "\xEF\xBB\xBF"
+        "chords\nC\xE9\x80\xE9\xE9\xE9\xE9\xE9\xB0 <fretboard NAME=\"nine\" "
+        "UPDOWN=\"%s\"/>\n";
+}
+
 void EdgeNumbers(Hostile& h) {
     h.score.AddStaff({"Flute", "Fl."});
     h.score.AddMeasures(0x7FFF);
@@ -346,6 +362,12 @@ const HostileCase kCases[] = {
      [](const Package& p) {
          EXPECT_NE(p.part.find("INSTRUMENT=\"\" >"), std::string::npos);
          EXPECT_EQ(p.log.find("Fl"), std::string::npos) << p.log;
+     }},
+    {"mapping table with a byte-order mark and a chord of 8-bit letters",
+     TableWithByteOrderMarkAndEightBitChord, 1,
+     [](const Package& p) {
+         EXPECT_NE(p.part.find("<fretboard NAME=\"nine\" UPDOWN=\"UP\"/>"), std::string::npos);
+         EXPECT_EQ(p.log.find("is not defined in table"), std::string::npos) << p.log;
      }},
     {"mapping table in Windows-1252 and binary", TableInWindows1252AndBinary, 1,
      [](const Package& p) {
