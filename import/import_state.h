@@ -34,8 +34,8 @@ struct ImportDocumentState {
 // The reader's state that runs on from one score document to the next and from one run to
 // the next, as the staves of a package share their clef, key, layer and open repeat: no
 // reset. A document's figures before its first layer element go into the layer the previous
-// document ended in. The last figure, note and pitch are only ever overwritten: a document's
-// first figure sets them before anything of that document reads them.
+// document ended in. The last figure, note and pitch are only ever overwritten: what reads
+// them reaches only the last entry of the document's own staff.
 struct ImportReaderState {
     int32_t currentClef;
     int32_t currentKey;
