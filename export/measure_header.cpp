@@ -65,6 +65,7 @@ constexpr bool ShiftsFit() {
     return true;
 }
 static_assert(ShiftsFit(), "a clef or key moves a pitch outside the accidental memory");
+
 // Steps in the order in which a key signature sharpens, respectively flattens, them.
 constexpr int kSharpOrder[7] = {3, 0, 4, 1, 5, 2, 6};
 constexpr int kFlatOrder[7] = {6, 2, 5, 1, 4, 0, 3};
