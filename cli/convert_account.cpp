@@ -201,6 +201,12 @@ std::map<std::string, std::vector<int>> MeasuresOfRows(const zhost::Document& ho
     return rows;
 }
 
+
+// The report's Notes and Rests rows (as the report dialog places them) count the figures of
+// layers 3 and 4 as found; those figures are a kind of their own here.
+constexpr int kNotesFoundItem = EXPORT_ITEM_REPORT_FOUND_FIRST + 1;
+constexpr int kRestsFoundItem = EXPORT_ITEM_REPORT_FOUND_FIRST + 3;
+
 }  // namespace
 
 void AddExportLosses(const CommonOptions& common, const std::string& reportJson,
@@ -209,6 +215,18 @@ void AddExportLosses(const CommonOptions& common, const std::string& reportJson,
     const bool loaded = zhost::LoadDocumentFile(document, host).ok;
     const std::map<std::string, std::vector<int>> places =
         loaded ? MeasuresOfRows(host) : std::map<std::string, std::vector<int>>();
+    long unwrittenNotes = 0, unwrittenRests = 0;
+    if (loaded)
+        host.forEachFrame([&](int16_t, int, int layer, const zhost::Bytes& entries) {
+            if (layer < 3) return;
+            for (size_t at = 0; at + ENTRY_RECORD_SIZE <= entries.size(); at += ENTRY_RECORD_SIZE) {
+                const uint8_t* entry = entries.data() + at;
+                if (EntryFlags(entry) & ENTRY_FLAG_NOTE)
+                    unwrittenNotes += EntryReadableNotes(entry);
+                else
+                    ++unwrittenRests;
+            }
+        });
     nlohmann::json numbers =
         nlohmann::json::parse(ReadText(reportJson, kMaxSmallFile), nullptr, false);
     if (numbers.is_object()) {
@@ -218,6 +236,8 @@ void AddExportLosses(const CommonOptions& common, const std::string& reportJson,
         };
         for (const StatisticsRow& row : StatisticsRows(common)) {
             long found = number(row.foundItem);
+            if (row.foundItem == kNotesFoundItem) found -= unwrittenNotes;
+            if (row.foundItem == kRestsFoundItem) found -= unwrittenRests;
             long saved = number(row.foundItem + EXPORT_ITEM_REPORT_SAVED);
             if (found <= saved) continue;
             const std::string kind = row.label + " (found, not saved)";
