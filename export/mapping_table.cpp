@@ -193,8 +193,8 @@ void ReadMappingTable(HostContext context, const char* directoryPrefix) {
     for (bool first = true; fgets(buffer, sizeof(buffer), file) != nullptr; first = false) {
         // A byte-order mark before the first line would hide its section keyword.
         char* line = buffer;
-        const size_t markLength = sizeof UTF8_BYTE_ORDER_MARK - 1;
-        if (first && strncmp(line, UTF8_BYTE_ORDER_MARK, markLength) == 0) line += markLength;
+        const size_t markLength = sizeof zorve::kUtf8ByteOrderMark - 1;
+        if (first && strncmp(line, zorve::kUtf8ByteOrderMark, markLength) == 0) line += markLength;
         // The line break is no part of a field; a table saved with CR LF reads the same.
         size_t n = strlen(line);
         if (n > 0 && line[n - 1] == '\n') line[--n] = '\0';

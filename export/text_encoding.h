@@ -18,6 +18,3 @@ bool IsUtf8(const char* text);
 // The length in bytes of the first `characters` characters of the well-formed UTF-8 text
 // of `length` bytes at `text` (all of it when it has no more).
 size_t Utf8PrefixLength(const char* text, size_t length, int characters);
-
-// The UTF-8 byte-order mark some editors put before a file's first line.
-constexpr char UTF8_BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";

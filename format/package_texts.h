@@ -9,6 +9,9 @@ inline constexpr const char* kScoreExtension = ".szf";
 inline constexpr const char* kLogExtension = ".log";
 // The user's mapping table, read from the folder that holds the package.
 inline constexpr const char* kMappingTableFileName = "ExportZORVEXML.tab";
+// The UTF-8 byte-order mark some editors put before the table's first line; its readers skip
+// it, as it would hide the line's section keyword.
+inline constexpr char kUtf8ByteOrderMark[] = "\xEF\xBB\xBF";
 
 // Header document: opening lines (written when the run begins).
 inline constexpr const char* kHeaderOpening =

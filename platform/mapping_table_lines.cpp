@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "format/package_texts.h"
 #include "platform/regular_file.h"
 
 namespace zhost {
@@ -20,17 +21,14 @@ constexpr SectionRow kSections[] = {
     {"chords", MappingSection::Chords},
 };
 constexpr long kLargestNumber = 599;
-// Some editors put a UTF-8 byte-order mark before the first line; it would hide a keyword.
-constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 constexpr size_t kLargestTable = 1 << 20;  // far beyond any table a person writes
 
 // Calls `line` with each line that is not a section keyword, and the section it is in.
 void ForEachLine(const std::string& text,
                  const std::function<void(MappingSection, const std::string&)>& line) {
     MappingSection section = MappingSection::Articulations;
-    size_t at = text.compare(0, sizeof kByteOrderMark - 1, kByteOrderMark) == 0
-                    ? sizeof kByteOrderMark - 1
-                    : 0;
+    const size_t markLength = sizeof zorve::kUtf8ByteOrderMark - 1;
+    size_t at = text.compare(0, markLength, zorve::kUtf8ByteOrderMark) == 0 ? markLength : 0;
     while (at < text.size()) {
         size_t end = text.find('\n', at);
         if (end == std::string::npos) end = text.size();
