@@ -201,7 +201,6 @@ std::map<std::string, std::vector<int>> MeasuresOfRows(const zhost::Document& ho
     return rows;
 }
 
-
 // The report's Notes and Rests rows (as the report dialog places them) count the figures of
 // layers 3 and 4 as found; those figures are a kind of their own here.
 constexpr int kNotesFoundItem = EXPORT_ITEM_REPORT_FOUND_FIRST + 1;
