@@ -287,9 +287,8 @@ void PutMarks(testsupport::ScoreBuilder& builder, uint32_t entry, const FigureMa
 }
 
 std::vector<uint8_t> TextRecord(const std::string& text) {
-    std::vector<uint8_t> record(TEXT_EXPRESSION_DEF_OFF_TEXT, 0);
-    record.insert(record.end(), text.begin(), text.end());
-    record.push_back(0);
+    std::vector<uint8_t> record(TEXT_EXPRESSION_DEF_OFF_TEXT + text.size() + 1, 0);
+    std::copy(text.begin(), text.end(), record.begin() + TEXT_EXPRESSION_DEF_OFF_TEXT);
     return record;
 }
 
