@@ -30,8 +30,8 @@ std::string Index(const char* list, size_t i) {
 
 // Message texts (`owner()`, `what()`) are made only when a message is given: a large
 // document has far too many members to spend time on texts that nobody reads.
-template <typename Owner>
-bool OnlyMembers(const Json& object, std::initializer_list<const char*> allowed, Owner owner,
+template <typename Value, typename Owner>
+bool OnlyMembers(const Value& object, std::initializer_list<const char*> allowed, Owner owner,
                  std::string* problem) {
     for (auto it = object.begin(); it != object.end(); ++it) {
         bool known = false;
@@ -47,16 +47,25 @@ bool OnlyMembers(const Json& object, std::initializer_list<const char*> allowed,
 std::string Text(const char* text) { return text; }
 
 // An integer member within [low, high]; `what()` names it in messages.
-template <typename What>
-bool ReadInt(const Json& value, int64_t low, int64_t high, What what, int64_t* out,
+int64_t IntegerOf(const Json& value) {
+    return value.is_number_unsigned() && value.get<uint64_t>() > uint64_t(INT64_MAX)
+               ? INT64_MAX
+               : value.get<int64_t>();
+}
+int64_t IntegerOf(const JsonItem& value) {
+    return value.is_number_unsigned() && value.unsignedInteger() > uint64_t(INT64_MAX)
+               ? INT64_MAX
+               : value.integer();
+}
+
+template <typename Value, typename What>
+bool ReadInt(const Value& value, int64_t low, int64_t high, What what, int64_t* out,
              std::string* problem) {
     if (!value.is_number_integer()) {
         *problem = what() + ": " + JsonExcerpt(value) + " is not an integer";
         return false;
     }
-    int64_t v = value.is_number_unsigned() && value.get<uint64_t>() > uint64_t(INT64_MAX)
-                    ? INT64_MAX
-                    : value.get<int64_t>();
+    const int64_t v = IntegerOf(value);
     if (v < low || v > high) {
         *problem = what() + ": " + JsonExcerpt(value) + " is out of range (" + std::to_string(low) +
                    " to " + std::to_string(high) + ")";
@@ -143,7 +152,7 @@ bool CheckMeasureNumbers(std::vector<std::pair<int, size_t>>& measures,
 }
 
 // Records of a staff slot are the slot list's; a measure record's second key word is 0.
-bool ReadRecordItem(const Json& object, size_t i, std::vector<DecodedRecord>& records,
+bool ReadRecordItem(const JsonItem& object, size_t i, std::vector<DecodedRecord>& records,
                     std::string* problem) {
     records.emplace_back();
     DecodedRecord& record = records.back();
@@ -257,7 +266,7 @@ std::string EntryText(const EntryPlace& place) {
 
 // Reads a frame's numbers and entries; whether its staff, measure and layer exist is
 // checked once the records are in (CheckFrames).
-bool ReadFrameItem(const Json& object, size_t i, std::vector<FrameToStore>& frames,
+bool ReadFrameItem(const JsonItem& object, size_t i, std::vector<FrameToStore>& frames,
                    std::string* problem) {
     frames.emplace_back();
     FrameToStore& frame = frames.back();
@@ -294,7 +303,7 @@ bool ReadFrameItem(const Json& object, size_t i, std::vector<FrameToStore>& fram
     frame.measure = int(measure);
     frame.layer = int(layer);
     if (!object.contains("entries")) return true;
-    const Json& entries = object["entries"];
+    const JsonItem entries = object["entries"];
     if (!entries.is_array()) {
         *problem = FramePlace(frame) + ": \"entries\" must be an array";
         return false;
@@ -439,7 +448,7 @@ public:
     bool streams(const std::string& member) const override {
         return member == "records" || member == "frames";
     }
-    bool item(const std::string& member, size_t index, const Json& value) override {
+    bool item(const std::string& member, size_t index, const JsonItem& value) override {
         if (member == "records") return ReadRecordItem(value, index, records, &problem);
         return ReadFrameItem(value, index, frames, &problem);
     }

@@ -1,9 +1,12 @@
 // The tree is built by a SAX handler of the JSON library rather than by the library's own
 // builders: the builder with a callback looks through a container for dropped values each
 // time one of its items ends, which is quadratic in a long array, and neither builder
-// bounds the depth. Here every open container is one level of an explicit stack.
+// bounds the depth. Here every open container is one level of an explicit stack. The items
+// of a streamed list go into a JsonItemTree instead, whose storage serves item after item:
+// a Json per item would allocate a node per member and free them all again.
 #include "platform/json_reader.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -22,16 +25,37 @@ public:
     TreeBuilder(Json* root, std::string* problem, JsonItemSink* sink)
         : root_(root), problem_(problem), sink_(sink) {}
 
-    bool null() override { return place(Json()); }
-    bool boolean(bool value) override { return place(Json(value)); }
-    bool number_integer(number_integer_t value) override { return place(Json(value)); }
-    bool number_unsigned(number_unsigned_t value) override { return place(Json(value)); }
-    bool number_float(number_float_t value, const string_t&) override { return place(Json(value)); }
-    bool string(string_t& value) override { return place(Json(std::move(value))); }
-    bool binary(binary_t& value) override { return place(Json::binary(std::move(value))); }
+    bool null() override {
+        if (inItem()) return item([&] { items_.addNull(); });
+        return place(Json());
+    }
+    bool boolean(bool value) override {
+        if (inItem()) return item([&] { items_.addBool(value); });
+        return place(Json(value));
+    }
+    bool number_integer(number_integer_t value) override {
+        if (inItem()) return item([&] { items_.addInteger(value); });
+        return place(Json(value));
+    }
+    bool number_unsigned(number_unsigned_t value) override {
+        if (inItem()) return item([&] { items_.addUnsigned(value); });
+        return place(Json(value));
+    }
+    bool number_float(number_float_t value, const string_t&) override {
+        if (inItem()) return item([&] { items_.addFloat(value); });
+        return place(Json(value));
+    }
+    bool string(string_t& value) override {
+        if (inItem()) return item([&] { items_.addString(value); });
+        return place(Json(std::move(value)));
+    }
+    bool binary(binary_t& value) override {  // never in a JSON text
+        if (inItem()) return item([&] { items_.addNull(); });
+        return place(Json::binary(std::move(value)));
+    }
 
-    bool start_object(std::size_t) override { return open(Json::object(), false); }
-    bool start_array(std::size_t) override { return open(Json::array(), true); }
+    bool start_object(std::size_t) override { return open(false); }
+    bool start_array(std::size_t) override { return open(true); }
     bool end_object() override { return close(); }
     bool end_array() override { return close(); }
 
@@ -42,6 +66,7 @@ public:
             return false;
         }
         level.key = std::move(key);
+        if (inItem()) items_.setKey(level.key);
         return true;
     }
 
@@ -67,17 +92,15 @@ private:
         std::string key;   // the member being read, in an object
     };
 
-    // An item of a top-level array the sink takes: built aside, handed over when complete.
-    bool streamed() const {
-        return levels_.size() == 2 && levels_[1].isArray && sink_ && sink_->streams(levels_[0].key);
-    }
+    // Inside an item of a top-level array the sink takes (the array is levels_[1]).
+    bool inItem() const { return streaming_ && levels_.size() >= 2; }
 
-    // Where the next value goes: the root, the end of an array, or the current member.
+    // Where the next value goes outside streamed items: the root, the end of an array, or
+    // the current member.
     Json& slotFor(Json&& value) {
         if (levels_.empty()) return *root_ = std::move(value);
         Level& level = levels_.back();
         if (level.isArray) {
-            if (streamed()) return item_ = std::move(value);
             level.container->push_back(std::move(value));
             return level.container->back();
         }
@@ -85,14 +108,21 @@ private:
         return slot = std::move(value);
     }
 
-    // An item is done: it counts in its array and, when streamed, goes to the sink.
+    // A value of a streamed item; a value directly in the list starts a new item.
+    template <typename Add>
+    bool item(Add add) {
+        if (levels_.size() == 2) items_.clear();
+        add();
+        return finished();
+    }
+
+    // A value is done: it counts in its array and, when it is a whole streamed item, goes to
+    // the sink.
     bool finished() {
         if (levels_.empty() || !levels_.back().isArray) return true;
-        const bool give = streamed();
         const size_t index = levels_.back().index++;
-        if (!give) return true;
-        bool go = sink_->item(levels_[0].key, index, item_);
-        item_ = Json();
+        if (!(streaming_ && levels_.size() == 2)) return true;
+        bool go = sink_->item(levels_[0].key, index, items_.root());
         if (!go) problem_->clear();
         return go;
     }
@@ -102,19 +132,30 @@ private:
         return finished();
     }
 
-    bool open(Json&& container, bool isArray) {
+    bool open(bool isArray) {
         if (levels_.size() >= kMaxJsonDepth) {
             *problem_ =
                 where() + ": nested more than " + std::to_string(kMaxJsonDepth) + " levels deep";
             return false;
         }
-        Json& slot = slotFor(std::move(container));
+        if (inItem()) {
+            if (levels_.size() == 2) items_.clear();
+            items_.open(isArray);
+            levels_.push_back(Level{nullptr, isArray, 0, std::string()});
+            return true;
+        }
+        Json& slot = slotFor(isArray ? Json::array() : Json::object());
         levels_.push_back(Level{&slot, isArray, 0, std::string()});
+        if (levels_.size() == 2)
+            streaming_ = isArray && sink_ && sink_->streams(levels_[0].key);
         return true;
     }
 
     bool close() {
+        const bool inside = inItem() && levels_.size() > 2;
         levels_.pop_back();
+        if (levels_.size() < 2) streaming_ = false;
+        if (inside) items_.close();
         return finished();
     }
 
@@ -139,8 +180,162 @@ private:
     std::string* problem_;
     JsonItemSink* sink_;
     std::vector<Level> levels_;
-    Json item_;
+    bool streaming_ = false;  // levels_[1] is a list whose items go to the sink
+    JsonItemTree items_;
 };
+
+}  // namespace
+
+// --- streamed items ----------------------------------------------------------------------------
+
+void JsonItemTree::clear() {
+    nodes_.clear();
+    children_.clear();
+    textCount_ = 0;
+    pending_.clear();
+    open_.clear();
+    openPending_.clear();
+    key_ = 0;
+}
+
+uint32_t JsonItemTree::add(Kind kind) {
+    const uint32_t index = uint32_t(nodes_.size());
+    nodes_.emplace_back();
+    nodes_.back().kind = kind;
+    if (!open_.empty()) pending_.push_back(Child{key_, index});
+    return index;
+}
+
+uint32_t JsonItemTree::text(const std::string& value) {
+    if (textCount_ == texts_.size()) texts_.emplace_back();
+    texts_[textCount_].assign(value);
+    return uint32_t(textCount_++);
+}
+
+void JsonItemTree::addNull() { add(kNull); }
+void JsonItemTree::addBool(bool value) { nodes_[add(kBool)].flag = value; }
+void JsonItemTree::addInteger(int64_t value) { nodes_[add(kInteger)].integer = value; }
+void JsonItemTree::addUnsigned(uint64_t value) { nodes_[add(kUnsigned)].unsignedInteger = value; }
+void JsonItemTree::addFloat(double value) { nodes_[add(kFloat)].number = value; }
+void JsonItemTree::addString(std::string& value) {
+    const uint32_t node = add(kString);
+    nodes_[node].first = text(value);
+}
+void JsonItemTree::setKey(const std::string& key) { key_ = text(key); }
+
+void JsonItemTree::open(bool isArray) {
+    open_.push_back(add(isArray ? kArray : kObject));
+    openPending_.push_back(pending_.size());
+}
+
+void JsonItemTree::close() {
+    Node& node = nodes_[open_.back()];
+    const auto first = pending_.begin() + std::ptrdiff_t(openPending_.back());
+    auto last = pending_.end();
+    if (node.kind == kObject) {
+        // Key order, and of a member given twice its last value, as a Json keeps them.
+        auto byKey = [this](const Child& a, const Child& b) { return texts_[a.key] < texts_[b.key]; };
+        if (last - first <= 16) {
+            for (auto i = first + 1; i < last; ++i)
+                for (auto j = i; j > first && byKey(*j, *(j - 1)); --j) std::iter_swap(j, j - 1);
+        } else {
+            std::stable_sort(first, last, byKey);
+        }
+        auto kept = first;
+        for (auto i = first; i < last; ++i) {
+            if (i + 1 < last && texts_[i->key] == texts_[(i + 1)->key]) continue;
+            *kept++ = *i;
+        }
+        last = kept;
+    }
+    node.first = uint32_t(children_.size());
+    node.count = uint32_t(last - first);
+    children_.insert(children_.end(), first, last);
+    pending_.resize(openPending_.back());
+    open_.pop_back();
+    openPending_.pop_back();
+}
+
+uint8_t JsonItem::kind() const {
+    return node_ == kNone ? uint8_t(JsonItemTree::kNull) : uint8_t(tree_->nodes_[node_].kind);
+}
+bool JsonItem::is_null() const { return kind() == JsonItemTree::kNull; }
+bool JsonItem::is_boolean() const { return kind() == JsonItemTree::kBool; }
+bool JsonItem::is_string() const { return kind() == JsonItemTree::kString; }
+bool JsonItem::is_object() const { return kind() == JsonItemTree::kObject; }
+bool JsonItem::is_array() const { return kind() == JsonItemTree::kArray; }
+bool JsonItem::is_number_integer() const {
+    return kind() == JsonItemTree::kInteger || kind() == JsonItemTree::kUnsigned;
+}
+bool JsonItem::is_number_unsigned() const { return kind() == JsonItemTree::kUnsigned; }
+
+bool JsonItem::boolean() const { return tree_->nodes_[node_].flag; }
+int64_t JsonItem::integer() const { return tree_->nodes_[node_].integer; }
+uint64_t JsonItem::unsignedInteger() const { return tree_->nodes_[node_].unsignedInteger; }
+const std::string& JsonItem::string() const { return tree_->texts_[tree_->nodes_[node_].first]; }
+
+size_t JsonItem::size() const {
+    if (!is_structured()) return is_null() ? 0 : 1;
+    return tree_->nodes_[node_].count;
+}
+
+JsonItem JsonItem::operator[](size_t index) const {
+    const JsonItemTree::Node& node = tree_->nodes_[node_];
+    return JsonItem(tree_, tree_->children_[node.first + index].node);
+}
+
+JsonItem JsonItem::find(const char* key) const {
+    if (!is_object()) return JsonItem(tree_, kNone);
+    const JsonItemTree::Node& node = tree_->nodes_[node_];
+    size_t low = node.first, high = node.first + node.count;
+    while (low < high) {
+        const size_t middle = (low + high) / 2;
+        const JsonItemTree::Child& child = tree_->children_[middle];
+        const int order = tree_->texts_[child.key].compare(key);
+        if (order == 0) return JsonItem(tree_, child.node);
+        if (order < 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return JsonItem(tree_, kNone);
+}
+
+const std::string& JsonItem::Iterator::key() const {
+    const JsonItemTree* tree = owner_->tree_;
+    return tree->texts_[tree->children_[tree->nodes_[owner_->node_].first + at_].key];
+}
+
+JsonItem JsonItem::Iterator::value() const {
+    const JsonItemTree* tree = owner_->tree_;
+    return JsonItem(tree, tree->children_[tree->nodes_[owner_->node_].first + at_].node);
+}
+
+Json JsonItem::toJson() const {
+    if (node_ == kNone) return Json();
+    const JsonItemTree::Node& node = tree_->nodes_[node_];
+    switch (node.kind) {
+        case JsonItemTree::kNull: return Json();
+        case JsonItemTree::kBool: return Json(node.flag);
+        case JsonItemTree::kInteger: return Json(node.integer);
+        case JsonItemTree::kUnsigned: return Json(node.unsignedInteger);
+        case JsonItemTree::kFloat: return Json(node.number);
+        case JsonItemTree::kString: return Json(string());
+        case JsonItemTree::kArray: {
+            Json array = Json::array();
+            for (JsonItem item : *this) array.push_back(item.toJson());
+            return array;
+        }
+        case JsonItemTree::kObject: {
+            Json object = Json::object();
+            for (auto it = begin(); it != end(); ++it) object[it.key()] = it.value().toJson();
+            return object;
+        }
+    }
+    return Json();
+}
+
+namespace {
 
 // Writes at most about `room` characters of `value` to `out`. Every level writes at least one
 // character before it goes deeper, so the depth it reaches is bounded by `room` as well.

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "host/entry_records.h"
@@ -28,12 +30,12 @@ int HexDigit(char c) {
     return -1;
 }
 
-bool ReadHex(const Json& value, Bytes* out, std::string* problem) {
+bool ReadHex(const JsonItem& value, Bytes* out, std::string* problem) {
     if (!value.is_string()) {
         *problem = "\"hex\" must be a string of hex digits";
         return false;
     }
-    const std::string& text = value.get_ref<const std::string&>();
+    const std::string& text = value.string();
     if (text.size() % 2 != 0) {
         *problem = "\"hex\" has an odd number of digits";
         return false;
@@ -57,9 +59,9 @@ bool ReadHex(const Json& value, Bytes* out, std::string* problem) {
 }
 
 // An integer given as a JSON number or as a "0x..." string.
-bool ReadIntegerValue(const Json& value, int64_t* out) {
+bool ReadIntegerValue(const JsonItem& value, int64_t* out) {
     if (value.is_number_unsigned()) {
-        uint64_t v = value.get<uint64_t>();
+        uint64_t v = value.unsignedInteger();
         if (v > 0xFFFFFFFFull) {
             *out = INT64_MAX;  // far out of any field's range; the caller says so
             return true;
@@ -68,11 +70,11 @@ bool ReadIntegerValue(const Json& value, int64_t* out) {
         return true;
     }
     if (value.is_number_integer()) {
-        *out = value.get<int64_t>();
+        *out = value.integer();
         return true;
     }
     if (value.is_string()) {
-        const std::string& text = value.get_ref<const std::string&>();
+        const std::string& text = value.string();
         if (text.size() < 3 || text.size() > 10 || text[0] != '0' ||
             (text[1] != 'x' && text[1] != 'X'))
             return false;
@@ -107,7 +109,7 @@ std::string WidthText(int width, bool isSigned) {
 // for a message: a large document has millions of values and no time to spend on texts
 // nobody reads.
 template <typename What>
-bool ReadRanged(const Json& value, int width, bool isSigned, What what, int64_t* out,
+bool ReadRanged(const JsonItem& value, int width, bool isSigned, What what, int64_t* out,
                 std::string* problem) {
     int64_t v = 0;
     if (!ReadIntegerValue(value, &v)) {
@@ -125,18 +127,18 @@ bool ReadRanged(const Json& value, int width, bool isSigned, What what, int64_t*
     return true;
 }
 
-bool IsHexText(const Json& value) {
+bool IsHexText(const JsonItem& value) {
     if (!value.is_string()) return false;
-    const std::string& text = value.get_ref<const std::string&>();
+    const std::string& text = value.string();
     return text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
 }
 
 // A value of a field with a named form: one of its names, or a number it takes.
-bool ReadNamedValue(const Json& value, const FieldDesc& field, int64_t* out, std::string* problem) {
+bool ReadNamedValue(const JsonItem& value, const FieldDesc& field, int64_t* out, std::string* problem) {
     const NamedForm& form = *field.namedForm;
     auto what = [&field] { return "field " + Quoted(field.name); };
     if ((value.is_string() && !IsHexText(value)) || value.is_object()) {
-        if (form.read(value, out)) return true;
+        if (form.read(value.toJson(), out)) return true;
         *problem = what() + ": " + JsonExcerpt(value) + " is not a " + form.what +
                    " (the reference lists the names)";
         return false;
@@ -150,18 +152,18 @@ bool ReadNamedValue(const Json& value, const FieldDesc& field, int64_t* out, std
 
 // A field's value: an integer, a name of its named form, or for a field with flag names a
 // list of names and numbers whose bits are combined.
-bool ReadFieldValue(const Json& value, const FieldDesc& field, int64_t* out, std::string* problem) {
+bool ReadFieldValue(const JsonItem& value, const FieldDesc& field, int64_t* out, std::string* problem) {
     auto what = [&field] { return "field " + Quoted(field.name); };
     if (field.namedForm) return ReadNamedValue(value, field, out, problem);
     if (!value.is_array() || !field.flagNames) {
         return ReadRanged(value, field.width, field.isSigned, what, out, problem);
     }
     int64_t bits = 0;
-    for (const Json& item : value) {
+    for (JsonItem item : value) {
         int64_t part = 0;
         bool named = false;
         if (item.is_string()) {
-            const std::string& name = item.get_ref<const std::string&>();
+            const std::string& name = item.string();
             for (size_t i = 0; i < field.flagNames->count && !named; ++i) {
                 if (name == field.flagNames->items[i].name) {
                     part = field.flagNames->items[i].value;
@@ -181,10 +183,41 @@ bool ReadFieldValue(const Json& value, const FieldDesc& field, int64_t* out, std
     return true;
 }
 
+// The fields of every list by name, built once: a large document names millions of fields,
+// and a list of twenty names compared one by one is most of the time spent on a member.
+class FieldIndex {
+public:
+    FieldIndex() {
+        add(EntryFieldList());
+        add(NoteFieldList());
+        size_t count = 0;
+        const RecordKind* kinds = RecordKindTable(&count);
+        for (size_t i = 0; i < count; ++i) add(kinds[i].fields);
+    }
+    const FieldDesc* find(const FieldList& fields, const std::string& name) const {
+        auto list = lists_.find(fields.items);
+        if (list == lists_.end()) {  // a list of no kind of the table
+            for (size_t i = 0; i < fields.count; ++i)
+                if (name == fields.items[i].name) return &fields.items[i];
+            return nullptr;
+        }
+        auto field = list->second.find(name);
+        return field == list->second.end() ? nullptr : field->second;
+    }
+
+private:
+    void add(const FieldList& fields) {
+        auto& names = lists_[fields.items];
+        for (size_t i = 0; i < fields.count; ++i)
+            names.emplace(fields.items[i].name, &fields.items[i]);  // the first of a name wins
+    }
+    std::unordered_map<const FieldDesc*, std::unordered_map<std::string_view, const FieldDesc*>>
+        lists_;
+};
+
 const FieldDesc* FindField(const FieldList& fields, const std::string& name) {
-    for (size_t i = 0; i < fields.count; ++i)
-        if (name == fields.items[i].name) return &fields.items[i];
-    return nullptr;
+    static const FieldIndex index;
+    return index.find(fields, name);
 }
 
 const KeyFieldDesc* FindKeyField(const RecordKind& kind, const std::string& name) {
@@ -197,7 +230,7 @@ const KeyFieldDesc* FindKeyField(const RecordKind& kind, const std::string& name
 // every field's bytes). Members for which `reserved` says true are the caller's; `owner()`
 // names the object in a message.
 template <typename Reserved, typename Owner>
-bool ApplyFields(const Json& object, const FieldList& fields, Reserved reserved, Owner owner,
+bool ApplyFields(const JsonItem& object, const FieldList& fields, Reserved reserved, Owner owner,
                  uint8_t* bytes, std::string* problem) {
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (reserved(it.key())) continue;
@@ -215,7 +248,7 @@ bool ApplyFields(const Json& object, const FieldList& fields, Reserved reserved,
 
 // --- records --------------------------------------------------------------------------------
 
-bool ReadKeyWords(const Json& value, int count, RecordKey* key, std::string* problem) {
+bool ReadKeyWords(const JsonItem& value, int count, RecordKey* key, std::string* problem) {
     if (!value.is_array()) {
         *problem = "\"key\" must be an array of 16-bit words";
         return false;
@@ -236,7 +269,7 @@ bool ReadKeyWords(const Json& value, int count, RecordKey* key, std::string* pro
     return true;
 }
 
-bool DecodeRaw(const Json& object, DecodedRecord* out, std::string* problem) {
+bool DecodeRaw(const JsonItem& object, DecodedRecord* out, std::string* problem) {
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (it.key() != "tag" && it.key() != "key" && it.key() != "hex") {
             *problem = "member " + Quoted(it.key()) +
@@ -261,7 +294,7 @@ bool DecodeRaw(const Json& object, DecodedRecord* out, std::string* problem) {
     return ReadHex(object["hex"], &out->bytes, problem);
 }
 
-bool DecodeKey(const Json& object, const RecordKind& kind, RecordKey* key, std::string* problem) {
+bool DecodeKey(const JsonItem& object, const RecordKind& kind, RecordKey* key, std::string* problem) {
     key->tag = kind.tag;
     key->length = kind.keyWords;
     if (object.contains("key")) {
@@ -293,13 +326,13 @@ bool DecodeKey(const Json& object, const RecordKind& kind, RecordKey* key, std::
     return true;
 }
 
-bool DecodeNamed(const Json& object, DecodedRecord* out, std::string* problem) {
-    const Json& name = object["kind"];
+bool DecodeNamed(const JsonItem& object, DecodedRecord* out, std::string* problem) {
+    const JsonItem& name = object["kind"];
     if (!name.is_string()) {
         *problem = "\"kind\" must be a string";
         return false;
     }
-    const RecordKind* kind = FindRecordKind(name.get_ref<const std::string&>());
+    const RecordKind* kind = FindRecordKind(name.string());
     if (!kind) {
         out->label = "kind " + JsonExcerpt(name);
         *problem = "unknown kind " + JsonExcerpt(name);
@@ -330,12 +363,12 @@ bool DecodeNamed(const Json& object, DecodedRecord* out, std::string* problem) {
         if (!hasHex) bytes.assign(kind->size, 0);
     } else {
         if (hasText) {
-            const Json& text = object["text"];
+            const JsonItem& text = object["text"];
             if (!text.is_string()) {
                 *problem = "\"text\" must be a string";
                 return false;
             }
-            const std::string host = Utf8ToCp1252(text.get_ref<const std::string&>());
+            const std::string host = Utf8ToCp1252(text.string());
             if (host.find('\0') != std::string::npos) {
                 *problem = "\"text\" holds the character U+0000, which would end the text";
                 return false;
@@ -398,7 +431,7 @@ std::string TagText(uint32_t tag) {
     return text;
 }
 
-bool DecodeRecord(const Json& object, DecodedRecord* out, std::string* problem) {
+bool DecodeRecord(const JsonItem& object, DecodedRecord* out, std::string* problem) {
     if (!object.is_object()) {
         *problem = "a record must be an object";
         return false;
@@ -422,7 +455,7 @@ bool DecodeRecord(const Json& object, DecodedRecord* out, std::string* problem) 
 
 // --- entries --------------------------------------------------------------------------------
 
-bool DecodeEntry(const Json& object, uint8_t* entry, std::string* problem, bool* stemFree) {
+bool DecodeEntry(const JsonItem& object, uint8_t* entry, std::string* problem, bool* stemFree) {
     if (!object.is_object()) {
         *problem = "an entry must be an object";
         return false;
@@ -444,12 +477,12 @@ bool DecodeEntry(const Json& object, uint8_t* entry, std::string* problem, bool*
     }
     if (stemFree) *stemFree = false;
     if (object.contains("stemFree")) {
-        const Json& free = object["stemFree"];
+        const JsonItem& free = object["stemFree"];
         if (!free.is_boolean()) {
             *problem = "\"stemFree\" must be true or false";
             return false;
         }
-        if (stemFree) *stemFree = free.get<bool>();
+        if (stemFree) *stemFree = free.boolean();
     }
     auto entryReserved = [](const std::string& member) {
         return member == "hex" || member == "notes" || member == "stemFree";
@@ -460,7 +493,7 @@ bool DecodeEntry(const Json& object, uint8_t* entry, std::string* problem, bool*
         return false;
     if (!object.contains("notes")) return true;
 
-    const Json& notes = object["notes"];
+    const JsonItem& notes = object["notes"];
     if (!notes.is_array()) {
         *problem = "\"notes\" must be an array";
         return false;

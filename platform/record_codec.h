@@ -28,11 +28,11 @@ const size_t kMaxRecordSize = 1u << 20;
 
 // Reads a record in raw or named form. On failure `problem` says what is wrong, naming the
 // member at fault (the caller adds the record's place).
-bool DecodeRecord(const Json& object, DecodedRecord* out, std::string* problem);
+bool DecodeRecord(const JsonItem& object, DecodedRecord* out, std::string* problem);
 // Reads an entry (146 bytes, written to `entry`). A named entry may list at most 12 notes;
 // a raw one ({"hex": ...}) is taken as it stands, whatever note count it claims.
 // `stemFree` (when given) is set when the entry asks the host to choose its stem.
-bool DecodeEntry(const Json& object, uint8_t* entry, std::string* problem,
+bool DecodeEntry(const JsonItem& object, uint8_t* entry, std::string* problem,
                  bool* stemFree = nullptr);
 
 // "0x%08X" text of a tag.
