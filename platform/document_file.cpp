@@ -5,6 +5,7 @@
 #include "platform/document_file.h"
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -35,7 +36,8 @@ bool OnlyMembers(const Value& object, std::initializer_list<const char*> allowed
                  std::string* problem) {
     for (auto it = object.begin(); it != object.end(); ++it) {
         bool known = false;
-        for (const char* name : allowed) known = known || it.key() == name;
+        const std::string_view key(it.key());
+        for (const char* name : allowed) known = known || key == name;
         if (!known) {
             *problem = owner() + "unknown member \"" + it.key() + "\"";
             return false;

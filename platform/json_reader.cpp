@@ -65,7 +65,7 @@ public:
             *problem_ = "\"" + ShortKey(key) + "\" is given twice";
             return false;
         }
-        level.key = std::move(key);
+        level.key.assign(key);  // a copy: the parser's buffer keeps its storage
         if (inItem()) items_.setKey(level.key);
         return true;
     }
@@ -284,15 +284,23 @@ JsonItem JsonItem::operator[](size_t index) const {
     return JsonItem(tree_, tree_->children_[node.first + index].node);
 }
 
-JsonItem JsonItem::find(const char* key) const {
+JsonItem JsonItem::find(std::string_view key) const {
     if (!is_object()) return JsonItem(tree_, kNone);
     const JsonItemTree::Node& node = tree_->nodes_[node_];
-    size_t low = node.first, high = node.first + node.count;
+    const JsonItemTree::Child* children = tree_->children_.data() + node.first;
+    auto keyOf = [this](const JsonItemTree::Child& child) {
+        return std::string_view(tree_->texts_[child.key]);
+    };
+    if (node.count <= 8) {  // the usual record or entry: a length tells most names apart
+        for (uint32_t i = 0; i < node.count; ++i)
+            if (keyOf(children[i]) == key) return JsonItem(tree_, children[i].node);
+        return JsonItem(tree_, kNone);
+    }
+    size_t low = 0, high = node.count;
     while (low < high) {
         const size_t middle = (low + high) / 2;
-        const JsonItemTree::Child& child = tree_->children_[middle];
-        const int order = tree_->texts_[child.key].compare(key);
-        if (order == 0) return JsonItem(tree_, child.node);
+        const int order = keyOf(children[middle]).compare(key);
+        if (order == 0) return JsonItem(tree_, children[middle].node);
         if (order < 0)
             low = middle + 1;
         else

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -43,11 +44,10 @@ public:
 
     // Members of an object or items of an array.
     size_t size() const;
-    bool contains(const char* key) const { return find(key).node_ != kNone; }
-    bool contains(const std::string& key) const { return contains(key.c_str()); }
+    bool contains(std::string_view key) const { return find(key).node_ != kNone; }
     // The member `key`; null when absent (a Json would add it).
+    JsonItem operator[](std::string_view key) const { return find(key); }
     JsonItem operator[](const char* key) const { return find(key); }
-    JsonItem operator[](const std::string& key) const { return find(key.c_str()); }
     JsonItem operator[](size_t index) const;  // an item of an array
 
     // The members of an object in key order, or the items of an array.
@@ -72,7 +72,7 @@ public:
 private:
     friend class JsonItemTree;
     static const uint32_t kNone = UINT32_MAX;
-    JsonItem find(const char* key) const;
+    JsonItem find(std::string_view key) const;
     uint8_t kind() const;
     const JsonItemTree* tree_;
     uint32_t node_;

@@ -165,7 +165,7 @@ bool ReadFieldValue(const JsonItem& value, const FieldDesc& field, int64_t* out,
         if (item.is_string()) {
             const std::string& name = item.string();
             for (size_t i = 0; i < field.flagNames->count && !named; ++i) {
-                if (name == field.flagNames->items[i].name) {
+                if (std::string_view(name) == field.flagNames->items[i].name) {
                     part = field.flagNames->items[i].value;
                     named = true;
                 }
@@ -222,7 +222,7 @@ const FieldDesc* FindField(const FieldList& fields, const std::string& name) {
 
 const KeyFieldDesc* FindKeyField(const RecordKind& kind, const std::string& name) {
     for (size_t i = 0; i < kind.keyFieldCount; ++i)
-        if (name == kind.keyFields[i].name) return &kind.keyFields[i];
+        if (std::string_view(name) == kind.keyFields[i].name) return &kind.keyFields[i];
     return nullptr;
 }
 
@@ -410,8 +410,9 @@ bool DecodeNamed(const JsonItem& object, DecodedRecord* out, std::string* proble
     }
 
     auto reserved = [&](const std::string& member) {
-        return member == "kind" || member == "key" || member == "hex" || member == "size" ||
-               (member == "text" && kind->textOffset >= 0) || FindKeyField(*kind, member);
+        const std::string_view name(member);
+        return name == "kind" || name == "key" || name == "hex" || name == "size" ||
+               (name == "text" && kind->textOffset >= 0) || FindKeyField(*kind, member);
     };
     return ApplyFields(
         object, kind->fields, reserved, [kind] { return "kind " + Quoted(kind->name); },
@@ -485,7 +486,8 @@ bool DecodeEntry(const JsonItem& object, uint8_t* entry, std::string* problem, b
         if (stemFree) *stemFree = free.boolean();
     }
     auto entryReserved = [](const std::string& member) {
-        return member == "hex" || member == "notes" || member == "stemFree";
+        const std::string_view name(member);
+        return name == "hex" || name == "notes" || name == "stemFree";
     };
     if (!ApplyFields(
             object, EntryFieldList(), entryReserved, [] { return std::string("an entry"); }, entry,
