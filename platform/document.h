@@ -86,6 +86,8 @@ public:
     // Every record, in a stable order (tag, then key words).
     void forEachRecord(const std::function<void(const RecordKey&, const Bytes&)>& fn) const;
     size_t recordCount() const;
+    // Room for `count` more records, for a caller about to add many.
+    void reserveRecords(size_t count) { records_.reserve(records_.size() + count); }
     // False for what is not part of the document although the store holds it: records of a
     // staff that no slot holds, and layout records the host built. The document file skips
     // them on save.

@@ -176,7 +176,7 @@ bool ReadRecordItem(const JsonItem& object, size_t i, std::vector<DecodedRecord>
 
 // Saves the records, measures first and in their order; a record the host does not take
 // (a measure beyond the largest number it holds) refuses the file.
-bool StoreRecords(const std::vector<DecodedRecord>& records, Document& doc, std::string* problem) {
+bool StoreRecords(std::vector<DecodedRecord>& records, Document& doc, std::string* problem) {
     std::unordered_map<RecordKey, size_t, RecordKeyHash> seen;
     seen.reserve(records.size());
     std::vector<std::pair<int, size_t>> measures;
@@ -195,11 +195,13 @@ bool StoreRecords(const std::vector<DecodedRecord>& records, Document& doc, std:
     std::vector<size_t> order;
     order.reserve(records.size());
     for (const auto& measure : measures) order.push_back(measure.second);
+    doc.reserveRecords(records.size());
     for (size_t i = 0; i < records.size(); ++i)
         if (records[i].key.tag != TAG_MEASURE) order.push_back(i);
     for (size_t i : order) {
-        const DecodedRecord& record = records[i];
+        DecodedRecord& record = records[i];
         doc.save(record.key, record.bytes.data(), record.bytes.size());
+        Bytes().swap(record.bytes);  // the document holds its own copy now
         if (!doc.find(record.key)) {
             *problem = RecordPlace(i, record) + ": the host does not take this record";
             return false;
@@ -407,8 +409,8 @@ bool NumberEntries(std::vector<FrameToStore>& frames, const Document& doc, std::
 // The host keeps at most 12 notes per entry, but a raw entry may claim any count (hostile
 // documents for the exporter). Such entries are stored with a count the host accepts and
 // get their own count back afterwards.
-bool StoreFrame(Document& doc, const FrameToStore& frame) {
-    Bytes accepted = frame.entries;
+bool StoreFrame(Document& doc, FrameToStore& frame) {
+    Bytes& accepted = frame.entries;  // the frame's last use: adjusted in place
     std::vector<std::pair<size_t, int16_t>> claimed;
     const size_t count = accepted.size() / ENTRY_RECORD_SIZE;
     for (size_t k = 0; k < count; ++k) {
@@ -419,6 +421,7 @@ bool StoreFrame(Document& doc, const FrameToStore& frame) {
         SetEntryNoteCount(entry, int16_t(EntryReadableNotes(entry)));
     }
     if (!doc.storeFrame(frame.staff, frame.measure, frame.layer, accepted)) return false;
+    Bytes().swap(accepted);
     Bytes* stored = doc.frame(frame.staff, frame.measure, frame.layer);
     if (!stored) return false;
     for (const auto& entry : claimed)

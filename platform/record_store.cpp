@@ -74,10 +74,18 @@ bool RecordStore::erase(const RecordKey& key) {
     return true;
 }
 
-void RecordStore::grow() {
+void RecordStore::grow() { rehash(slots_.empty() ? kFirstSize : slots_.size() * 2); }
+
+void RecordStore::reserve(size_t count) {
+    size_t slots = slots_.empty() ? kFirstSize : slots_.size();
+    while (count * 4 > slots * 3) slots *= 2;
+    if (slots > slots_.size()) rehash(slots);
+}
+
+void RecordStore::rehash(size_t slots) {
     std::vector<Slot> old;
     old.swap(slots_);
-    slots_.resize(old.empty() ? kFirstSize : old.size() * 2);
+    slots_.resize(slots);
     shift_ = 64 - __builtin_ctzll(slots_.size());
     for (Slot& slot : old) {
         if (slot.key.length == 0) continue;

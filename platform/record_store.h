@@ -31,6 +31,9 @@ public:
     // False when there was no such record.
     bool erase(const RecordKey& key);
     size_t size() const { return count_; }
+    // Room for `count` records without growing: a document that knows how many records it
+    // adds rehashes none of them on the way.
+    void reserve(size_t count);
     // Every record, in no particular order; the store must not change meanwhile.
     template <typename Fn>
     void forEach(Fn fn) const {
@@ -48,6 +51,7 @@ private:
     size_t home(const RecordKey& key) const;
     size_t probe(const RecordKey& key) const;  // the key's slot, or the free slot ending its run
     void grow();
+    void rehash(size_t slots);
 
     std::vector<Slot> slots_;  // a power of two long, never more than 3/4 full
     int shift_ = 64;           // 64 - log2(slots_.size())
