@@ -169,6 +169,14 @@ DocumentFileResult DocumentFileCase(const BenchSettings& settings, int staves, i
     }
     std::error_code error;
     r.fileBytes = (int64_t)std::filesystem::file_size(path, error);
+    if (r.ok) {  // counted once, outside the timed runs
+        zhost::Document loaded;
+        HeapResetPeak();
+        const int64_t held = HeapLiveBytes();
+        zhost::LoadResult result = zhost::LoadDocumentFile(path, loaded);
+        r.loadPeakBytes = HeapPeakBytes() - held;
+        if (!result.ok) Fail(&r, "load: " + result.message);
+    }
     for (int run = 0; run < settings.repeat && r.ok; ++run) {
         UncountedHeap uncounted;
         zhost::Document loaded;

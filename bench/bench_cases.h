@@ -43,6 +43,7 @@ struct DocumentFileResult {
     char error[160] = {0};
     double saveSeconds = 0, loadSeconds = 0;
     int64_t fileBytes = 0;
+    int64_t loadPeakBytes = 0;  // the heap's peak during a load, beyond what was held before
 };
 
 // Both run the case in a child process and wait for it.

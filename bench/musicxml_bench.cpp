@@ -1,7 +1,8 @@
 // zorve-bench-musicxml: the MusicXML bridge's speed on the generator's one-staff scores:
 // to-musicxml and from-musicxml alone (each should grow linearly with the score), and the
 // whole trip a user makes: MusicXML read into a document, exported as a package, the
-// package imported, and the document written as MusicXML again.
+// package imported, and the document written as MusicXML again. The heap each direction
+// needs (counted once, outside the timed runs) is set against the MusicXML file's size.
 //
 //   zorve-bench-musicxml                 1,000, 2,000, 5,000 and 10,000 measures
 //   zorve-bench-musicxml 1000 10000      the measure counts to time
@@ -13,6 +14,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "bench/heap_meter.h"
 #include "bench/plugin_session.h"
 #include "bench/score_document.h"
 #include "musicxml/mapping_table_text.h"
@@ -20,6 +22,10 @@
 
 namespace {
 
+using zbench::HeapLiveBytes;
+using zbench::HeapPeakBytes;
+using zbench::HeapResetPeak;
+using zbench::UncountedHeap;
 using Clock = std::chrono::steady_clock;
 
 double Since(Clock::time_point start) {
@@ -27,11 +33,16 @@ double Since(Clock::time_point start) {
 }
 
 const int kRepeat = 3;
+const double kMega = 1e6;
+const double kMostMemory = 3.0;  // peak heap within this many times the MusicXML's size
+
+const char* Verdict(bool met) { return met ? "ok" : "MISSED"; }
 
 struct Row {
     int measures = 0;
     double megabytes = 0;
     double write = 1e9, read = 1e9, trip = 1e9;
+    int64_t writePeak = 0, readPeak = 0;  // heap beyond what was held before, in a counted run
 };
 
 bool TimeCase(const std::string& work, int measures, Row* row) {
@@ -42,15 +53,33 @@ bool TimeCase(const std::string& work, int measures, Row* row) {
     zbench::BuildScoreDocument(zbench::ScoreSize{1, measures, 1}, generated);
     std::string error;
     row->measures = measures;
+    HeapResetPeak();
+    int64_t held = HeapLiveBytes();
+    if (!zmusicxml::DocumentToMusicXml(generated, score, &error))
+        return fprintf(stderr, "%s\n", error.c_str()), false;
+    row->writePeak = HeapPeakBytes() - held;
     for (int i = 0; i < kRepeat; ++i) {
+        UncountedHeap uncounted;
         Clock::time_point start = Clock::now();
         if (!zmusicxml::DocumentToMusicXml(generated, score, &error))
             return fprintf(stderr, "%s\n", error.c_str()), false;
         row->write = std::min(row->write, Since(start));
     }
     struct stat info;
-    if (stat(score.c_str(), &info) == 0) row->megabytes = info.st_size / 1e6;
+    if (stat(score.c_str(), &info) == 0) row->megabytes = info.st_size / kMega;
+    {
+        zhost::Document document;
+        zmusicxml::HostScore host;
+        zmusicxml::LostReport lost;
+        HeapResetPeak();
+        held = HeapLiveBytes();
+        if (!zmusicxml::MusicXmlToDocument(score, zmusicxml::ReadLimits(), &document, &host, &lost,
+                                           &error))
+            return fprintf(stderr, "%s\n", error.c_str()), false;
+        row->readPeak = HeapPeakBytes() - held;
+    }
     for (int i = 0; i < kRepeat; ++i) {
+        UncountedHeap uncounted;
         zhost::Document document;
         zmusicxml::HostScore host;
         zmusicxml::LostReport lost;
@@ -100,14 +129,19 @@ int main(int argc, char** argv) {
     setenv("ZORVE_REGISTRY", (std::string(work) + "/registry.json").c_str(), 1);
     printf(
         "| measures | MusicXML MB | to-musicxml s | per 1,000 measures | from-musicxml s | per "
-        "1,000 measures | "
-        "MusicXML -> package -> MusicXML s |\n|---:|---:|---:|---:|---:|---:|---:|\n");
+        "1,000 measures | MusicXML -> package -> MusicXML s | to-musicxml heap/MusicXML "
+        "(≤ %.1f) | from-musicxml heap/MusicXML (≤ %.1f) |\n"
+        "|---:|---:|---:|---:|---:|---:|---:|---|---|\n",
+        kMostMemory, kMostMemory);
     for (int measures : sizes) {
         Row row;
         if (measures < 1 || measures > 32767 || !TimeCase(work, measures, &row)) return 1;
-        printf("| %d | %.1f | %.3f | %.4f | %.3f | %.4f | %.3f |\n", row.measures, row.megabytes,
-               row.write, row.write * 1000 / row.measures, row.read, row.read * 1000 / row.measures,
-               row.trip);
+        const double size = row.megabytes * kMega;
+        const double writeMemory = row.writePeak / size, readMemory = row.readPeak / size;
+        printf("| %d | %.1f | %.3f | %.4f | %.3f | %.4f | %.3f | %.2f %s | %.2f %s |\n",
+               row.measures, row.megabytes, row.write, row.write * 1000 / row.measures, row.read,
+               row.read * 1000 / row.measures, row.trip, writeMemory,
+               Verdict(writeMemory <= kMostMemory), readMemory, Verdict(readMemory <= kMostMemory));
         fflush(stdout);
     }
     std::string remove = std::string("rm -rf '") + work + "'";

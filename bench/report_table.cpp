@@ -21,22 +21,24 @@ void PrintFloorTable(const std::vector<CaseResult>& cases, const Targets& t) {
     printf("\n### Export and import against the floors\n\n");
     printf(
         "| staves × measures | package MB | export s | fwrite s | fwrite MB/s "
-        "| export/fwrite (≤ %.1f) | bulk fwrite s | part scores MB | import s | SAX s | SAX MB/s "
-        "| import/SAX (≤ %.1f) |\n",
-        t.exportRatio, t.importRatio);
-    printf("|---|---:|---:|---:|---:|---|---:|---:|---:|---:|---:|---|\n");
+        "| export/fwrite (≤ %.1f) | bulk fwrite s | export/bulk (≤ %.1f) | part scores MB "
+        "| import s | SAX s | SAX MB/s | import/SAX (≤ %.1f) |\n",
+        t.exportRatio, t.exportBulkRatio, t.importRatio);
+    printf("|---|---:|---:|---:|---:|---|---:|---|---:|---:|---:|---:|---|\n");
     for (const CaseResult& c : cases) {
         if (!c.ok) continue;
         double exportRatio = c.exportSeconds / c.writeFloorSeconds;
+        double bulkRatio = c.exportSeconds / c.bulkWriteSeconds;
         double importRatio = c.importSeconds / c.parseFloorSeconds;
         printf(
-            "| %d × %d | %.1f | %.3f | %.3f | %.0f | %.2f %s | %.3f | %.1f | %.3f | %.3f | %.0f "
-            "| %.2f %s |\n",
+            "| %d × %d | %.1f | %.3f | %.3f | %.0f | %.2f %s | %.3f | %.2f %s | %.1f | %.3f "
+            "| %.3f | %.0f | %.2f %s |\n",
             c.staves, c.measures, c.packageBytes / kMega, c.exportSeconds, c.writeFloorSeconds,
             c.packageBytes / kMega / c.writeFloorSeconds, exportRatio,
-            Verdict(exportRatio <= t.exportRatio), c.bulkWriteSeconds, c.partScoreBytes / kMega,
-            c.importSeconds, c.parseFloorSeconds, c.partScoreBytes / kMega / c.parseFloorSeconds,
-            importRatio, Verdict(importRatio <= t.importRatio));
+            Verdict(exportRatio <= t.exportRatio), c.bulkWriteSeconds, bulkRatio,
+            Verdict(bulkRatio <= t.exportBulkRatio), c.partScoreBytes / kMega, c.importSeconds,
+            c.parseFloorSeconds, c.partScoreBytes / kMega / c.parseFloorSeconds, importRatio,
+            Verdict(importRatio <= t.importRatio));
     }
 }
 
@@ -88,14 +90,20 @@ void PrintMemoryTable(const std::vector<CaseResult>& cases) {
 
 void PrintDocumentFileTable(const std::vector<DocumentFileResult>& files, const Targets& t) {
     if (files.empty()) return;
-    printf("\n### Document file (named form; target < %.0f s)\n\n", t.documentFileSeconds);
-    printf("| staves × measures | file MB | save s | load s |\n");
-    printf("|---|---:|---|---|\n");
+    printf("\n### Document file (named form)\n\n");
+    printf(
+        "| staves × measures | file MB | save s | load s | load/save (≤ %.1f) | load heap MB "
+        "| load heap/file (≤ %.1f) |\n",
+        t.documentLoadRatio, t.documentLoadMemory);
+    printf("|---|---:|---:|---:|---|---:|---|\n");
     for (const DocumentFileResult& f : files) {
         if (!f.ok) continue;
-        printf("| %d × %d | %.1f | %.2f %s | %.2f %s |\n", f.staves, f.measures,
-               f.fileBytes / kMega, f.saveSeconds, Verdict(f.saveSeconds < t.documentFileSeconds),
-               f.loadSeconds, Verdict(f.loadSeconds < t.documentFileSeconds));
+        const double ratio = f.loadSeconds / f.saveSeconds;
+        const double memory = double(f.loadPeakBytes) / double(f.fileBytes);
+        printf("| %d × %d | %.1f | %.2f | %.2f | %.2f %s | %.1f | %.2f %s |\n", f.staves,
+               f.measures, f.fileBytes / kMega, f.saveSeconds, f.loadSeconds, ratio,
+               Verdict(ratio <= t.documentLoadRatio), f.loadPeakBytes / kMega, memory,
+               Verdict(memory <= t.documentLoadMemory));
     }
 }
 

@@ -9,10 +9,12 @@
 namespace zbench {
 
 struct Targets {
-    double exportRatio = 3.0;    // export within this many times the stdio write
-    double importRatio = 2.0;    // import within this many times the empty-handler parse
-    double scalingDrift = 0.20;  // cost per measure within ±20% of the smallest score's
-    double documentFileSeconds = 5.0;
+    double exportRatio = 2.0;      // export within this many times the piecewise stdio write
+    double exportBulkRatio = 3.0;  // and within this many times one write per file
+    double importRatio = 1.5;      // import within this many times the empty-handler parse
+    double scalingDrift = 0.10;    // cost per measure within ±10% of the smallest score's
+    double documentLoadRatio = 1.5;   // a document file's load within this many times its save
+    double documentLoadMemory = 3.0;  // and its heap within this many times the file's size
 };
 
 void PrintFloorTable(const std::vector<CaseResult>& cases, const Targets& targets);
