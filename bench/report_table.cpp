@@ -30,15 +30,20 @@ void PrintFloorTable(const std::vector<CaseResult>& cases, const Targets& t) {
         double exportRatio = c.exportSeconds / c.writeFloorSeconds;
         double bulkRatio = c.exportSeconds / c.bulkWriteSeconds;
         double importRatio = c.importSeconds / c.parseFloorSeconds;
-        printf(
-            "| %d × %d | %.1f | %.3f | %.3f | %.0f | %.2f %s | %.3f | %.2f %s | %.1f | %.3f "
-            "| %.3f | %.0f | %.2f %s |\n",
-            c.staves, c.measures, c.packageBytes / kMega, c.exportSeconds, c.writeFloorSeconds,
-            c.packageBytes / kMega / c.writeFloorSeconds, exportRatio,
-            Verdict(exportRatio <= t.exportRatio), c.bulkWriteSeconds, bulkRatio,
-            Verdict(bulkRatio <= t.exportBulkRatio), c.partScoreBytes / kMega, c.importSeconds,
-            c.parseFloorSeconds, c.partScoreBytes / kMega / c.parseFloorSeconds, importRatio,
-            Verdict(importRatio <= t.importRatio));
+        char exported[160] = "| – | – | – | – | – | – ", imported[120] = "| – | – | – | – ";
+        if (c.exportSeconds > 0)  // a side left out with --only shows dashes
+            snprintf(exported, sizeof exported, "| %.3f | %.3f | %.0f | %.2f %s | %.3f | %.2f %s ",
+                     c.exportSeconds, c.writeFloorSeconds,
+                     c.packageBytes / kMega / c.writeFloorSeconds, exportRatio,
+                     Verdict(exportRatio <= t.exportRatio), c.bulkWriteSeconds, bulkRatio,
+                     Verdict(bulkRatio <= t.exportBulkRatio));
+        if (c.importSeconds > 0)
+            snprintf(imported, sizeof imported, "| %.3f | %.3f | %.0f | %.2f %s ",
+                     c.importSeconds, c.parseFloorSeconds,
+                     c.partScoreBytes / kMega / c.parseFloorSeconds, importRatio,
+                     Verdict(importRatio <= t.importRatio));
+        printf("| %d × %d | %.1f %s| %.1f %s|\n", c.staves, c.measures, c.packageBytes / kMega,
+               exported, c.partScoreBytes / kMega, imported);
     }
 }
 
