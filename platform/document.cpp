@@ -134,8 +134,17 @@ void Document::save(const RecordKey& key, const uint8_t* data, size_t size) {
     insertRecord(key, data, size);
 }
 
+void Document::save(const RecordKey& key, Bytes&& bytes) {
+    if (key.tag == TAG_STAFF_SLOT || key.words[0] == kNewNumber || records_.contains(key)) {
+        save(key, bytes.data(), bytes.size());
+        return;
+    }
+    insertRecord(key, bytes.data(), bytes.size(), &bytes);
+}
+
 // Adds a record that does not exist yet, with the side effects of a new staff or measure.
-bool Document::insertRecord(const RecordKey& key, const uint8_t* data, size_t size) {
+bool Document::insertRecord(const RecordKey& key, const uint8_t* data, size_t size,
+                            Bytes* taken) {
     if (IsMeasureRecord(key)) {
         // Measures stay numbered 1..n: only the next one may be added.
         if (key.words[0] != measureCount_ + 1 || measureCount_ >= kLargestMeasure) return false;
@@ -143,7 +152,9 @@ bool Document::insertRecord(const RecordKey& key, const uint8_t* data, size_t si
         dropBuiltLayout();
     }
     Bytes& bytes = records_.bytesFor(key);
-    if (data)
+    if (taken)
+        bytes = std::move(*taken);
+    else if (data)
         bytes.assign(data, data + size);
     else
         bytes.assign(size, 0);
@@ -512,6 +523,15 @@ void Document::settleEntries(Bytes& entries, size_t from) {
 }
 
 bool Document::storeFrame(int16_t staffId, int measure, int layer, const Bytes& entries) {
+    return storeFrameEntries(staffId, measure, layer, entries, nullptr);
+}
+
+bool Document::storeFrame(int16_t staffId, int measure, int layer, Bytes&& entries) {
+    return storeFrameEntries(staffId, measure, layer, entries, &entries);
+}
+
+bool Document::storeFrameEntries(int16_t staffId, int measure, int layer, const Bytes& entries,
+                                 Bytes* taken) {
     if (entries.size() % ENTRY_RECORD_SIZE != 0) return false;
     size_t count = entries.size() / ENTRY_RECORD_SIZE;
     FrameEntries* slot = frameSlot(staffId, measure, layer, true);
@@ -524,7 +544,9 @@ bool Document::storeFrame(int16_t staffId, int measure, int layer, const Bytes& 
     // exact size each time.
     Bytes* target = &slot->own();
     size_t same = 0;
-    if (&entries != target) {
+    if (taken && target->empty() && taken != target) {
+        target->swap(*taken);
+    } else if (&entries != target) {
         size_t stored = std::min(count, target->size() / ENTRY_RECORD_SIZE);
         while (same < stored &&
                memcmp(entries.data() + same * ENTRY_RECORD_SIZE,

@@ -78,6 +78,9 @@ public:
     bool create(RecordKey& key, const uint8_t* data, size_t size);
     // Writes the record, creating or replacing it (with the same side effects as create).
     void save(const RecordKey& key, const uint8_t* data, size_t size);
+    // The same, taking the storage of `bytes` when the record is new (a loader that built
+    // the bytes aside saves the copy).
+    void save(const RecordKey& key, Bytes&& bytes);
     // Removes the record. A staff record {s, 0} takes everything kept for staff s along (its
     // frames, per-staff-measure records, staff record {s, 1}, its slot); a measure record
     // {m, 0} takes measure m's frames and records along and shifts later measures down. A
@@ -114,6 +117,8 @@ public:
     // entries numbered 0, note IDs to notes whose ID is 0, and recomputing positions.
     // False (nothing changed) when the frame does not exist or an entry has more than 12 notes.
     bool storeFrame(int16_t staffId, int measure, int layer, const Bytes& entries);
+    // The same, taking the storage of `entries` when the frame holds none yet.
+    bool storeFrame(int16_t staffId, int measure, int layer, Bytes&& entries);
 
     // --- frames lent to a plug-in (platform/frame_services.cpp) ---
     // False when the frame does not exist; otherwise `entries` gets the frame's own storage to
@@ -155,7 +160,11 @@ private:
     using KeyList = std::vector<RecordKey>;
     using MeasureFrames = std::array<FrameEntries, 4>;  // layers 1..4
 
-    bool insertRecord(const RecordKey& key, const uint8_t* data, size_t size);
+    // `taken`, when given, is the record's bytes, whose storage the record takes.
+    bool insertRecord(const RecordKey& key, const uint8_t* data, size_t size,
+                      Bytes* taken = nullptr);
+    bool storeFrameEntries(int16_t staffId, int measure, int layer, const Bytes& entries,
+                           Bytes* taken);
     void eraseRecord(const RecordKey& key);
     void index(const RecordKey& key);
     void unindex(const RecordKey& key);

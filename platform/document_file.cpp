@@ -29,6 +29,34 @@ std::string Index(const char* list, size_t i) {
     return std::string(list) + "[" + std::to_string(i) + "]";
 }
 
+// The first of each key among a list's items, in an open-addressing table of item numbers:
+// a node per item would be millions of allocations in a large document. The table has at
+// least twice as many slots as items, so a probe ends after a slot or two.
+class FirstSeen {
+public:
+    static constexpr uint64_t kNew = UINT64_MAX;
+    explicit FirstSeen(size_t items) {
+        size_t slots = 16;
+        while (slots < 2 * items) slots *= 2, --shift_;
+        table_.assign(slots, kNew);
+    }
+    // Records `item`, whose key hashes to `hash`, and gives kNew; or, when an earlier item has
+    // the same key (`same(earlier)`), gives that item and records nothing.
+    template <typename Same>
+    uint64_t insert(uint64_t hash, uint64_t item, Same same) {
+        const size_t mask = table_.size() - 1;
+        size_t at = size_t((hash * 0x9E3779B97F4A7C15ull) >> shift_);
+        for (; table_[at] != kNew; at = (at + 1) & mask)
+            if (same(table_[at])) return table_[at];
+        table_[at] = item;
+        return kNew;
+    }
+
+private:
+    std::vector<uint64_t> table_;
+    int shift_ = 60;  // 64 - log2(the table's size): the hash's high bits pick the slot
+};
+
 // Message texts (`owner()`, `what()`) are made only when a message is given: a large
 // document has far too many members to spend time on texts that nobody reads.
 template <typename Value, typename Owner>
@@ -177,15 +205,16 @@ bool ReadRecordItem(const JsonItem& object, size_t i, std::vector<DecodedRecord>
 // Saves the records, measures first and in their order; a record the host does not take
 // (a measure beyond the largest number it holds) refuses the file.
 bool StoreRecords(std::vector<DecodedRecord>& records, Document& doc, std::string* problem) {
-    std::unordered_map<RecordKey, size_t, RecordKeyHash> seen;
-    seen.reserve(records.size());
+    FirstSeen seen(records.size());
+    const RecordKeyHash hash;
     std::vector<std::pair<int, size_t>> measures;
     for (size_t i = 0; i < records.size(); ++i) {
         const RecordKey& key = records[i].key;
-        auto inserted = seen.insert({key, i});
-        if (!inserted.second) {
+        const uint64_t first =
+            seen.insert(hash(key), i, [&](uint64_t other) { return records[other].key == key; });
+        if (first != FirstSeen::kNew) {
             *problem = RecordPlace(i, records[i]) + ": duplicate record (the same tag and key as " +
-                       Index("records", inserted.first->second) + ")";
+                       Index("records", first) + ")";
             return false;
         }
         if (key.tag == TAG_MEASURE) measures.push_back({key.words[0], i});
@@ -200,8 +229,7 @@ bool StoreRecords(std::vector<DecodedRecord>& records, Document& doc, std::strin
         if (records[i].key.tag != TAG_MEASURE) order.push_back(i);
     for (size_t i : order) {
         DecodedRecord& record = records[i];
-        doc.save(record.key, record.bytes.data(), record.bytes.size());
-        Bytes().swap(record.bytes);  // the document holds its own copy now
+        doc.save(record.key, std::move(record.bytes));  // the document takes the bytes
         if (!doc.find(record.key)) {
             *problem = RecordPlace(i, record) + ": the host does not take this record";
             return false;
@@ -336,16 +364,20 @@ bool CheckFrames(const std::vector<FrameToStore>& frames, const Document& doc,
                  std::string* problem) {
     const std::vector<int16_t>& slots = doc.slots();
     const std::unordered_set<int16_t> slotted(slots.begin(), slots.end());
-    std::unordered_map<uint64_t, size_t> seen;
+    FirstSeen seen(frames.size());
+    auto idOf = [&frames](size_t i) {
+        return (uint64_t(uint16_t(frames[i].staff)) << 40) | (uint64_t(frames[i].measure) << 8) |
+               uint64_t(frames[i].layer);
+    };
     for (size_t i = 0; i < frames.size(); ++i) {
         const FrameToStore& frame = frames[i];
-        const std::string staff = std::to_string(frame.staff);
+        auto staff = [&frame] { return std::to_string(frame.staff); };
         if (!doc.staffExists(frame.staff)) {
-            *problem = FramePlace(frame) + ": staff " + staff + " does not exist";
+            *problem = FramePlace(frame) + ": staff " + staff() + " does not exist";
             return false;
         }
         if (!slotted.count(frame.staff)) {
-            *problem = FramePlace(frame) + ": staff " + staff + " is in no slot";
+            *problem = FramePlace(frame) + ": staff " + staff() + " is in no slot";
             return false;
         }
         if (frame.measure < 1 || frame.measure > doc.measureCount()) {
@@ -359,12 +391,11 @@ bool CheckFrames(const std::vector<FrameToStore>& frames, const Document& doc,
                        " does not exist (layers are 1 to 4)";
             return false;
         }
-        const uint64_t id = (uint64_t(uint16_t(frame.staff)) << 40) |
-                            (uint64_t(frame.measure) << 8) | uint64_t(frame.layer);
-        auto inserted = seen.insert({id, i});
-        if (!inserted.second) {
+        const uint64_t id = idOf(i);
+        const uint64_t first = seen.insert(id, i, [&](uint64_t other) { return idOf(other) == id; });
+        if (first != FirstSeen::kNew) {
             *problem = Index("frames", i) + ": the same staff, measure and layer as " +
-                       Index("frames", inserted.first->second);
+                       Index("frames", first);
             return false;
         }
     }
@@ -374,18 +405,25 @@ bool CheckFrames(const std::vector<FrameToStore>& frames, const Document& doc,
 // Entry numbers are unique in the document. Entries without one get numbers above every
 // number the file gives, so that no later frame can bring a number the host handed out.
 bool NumberEntries(std::vector<FrameToStore>& frames, const Document& doc, std::string* problem) {
-    std::unordered_map<uint32_t, EntryPlace> used;
+    size_t entries = 0;
+    for (const FrameToStore& frame : frames) entries += frame.entries.size() / ENTRY_RECORD_SIZE;
+    // An entry is named by its frame (high word) and its place in the frame (low word).
+    auto numberAt = [&frames](uint64_t place) {
+        return EntryNumber(FrameEntry(frames[place >> 32].entries.data(), int(place & 0xFFFFFFFF)));
+    };
+    FirstSeen used(entries);
     uint64_t next = doc.nextEntryNumber();
     for (size_t f = 0; f < frames.size(); ++f) {
         const size_t count = frames[f].entries.size() / ENTRY_RECORD_SIZE;
         for (size_t k = 0; k < count; ++k) {
             const uint32_t number = EntryNumber(FrameEntry(frames[f].entries.data(), int(k)));
             if (number == 0) continue;
-            auto inserted = used.insert({number, EntryPlace{f, k}});
-            if (!inserted.second) {
+            const uint64_t first = used.insert(number, (uint64_t(f) << 32) | k,
+                                               [&](uint64_t other) { return numberAt(other) == number; });
+            if (first != FirstSeen::kNew) {
                 *problem = EntryText(EntryPlace{f, k}) + ": entry number " +
                            std::to_string(number) + " is already used by " +
-                           EntryText(inserted.first->second);
+                           EntryText(EntryPlace{size_t(first >> 32), size_t(first & 0xFFFFFFFF)});
                 return false;
             }
             if (number >= next) next = uint64_t(number) + 1;
@@ -420,8 +458,8 @@ bool StoreFrame(Document& doc, FrameToStore& frame) {
         claimed.push_back({k, notes});
         SetEntryNoteCount(entry, int16_t(EntryReadableNotes(entry)));
     }
-    if (!doc.storeFrame(frame.staff, frame.measure, frame.layer, accepted)) return false;
-    Bytes().swap(accepted);
+    if (!doc.storeFrame(frame.staff, frame.measure, frame.layer, std::move(accepted)))
+        return false;
     Bytes* stored = doc.frame(frame.staff, frame.measure, frame.layer);
     if (!stored) return false;
     for (const auto& entry : claimed)
@@ -459,13 +497,16 @@ public:
     }
 };
 
-bool LoadInto(const std::string& text, Document& doc, std::string* problem) {
+// `release`, when given, is the text's own storage, freed once the text is parsed.
+bool LoadInto(const std::string& text, std::string* release, Document& doc,
+              std::string* problem) {
     ListReader lists;
     Json root;
     if (!ReadJson(text, &root, problem, &lists)) {
         if (problem->empty()) *problem = lists.problem;
         return false;
     }
+    if (release) std::string().swap(*release);
     if (!ReadHeader(root, doc, problem)) return false;
     for (const char* list : {"records", "frames"}) {
         if (root.contains(list) && !root[list].is_array()) {
@@ -480,13 +521,11 @@ bool LoadInto(const std::string& text, Document& doc, std::string* problem) {
     return true;
 }
 
-}  // namespace
-
-LoadResult LoadDocumentText(const std::string& json, Document& out) {
+LoadResult LoadText(const std::string& json, std::string* release, Document& out) {
     LoadResult result;
     try {
         Document scratch;
-        if (!LoadInto(json, scratch, &result.message)) return result;
+        if (!LoadInto(json, release, scratch, &result.message)) return result;
         out = std::move(scratch);
         result.ok = true;
     } catch (const std::exception& e) {
@@ -499,6 +538,12 @@ LoadResult LoadDocumentText(const std::string& json, Document& out) {
     return result;
 }
 
+}  // namespace
+
+LoadResult LoadDocumentText(const std::string& json, Document& out) {
+    return LoadText(json, nullptr, out);
+}
+
 LoadResult LoadDocumentFile(const std::string& path, Document& out) {
     std::string text, problem;
     if (!ReadRegularFile(path, kMaxDocumentFileSize, &text, &problem)) {
@@ -506,7 +551,7 @@ LoadResult LoadDocumentFile(const std::string& path, Document& out) {
         result.message = path + ": " + problem;
         return result;
     }
-    LoadResult result = LoadDocumentText(text, out);
+    LoadResult result = LoadText(text, &text, out);  // the text is freed once parsed
     if (!result.ok) result.message = path + ": " + result.message;
     return result;
 }
