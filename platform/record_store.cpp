@@ -18,24 +18,30 @@ uint64_t HashOf(const RecordKey& k) {
     return h * 0x9E3779B97F4A7C15ull;  // Fibonacci hashing: the high bits pick the slot
 }
 
+// A slot's mark: both halves of the hash folded, never 0 (0 marks a free slot).
+uint32_t MarkOf(const RecordKey& k) {
+    const uint64_t h = HashOf(k);
+    return uint32_t(h ^ (h >> 32)) | 1u;
+}
+
 const size_t kFirstSize = 64;
 
 }  // namespace
 
 size_t RecordStore::home(const RecordKey& key) const { return (size_t)(HashOf(key) >> shift_); }
 
-size_t RecordStore::probe(const RecordKey& key) const {
-    size_t mask = slots_.size() - 1;
+size_t RecordStore::probe(const RecordKey& key, uint32_t mark) const {
+    const size_t mask = slots_.size() - 1;
     for (size_t i = home(key);; i = (i + 1) & mask) {
-        const RecordKey& held = slots_[i].key;
-        if (held.length == 0 || held == key) return i;
+        const uint32_t held = marks_[i];
+        if (held == 0 || (held == mark && slots_[i].key == key)) return i;
     }
 }
 
 const Bytes* RecordStore::find(const RecordKey& key) const {
     if (count_ == 0) return nullptr;
-    const Slot& slot = slots_[probe(key)];
-    return slot.key.length != 0 ? &slot.bytes : nullptr;
+    const size_t i = probe(key, MarkOf(key));
+    return marks_[i] != 0 ? &slots_[i].bytes : nullptr;
 }
 
 Bytes* RecordStore::find(const RecordKey& key) {
@@ -44,9 +50,12 @@ Bytes* RecordStore::find(const RecordKey& key) {
 
 Bytes& RecordStore::bytesFor(const RecordKey& key) {
     if ((count_ + 1) * 4 > slots_.size() * 3) grow();
-    Slot& slot = slots_[probe(key)];
-    if (slot.key.length == 0) {
+    const uint32_t mark = MarkOf(key);
+    const size_t i = probe(key, mark);
+    Slot& slot = slots_[i];
+    if (marks_[i] == 0) {
         slot.key = key;
+        marks_[i] = mark;
         count_++;
     }
     return slot.bytes;
@@ -55,21 +64,23 @@ Bytes& RecordStore::bytesFor(const RecordKey& key) {
 bool RecordStore::erase(const RecordKey& key) {
     if (count_ == 0) return false;
     size_t mask = slots_.size() - 1;
-    size_t gap = probe(key);
-    if (slots_[gap].key.length == 0) return false;
+    size_t gap = probe(key, MarkOf(key));
+    if (marks_[gap] == 0) return false;
     slots_[gap].bytes = Bytes();
     // Backward-shift deletion: move up every later record of the run that may sit in the gap
     // (its home is not cyclically after the gap), so no lookup ever needs a tombstone.
-    for (size_t i = (gap + 1) & mask; slots_[i].key.length != 0; i = (i + 1) & mask) {
+    for (size_t i = (gap + 1) & mask; marks_[i] != 0; i = (i + 1) & mask) {
         size_t want = home(slots_[i].key);
         bool movable = ((i - want) & mask) >= ((i - gap) & mask);
         if (!movable) continue;
         slots_[gap].key = slots_[i].key;
         slots_[gap].bytes = std::move(slots_[i].bytes);
+        marks_[gap] = marks_[i];
         gap = i;
     }
     slots_[gap].key.length = 0;
     slots_[gap].bytes = Bytes();
+    marks_[gap] = 0;
     count_--;
     return true;
 }
@@ -86,12 +97,15 @@ void RecordStore::rehash(size_t slots) {
     std::vector<Slot> old;
     old.swap(slots_);
     slots_.resize(slots);
+    marks_.assign(slots, 0);
     shift_ = 64 - __builtin_ctzll(slots_.size());
     for (Slot& slot : old) {
         if (slot.key.length == 0) continue;
-        Slot& target = slots_[probe(slot.key)];
-        target.key = slot.key;
-        target.bytes = std::move(slot.bytes);
+        const uint32_t mark = MarkOf(slot.key);
+        const size_t i = probe(slot.key, mark);
+        slots_[i].key = slot.key;
+        slots_[i].bytes = std::move(slot.bytes);
+        marks_[i] = mark;
     }
 }
 

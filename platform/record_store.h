@@ -1,6 +1,7 @@
 // The document's records: an open-addressing hash table from a record's key to its bytes,
 // with the bytes' handle kept in the table itself. A lookup, found or not, touches one or two
-// neighbouring slots instead of a chain of separately allocated nodes, which matters once a
+// neighbouring slots (and first a compact array of hash marks beside them) instead of a chain
+// of separately allocated nodes, which matters once a
 // score's records no longer fit the processor's caches: a plug-in asks for several records
 // per entry, most of which do not exist.
 #pragma once
@@ -49,11 +50,16 @@ private:
         Bytes bytes;
     };
     size_t home(const RecordKey& key) const;
-    size_t probe(const RecordKey& key) const;  // the key's slot, or the free slot ending its run
+    // The key's slot, or the free slot ending its run; `mark` is the key's mark.
+    size_t probe(const RecordKey& key, uint32_t mark) const;
     void grow();
     void rehash(size_t slots);
 
     std::vector<Slot> slots_;  // a power of two long, never more than 3/4 full
+    // Beside each slot, 32 bits of its key's hash (never 0), or 0 for a free slot: a probe
+    // reads these, 16 to a cache line, and opens a slot only when the marks agree. Most
+    // lookups of a plug-in find nothing and so never touch a slot.
+    std::vector<uint32_t> marks_;
     int shift_ = 64;           // 64 - log2(slots_.size())
     size_t count_ = 0;
 };
