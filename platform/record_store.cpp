@@ -2,14 +2,6 @@
 
 namespace zhost {
 
-bool RecordKey::operator==(const RecordKey& o) const {
-    if (tag != o.tag || length != o.length) return false;
-    for (int i = 0; i < length && i < 4; i++) {
-        if (words[i] != o.words[i]) return false;
-    }
-    return true;
-}
-
 namespace {
 
 uint64_t HashOf(const RecordKey& k) {

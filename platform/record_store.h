@@ -16,7 +16,12 @@ struct RecordKey {
     uint32_t tag = 0;
     uint8_t length = 2;
     uint16_t words[4] = {0, 0, 0, 0};
-    bool operator==(const RecordKey& o) const;
+    bool operator==(const RecordKey& o) const {
+        if (tag != o.tag || length != o.length) return false;
+        for (int i = 0; i < length && i < 4; i++)
+            if (words[i] != o.words[i]) return false;
+        return true;
+    }
 };
 
 using Bytes = std::vector<uint8_t>;
