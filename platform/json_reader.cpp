@@ -256,29 +256,6 @@ void JsonItemTree::close() {
     openPending_.pop_back();
 }
 
-uint8_t JsonItem::kind() const {
-    return node_ == kNone ? uint8_t(JsonItemTree::kNull) : uint8_t(tree_->nodes_[node_].kind);
-}
-bool JsonItem::is_null() const { return kind() == JsonItemTree::kNull; }
-bool JsonItem::is_boolean() const { return kind() == JsonItemTree::kBool; }
-bool JsonItem::is_string() const { return kind() == JsonItemTree::kString; }
-bool JsonItem::is_object() const { return kind() == JsonItemTree::kObject; }
-bool JsonItem::is_array() const { return kind() == JsonItemTree::kArray; }
-bool JsonItem::is_number_integer() const {
-    return kind() == JsonItemTree::kInteger || kind() == JsonItemTree::kUnsigned;
-}
-bool JsonItem::is_number_unsigned() const { return kind() == JsonItemTree::kUnsigned; }
-
-bool JsonItem::boolean() const { return tree_->nodes_[node_].flag; }
-int64_t JsonItem::integer() const { return tree_->nodes_[node_].integer; }
-uint64_t JsonItem::unsignedInteger() const { return tree_->nodes_[node_].unsignedInteger; }
-const std::string& JsonItem::string() const { return tree_->texts_[tree_->nodes_[node_].first]; }
-
-size_t JsonItem::size() const {
-    if (!is_structured()) return is_null() ? 0 : 1;
-    return tree_->nodes_[node_].count;
-}
-
 JsonItem JsonItem::operator[](size_t index) const {
     const JsonItemTree::Node& node = tree_->nodes_[node_];
     return JsonItem(tree_, tree_->children_[node.first + index].node);

@@ -129,6 +129,29 @@ private:
     uint32_t key_ = 0;
 };
 
+inline uint8_t JsonItem::kind() const {
+    return node_ == kNone ? uint8_t(JsonItemTree::kNull) : uint8_t(tree_->nodes_[node_].kind);
+}
+inline bool JsonItem::is_null() const { return kind() == JsonItemTree::kNull; }
+inline bool JsonItem::is_boolean() const { return kind() == JsonItemTree::kBool; }
+inline bool JsonItem::is_string() const { return kind() == JsonItemTree::kString; }
+inline bool JsonItem::is_object() const { return kind() == JsonItemTree::kObject; }
+inline bool JsonItem::is_array() const { return kind() == JsonItemTree::kArray; }
+inline bool JsonItem::is_number_integer() const {
+    return kind() == JsonItemTree::kInteger || kind() == JsonItemTree::kUnsigned;
+}
+inline bool JsonItem::is_number_unsigned() const { return kind() == JsonItemTree::kUnsigned; }
+inline size_t JsonItem::size() const {
+    if (!is_structured()) return is_null() ? 0 : 1;  // as a Json counts
+    return tree_->nodes_[node_].count;
+}
+inline bool JsonItem::boolean() const { return tree_->nodes_[node_].flag; }
+inline int64_t JsonItem::integer() const { return tree_->nodes_[node_].integer; }
+inline uint64_t JsonItem::unsignedInteger() const { return tree_->nodes_[node_].unsignedInteger; }
+inline const std::string& JsonItem::string() const {
+    return tree_->texts_[tree_->nodes_[node_].first];
+}
+
 class JsonItemSink {
 public:
     virtual ~JsonItemSink() = default;

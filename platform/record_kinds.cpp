@@ -5,6 +5,8 @@
 #include "platform/stand_in_records.h"
 
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include "host/entry_records.h"
 #include "host/record_tags.h"
@@ -528,9 +530,14 @@ const RecordKind* RecordKindTable(size_t* count) {
 }
 
 const RecordKind* FindRecordKind(const std::string& name) {
-    for (const RecordKind& kind : kKinds)
-        if (name == kind.name) return &kind;
-    return nullptr;
+    // By a table built once: a document file names a kind for each of its records.
+    static const std::unordered_map<std::string_view, const RecordKind*> byName = [] {
+        std::unordered_map<std::string_view, const RecordKind*> names;
+        for (const RecordKind& kind : kKinds) names.emplace(kind.name, &kind);  // first wins
+        return names;
+    }();
+    auto found = byName.find(name);
+    return found == byName.end() ? nullptr : found->second;
 }
 
 const RecordKind* FindRecordKindByTag(uint32_t tag) {
