@@ -563,6 +563,46 @@ TEST(DocumentFile, MistakesAreRefusedNamingThePlace) {
     }
 }
 
+// Inside a record or an entry, a member given twice counts at its last value, and of several
+// members at fault the message names the first in the order of their names, short and long
+// objects alike.
+TEST(DocumentFile, MembersCountByNameWhateverTheirOrder) {
+    Document doc = LoadOrFail(DocWith(R"({"kind": "measure", "measure": 3, "beats": 2, "beats": 5})"));
+    bool found = false;
+    for (const auto& record : RecordsOf(zhost::SaveDocumentText(doc, false))) {
+        if (record.value("kind", "") != "measure" || record.value("measure", 0) != 3) continue;
+        EXPECT_EQ(record.value("beats", 0), 5);
+        found = true;
+    }
+    EXPECT_TRUE(found);
+
+    std::string many;
+    for (int i = 0; i < 20; ++i) many += "\"m" + std::to_string(10 + i) + "\": 1, ";
+    struct Case {
+        std::string text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {DocWith(R"({"kind": "measure", "measure": 3, "zeta": 1, "alpha": 1})"),
+         "records[3] (kind \"measure\"): field \"alpha\" is not a field of kind \"measure\""},
+        {DocWith("", R"({"staff": 1, "measure": 1, "layer": 1, "entries": [{"zz": 1, "aa": 1}]})"),
+         "entries[0]: field \"aa\" is not a field of an entry"},
+        {DocWith("", R"({"staff": 1, "measure": 1, "layer": 1, "entries": [{)" + many +
+                         R"("a": 1}]})"),
+         "entries[0]: field \"a\" is not a field of an entry"},
+        {DocWith("", R"({"staff": 1, "measure": 1, "layer": 1, "entries": [{)" + many +
+                         R"("hex": "zz", "hex": "z0"}]})"),
+         "entries[0]: \"hex\" has a character that is not a hex digit at 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        Document refused;
+        zhost::LoadResult result = zhost::LoadDocumentText(c.text, refused);
+        EXPECT_FALSE(result.ok);
+        EXPECT_NE(result.message.find(c.message), std::string::npos) << result.message;
+    }
+}
+
 // A message shows a short excerpt of the value at fault, however large or deep the value.
 TEST(DocumentFile, MessageShowsAShortExcerptOfTheValue) {
     const std::string deep = std::string(25, '[') +
