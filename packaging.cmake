@@ -22,7 +22,7 @@ set_target_properties(zorve PROPERTIES
   INSTALL_RPATH "\$ORIGIN/../${ZORVE_INSTALL_PLUGINDIR};${installed_rpath}")
 list(JOIN ZORVE_INSTALLED_PLUGINDIRS ":" installed_dirs)
 list(JOIN ZORVE_INSTALLED_DATADIRS ":" installed_data_dirs)
-target_compile_definitions(zorve PRIVATE
+target_compile_definitions(zorvecli PRIVATE
   ZORVE_INSTALL_PLUGINDIR="${ZORVE_INSTALL_PLUGINDIR}"
   ZORVE_INSTALLED_PLUGINDIRS="${installed_dirs}"
   ZORVE_INSTALL_DATADIR="${ZORVE_INSTALL_DATADIR}"

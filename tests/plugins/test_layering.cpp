@@ -1,7 +1,7 @@
-// The plug-ins' boundaries: their sources include only the host's declarations, the format's
-// texts, their resources, their own folder, the standard library and (the importer) the XML
-// library; and the built libraries need nothing from outside but the C and C++ runtime,
-// Xerces-C++ (the importer), and the host's services and operating-system facilities.
+// The layers' boundaries: the sources of the plug-ins, the stand-in host, the MusicXML bridge
+// and the command include only the layers and libraries each may use (the build's include
+// paths enforce the same); and the built plug-ins need nothing from outside but the C and C++
+// runtime, Xerces-C++ (the importer), and the host's services and operating-system facilities.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -72,31 +72,58 @@ const char* const kStandardHeaders[] = {
     "wctype.h",
 };
 
+// A layer's folder and what its files may include besides the standard headers: the layers
+// its quoted includes may name, and the beginnings of the angled includes of its libraries.
+struct Layer {
+    const char* folder;
+    std::vector<std::string> layers;
+    std::vector<std::string> libraries;
+};
+// The folders' own files; the files of one side (platform/posix/, cli/win32/...) reach the
+// operating system as well, and are not read.
+const Layer kLayers[] = {
+    {"export", {"host", "format", "resources", "export"}, {}},
+    {"import", {"host", "format", "resources", "import"}, {"xercesc/"}},
+    {"platform", {"host", "format", "resources", "platform"}, {"nlohmann/", "xercesc/"}},
+    {"musicxml", {"host", "resources", "platform", "musicxml"}, {"pugixml.hpp", "zip.h", "nlohmann/"}},
+    // The command's files that run child processes and walk folders are Linux's only.
+    {"cli",
+     {"host", "format", "resources", "platform", "musicxml", "cli"},
+     {"CLI/", "nlohmann/", "pugixml.hpp", "librsvg/", "cairo", "unistd.h", "fcntl.h", "poll.h",
+      "signal.h", "dirent.h", "strings.h", "sys/stat.h", "sys/wait.h"}},
+};
+const Layer& kExportLayer = kLayers[0];
+const Layer& kImportLayer = kLayers[1];
+
+void PrintTo(const Layer& layer, std::ostream* os) { *os << layer.folder; }
+
 struct PluginFolder {
-    const char* folder;   // the plug-in's code, which may include its own headers
+    const Layer& layer;
     const char* library;  // the built plug-in
     bool usesXmlLibrary;
 };
 const PluginFolder kPlugins[] = {
-    {"export", "ExportZorveXml.fxt", false},
-    {"import", "ImportZorveXml.fxt", true},
+    {kExportLayer, "ExportZorveXml.fxt", false},
+    {kImportLayer, "ImportZorveXml.fxt", true},
 };
 
-void PrintTo(const PluginFolder& p, std::ostream* os) { *os << p.folder; }
+void PrintTo(const PluginFolder& p, std::ostream* os) { *os << p.layer.folder; }
 
-// Why the include is not allowed in the plug-in's code; empty when it is.
-std::string IncludeFault(const PluginFolder& plugin, const std::string& target, bool angled) {
+// Why the include is not allowed in the layer's code; empty when it is.
+std::string IncludeFault(const Layer& layer, const std::string& target, bool angled) {
     if (angled) {
         for (const char* header : kStandardHeaders)
             if (target == header) return "";
-        if (plugin.usesXmlLibrary && target.rfind("xercesc/", 0) == 0) return "";
-        return "not a standard header";
+        for (const std::string& library : layer.libraries)
+            if (target.rfind(library, 0) == 0) return "";
+        return "neither a standard header nor one of the layer's libraries";
     }
-    const std::string allowed[] = {"host/", "format/", "resources/",
-                                   std::string(plugin.folder) + "/"};
-    for (const std::string& prefix : allowed)
-        if (target.rfind(prefix, 0) == 0) return "";
-    return "outside host/, format/, resources/ and " + std::string(plugin.folder) + "/";
+    std::string names;
+    for (const std::string& allowed : layer.layers) {
+        if (target.rfind(allowed + "/", 0) == 0) return "";
+        names += (names.empty() ? "" : ", ") + allowed + "/";
+    }
+    return "outside " + names;
 }
 
 // The functions a header declares under the prefix (the host's services, its facilities).
@@ -169,13 +196,12 @@ std::string SymbolFault(const PluginFolder& plugin, const Symbol& symbol,
     return "neither the runtime nor the host";
 }
 
-class PluginLayering : public ::testing::TestWithParam<PluginFolder> {};
+class LayerIncludes : public ::testing::TestWithParam<Layer> {};
 
-TEST_P(PluginLayering, IncludesOnlyTheAllowedLayers) {
-    const PluginFolder& plugin = GetParam();
+TEST_P(LayerIncludes, IncludeOnlyTheAllowedLayers) {
+    const Layer& layer = GetParam();
     int files = 0;
-    for (const auto& item :
-         fs::directory_iterator(std::string(ZORVE_SOURCE_DIR) + "/" + plugin.folder)) {
+    for (const auto& item : fs::directory_iterator(std::string(ZORVE_SOURCE_DIR) + "/" + layer.folder)) {
         std::string ext = item.path().extension().string();
         if (ext != ".cpp" && ext != ".h") continue;
         ++files;
@@ -185,12 +211,16 @@ TEST_P(PluginLayering, IncludesOnlyTheAllowedLayers) {
             std::string target;
             bool angled = false;
             if (!ParseInclude(line, &target, &angled)) continue;
-            EXPECT_EQ(IncludeFault(plugin, target, angled), "")
+            EXPECT_EQ(IncludeFault(layer, target, angled), "")
                 << item.path().filename().string() << ":" << number << ": " << target;
         }
     }
     EXPECT_GT(files, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryGuardedLayer, LayerIncludes, ::testing::ValuesIn(kLayers));
+
+class PluginLayering : public ::testing::TestWithParam<PluginFolder> {};
 
 TEST_P(PluginLayering, NeedsOnlyTheRuntimeAndTheHost) {
     const PluginFolder& plugin = GetParam();
@@ -213,12 +243,21 @@ INSTANTIATE_TEST_SUITE_P(BothPlugins, PluginLayering, ::testing::ValuesIn(kPlugi
 TEST(PluginLayeringCheck, RefusesWhatLiesOutside) {
     const PluginFolder& exporter = kPlugins[0];
     const PluginFolder& importer = kPlugins[1];
-    EXPECT_NE(IncludeFault(exporter, "platform/document.h", false), "");
-    EXPECT_NE(IncludeFault(exporter, "import/score_reader.h", false), "");
-    EXPECT_NE(IncludeFault(exporter, "xercesc/sax/InputSource.hpp", true), "");
-    EXPECT_NE(IncludeFault(importer, "nlohmann/json.hpp", true), "");
-    EXPECT_EQ(IncludeFault(importer, "xercesc/sax/InputSource.hpp", true), "");
-    EXPECT_EQ(IncludeFault(exporter, "cstring", true), "");
+    EXPECT_NE(IncludeFault(exporter.layer, "platform/document.h", false), "");
+    EXPECT_NE(IncludeFault(exporter.layer, "import/score_reader.h", false), "");
+    EXPECT_NE(IncludeFault(exporter.layer, "xercesc/sax/InputSource.hpp", true), "");
+    EXPECT_NE(IncludeFault(importer.layer, "nlohmann/json.hpp", true), "");
+    EXPECT_EQ(IncludeFault(importer.layer, "xercesc/sax/InputSource.hpp", true), "");
+    EXPECT_EQ(IncludeFault(exporter.layer, "cstring", true), "");
+    const Layer& platform = kLayers[2];
+    const Layer& bridge = kLayers[3];
+    const Layer& command = kLayers[4];
+    EXPECT_NE(IncludeFault(platform, "cli/commands.h", false), "");
+    EXPECT_NE(IncludeFault(platform, "musicxml/host_score.h", false), "");
+    EXPECT_NE(IncludeFault(bridge, "format/vocabulary.h", false), "");
+    EXPECT_NE(IncludeFault(bridge, "CLI/CLI.hpp", true), "");
+    EXPECT_NE(IncludeFault(command, "export/barlines.h", false), "");
+    EXPECT_EQ(IncludeFault(command, "musicxml/host_score.h", false), "");
 
     std::set<std::string> host = {"HostLoadRecord"};
     const Symbol xml = {'U', "_ZN11xercesc_3_211InputSourceD2Ev"};
