@@ -3,8 +3,10 @@
 #include <stdio.h>
 
 #include <map>
+#include <memory>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/document_diff.h"
 #include "cli/document_io.h"
@@ -54,6 +56,27 @@ int RunDiff(const std::string& pathA, const std::string& pathB, bool carriedOnly
         if (!line.empty()) printf("-- %s\n", line.c_str());
     }
     return counts.empty() ? 0 : 1;
+}
+
+Command AddDiffCommand(CLI::App& app) {
+    struct DiffOptions {
+        std::string a, b;
+        bool carried = false;
+    };
+    auto options = std::make_shared<DiffOptions>();
+    CLI::App* line = app.add_subcommand(
+        "diff",
+        "what differs between two document files, marked as carried by the ZORVE XML "
+        "package or not");
+    line->add_option("A.json", options->a, "the first document file")->required();
+    line->add_option("B.json", options->b, "the second document file")->required();
+    line->add_flag("--carried", options->carried,
+                   "compare only what the package carries (what an export and a complete "
+                   "import bring back)");
+    line->footer(
+        "Exit status: 0 the documents are the same, 1 they differ, 2 a document "
+        "cannot be read");
+    return {line, [options] { return RunDiff(options->a, options->b, options->carried); }};
 }
 
 }  // namespace zcli

@@ -1,6 +1,9 @@
 // The commands that need no plug-in: `show` and `kinds`; and the one-line failure.
 #include <stdio.h>
 
+#include <memory>
+
+#include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/document_io.h"
 #include "cli/score_model.h"
@@ -28,6 +31,19 @@ int RunKinds() {
     std::string reference = zhost::DocumentFormatReference();
     fwrite(reference.data(), 1, reference.size(), stdout);
     return 0;
+}
+
+Command AddShowCommand(CLI::App& app) {
+    auto path = std::make_shared<std::string>();
+    CLI::App* line = app.add_subcommand("show", "print a readable summary of a document file");
+    line->add_option("DOC.json", *path, "the document file")->required();
+    return {line, [path] { return RunShow(*path); }};
+}
+
+Command AddKindsCommand(CLI::App& app) {
+    CLI::App* line = app.add_subcommand(
+        "kinds", "print the reference of the document file's record kinds and fields");
+    return {line, [] { return RunKinds(); }};
 }
 
 }  // namespace zcli

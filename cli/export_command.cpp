@@ -2,7 +2,10 @@
 // command with the user's answers scripted from the options.
 #include <stdint.h>
 
+#include <memory>
+
 #include "cli/alert_context.h"
+#include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/document_io.h"
 #include "cli/file_roles.h"
@@ -105,6 +108,53 @@ int RunExport(const ExportOptions& options, const CommonOptions& common) {
                            "--answer yes replaces it, --to names the package to write");
     if (!outcome.done) return Fail(3, "export not done: " + outcome.why);
     return status;
+}
+
+Command AddExportCommand(CLI::App& app, CommonOptions& common) {
+    auto options = std::make_shared<ExportOptions>();
+    CLI::App* line =
+        app.add_subcommand("export", "export (a region of) a document as a ZORVE XML package");
+    line->add_option("DOC.json", options->document, "the document file")->required();
+    CLI::Option* to = line->add_option(
+        "--to", options->to,
+        "the package to write: PATH.zdf/ when PATH has no extension (default: the last "
+        "package, from the registry)");
+    to->type_name("PATH");
+    line->add_option("--staves", options->staves, "staff slot A, or slots A to B (default: all)")
+        ->type_name("A[-B]");
+    line->add_option("--measures", options->measures, "measure A, or measures A to B (default: all)")
+        ->type_name("A[-B]");
+    line->add_option("--positions", options->positions,
+                     "start position in the first measure, end position in the last one "
+                     "(1024 per quarter; default: whole measures)")
+        ->type_name("START-END");
+    CLI::Option* answer = line->add_option("--answer", options->answer,
+                                           "the answer to \"Overwrite ZDF File?\" when the package "
+                                           "exists (default: yes for the package --to names, no "
+                                           "for the last package, from the registry)");
+    answer->check(CLI::IsMember({"yes", "no"}));
+    line->add_flag("--cancel-dialog", options->cancelDialog,
+                   "press Cancel where the package path is asked for")
+        ->excludes(to);
+    line->add_option("--cancel-after", options->cancelAfter,
+                     "cancel at the N-th step of the progress display (one per staff "
+                     "and measure)")
+        ->type_name("N")
+        ->check(CLI::Range(1L, 2147483647L));
+    AddPluginOptions(*line, common, kRegistry | kAlerts | kReport | kPlugins | kQuiet);
+    line->footer(
+        "Exit status:\n"
+        "  0  the package was written\n"
+        "  1  --alerts or --report could not be written\n"
+        "  2  unusable options, a refused document file, or a plug-in that cannot be loaded\n"
+        "  3  the exporter ended its run without writing the package: an alert that ends the\n"
+        "     run, \"Overwrite ZDF File?\" answered no, --cancel-dialog, --cancel-after;\n"
+        "     3 wins over 1");
+    return {line, [options, to, answer, &common] {
+                options->toGiven = to->count() > 0;
+                options->answerGiven = answer->count() > 0;
+                return RunExport(*options, common);
+            }};
 }
 
 }  // namespace zcli

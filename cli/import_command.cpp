@@ -6,9 +6,11 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <system_error>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/document_io.h"
 #include "cli/file_roles.h"
@@ -170,6 +172,41 @@ int RunImport(const ImportOptions& given, const CommonOptions& common) {
     if (!options.complete && !common.quiet && !chosen.empty())
         fprintf(stderr, "zorve: %s\n", zhost::TerminalText(NotBuiltLine(chosen)).c_str());
     return status;
+}
+
+Command AddImportCommand(CLI::App& app, CommonOptions& common) {
+    auto options = std::make_shared<ImportOptions>();
+    CLI::App* line = app.add_subcommand("import", "import a ZORVE XML package or score document");
+    line->add_option("PATH", options->path,
+                     "the package to import: its header document (PACKAGE.zdf/PACKAGE.zdf) or "
+                     "its folder (PACKAGE.zdf), or one score document (.szf)")
+        ->required();
+    line->add_option("--save", options->save,
+                     "where the imported document is written (not written when nothing "
+                     "was imported)")
+        ->type_name("OUT.json")
+        ->required();
+    line->add_option("--doc", options->startDocument,
+                     "the document open before the import (default: a new document)")
+        ->type_name("START.json");
+    line->add_option("--retype", options->retype,
+                     "another path to try when PATH cannot be read (repeatable, tried in turn)")
+        ->type_name("PATH")
+        ->allow_extra_args(false);
+    line->add_flag("--raw", options->raw, "save every record and entry in raw form");
+    line->add_flag("--complete", options->complete,
+                   "after the import, restore the package's ties, tuplets, slurs and grace "
+                   "notes, which the importer does not build");
+    AddPluginOptions(*line, common, kAlerts | kPlugins | kQuiet);
+    line->footer(
+        "Exit status:\n"
+        "  0  the package was imported and saved (also when some of its part scores were\n"
+        "     skipped with an alert)\n"
+        "  1  --save or --alerts could not be written\n"
+        "  2  unusable options, a refused document file, or a plug-in that cannot be loaded\n"
+        "  3  nothing was imported: no path given could be read, or it held no score;\n"
+        "     OUT.json is then left as it was; 3 wins over 1");
+    return {line, [options, &common] { return RunImport(*options, common); }};
 }
 
 }  // namespace zcli

@@ -1,6 +1,7 @@
 // `zorve menu`: loads both plug-ins as the host does and prints the menu texts each offers.
 #include <stdio.h>
 
+#include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/plugin_run.h"
 
@@ -18,6 +19,12 @@ int RunMenu(const CommonOptions& common) {
         printf("  name:        %s\n", plugin.menu.name.c_str());
     }
     return 0;
+}
+
+Command AddMenuCommand(CLI::App& app, CommonOptions& common) {
+    CLI::App* line = app.add_subcommand("menu", "print the menu entries of both plug-ins");
+    AddPluginOptions(*line, common, kPlugins);
+    return {line, [&common] { return RunMenu(common); }};
 }
 
 }  // namespace zcli

@@ -2,8 +2,10 @@
 // SVG pages, an HTML page that holds them all, PNG images and/or a PDF document.
 #include <stdio.h>
 
+#include <memory>
 #include <utility>
 
+#include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/document_io.h"
 #include "cli/engrave.h"
@@ -118,6 +120,41 @@ int RunRender(const RenderOptions& options) {
             return Fail(1, output.first + " " + problem);
     }
     return 0;
+}
+
+Command AddRenderCommand(CLI::App& app) {
+    auto options = std::make_shared<RenderOptions>();
+    CLI::App* line = app.add_subcommand(
+        "render", "engrave a document file as pages of music in SVG, HTML, PNG or PDF");
+    line->add_option("DOC.json", options->document, "the document file")->required();
+    line->add_option("--svg", options->svg,
+                     "write page 1 as an SVG drawing to OUT.svg, page 2 to OUT-2.svg, ...")
+        ->type_name("OUT.svg");
+    line->add_option("--html", options->html, "write one web page that shows every page to OUT.html")
+        ->type_name("OUT.html");
+    line->add_option("--png", options->png,
+                     "write page 1 as a PNG image to OUT.png, page 2 to OUT-2.png, ...")
+        ->type_name("OUT.png");
+    line->add_option("--pdf", options->pdf, "write every page into one PDF document OUT.pdf")
+        ->type_name("OUT.pdf");
+    line->add_option("--page", options->page, "the paper size: a4 or letter (default a4)")
+        ->type_name("SIZE");
+    line->add_option("--dpi", options->dpi, "the PNG's resolution in dots per inch (default 150)")
+        ->type_name("N")
+        ->check(CLI::Range(30.0, 1200.0));
+    line->add_option("--table", options->table,
+                     "the mapping table that names the articulations and dynamics "
+                     "(default: ExportZORVEXML.tab beside DOC.json)")
+        ->type_name("FILE");
+    line->add_option("--time-limit", options->seconds,
+                     "stop the engraver after this many seconds (default 60)")
+        ->type_name("S")
+        ->check(CLI::Range(1, 3600));
+    line->footer(
+        "Engraved by Verovio, run under Node.js (scripts/setup.sh installs both).\n"
+        "Exit status: 0 written, 1 an output cannot be written or the engraver failed or was "
+        "stopped, 2 unusable options, a refused document, or Node.js or Verovio missing");
+    return {line, [options] { return RunRender(*options); }};
 }
 
 }  // namespace zcli
