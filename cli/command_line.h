@@ -11,7 +11,7 @@
 namespace zcli {
 
 struct Command {
-    CLI::App* line;           // the subcommand; parsed() when the line names it
+    CLI::App* line;            // the subcommand; parsed() when the line names it
     std::function<int()> run;  // runs it with the options the line gave; the exit status
 };
 

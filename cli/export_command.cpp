@@ -122,7 +122,8 @@ Command AddExportCommand(CLI::App& app, CommonOptions& common) {
     to->type_name("PATH");
     line->add_option("--staves", options->staves, "staff slot A, or slots A to B (default: all)")
         ->type_name("A[-B]");
-    line->add_option("--measures", options->measures, "measure A, or measures A to B (default: all)")
+    line->add_option("--measures", options->measures,
+                     "measure A, or measures A to B (default: all)")
         ->type_name("A[-B]");
     line->add_option("--positions", options->positions,
                      "start position in the first measure, end position in the last one "

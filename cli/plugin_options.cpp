@@ -23,7 +23,8 @@ void AddPluginOptions(CLI::App& command, CommonOptions& common, int which) {
             .add_option("--plugins", common.plugins,
                         "the folder of the plug-ins (default: where zorve is installed)")
             ->type_name("DIR");
-    if (which & kQuiet) command.add_flag("--quiet", common.quiet, "print no alerts, progress or report");
+    if (which & kQuiet)
+        command.add_flag("--quiet", common.quiet, "print no alerts, progress or report");
 }
 
 }  // namespace zcli

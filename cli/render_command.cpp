@@ -130,7 +130,8 @@ Command AddRenderCommand(CLI::App& app) {
     line->add_option("--svg", options->svg,
                      "write page 1 as an SVG drawing to OUT.svg, page 2 to OUT-2.svg, ...")
         ->type_name("OUT.svg");
-    line->add_option("--html", options->html, "write one web page that shows every page to OUT.html")
+    line->add_option("--html", options->html,
+                     "write one web page that shows every page to OUT.html")
         ->type_name("OUT.html");
     line->add_option("--png", options->png,
                      "write page 1 as a PNG image to OUT.png, page 2 to OUT-2.png, ...")

@@ -85,7 +85,9 @@ const Layer kLayers[] = {
     {"export", {"host", "format", "resources", "export"}, {}},
     {"import", {"host", "format", "resources", "import"}, {"xercesc/"}},
     {"platform", {"host", "format", "resources", "platform"}, {"nlohmann/", "xercesc/"}},
-    {"musicxml", {"host", "resources", "platform", "musicxml"}, {"pugixml.hpp", "zip.h", "nlohmann/"}},
+    {"musicxml",
+     {"host", "resources", "platform", "musicxml"},
+     {"pugixml.hpp", "zip.h", "nlohmann/"}},
     // The command's files that run child processes and walk folders are Linux's only.
     {"cli",
      {"host", "format", "resources", "platform", "musicxml", "cli"},
@@ -201,7 +203,8 @@ class LayerIncludes : public ::testing::TestWithParam<Layer> {};
 TEST_P(LayerIncludes, IncludeOnlyTheAllowedLayers) {
     const Layer& layer = GetParam();
     int files = 0;
-    for (const auto& item : fs::directory_iterator(std::string(ZORVE_SOURCE_DIR) + "/" + layer.folder)) {
+    for (const auto& item :
+         fs::directory_iterator(std::string(ZORVE_SOURCE_DIR) + "/" + layer.folder)) {
         std::string ext = item.path().extension().string();
         if (ext != ".cpp" && ext != ".h") continue;
         ++files;
