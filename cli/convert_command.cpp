@@ -357,6 +357,92 @@ std::string HowItEnded(int raw) {
     return "ended with exit status " + std::to_string(WEXITSTATUS(raw)) + " and no message";
 }
 
+// Runs the jobs, up to `width` at once, each in a child process, and prints each job's line
+// as it ends (between the steps of the progress bar, when there is one); the worst status.
+class JobRunner {
+public:
+    JobRunner(std::vector<Job>& jobs, const CommonOptions& common, int width)
+        : jobs_(jobs),
+          common_(common),
+          width_(width),
+          bar_(isatty(2) && !common.quiet && jobs.size() > 1),
+          progress_(stderr, ProgressBar::Clock::now()) {}
+
+    int run() {
+        fflush(stdout);
+        fflush(stderr);
+        while (done_ < jobs_.size()) {
+            while (running_.size() < (size_t)width_ && next_ < jobs_.size()) start(next_++);
+            if (running_.empty()) continue;
+            int raw = 0;
+            pid_t pid = waitpid(-1, &raw, 0);
+            if (pid < 0) break;
+            auto found = running_.find(pid);
+            if (found == running_.end()) continue;
+            Job& job = jobs_[found->second];
+            running_.erase(found);
+            job.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 1;
+            finish(job, raw);
+        }
+        if (bar_) progress_.end();
+        return worst_;
+    }
+
+private:
+    // A job whose input is refused fails at once; the others get a child process each.
+    void start(size_t index) {
+        Job& job = jobs_[index];
+        if (job.kind == InputKind::Unknown || !job.problem.empty()) {
+            job.status = 2;
+            ++done_;
+            job.summary = "FAILED  " + job.input + ": " +
+                          (job.kind == InputKind::Unknown
+                               ? "not MusicXML (.musicxml, .xml, .mxl) or a package (.zdf, .szf)"
+                               : job.problem);
+            fprintf(stdout, "%s\n", job.summary.c_str());
+            worst_ = std::max(worst_, 2);
+            return;
+        }
+        pid_t pid = fork();
+        if (pid == 0) _exit(RunJob(job, common_));
+        if (pid < 0) {
+            job.status = 1;
+            finish(job, -1);
+            return;
+        }
+        running_[pid] = index;
+    }
+
+    void finish(Job& job, int raw) {
+        ++done_;
+        std::string summary = ReadSummary(job);
+        bool partial = summary.rfind("partial: ", 0) == 0;
+        if (job.status == 0) {
+            job.summary = (partial ? "partial " : "ok      ") + job.input + " -> " +
+                          summary.substr(partial ? 9 : 0);
+        } else {
+            std::string reason = LastLine(job.folder + "/convert.log");
+            if (reason.empty()) reason = HowItEnded(raw);
+            job.summary =
+                "FAILED  " + job.input + ": " + reason + " (" + job.folder + "/convert.log)";
+        }
+        if (bar_) progress_.interrupt();
+        fprintf(stdout, "%s\n", job.summary.c_str());
+        fflush(stdout);
+        if (bar_) progress_.step((long)done_, (long)jobs_.size());
+        worst_ = std::max(worst_, job.status);
+    }
+
+    std::vector<Job>& jobs_;
+    const CommonOptions& common_;
+    int width_;
+    bool bar_;
+    ProgressBar progress_;
+    std::map<pid_t, size_t> running_;  // the jobs' child processes
+    size_t next_ = 0, done_ = 0;
+    int worst_ = 0;
+};
+
 }  // namespace
 
 int RunConvert(const ConvertOptions& options, const CommonOptions& common) {
@@ -373,69 +459,7 @@ int RunConvert(const ConvertOptions& options, const CommonOptions& common) {
 
     int width =
         options.jobs > 0 ? options.jobs : (int)std::max(1u, std::thread::hardware_concurrency());
-    bool bar = isatty(2) && !common.quiet && jobs.size() > 1;
-    ProgressBar progress(stderr, ProgressBar::Clock::now());
-    std::map<pid_t, size_t> running;
-    size_t next = 0, done = 0;
-    int worst = 0;
-    auto finish = [&](Job& job, int raw) {
-        ++done;
-        std::string summary = ReadSummary(job);
-        bool partial = summary.rfind("partial: ", 0) == 0;
-        if (job.status == 0) {
-            job.summary = (partial ? "partial " : "ok      ") + job.input + " -> " +
-                          summary.substr(partial ? 9 : 0);
-        } else {
-            std::string reason = LastLine(job.folder + "/convert.log");
-            if (reason.empty()) reason = HowItEnded(raw);
-            job.summary =
-                "FAILED  " + job.input + ": " + reason + " (" + job.folder + "/convert.log)";
-        }
-        if (bar) progress.interrupt();
-        fprintf(stdout, "%s\n", job.summary.c_str());
-        fflush(stdout);
-        if (bar) progress.step((long)done, (long)jobs.size());
-        worst = std::max(worst, job.status);
-    };
-    fflush(stdout);
-    fflush(stderr);
-    while (done < jobs.size()) {
-        while (running.size() < (size_t)width && next < jobs.size()) {
-            Job& job = jobs[next];
-            size_t index = next++;
-            if (job.kind == InputKind::Unknown || !job.problem.empty()) {
-                job.status = 2;
-                ++done;
-                job.summary =
-                    "FAILED  " + job.input + ": " +
-                    (job.kind == InputKind::Unknown
-                         ? "not MusicXML (.musicxml, .xml, .mxl) or a package (.zdf, .szf)"
-                         : job.problem);
-                fprintf(stdout, "%s\n", job.summary.c_str());
-                worst = std::max(worst, 2);
-                continue;
-            }
-            pid_t pid = fork();
-            if (pid == 0) _exit(RunJob(job, common));
-            if (pid < 0) {
-                job.status = 1;
-                finish(job, -1);
-                continue;
-            }
-            running[pid] = index;
-        }
-        if (running.empty()) continue;
-        int raw = 0;
-        pid_t pid = waitpid(-1, &raw, 0);
-        if (pid < 0) break;
-        auto found = running.find(pid);
-        if (found == running.end()) continue;
-        Job& job = jobs[found->second];
-        running.erase(found);
-        job.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 1;
-        finish(job, raw);
-    }
-    if (bar) progress.end();
+    int worst = JobRunner(jobs, common, width).run();
     int failed = 0;
     for (const Job& job : jobs) failed += job.status != 0;
     fprintf(stdout, "%zu converted, %d failed\n", jobs.size() - (size_t)failed, failed);

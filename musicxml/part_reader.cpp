@@ -87,6 +87,21 @@ void PartReader::mapLayers(pugi::xml_node measure, int mi) {
     for (auto& [staff, list] : voices)
         for (const std::string& voice : list)
             if (!sounding.count({staff, voice})) measureRestOnly_.insert({staff, voice});
+    assignLayers(voices);
+    // A tie over the barline holds in the host when the voice that now has its layer ends it.
+    for (const auto& [staff, layer] : tiedOver_) {
+        const std::string& voice = layerVoice_[(size_t)staff - 1][(size_t)layer];
+        if (voice.empty() || !tieStops.count({staff, voice}))
+            r_.lost(
+                "tie over the barline into another layer or staff (not carried through the "
+                "package)",
+                mi);
+    }
+}
+
+// Each staff's voices take its layers: those tied or slurred over the barline the layer they
+// had, the others the free layers in the order of their numbers, none past four.
+void PartReader::assignLayers(std::map<int, std::vector<std::string>>& voices) {
     for (auto& names : layerVoice_) names.fill(std::string());
     for (auto& [staff, list] : voices) {
         std::sort(list.begin(), list.end(), VoiceBefore);
@@ -108,15 +123,6 @@ void PartReader::mapLayers(pugi::xml_node measure, int mi) {
             int layer = layers_[{staff, voice}];
             if (layer >= 0) layerVoice_[(size_t)staff - 1][(size_t)layer] = voice;
         }
-    }
-    // A tie over the barline holds in the host when the voice that now has its layer ends it.
-    for (const auto& [staff, layer] : tiedOver_) {
-        const std::string& voice = layerVoice_[(size_t)staff - 1][(size_t)layer];
-        if (voice.empty() || !tieStops.count({staff, voice}))
-            r_.lost(
-                "tie over the barline into another layer or staff (not carried through the "
-                "package)",
-                mi);
     }
 }
 

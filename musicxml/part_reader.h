@@ -81,6 +81,7 @@ public:
 private:
     void mapHomeStaves();
     void mapLayers(pugi::xml_node measure, int mi);
+    void assignLayers(std::map<int, std::vector<std::string>>& voices);
     void noteCrossings(int mi);
     void encodePitches(int mi);
     bool measure(pugi::xml_node measure, int mi);
