@@ -50,35 +50,7 @@ bool Reader::read(const pugi::xml_document& doc, std::string* error) {
     if (parts.empty()) return fail(error, "the score has no part");
     int measures = 0;
     std::vector<int> staves;
-    for (pugi::xml_node part : parts) {
-        int count = 0, most = 1;
-        for (pugi::xml_node m : part.children("measure")) {
-            ++count;
-            for (pugi::xml_node a : m.children("attributes"))
-                most = std::max(most, a.child("staves").text().as_int(1));
-        }
-        if (most > kMaxStavesPerPart)
-            return fail(error, "part " + std::string(part.attribute("id").value()) + " has " +
-                                   std::to_string(most) + " staves; at most " +
-                                   std::to_string(kMaxStavesPerPart) + " are read");
-        measures = std::max(measures, count);
-        staves.push_back(most);
-    }
-    if (measures == 0) return fail(error, "the score has no measure");
-    if (measures > kMaxMeasures)
-        return fail(error, "the score has " + std::to_string(measures) +
-                               " measures; the host holds at most " + std::to_string(kMaxMeasures));
-    int total = 0;
-    for (int s : staves) total += s;
-    if (total > kMaxStaves)
-        return fail(error, "the score has " + std::to_string(total) + " staves; at most " +
-                               std::to_string(kMaxStaves) + " are read");
-    if ((int64_t)total * measures > kMaxStaffMeasures)
-        return fail(error, "the score has " + std::to_string(total) + " staves of " +
-                               std::to_string(measures) + " measures, " +
-                               std::to_string((int64_t)total * measures) +
-                               " staff measures; at most " + std::to_string(kMaxStaffMeasures) +
-                               " are read");
+    if (!sizeOf(parts, &measures, &staves, error)) return false;
     score_.measures.assign((size_t)measures, HostMeasure());
     std::map<std::string, pugi::xml_node> partList;
     for (pugi::xml_node sp : root.child("part-list").children("score-part"))
@@ -104,6 +76,42 @@ bool Reader::read(const pugi::xml_document& doc, std::string* error) {
     fitTexts();
     for (int m = 0; m < (int)score_.measures.size(); ++m)
         score_.sourceNumbers.push_back(SourceNumber(m));
+    return true;
+}
+
+// The score's size: the measures of its longest part and the staves of each part; false,
+// with the message, past what the reader accepts.
+bool Reader::sizeOf(const std::vector<pugi::xml_node>& parts, int* measures,
+                    std::vector<int>* staves, std::string* error) {
+    for (pugi::xml_node part : parts) {
+        int count = 0, most = 1;
+        for (pugi::xml_node m : part.children("measure")) {
+            ++count;
+            for (pugi::xml_node a : m.children("attributes"))
+                most = std::max(most, a.child("staves").text().as_int(1));
+        }
+        if (most > kMaxStavesPerPart)
+            return fail(error, "part " + std::string(part.attribute("id").value()) + " has " +
+                                   std::to_string(most) + " staves; at most " +
+                                   std::to_string(kMaxStavesPerPart) + " are read");
+        *measures = std::max(*measures, count);
+        staves->push_back(most);
+    }
+    if (*measures == 0) return fail(error, "the score has no measure");
+    if (*measures > kMaxMeasures)
+        return fail(error, "the score has " + std::to_string(*measures) +
+                               " measures; the host holds at most " + std::to_string(kMaxMeasures));
+    int total = 0;
+    for (int s : *staves) total += s;
+    if (total > kMaxStaves)
+        return fail(error, "the score has " + std::to_string(total) + " staves; at most " +
+                               std::to_string(kMaxStaves) + " are read");
+    if ((int64_t)total * *measures > kMaxStaffMeasures)
+        return fail(error, "the score has " + std::to_string(total) + " staves of " +
+                               std::to_string(*measures) + " measures, " +
+                               std::to_string((int64_t)total * *measures) +
+                               " staff measures; at most " + std::to_string(kMaxStaffMeasures) +
+                               " are read");
     return true;
 }
 

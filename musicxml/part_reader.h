@@ -211,6 +211,9 @@ public:
     void measureEnd(int mi, const Rational& end);
 
 private:
+    bool sizeOf(const std::vector<pugi::xml_node>& parts, int* measures, std::vector<int>* staves,
+                std::string* error);
+
     // A first measure shorter than its time is a pickup: the host's measure holds only beats
     // and a beat duration, so the pickup's time is its real length (the next measure keeps
     // the time signature).

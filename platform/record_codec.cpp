@@ -134,7 +134,8 @@ bool IsHexText(const JsonItem& value) {
 }
 
 // A value of a field with a named form: one of its names, or a number it takes.
-bool ReadNamedValue(const JsonItem& value, const FieldDesc& field, int64_t* out, std::string* problem) {
+bool ReadNamedValue(const JsonItem& value, const FieldDesc& field, int64_t* out,
+                    std::string* problem) {
     const NamedForm& form = *field.namedForm;
     auto what = [&field] { return "field " + Quoted(field.name); };
     if ((value.is_string() && !IsHexText(value)) || value.is_object()) {
@@ -152,7 +153,8 @@ bool ReadNamedValue(const JsonItem& value, const FieldDesc& field, int64_t* out,
 
 // A field's value: an integer, a name of its named form, or for a field with flag names a
 // list of names and numbers whose bits are combined.
-bool ReadFieldValue(const JsonItem& value, const FieldDesc& field, int64_t* out, std::string* problem) {
+bool ReadFieldValue(const JsonItem& value, const FieldDesc& field, int64_t* out,
+                    std::string* problem) {
     auto what = [&field] { return "field " + Quoted(field.name); };
     if (field.namedForm) return ReadNamedValue(value, field, out, problem);
     if (!value.is_array() || !field.flagNames) {
@@ -294,7 +296,8 @@ bool DecodeRaw(const JsonItem& object, DecodedRecord* out, std::string* problem)
     return ReadHex(object["hex"], &out->bytes, problem);
 }
 
-bool DecodeKey(const JsonItem& object, const RecordKind& kind, RecordKey* key, std::string* problem) {
+bool DecodeKey(const JsonItem& object, const RecordKind& kind, RecordKey* key,
+               std::string* problem) {
     key->tag = kind.tag;
     key->length = kind.keyWords;
     if (object.contains("key")) {
@@ -326,6 +329,78 @@ bool DecodeKey(const JsonItem& object, const RecordKind& kind, RecordKey* key, s
     return true;
 }
 
+// A record of fixed size: a hex, when given, holds exactly its bytes; else they are zero.
+bool SizeFixedRecord(const JsonItem& object, const RecordKind& kind, bool hasHex, Bytes* bytes,
+                     std::string* problem) {
+    if (object.contains("size")) {
+        *problem = "\"size\" is only given for records of variable size; a " + Quoted(kind.name) +
+                   " record has " + std::to_string(kind.size) + " bytes";
+        return false;
+    }
+    if (hasHex && bytes->size() != kind.size) {
+        *problem = "\"hex\" holds " + std::to_string(bytes->size()) + " bytes; a " +
+                   Quoted(kind.name) + " record has " + std::to_string(kind.size);
+        return false;
+    }
+    if (!hasHex) bytes->assign(kind.size, 0);
+    return true;
+}
+
+// The record's text in the host's code page at the kind's text offset, ended by a zero byte.
+bool PutRecordText(const JsonItem& text, const RecordKind& kind, Bytes* bytes,
+                   std::string* problem) {
+    if (!text.is_string()) {
+        *problem = "\"text\" must be a string";
+        return false;
+    }
+    const std::string host = Utf8ToCp1252(text.string());
+    if (host.find('\0') != std::string::npos) {
+        *problem = "\"text\" holds the character U+0000, which would end the text";
+        return false;
+    }
+    const size_t offset = size_t(kind.textOffset);
+    const size_t need = offset + host.size() + 1;
+    if (need > kMaxRecordSize) {
+        *problem = "\"text\" is longer than a record can hold";
+        return false;
+    }
+    if (bytes->size() < need) bytes->resize(need, 0);
+    std::memcpy(bytes->data() + offset, host.data(), host.size());
+    (*bytes)[offset + host.size()] = 0;
+    return true;
+}
+
+// A record of variable size takes its text, then as many bytes as its hex, text and fields
+// need, or the "size" given when that is no smaller.
+bool SizeVariableRecord(const JsonItem& object, const RecordKind& kind, bool hasText, Bytes* bytes,
+                        std::string* problem) {
+    if (hasText && !PutRecordText(object["text"], kind, bytes, problem)) return false;
+    size_t need = bytes->size();
+    for (size_t i = 0; i < kind.fields.count; ++i) {
+        const FieldDesc& field = kind.fields.items[i];
+        if (object.contains(field.name) && FieldEnd(field) > need) need = FieldEnd(field);
+    }
+    size_t size = need;
+    if (object.contains("size")) {
+        int64_t given = 0;
+        if (!ReadRanged(
+                object["size"], 4, false, [] { return std::string("\"size\""); }, &given, problem))
+            return false;
+        if (given > int64_t(kMaxRecordSize)) {
+            *problem = "\"size\" " + std::to_string(given) + " is more than a record can hold";
+            return false;
+        }
+        if (size_t(given) < need) {
+            *problem = "\"size\" " + std::to_string(given) + " is smaller than the " +
+                       std::to_string(need) + " bytes its hex, text and fields take";
+            return false;
+        }
+        size = size_t(given);
+    }
+    bytes->resize(size, 0);
+    return true;
+}
+
 bool DecodeNamed(const JsonItem& object, DecodedRecord* out, std::string* problem) {
     const JsonItem& name = object["kind"];
     if (!name.is_string()) {
@@ -349,65 +424,9 @@ bool DecodeNamed(const JsonItem& object, DecodedRecord* out, std::string* proble
     const bool hasHex = object.contains("hex");
     if (hasHex && !ReadHex(object["hex"], &bytes, problem)) return false;
     const bool hasText = kind->textOffset >= 0 && object.contains("text");
-    if (kind->size != 0) {
-        if (object.contains("size")) {
-            *problem = "\"size\" is only given for records of variable size; a " +
-                       Quoted(kind->name) + " record has " + std::to_string(kind->size) + " bytes";
-            return false;
-        }
-        if (hasHex && bytes.size() != kind->size) {
-            *problem = "\"hex\" holds " + std::to_string(bytes.size()) + " bytes; a " +
-                       Quoted(kind->name) + " record has " + std::to_string(kind->size);
-            return false;
-        }
-        if (!hasHex) bytes.assign(kind->size, 0);
-    } else {
-        if (hasText) {
-            const JsonItem& text = object["text"];
-            if (!text.is_string()) {
-                *problem = "\"text\" must be a string";
-                return false;
-            }
-            const std::string host = Utf8ToCp1252(text.string());
-            if (host.find('\0') != std::string::npos) {
-                *problem = "\"text\" holds the character U+0000, which would end the text";
-                return false;
-            }
-            const size_t offset = size_t(kind->textOffset);
-            const size_t need = offset + host.size() + 1;
-            if (need > kMaxRecordSize) {
-                *problem = "\"text\" is longer than a record can hold";
-                return false;
-            }
-            if (bytes.size() < need) bytes.resize(need, 0);
-            std::memcpy(bytes.data() + offset, host.data(), host.size());
-            bytes[offset + host.size()] = 0;
-        }
-        size_t need = bytes.size();
-        for (size_t i = 0; i < kind->fields.count; ++i) {
-            const FieldDesc& field = kind->fields.items[i];
-            if (object.contains(field.name) && FieldEnd(field) > need) need = FieldEnd(field);
-        }
-        size_t size = need;
-        if (object.contains("size")) {
-            int64_t given = 0;
-            if (!ReadRanged(
-                    object["size"], 4, false, [] { return std::string("\"size\""); }, &given,
-                    problem))
-                return false;
-            if (given > int64_t(kMaxRecordSize)) {
-                *problem = "\"size\" " + std::to_string(given) + " is more than a record can hold";
-                return false;
-            }
-            if (size_t(given) < need) {
-                *problem = "\"size\" " + std::to_string(given) + " is smaller than the " +
-                           std::to_string(need) + " bytes its hex, text and fields take";
-                return false;
-            }
-            size = size_t(given);
-        }
-        bytes.resize(size, 0);
-    }
+    if (kind->size != 0 ? !SizeFixedRecord(object, *kind, hasHex, &bytes, problem)
+                        : !SizeVariableRecord(object, *kind, hasText, &bytes, problem))
+        return false;
 
     auto reserved = [&](const std::string& member) {
         const std::string_view name(member);
