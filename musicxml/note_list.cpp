@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <tuple>
 
@@ -41,6 +42,52 @@ std::string Describe(const ListedNote& n) {
            (n.tieStop ? ", tie stop" : "") + ")";
 }
 
+// The voices of each measure and staff of a part, in layer order.
+using VoiceSet = std::set<std::string, bool (*)(const std::string&, const std::string&)>;
+using PartVoices = std::map<std::pair<int, int>, VoiceSet>;  // (measure, staff) -> its voices
+
+PartVoices VoicesOfPart(pugi::xml_node part, int* staves) {
+    PartVoices voices;
+    int at = 0;
+    for (pugi::xml_node m : part.children("measure")) {
+        for (pugi::xml_node a : m.children("attributes"))
+            *staves = std::max(*staves, a.child("staves").text().as_int(1));
+        for (pugi::xml_node n : m.children("note"))
+            voices
+                .emplace(std::make_pair(at, n.child("staff").text().as_int(1)),
+                         VoiceSet(VoiceOrder))
+                .first->second.insert(Voice(n));
+        ++at;
+    }
+    return voices;
+}
+
+// The pitch, staff, voice and ties of a note whose time `n` holds; false for a rest.
+bool ListNote(pugi::xml_node note, int firstStaff, const PartVoices& voices, ListedNote* n) {
+    pugi::xml_node pitch = note.child("pitch");
+    const char* stepName = "step";
+    const char* octaveName = "octave";
+    if (!pitch) {
+        pitch = note.child("unpitched");
+        stepName = "display-step";
+        octaveName = "display-octave";
+    }
+    if (!pitch) return false;
+    int staff = note.child("staff").text().as_int(1);
+    n->staff = firstStaff + staff - 1;
+    int letter = LetterOfStep(pitch.child_value(stepName)[0]);
+    n->step = (pitch.child(octaveName).text().as_int(4) - 4) * 7 + (letter < 0 ? 0 : letter);
+    n->alter = (int)std::lround(pitch.child("alter").text().as_double(0));
+    const auto& set = voices.at({n->measure, staff});
+    n->voice = (int)std::distance(set.begin(), set.find(Voice(note)));
+    for (pugi::xml_node tie : note.children("tie")) {
+        std::string type = tie.attribute("type").value();
+        n->tieStart = n->tieStart || type == "start";
+        n->tieStop = n->tieStop || type == "stop";
+    }
+    return true;
+}
+
 }  // namespace
 
 std::vector<ListedNote> ReadNoteList(const pugi::xml_document& doc) {
@@ -48,18 +95,7 @@ std::vector<ListedNote> ReadNoteList(const pugi::xml_document& doc) {
     int firstStaff = 0;
     for (pugi::xml_node part : doc.document_element().children("part")) {
         int staves = 1;
-        using VoiceSet = std::set<std::string, bool (*)(const std::string&, const std::string&)>;
-        std::map<std::pair<int, int>, VoiceSet> voices;  // (measure, staff) -> its voices
-        int at = 0;
-        for (pugi::xml_node m : part.children("measure")) {
-            for (pugi::xml_node a : m.children("attributes"))
-                staves = std::max(staves, a.child("staves").text().as_int(1));
-            for (pugi::xml_node n : m.children("note"))
-                voices.emplace(std::make_pair(at, n.child("staff").text().as_int(1)),
-                               VoiceSet(VoiceOrder))
-                    .first->second.insert(Voice(n));
-            ++at;
-        }
+        PartVoices voices = VoicesOfPart(part, &staves);
         Rational divisions(1), t, last;
         int mi = 0;
         for (pugi::xml_node m : part.children("measure")) {
@@ -80,34 +116,12 @@ std::vector<ListedNote> ReadNoteList(const pugi::xml_document& doc) {
                     Rational onset = chord ? last : t;
                     if (!chord) last = t;
                     if (!chord && !grace) t = t + d;
-                    pugi::xml_node pitch = child.child("pitch");
-                    const char* stepName = "step";
-                    const char* octaveName = "octave";
-                    if (!pitch) {
-                        pitch = child.child("unpitched");
-                        stepName = "display-step";
-                        octaveName = "display-octave";
-                    }
-                    if (!pitch) continue;  // a rest
                     ListedNote n;
-                    int staff = child.child("staff").text().as_int(1);
-                    n.staff = firstStaff + staff - 1;
                     n.measure = mi;
                     n.onset = onset;
-                    int letter = LetterOfStep(pitch.child_value(stepName)[0]);
-                    n.step = (pitch.child(octaveName).text().as_int(4) - 4) * 7 +
-                             (letter < 0 ? 0 : letter);
-                    n.alter = (int)std::lround(pitch.child("alter").text().as_double(0));
                     n.duration = d;
                     n.grace = grace;
-                    const auto& set = voices.at({mi, staff});
-                    n.voice = (int)std::distance(set.begin(), set.find(Voice(child)));
-                    for (pugi::xml_node tie : child.children("tie")) {
-                        std::string type = tie.attribute("type").value();
-                        n.tieStart = n.tieStart || type == "start";
-                        n.tieStop = n.tieStop || type == "stop";
-                    }
-                    notes.push_back(n);
+                    if (ListNote(child, firstStaff, voices, &n)) notes.push_back(n);
                 }
             }
             ++mi;
