@@ -52,6 +52,51 @@ bool Drain(int fd, std::string* text) {
     _exit(127);
 }
 
+// Reads the child's output and errors until it closes both or the deadline passes.
+void ReadUntilClosed(int out, int err, Clock::time_point deadline, ChildResult* result) {
+    struct pollfd streams[2] = {{out, POLLIN, 0}, {err, POLLIN, 0}};
+    std::string* texts[2] = {&result->out, &result->err};
+    int open = 2;
+    while (open > 0 && !result->timedOut) {
+        int left = MillisecondsLeft(deadline);
+        if (left == 0) {
+            result->timedOut = true;
+            break;
+        }
+        int ready = poll(streams, 2, left);
+        if (ready < 0 && errno != EINTR) break;
+        for (int i = 0; i < 2; ++i) {
+            if (streams[i].fd < 0 || !(streams[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            if (!Drain(streams[i].fd, texts[i])) {
+                close(streams[i].fd);
+                streams[i].fd = -1;
+                --open;
+            }
+        }
+    }
+    for (const struct pollfd& stream : streams)
+        if (stream.fd >= 0) close(stream.fd);
+}
+
+// Waits for the child to end, killing its process group at the deadline; its raw status.
+int AwaitChild(pid_t pid, Clock::time_point deadline, ChildResult* result) {
+    int raw = 0;
+    pid_t ended = 0;
+    while (!result->timedOut && (ended = waitpid(pid, &raw, WNOHANG)) == 0) {
+        if (MillisecondsLeft(deadline) == 0)
+            result->timedOut = true;
+        else
+            usleep(10000);
+    }
+    if (result->timedOut || ended < 0) {
+        kill(-pid, SIGKILL);
+        kill(pid, SIGKILL);
+        while (waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
+        }
+    }
+    return raw;
+}
+
 }  // namespace
 
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& arguments,
@@ -76,43 +121,9 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
     setpgid(pid, pid);  // also here, so that the group exists whichever side runs first
     result.started = true;
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(seconds);
-    struct pollfd streams[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-    std::string* texts[2] = {&result.out, &result.err};
-    int open = 2;
-    while (open > 0 && !result.timedOut) {
-        int left = MillisecondsLeft(deadline);
-        if (left == 0) {
-            result.timedOut = true;
-            break;
-        }
-        int ready = poll(streams, 2, left);
-        if (ready < 0 && errno != EINTR) break;
-        for (int i = 0; i < 2; ++i) {
-            if (streams[i].fd < 0 || !(streams[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-            if (!Drain(streams[i].fd, texts[i])) {
-                close(streams[i].fd);
-                streams[i].fd = -1;
-                --open;
-            }
-        }
-    }
-    for (const struct pollfd& stream : streams)
-        if (stream.fd >= 0) close(stream.fd);
+    ReadUntilClosed(out[0], err[0], deadline, &result);
     // Its output is closed; it still has until the deadline to end.
-    int raw = 0;
-    pid_t ended = 0;
-    while (!result.timedOut && (ended = waitpid(pid, &raw, WNOHANG)) == 0) {
-        if (MillisecondsLeft(deadline) == 0)
-            result.timedOut = true;
-        else
-            usleep(10000);
-    }
-    if (result.timedOut || ended < 0) {
-        kill(-pid, SIGKILL);
-        kill(pid, SIGKILL);
-        while (waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
-        }
-    }
+    int raw = AwaitChild(pid, deadline, &result);
     if (!result.timedOut && WIFEXITED(raw)) result.status = WEXITSTATUS(raw);
     return result;
 }

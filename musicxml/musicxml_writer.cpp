@@ -612,6 +612,9 @@ private:
         }
     }
 
+    // One <note> per note of the entry (a rest is one). Long on purpose: the schema fixes the
+    // order of a note's children, and written in one run, top to bottom, that order can be
+    // checked against the schema at a glance.
     void entry(pugi::xml_node measure, const HostEntry& e, const Timing& t,
                const std::tuple<size_t, size_t, int, size_t>& where, int voice, int staffNumber,
                const HostMeasure& hm, int64_t measureRest) {
