@@ -475,6 +475,41 @@ bool DecodeRecord(const JsonItem& object, DecodedRecord* out, std::string* probl
 
 // --- entries --------------------------------------------------------------------------------
 
+namespace {
+
+// An entry's "notes": each note by its named fields, at most as many as an entry holds.
+bool DecodeEntryNotes(const JsonItem& notes, uint8_t* entry, std::string* problem) {
+    if (!notes.is_array()) {
+        *problem = "\"notes\" must be an array";
+        return false;
+    }
+    if (notes.size() > ENTRY_MAX_NOTES) {
+        *problem = "\"notes\" lists " + std::to_string(notes.size()) +
+                   " notes; an entry holds at most " + std::to_string(ENTRY_MAX_NOTES) +
+                   " (give a raw entry for more)";
+        return false;
+    }
+    auto noteReserved = [](const std::string&) { return false; };
+    for (size_t i = 0; i < notes.size(); ++i) {
+        if (!notes[i].is_object()) {
+            *problem = "notes[" + std::to_string(i) + "]: a note must be an object";
+            return false;
+        }
+        uint8_t* note = EntryNote(entry, int(i));
+        std::memset(note, 0, NOTE_RECORD_SIZE);
+        if (!ApplyFields(
+                notes[i], NoteFieldList(), noteReserved, [] { return std::string("a note"); }, note,
+                problem)) {
+            *problem = "notes[" + std::to_string(i) + "]: " + *problem;
+            return false;
+        }
+    }
+    SetEntryNoteCount(entry, int16_t(notes.size()));
+    return true;
+}
+
+}  // namespace
+
 bool DecodeEntry(const JsonItem& object, uint8_t* entry, std::string* problem, bool* stemFree) {
     if (!object.is_object()) {
         *problem = "an entry must be an object";
@@ -514,34 +549,7 @@ bool DecodeEntry(const JsonItem& object, uint8_t* entry, std::string* problem, b
         return false;
     if (!object.contains("notes")) return true;
 
-    const JsonItem& notes = object["notes"];
-    if (!notes.is_array()) {
-        *problem = "\"notes\" must be an array";
-        return false;
-    }
-    if (notes.size() > ENTRY_MAX_NOTES) {
-        *problem = "\"notes\" lists " + std::to_string(notes.size()) +
-                   " notes; an entry holds at most " + std::to_string(ENTRY_MAX_NOTES) +
-                   " (give a raw entry for more)";
-        return false;
-    }
-    auto noteReserved = [](const std::string&) { return false; };
-    for (size_t i = 0; i < notes.size(); ++i) {
-        if (!notes[i].is_object()) {
-            *problem = "notes[" + std::to_string(i) + "]: a note must be an object";
-            return false;
-        }
-        uint8_t* note = EntryNote(entry, int(i));
-        std::memset(note, 0, NOTE_RECORD_SIZE);
-        if (!ApplyFields(
-                notes[i], NoteFieldList(), noteReserved, [] { return std::string("a note"); }, note,
-                problem)) {
-            *problem = "notes[" + std::to_string(i) + "]: " + *problem;
-            return false;
-        }
-    }
-    SetEntryNoteCount(entry, int16_t(notes.size()));
-    return true;
+    return DecodeEntryNotes(object["notes"], entry, problem);
 }
 
 }  // namespace zhost
