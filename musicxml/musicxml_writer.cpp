@@ -317,20 +317,7 @@ private:
             bool endingStarts = nextEnding < endings.size() && endings[nextEnding].first == m;
             if (endingStarts) ending = &endings[nextEnding++];
             const int endingNumber = ending != nullptr ? ending->number : 0;
-            if ((hm.flags & MEASURE_FLAG_REPEAT_START) || endingStarts) {
-                pugi::xml_node bar = Add(measure, "barline");
-                bar.append_attribute("location") = "left";
-                Add(bar, "bar-style",
-                    (hm.flags & MEASURE_FLAG_REPEAT_START) ? "heavy-light" : "regular");
-                if (endingStarts) {
-                    pugi::xml_node ending = Add(bar, "ending");
-                    ending.append_attribute("number") = endingNumber;
-                    ending.append_attribute("type") = "start";
-                    ending.text().set((std::to_string(endingNumber) + ".").c_str());
-                }
-                if (hm.flags & MEASURE_FLAG_REPEAT_START)
-                    Add(bar, "repeat").append_attribute("direction") = "forward";
-            }
+            leftBarline(measure, hm, endingStarts, endingNumber);
             attributes(measure, part, m, clefs);
             // Segno, coda and jumps stand over the whole score, as measure expressions do: the
             // first part carries them, so a reader draws each once.
@@ -349,23 +336,46 @@ private:
             }
             bool endingStops = ending != nullptr && ending->last == m;
             int kind = BarlineKind(hm.flags);
-            if (kind != 1 || (hm.flags & MEASURE_FLAG_REPEAT_END) || endingStops) {
-                pugi::xml_node bar = Add(measure, "barline");
-                bar.append_attribute("location") = "right";
-                Add(bar, "bar-style",
-                    (hm.flags & MEASURE_FLAG_REPEAT_END) && kind == 1 ? "light-heavy"
-                                                                      : StyleOfBarKind(kind));
-                if (endingStops) {
-                    pugi::xml_node ending = Add(bar, "ending");
-                    ending.append_attribute("number") = endingNumber;
-                    ending.append_attribute("type") =
-                        (hm.flags & MEASURE_FLAG_REPEAT_END) ? "stop" : "discontinue";
-                }
-                if (hm.flags & MEASURE_FLAG_REPEAT_END)
-                    Add(bar, "repeat").append_attribute("direction") = "backward";
-            }
+            rightBarline(measure, hm, kind, endingStops, endingNumber);
             if (endingStops) ending = nullptr;
         }
+    }
+
+    // The left barline of a measure that starts a repeat or an ending.
+    void leftBarline(pugi::xml_node measure, const HostMeasure& hm, bool endingStarts,
+                     int endingNumber) {
+        if (!(hm.flags & MEASURE_FLAG_REPEAT_START) && !endingStarts) return;
+        pugi::xml_node bar = Add(measure, "barline");
+        bar.append_attribute("location") = "left";
+        Add(bar, "bar-style", (hm.flags & MEASURE_FLAG_REPEAT_START) ? "heavy-light" : "regular");
+        if (endingStarts) {
+            pugi::xml_node ending = Add(bar, "ending");
+            ending.append_attribute("number") = endingNumber;
+            ending.append_attribute("type") = "start";
+            ending.text().set((std::to_string(endingNumber) + ".").c_str());
+        }
+        if (hm.flags & MEASURE_FLAG_REPEAT_START)
+            Add(bar, "repeat").append_attribute("direction") = "forward";
+    }
+
+    // The right barline of a measure whose bar is not the normal one, that ends a repeat or
+    // where an ending stops.
+    void rightBarline(pugi::xml_node measure, const HostMeasure& hm, int kind, bool endingStops,
+                      int endingNumber) {
+        if (kind == 1 && !(hm.flags & MEASURE_FLAG_REPEAT_END) && !endingStops) return;
+        pugi::xml_node bar = Add(measure, "barline");
+        bar.append_attribute("location") = "right";
+        Add(bar, "bar-style",
+            (hm.flags & MEASURE_FLAG_REPEAT_END) && kind == 1 ? "light-heavy"
+                                                              : StyleOfBarKind(kind));
+        if (endingStops) {
+            pugi::xml_node ending = Add(bar, "ending");
+            ending.append_attribute("number") = endingNumber;
+            ending.append_attribute("type") =
+                (hm.flags & MEASURE_FLAG_REPEAT_END) ? "stop" : "discontinue";
+        }
+        if (hm.flags & MEASURE_FLAG_REPEAT_END)
+            Add(bar, "repeat").append_attribute("direction") = "backward";
     }
 
     void attributes(pugi::xml_node measure, const Part& part, size_t m,
