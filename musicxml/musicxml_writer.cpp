@@ -603,16 +603,26 @@ private:
             }
             any = true;
         }
-        if (!any) {
-            if (*cursor > 0) Add(Add(measure, "backup"), "duration", *cursor);
-            pugi::xml_node note = Add(measure, "note");
-            Add(note, "rest").append_attribute("measure") = "yes";
-            Add(note, "duration", measureLength);
-            Add(note, "voice", (long long)(s * kHostLayers + 1));
-            if (numbered) Add(note, "staff", (long long)(s + 1));
-            *cursor = measureLength;
-        }
-        // The other changes stand at their time, reached with backup or forward.
+        if (!any) emptyStaffMeasure(measure, s, numbered, measureLength, cursor);
+        clefsAtTheirTime(measure, part, s, numbered, sm, clefAt, cursor);
+    }
+
+    // A staff measure without entries is one whole-measure rest.
+    void emptyStaffMeasure(pugi::xml_node measure, size_t s, bool numbered, int64_t measureLength,
+                           int64_t* cursor) {
+        if (*cursor > 0) Add(Add(measure, "backup"), "duration", *cursor);
+        pugi::xml_node note = Add(measure, "note");
+        Add(note, "rest").append_attribute("measure") = "yes";
+        Add(note, "duration", measureLength);
+        Add(note, "voice", (long long)(s * kHostLayers + 1));
+        if (numbered) Add(note, "staff", (long long)(s + 1));
+        *cursor = measureLength;
+    }
+
+    // The clef changes of a staff measure left after its notes (from `clefAt` on), each at
+    // its time, reached with backup or forward.
+    void clefsAtTheirTime(pugi::xml_node measure, const Part& part, size_t s, bool numbered,
+                          const HostStaffMeasure& sm, size_t clefAt, int64_t* cursor) {
         for (; clefAt < sm.clefs.size(); ++clefAt) {
             int64_t at = divisionsOf(Rational(sm.clefs[clefAt].position, 1024));
             if (at < *cursor) Add(Add(measure, "backup"), "duration", *cursor - at);
