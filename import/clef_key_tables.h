@@ -1,6 +1,6 @@
 // The host values that the importer attaches to the clef and key names of the format: host
-// clef numbers and their staff position offsets, key codes with their host key words, tonic
-// steps and the alterations their signatures give.
+// clef numbers, and key codes with their host key words. The clefs' offsets, the tonics and
+// the alterations of the signatures are the host's music facts (host/music_facts.h).
 #pragma once
 #include <cstdint>
 
