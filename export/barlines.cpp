@@ -48,18 +48,19 @@ const RepeatText* FindRepeatText(int16_t number) {
     return nullptr;
 }
 
+using zorve::kBarDouble;
+using zorve::kBarEnd;
+using zorve::kBarEndRefrain;
+using zorve::kBarInvisible;
+using zorve::kBarSingle;
+using zorve::kBarStartRefrain;
+using zorve::kLineDash;
+using zorve::kLineSolid;
+// A barline written without a LINETYPE.
+constexpr int kLineNone = -1;
+
 // Barline kinds (bits 4..7 of the flag word) 1 to 6; 7 to 15 are custom barlines the format
 // cannot express.
-enum BarlineIndex {
-    kBarSingle = 0,
-    kBarDouble,
-    kBarEnd,
-    kBarStartRefrain,
-    kBarEndRefrain,
-    kBarStartEndRefrain,
-    kBarInvisible
-};
-enum LineTypeIndex { kLineSolid = 0, kLineDash, kLineDot, kLineNone };
 
 struct BarlineKind {
     int kind;

@@ -1,5 +1,6 @@
 #include "musicxml/musicxml_tables.h"
 
+#include "host/entry_records.h"
 #include "host/music_facts.h"
 #include "platform/stand_in_records.h"
 
@@ -189,8 +190,9 @@ const DynamicRow* DynamicOfGlyph(char glyph) {
 }
 
 const NoteheadRow kNoteheads[] = {
-    {"x", 11224, {0xC0, 0, 0, 0}},       {"slash", 11440, {25360, 0xF3, 0xDA, 0}},
-    {"circle-x", 0x9440, {0, 0, 0, 0}},  {"diamond", 0xE2, {0xE1, 0, 0, 0}},
+    {"x", NOTEHEAD_GLYPH_X, {0xC0, 0, 0, 0}},
+    {"slash", NOTEHEAD_GLYPH_THICK_SLASH, {NOTEHEAD_GLYPH_THIN_SLASH, 0xF3, 0xDA, 0}},
+    {"circle-x", NOTEHEAD_GLYPH_CIRCLE_X, {0, 0, 0, 0}},  {"diamond", 0xE2, {0xE1, 0, 0, 0}},
     {"triangle", 0xD1, {0xB1, 0, 0, 0}}, {"inverted triangle", 0xE0, {0xC6, 0, 0, 0}},
     {"square", 0xD0, {0xC2, 0, 0, 0}},   {"cross", 0xF6, {0, 0, 0, 0}},
 };
