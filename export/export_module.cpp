@@ -23,10 +23,10 @@ int32_t PluginLibraryEntry(ModuleHandle module, uint32_t reason, void* /*reserve
     return 1;
 }
 
-char* LoadExporterString(uint32_t id, char* buffer, int size) {
-    if (buffer == nullptr || size <= 0) return nullptr;
+bool LoadPluginString(uint32_t id, char* buffer, int size) {
+    if (buffer == nullptr || size <= 0) return false;
     buffer[0] = '\0';
-    WinLoadString(gModule, id, buffer, size);
+    bool found = WinLoadString(gModule, id, buffer, size) > 0;
     buffer[size - 1] = '\0';
-    return buffer;
+    return found;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "import/header_scanner.h"
+#include "import/import_driver.h"
 #include "import/import_state.h"
 #include "platform/session.h"
 

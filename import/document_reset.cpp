@@ -3,6 +3,7 @@
 #include <cstdint>
 #include "host/record_tags.h"
 #include "host/score_records.h"
+#include "import/document_reset.h"
 #include "import/import_state.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "import/element_handlers.h"
 #include "import/import_state.h"
 #include "import/unbuilt_symbols.h"
+#include "import/report_log.h"
 
 namespace {
 

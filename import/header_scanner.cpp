@@ -4,6 +4,8 @@
 #include "import/import_state.h"
 #include "import/shown_text.h"
 #include "import/tag_scanner.h"
+#include "import/report_log.h"
+#include "import/import_driver.h"
 
 namespace {
 

@@ -3,8 +3,12 @@
 #include <cstdarg>
 #include <cstring>
 #include "host/win_facilities.h"
+#include "import/document_reset.h"
 #include "import/header_scanner.h"
+#include "import/import_driver.h"
 #include "import/import_state.h"
+#include "import/report_log.h"
+#include "import/score_reader.h"
 #include "import/shown_text.h"
 #include "import/xml_library.h"
 #include "resources/import_resource_ids.h"
@@ -15,16 +19,6 @@ constexpr auto V = HOST_INTERFACE_VERSION;
 constexpr char REPORT_LOG_NAME[] = "report.log";
 
 }  // namespace
-
-void ReportLog(const char* format, ...) {
-    if (gImport.run.reportLog == nullptr) return;
-    va_list args;
-    va_start(args, format);
-    vfprintf(gImport.run.reportLog, format, args);
-    va_end(args);
-}
-
-void ShowAlertText(const char* text) { HostAlert(nullptr, 0, 0, text, V); }
 
 void DirectoryOf(const char* path) {
     gImport.run.importDirectory[0] = '\0';

@@ -1,14 +1,15 @@
 // The importer library as a module: its entry function, which keeps the module handle, and
 // the string loading that reads the library's string table through that handle.
+#include "import/import_module.h"
+
 #include <stdint.h>
 #include <string.h>
 
 #include "host/win_facilities.h"
-#include "import/import_state.h"
 
 namespace {
 
-constexpr char kInvalidResource[] = "importzorvexml: invalid resource id";
+constexpr char kMissingString[] = "importzorvexml: invalid resource id";
 
 ModuleHandle gModule = nullptr;
 
@@ -22,11 +23,15 @@ int32_t PluginLibraryEntry(ModuleHandle module, uint32_t reason, void* /*reserve
 
 bool LoadPluginString(uint32_t id, char* buffer, int size) {
     if (buffer == nullptr || size <= 0) return false;
-    if (WinLoadString(gModule, id, buffer, size) > 0) return true;
-    // The fallback text is cut to the buffer and stays NUL-terminated.
-    size_t keep = strlen(kInvalidResource);
-    if (keep > (size_t)size - 1) keep = (size_t)size - 1;
-    memcpy(buffer, kInvalidResource, keep);
-    buffer[keep] = '\0';
-    return false;
+    buffer[0] = '\0';
+    bool found = WinLoadString(gModule, id, buffer, size) > 0;
+    if (!found) {
+        // The missing-string text is cut to the buffer like a string of the table.
+        size_t keep = strlen(kMissingString);
+        if (keep > (size_t)size - 1) keep = (size_t)size - 1;
+        memcpy(buffer, kMissingString, keep);
+        buffer[keep] = '\0';
+    }
+    buffer[size - 1] = '\0';
+    return found;
 }

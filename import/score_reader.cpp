@@ -17,12 +17,12 @@
 #include "import/score_source.h"
 #include "import/shown_text.h"
 #include "import/unbuilt_symbols.h"
+#include "import/report_log.h"
 
 namespace {
 
 // A document that declares an entity is refused at the declaration; the limit stays as a
 // second guard.
-constexpr int NOT_IMPLEMENTED_SIZE = 200;  // 199 characters
 constexpr size_t LOADING_ALERT_SIZE = SHOWN_TEXT_SIZE(IMPORT_PATH_SIZE) + 64;
 
 // --- dispatch tables ---------------------------------------------------------------------
@@ -154,16 +154,6 @@ void ScoreReader::fatalError(const xercesc::SAXParseException&) {
     errorScore += 10;
 }
 void ScoreReader::resetErrors() { errorScore = 0; }
-
-void ReportNotImplemented(const char* element, const char* attribute, const char* value) {
-    char text[NOT_IMPLEMENTED_SIZE];
-    int used = snprintf(text, sizeof text,
-                        "not implemented\nelement: %s\nattribute: %s=", element ? element : "",
-                        attribute ? attribute : "");
-    // The value comes from the document: its control characters are shown, not obeyed.
-    if (used >= 0 && (size_t)used < sizeof text) ShownText(value, text + used, sizeof text - used);
-    ShowAlertText(text);
-}
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "import/import_state.h"
 #include "import/shown_text.h"
 #include "import/unbuilt_symbols.h"
+#include "import/report_log.h"
 
 namespace {
 

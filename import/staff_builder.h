@@ -8,6 +8,9 @@
 constexpr int TEXT_BLOCK_SIZE = 100;
 constexpr char INSTRUMENT_FONT_PREFIX[] = "^font(Times New Roman,8192)^size(12)^efx(plain)";
 
+// The current staff: the staff in the last slot of the document region.
+int16_t CurrentStaffId();
+
 bool CreateStaff(int16_t staffNumber, int lines);
 void SetInstrumentName(const char* name);
 void CreateMeasure(int16_t m);

@@ -2,6 +2,7 @@
 
 #include "format/vocabulary.h"
 #include "import/import_state.h"
+#include "import/report_log.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "import/header_scanner.h"
+#include "import/import_driver.h"
 #include "tests/import/test_driver_fixture.h"
 
 using importtest::HeaderDocument;
