@@ -48,16 +48,17 @@ constexpr bool RowsFitTheHost() {
         const HostClefFacts* facts = HostFindClef(row.number);
         if (facts == nullptr) return false;
         int32_t shift = facts->positionOffset - facts->baseOffset;
-        if (shift < CLEF_SHIFT_MIN || shift > CLEF_SHIFT_MAX) return false;
+        if (shift < kClefShiftMin || shift > kClefShiftMax) return false;
     }
     for (const HostKeyTonics& row : kHostKeyTonics)
-        if (row.majorTonic < 0 || row.majorTonic > TONIC_STEP_MAX || row.minorTonic < 0 ||
-            row.minorTonic > TONIC_STEP_MAX)
+        if (row.majorTonic < 0 || row.majorTonic > kTonicStepMax || row.minorTonic < 0 ||
+            row.minorTonic > kTonicStepMax)
             return false;
     return true;
 }
-static_assert(RowsFitTheHost(), "a clef the host does not know, or a clef or key that moves a "
-                                "pitch outside the accidental memory");
+static_assert(RowsFitTheHost(),
+              "a clef the host does not know, or a clef or key that moves a "
+              "pitch outside the accidental memory");
 
 // The nearest earlier measure with a per-staff-measure record, remembered while one staff
 // is walked measure by measure so that the look-back does not rescan the staff.

@@ -12,7 +12,7 @@ namespace {
 
 bool TrackerHolds(const SmartShapeTracker* tracker, uint16_t shape) {
     int count = tracker->count;
-    if (count > SMART_SHAPE_TRACK_MAX) count = SMART_SHAPE_TRACK_MAX;
+    if (count > kSmartShapeTrackMax) count = kSmartShapeTrackMax;
     for (int i = 0; i < count; ++i)
         if (tracker->shapes[i] == shape) return true;
     return false;
@@ -21,7 +21,7 @@ bool TrackerHolds(const SmartShapeTracker* tracker, uint16_t shape) {
 }  // namespace
 
 void CountSmartShapes(SmartShapeTracker* tracker, ExportStatistics* stats, int16_t measure) {
-    uint16_t shapes[SMART_SHAPE_TRACK_MAX];
+    uint16_t shapes[kSmartShapeTrackMax];
     int count = 0;
     uint16_t key[2] = {(uint16_t)measure, 0};
     for (uint32_t incident = 0; incident <= 0xFFFF; ++incident) {
@@ -42,7 +42,7 @@ void CountSmartShapes(SmartShapeTracker* tracker, ExportStatistics* stats, int16
             LogPrintf("Smart shape NEW %d in this measure, center %d \n", shape, center);
         }
         // The list holds 100 shapes; the rest of the measure's shapes are not looked at.
-        if (count == SMART_SHAPE_TRACK_MAX) break;
+        if (count == kSmartShapeTrackMax) break;
         if (!isNew) LogPrintf("Smart shape OLD %d in this measure, center %d \n", shape, center);
     }
 

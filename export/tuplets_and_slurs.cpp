@@ -105,7 +105,7 @@ void SkipSlurMark() {
 
 void PairSlursBeforeRegion(int16_t regionContext, int16_t slot, int16_t firstMeasure) {
     for (int m = 1; m < firstMeasure; ++m) {
-        for (int k = 0; k < ENTRY_LAYERS_EXPORTED; ++k) {
+        for (int k = 0; k < kEntryLayersExported; ++k) {
             HostEntryFrame* frame = HostLoadEntryFrame(regionContext, slot, (int16_t)m, (int16_t)k,
                                                        1, HOST_INTERFACE_VERSION);
             if (frame == nullptr) continue;

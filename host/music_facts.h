@@ -27,23 +27,23 @@ typedef struct HostClefFacts {
 } HostClefFacts;
 
 HOST_FACTS_TABLE HostClefFacts kHostClefs[] = {
-    {0, 0, 0},     /* treble */
-    {1, 6, 6},     /* alto */
-    {2, 8, 8},     /* tenor */
-    {3, 12, 12},   /* bass */
-    {4, 0, 0},     /* percussion (box) */
-    {5, 7, 0},     /* treble, octave below */
-    {6, 19, 12},   /* bass, octave below */
-    {7, 10, 10},   /* baritone (F) */
-    {8, -2, 12},   /* old bass (F on the top line) */
-    {9, 15, 8},    /* tenor, octave below */
-    {10, 4, 4},    /* mezzo-soprano */
-    {11, 2, 2},    /* soprano */
-    {12, 0, 0},    /* percussion (two lines) */
-    {13, -7, 0},   /* treble, octave above */
-    {14, 5, 12},   /* bass, octave above */
-    {15, 0, 0},    /* none */
-    {101, 0, 0},   /* tablature */
+    {0, 0, 0},   /* treble */
+    {1, 6, 6},   /* alto */
+    {2, 8, 8},   /* tenor */
+    {3, 12, 12}, /* bass */
+    {4, 0, 0},   /* percussion (box) */
+    {5, 7, 0},   /* treble, octave below */
+    {6, 19, 12}, /* bass, octave below */
+    {7, 10, 10}, /* baritone (F) */
+    {8, -2, 12}, /* old bass (F on the top line) */
+    {9, 15, 8},  /* tenor, octave below */
+    {10, 4, 4},  /* mezzo-soprano */
+    {11, 2, 2},  /* soprano */
+    {12, 0, 0},  /* percussion (two lines) */
+    {13, -7, 0}, /* treble, octave above */
+    {14, 5, 12}, /* bass, octave above */
+    {15, 0, 0},  /* none */
+    {101, 0, 0}, /* tablature */
 };
 
 #define HOST_CLEF_COUNT (sizeof kHostClefs / sizeof kHostClefs[0])
@@ -96,7 +96,8 @@ HOST_FACTS_FN int HostFlatLetter(int i) { return kHostSharpOrder[6 - i]; }
 HOST_FACTS_FN int HostKeyAlteration(int count, int letter) {
     int n = count > 7 ? 7 : count < -7 ? 7 : count < 0 ? -count : count;
     for (int i = 0; i < n; ++i)
-        if ((count > 0 ? HostSharpLetter(i) : HostFlatLetter(i)) == letter) return count > 0 ? 1 : -1;
+        if ((count > 0 ? HostSharpLetter(i) : HostFlatLetter(i)) == letter)
+            return count > 0 ? 1 : -1;
     return 0;
 }
 

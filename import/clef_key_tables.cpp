@@ -61,12 +61,12 @@ struct KeyRow {
     int count;  // sharps positive, flats negative
 };
 constexpr KeyRow kKeys[] = {
-    {1, false, -7}, {2, false, 7},   {3, false, 0},  {4, false, 6},  {5, false, -1},
-    {6, false, -4}, {7, false, 3},   {8, false, -3}, {9, false, 4},  {10, false, -5},
+    {1, false, -7}, {2, false, 7},   {3, false, 0},  {4, false, 6},   {5, false, -1},
+    {6, false, -4}, {7, false, 3},   {8, false, -3}, {9, false, 4},   {10, false, -5},
     {11, false, 2}, {12, false, -2}, {13, false, 5}, {14, false, -6}, {15, false, 1},
-    {16, true, 4},  {17, true, -3},  {18, true, 3},  {19, true, -4}, {20, true, 7},
-    {21, true, 0},  {22, true, -6},  {23, true, 1},  {24, true, 6},  {25, true, -1},
-    {26, true, -5}, {27, true, 2},   {28, true, 5},  {29, true, -2}, {30, true, -7},
+    {16, true, 4},  {17, true, -3},  {18, true, 3},  {19, true, -4},  {20, true, 7},
+    {21, true, 0},  {22, true, -6},  {23, true, 1},  {24, true, 6},   {25, true, -1},
+    {26, true, -5}, {27, true, 2},   {28, true, 5},  {29, true, -2},  {30, true, -7},
 };
 
 const char* KeyName(const KeyRow& row) {
@@ -75,8 +75,8 @@ const char* KeyName(const KeyRow& row) {
 }
 
 const KeyRow* KeyOfCode(int32_t code) {
-    if (code < KEY_CODE_MIN || code > KEY_CODE_MAX) return nullptr;
-    return &kKeys[code - KEY_CODE_MIN];
+    if (code < kKeyCodeMin || code > kKeyCodeMax) return nullptr;
+    return &kKeys[code - kKeyCodeMin];
 }
 
 }  // namespace

@@ -10,8 +10,8 @@ bool FindHostClef(const char* name, int32_t* clef);
 // (0 for numbers without an entry).
 int ClefOffset(int32_t clef);
 
-constexpr int KEY_CODE_MIN = 1;
-constexpr int KEY_CODE_MAX = 30;
+constexpr int kKeyCodeMin = 1;
+constexpr int kKeyCodeMax = 30;
 // Key code 1..30 of a key name; 0 when the name is unknown.
 int32_t FindKeyCode(const char* name);
 // The measure record's key word of a code: high byte 1 for minor, low byte the signed count

@@ -6,20 +6,20 @@
 #include <cstdio>
 #include "host/host_services.h"
 
-constexpr int IMPORT_PATH_SIZE = 256;        // chosen path: 255 characters
-constexpr int IMPORT_LIST_ENTRIES = 255;     // score document list
-constexpr int IMPORT_LIST_ENTRY_SIZE = 255;  // 254 characters
-constexpr int IMPORT_DIR_SIZE = 255;
+constexpr int kImportPathSize = 256;       // chosen path: 255 characters
+constexpr int kImportListEntries = 255;    // score document list
+constexpr int kImportListEntrySize = 255;  // 254 characters
+constexpr int kImportDirSize = 255;
 
 // --- the importer's state, grouped by lifetime -------------------------------------------------
 // For as long as the plug-in is loaded: the path last typed into the dialog.
 struct ImportProcessState {
-    char chosenPath[IMPORT_PATH_SIZE];
+    char chosenPath[kImportPathSize];
 };
 // One import run, from the dialog's OK to the end of its last score document.
 struct ImportRunState {
-    char scoreDocuments[IMPORT_LIST_ENTRIES][IMPORT_LIST_ENTRY_SIZE];
-    char importDirectory[IMPORT_DIR_SIZE];
+    char scoreDocuments[kImportListEntries][kImportListEntrySize];
+    char importDirectory[kImportDirSize];
     FILE* reportLog;        // null when the log could not be created (or is not open)
     bool repeatRecordMade;  // the repeat records of a repeat's end were made in this run
 };

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int NOT_IMPLEMENTED_SIZE = 200;  // 199 characters
+constexpr int kNotImplementedSize = 200;  // 199 characters
 
 }  // namespace
 
@@ -24,7 +24,7 @@ void ReportLog(const char* format, ...) {
 void ShowAlertText(const char* text) { HostAlert(nullptr, 0, 0, text, HOST_INTERFACE_VERSION); }
 
 void ReportNotImplemented(const char* element, const char* attribute, const char* value) {
-    char text[NOT_IMPLEMENTED_SIZE];
+    char text[kNotImplementedSize];
     int used = snprintf(text, sizeof text,
                         "not implemented\nelement: %s\nattribute: %s=", element ? element : "",
                         attribute ? attribute : "");

@@ -13,7 +13,7 @@ bool ParseScoreDocument(const char* path);
 // "not implemented\nelement: %s\nattribute: %s=%s", cut to 199 characters.
 void ReportNotImplemented(const char* element, const char* attribute, const char* value);
 
-constexpr int LATIN_TEXT_CAPACITY = 1024;  // a converted string holds at most 1023 bytes
+constexpr int kLatinTextCapacity = 1024;  // a converted string holds at most 1023 bytes
 
 // Why a figure (note, rest or chord) was not built.
 enum FigureDrop {

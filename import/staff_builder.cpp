@@ -74,7 +74,7 @@ namespace {
 
 void ReportInstrumentNameFailure(const char* name) {
     ShowAlertText("An error occured during create instrument name ");
-    char shown[SHOWN_TEXT_SIZE(LATIN_TEXT_CAPACITY)];
+    char shown[SHOWN_TEXT_SIZE(kLatinTextCapacity)];
     ReportLog("Fatal Error: i can't build instrument name %s \n",
               ShownText(name, shown, sizeof shown));
 }
@@ -88,13 +88,13 @@ void SetInstrumentName(const char* name) {
     // longer name is cut.
     uint16_t blockKey[2] = {0xFFFF, 0};
     uint16_t textNumber = 0;
-    if (HostCreateRecord(TAG_TEXT_BLOCK, blockKey, nullptr, TEXT_BLOCK_SIZE,
+    if (HostCreateRecord(TAG_TEXT_BLOCK, blockKey, nullptr, kTextBlockSize,
                          HOST_INTERFACE_VERSION)) {
         textNumber = blockKey[0];
-        uint8_t block[TEXT_BLOCK_SIZE];
+        uint8_t block[kTextBlockSize];
         std::memset(block, 0, sizeof block);
-        size_t used = sizeof INSTRUMENT_FONT_PREFIX - 1;
-        std::memcpy(block, INSTRUMENT_FONT_PREFIX, used);
+        size_t used = sizeof kInstrumentFontPrefix - 1;
+        std::memcpy(block, kInstrumentFontPrefix, used);
         size_t room = sizeof block - 1 - used;
         size_t length = std::strlen(name);
         std::memcpy(block + used, name, length < room ? length : room);
@@ -345,7 +345,7 @@ void SetKeySignature(int32_t keyCode, int16_t m) {
     uint16_t key[2] = {(uint16_t)m, 0};
     uint8_t measure[MEASURE_RECORD_SIZE];
     if (!LoadRecord(TAG_MEASURE, key, measure, sizeof measure)) return;
-    if (keyCode >= KEY_CODE_MIN && keyCode <= KEY_CODE_MAX)
+    if (keyCode >= kKeyCodeMin && keyCode <= kKeyCodeMax)
         LeSetU16(measure, MEASURE_OFF_KEY, KeyWordOf(keyCode));
     SaveRecord(TAG_MEASURE, key, measure, sizeof measure);
 }
@@ -372,7 +372,7 @@ void SetTimeSignature(int beats, int beatUnit, int displayBeats, int displayUnit
 
 namespace {
 
-constexpr int TIME_DENOMINATOR_MAX = 4096;  // the shortest beat is one host unit
+constexpr int kTimeDenominatorMax = 4096;  // the shortest beat is one host unit
 
 struct FixedTimeRow {
     const char* type;
@@ -401,7 +401,7 @@ void StartTimeSignature(ScoreReader&, const xercesc::AttributeList& attributes) 
         // measure has at least one beat: a value outside that is reported and the measure
         // keeps its time signature.
         const char* outOfRange = numerator < 1 || numerator > INT16_MAX ? "NUMERATOR"
-                                 : denominator < 1 || denominator > TIME_DENOMINATOR_MAX
+                                 : denominator < 1 || denominator > kTimeDenominatorMax
                                      ? "DENOMINATOR"
                                      : nullptr;
         if (outOfRange != nullptr) {

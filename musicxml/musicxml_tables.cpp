@@ -192,9 +192,12 @@ const DynamicRow* DynamicOfGlyph(char glyph) {
 const NoteheadRow kNoteheads[] = {
     {"x", NOTEHEAD_GLYPH_X, {0xC0, 0, 0, 0}},
     {"slash", NOTEHEAD_GLYPH_THICK_SLASH, {NOTEHEAD_GLYPH_THIN_SLASH, 0xF3, 0xDA, 0}},
-    {"circle-x", NOTEHEAD_GLYPH_CIRCLE_X, {0, 0, 0, 0}},  {"diamond", 0xE2, {0xE1, 0, 0, 0}},
-    {"triangle", 0xD1, {0xB1, 0, 0, 0}}, {"inverted triangle", 0xE0, {0xC6, 0, 0, 0}},
-    {"square", 0xD0, {0xC2, 0, 0, 0}},   {"cross", 0xF6, {0, 0, 0, 0}},
+    {"circle-x", NOTEHEAD_GLYPH_CIRCLE_X, {0, 0, 0, 0}},
+    {"diamond", 0xE2, {0xE1, 0, 0, 0}},
+    {"triangle", 0xD1, {0xB1, 0, 0, 0}},
+    {"inverted triangle", 0xE0, {0xC6, 0, 0, 0}},
+    {"square", 0xD0, {0xC2, 0, 0, 0}},
+    {"cross", 0xF6, {0, 0, 0, 0}},
 };
 const size_t kNoteheadCount = CountOf(kNoteheads);
 
