@@ -7,6 +7,7 @@
 #include "export/export_output.h"
 #include "format/vocabulary.h"
 #include "host/le_access.h"
+#include "host/record_access.h"
 #include "host/record_tags.h"
 #include "host/score_records.h"
 
@@ -83,12 +84,10 @@ constexpr BarlineKind kBarlineKinds[] = {
 void WriteRepeatTexts(int pass, ExportStatistics* stats, const uint8_t* measureRecord,
                       int16_t measure) {
     if ((MeasureFlags(measureRecord) & MEASURE_FLAG_REPEAT_TEXTS) == 0) return;
-    for (uint32_t incident = 0; incident <= 0xFFFF; ++incident) {
-        uint16_t key[2] = {(uint16_t)measure, (uint16_t)incident};
-        uint8_t record[REPEAT_TEXT_RECORD_SIZE];
-        memset(record, 0, sizeof(record));
-        uint32_t size = sizeof(record);
-        if (!HostLoadRecord(TAG_REPEAT_TEXT, key, record, &size, HOST_INTERFACE_VERSION)) break;
+    uint16_t key[2] = {(uint16_t)measure, 0};
+    uint8_t record[REPEAT_TEXT_RECORD_SIZE];
+    for (uint32_t incident = 0;
+         HostLoadIncident(TAG_REPEAT_TEXT, key, 1, incident, record, sizeof record); ++incident) {
         int target = LeGetS16(record, REPEAT_TEXT_OFF_TARGET);
         int16_t number = LeGetS16(record, REPEAT_TEXT_OFF_NUMBER);
         const RepeatText* text = FindRepeatText(number);

@@ -8,6 +8,7 @@
 #include "format/vocabulary.h"
 #include "host/le_access.h"
 #include "host/music_facts.h"
+#include "host/record_access.h"
 #include "host/record_tags.h"
 #include "host/score_records.h"
 
@@ -73,15 +74,13 @@ LookBackCache lookBack = {false, 0, 0, false, 0};
 
 bool LoadStaffMeasure(int16_t staffId, int16_t measure, uint8_t* record) {
     uint16_t key[3] = {(uint16_t)staffId, (uint16_t)measure, 0};
-    uint32_t size = STAFF_MEASURE_RECORD_SIZE;
-    return HostLoadRecord(TAG_STAFF_MEASURE, key, record, &size, HOST_INTERFACE_VERSION) != 0;
+    return HostLoadFixedRecord(TAG_STAFF_MEASURE, key, record, STAFF_MEASURE_RECORD_SIZE);
 }
 
 bool LoadClefListEntry(uint16_t list, uint16_t index, int16_t* clef) {
-    uint8_t record[CLEF_LIST_RECORD_SIZE] = {0};
+    uint8_t record[CLEF_LIST_RECORD_SIZE];
     uint16_t key[3] = {list, index, 0};
-    uint32_t size = sizeof(record);
-    if (!HostLoadRecord(TAG_CLEF_LIST, key, record, &size, HOST_INTERFACE_VERSION)) return false;
+    if (!HostLoadFixedRecord(TAG_CLEF_LIST, key, record, sizeof record)) return false;
     *clef = LeGetS16(record, CLEF_LIST_OFF_CLEF);
     return true;
 }
