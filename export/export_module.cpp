@@ -6,7 +6,7 @@
 #include <stdint.h>
 
 #include "export/export_state.h"
-#include "host/win_facilities.h"
+#include "host/module_strings.h"
 
 ExportState gExport;
 MappingTables gMappingTables;
@@ -24,9 +24,5 @@ int32_t PluginLibraryEntry(ModuleHandle module, uint32_t reason, void* /*reserve
 }
 
 bool LoadPluginString(uint32_t id, char* buffer, int size) {
-    if (buffer == nullptr || size <= 0) return false;
-    buffer[0] = '\0';
-    bool found = WinLoadString(gModule, id, buffer, size) > 0;
-    buffer[size - 1] = '\0';
-    return found;
+    return LoadModuleString(gModule, id, buffer, size, "") != 0;
 }

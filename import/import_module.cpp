@@ -3,9 +3,8 @@
 #include "import/import_module.h"
 
 #include <stdint.h>
-#include <string.h>
 
-#include "host/win_facilities.h"
+#include "host/module_strings.h"
 
 namespace {
 
@@ -22,16 +21,5 @@ int32_t PluginLibraryEntry(ModuleHandle module, uint32_t reason, void* /*reserve
 }
 
 bool LoadPluginString(uint32_t id, char* buffer, int size) {
-    if (buffer == nullptr || size <= 0) return false;
-    buffer[0] = '\0';
-    bool found = WinLoadString(gModule, id, buffer, size) > 0;
-    if (!found) {
-        // The missing-string text is cut to the buffer like a string of the table.
-        size_t keep = strlen(kMissingString);
-        if (keep > (size_t)size - 1) keep = (size_t)size - 1;
-        memcpy(buffer, kMissingString, keep);
-        buffer[keep] = '\0';
-    }
-    buffer[size - 1] = '\0';
-    return found;
+    return LoadModuleString(gModule, id, buffer, size, kMissingString) != 0;
 }
