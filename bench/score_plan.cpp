@@ -1,5 +1,7 @@
 #include "bench/score_plan.h"
 
+#include "host/music_facts.h"
+
 #include <cstddef>
 #include <map>
 
@@ -259,13 +261,11 @@ void PlanLayers(const ScoreSize& size, int staff, int measure, const PlannedMeas
 }
 
 void KeyAlterations(int keyCount, int alterations[7]) {
-    static const int kSharpOrder[7] = {3, 0, 4, 1, 5, 2, 6};  // F C G D A E B
-    static const int kFlatOrder[7] = {6, 2, 5, 1, 4, 0, 3};   // B E A D G C F
-    for (int i = 0; i < 7; ++i) alterations[i] = 0;
-    for (int i = 0; i < keyCount && i < 7; ++i) alterations[kSharpOrder[i]] = 1;
-    for (int i = 0; i < -keyCount && i < 7; ++i) alterations[kFlatOrder[i]] = -1;
+    for (int letter = 0; letter < 7; ++letter)
+        alterations[letter] = HostKeyAlteration(keyCount, letter);
 }
 
-int KeyTonicStep(int keyCount) { return ((4 * keyCount) % 7 + 7) % 7; }
+// The major key's tonic; the tonics repeat every seven fifths.
+int KeyTonicStep(int keyCount) { return HostKeyTonic(keyCount % 7, 0); }
 
 }  // namespace zbench

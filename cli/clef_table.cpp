@@ -1,17 +1,28 @@
 #include "cli/clef_table.h"
 
+#include "format/vocabulary.h"
+#include "host/music_facts.h"
 #include "platform/value_names.h"
 
 namespace zcli {
 
 namespace {
 
+// The package's name of each host clef, from the vocabulary.
+constexpr const char* Named(zorve::ClefIndex index) { return zorve::kClefNames[index]; }
+
 const ClefFacts kClefs[] = {
-    {0, "TREBLE"},        {1, "ALTO"},     {2, "TENOR"},         {3, "BASS"},     {4, "PERCUSBOX"},
-    {5, "TREBLE8"},       {6, "BASS8"},    {7, "BARITONE"},      {8, "BASSOLD"},  {9, "TENOR8"},
-    {10, "MEZZOSOPRANO"}, {11, "SOPRANO"}, {12, "PERCUS2LINES"}, {13, "8TREBLE"}, {14, "8BASS"},
-    {15, "EMPTY"},        {101, "TAB"},
+    {0, Named(zorve::kClefTreble)},        {1, Named(zorve::kClefAlto)},
+    {2, Named(zorve::kClefTenor)},         {3, Named(zorve::kClefBass)},
+    {4, Named(zorve::kClefPercusBox)},     {5, Named(zorve::kClefTreble8)},
+    {6, Named(zorve::kClefBass8)},         {7, Named(zorve::kClefBaritone)},
+    {8, Named(zorve::kClefBassOld)},       {9, Named(zorve::kClefTenor8)},
+    {10, Named(zorve::kClefMezzoSoprano)}, {11, Named(zorve::kClefSoprano)},
+    {12, Named(zorve::kClefPercus2Lines)}, {13, Named(zorve::kClef8Treble)},
+    {14, Named(zorve::kClef8Bass)},        {15, Named(zorve::kClefEmpty)},
+    {101, Named(zorve::kClefTab)},
 };
+static_assert(sizeof kClefs / sizeof kClefs[0] == HOST_CLEF_COUNT, "one row per host clef");
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "export/mapping_table.h"
 #include "host/entry_records.h"
 #include "host/le_access.h"
+#include "host/record_access.h"
 #include "host/record_tags.h"
 #include "host/score_records.h"
 
@@ -53,24 +54,11 @@ struct ShapeDefinition {
 bool LoadShapeDefinition(int16_t definition, ShapeDefinition* out) {
     uint16_t key[2] = {(uint16_t)definition, 0};
     uint8_t record[SHAPE_EXPRESSION_DEF_RECORD_SIZE];
-    memset(record, 0, sizeof(record));
-    uint32_t size = sizeof(record);
-    if (!HostLoadRecord(TAG_SHAPE_EXPRESSION_DEF, key, record, &size, HOST_INTERFACE_VERSION))
-        return false;
+    if (!HostLoadFixedRecord(TAG_SHAPE_EXPRESSION_DEF, key, record, sizeof record)) return false;
     out->shape = LeGetU16(record, SHAPE_EXPRESSION_DEF_OFF_SHAPE);
     out->value = LeGetS16(record, SHAPE_EXPRESSION_DEF_OFF_VALUE);
     out->flags = LeGetU16(record, SHAPE_EXPRESSION_DEF_OFF_FLAGS);
     return true;
-}
-
-// Loads incident `incident` of an entry's attachment record into a zeroed buffer.
-bool LoadEntryAttachment(uint32_t tag, uint32_t entryNumber, uint32_t incident, uint8_t* record,
-                         uint32_t size) {
-    uint16_t key[3];
-    KeyPutEntryNumber(key, entryNumber);
-    key[2] = (uint16_t)incident;
-    memset(record, 0, size);
-    return HostLoadRecord(tag, key, record, &size, HOST_INTERFACE_VERSION) != 0;
 }
 
 // The text element of a text expression. The text is host text: escaped and converted to
@@ -137,13 +125,13 @@ void WriteShapeAnchorage(HostContext context, ExportStatistics* stats, int16_t d
 void WriteEntryExpressions(HostContext context, ExportStatistics* stats, const uint8_t* entry,
                            int restFlag, int chordFlag) {
     if ((EntryMarks(entry) & ENTRY_MARK_EXPRESSIONS) == 0) return;
-    uint32_t entryNumber = EntryNumber(entry);
+    uint16_t key[3];
+    KeyPutEntryNumber(key, EntryNumber(entry));
     static TextDefinition text;
-    for (uint32_t incident = 0; incident <= 0xFFFF; ++incident) {
-        uint8_t record[ENTRY_EXPRESSION_RECORD_SIZE];
-        if (!LoadEntryAttachment(TAG_ENTRY_EXPRESSION, entryNumber, incident, record,
-                                 sizeof(record)))
-            break;
+    uint8_t record[ENTRY_EXPRESSION_RECORD_SIZE];
+    for (uint32_t incident = 0;
+         HostLoadIncident(TAG_ENTRY_EXPRESSION, key, 2, incident, record, sizeof record);
+         ++incident) {
         CountFound(stats, kRowNoteExpressions);
         int16_t definition = LeGetS16(record, ENTRY_EXPRESSION_OFF_DEFINITION);
         uint16_t flags = LeGetU16(record, ENTRY_EXPRESSION_OFF_FLAGS);
@@ -176,12 +164,12 @@ void WriteEntryExpressions(HostContext context, ExportStatistics* stats, const u
 void WriteArticulations(HostContext context, ExportStatistics* stats, const uint8_t* entry,
                         int restFlag, int chordFlag) {
     if ((EntryFlags(entry) & ENTRY_FLAG_ARTICULATIONS) == 0) return;
-    uint32_t entryNumber = EntryNumber(entry);
+    uint16_t key[3];
+    KeyPutEntryNumber(key, EntryNumber(entry));
     int32_t previous = -1;
-    for (uint32_t incident = 0; incident <= 0xFFFF; ++incident) {
-        uint8_t record[ARTICULATION_RECORD_SIZE];
-        if (!LoadEntryAttachment(TAG_ARTICULATION, entryNumber, incident, record, sizeof(record)))
-            break;
+    uint8_t record[ARTICULATION_RECORD_SIZE];
+    for (uint32_t incident = 0;
+         HostLoadIncident(TAG_ARTICULATION, key, 2, incident, record, sizeof record); ++incident) {
         int32_t number = LeGetS16(record, ARTICULATION_OFF_DEFINITION);
         // The host can repeat one articulation on an entry; it is written once.
         if (number != previous) {
@@ -197,13 +185,11 @@ void WriteMeasureExpressions(HostContext context, ExportStatistics* stats,
                              const uint8_t* measureRecord, int16_t measure) {
     if ((MeasureFlags(measureRecord) & MEASURE_FLAG_EXPRESSIONS) == 0) return;
     LogText("Measure with a score expression to be moved on the first figure \n");
-    for (uint32_t incident = 0; incident <= 0xFFFF; ++incident) {
-        uint16_t key[2] = {(uint16_t)measure, (uint16_t)incident};
-        uint8_t record[MEASURE_EXPRESSION_RECORD_SIZE];
-        memset(record, 0, sizeof(record));
-        uint32_t size = sizeof(record);
-        if (!HostLoadRecord(TAG_MEASURE_EXPRESSION, key, record, &size, HOST_INTERFACE_VERSION))
-            break;
+    uint16_t key[2] = {(uint16_t)measure, 0};
+    uint8_t record[MEASURE_EXPRESSION_RECORD_SIZE];
+    for (uint32_t incident = 0;
+         HostLoadIncident(TAG_MEASURE_EXPRESSION, key, 1, incident, record, sizeof record);
+         ++incident) {
         int16_t definition = LeGetS16(record, MEASURE_EXPRESSION_OFF_DEFINITION);
         uint16_t flags = LeGetU16(record, MEASURE_EXPRESSION_OFF_FLAGS);
 

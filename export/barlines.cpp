@@ -7,6 +7,7 @@
 #include "export/export_output.h"
 #include "format/vocabulary.h"
 #include "host/le_access.h"
+#include "host/record_access.h"
 #include "host/record_tags.h"
 #include "host/score_records.h"
 
@@ -48,18 +49,19 @@ const RepeatText* FindRepeatText(int16_t number) {
     return nullptr;
 }
 
+using zorve::kBarDouble;
+using zorve::kBarEnd;
+using zorve::kBarEndRefrain;
+using zorve::kBarInvisible;
+using zorve::kBarSingle;
+using zorve::kBarStartRefrain;
+using zorve::kLineDash;
+using zorve::kLineSolid;
+// A barline written without a LINETYPE.
+constexpr int kLineNone = -1;
+
 // Barline kinds (bits 4..7 of the flag word) 1 to 6; 7 to 15 are custom barlines the format
 // cannot express.
-enum BarlineIndex {
-    kBarSingle = 0,
-    kBarDouble,
-    kBarEnd,
-    kBarStartRefrain,
-    kBarEndRefrain,
-    kBarStartEndRefrain,
-    kBarInvisible
-};
-enum LineTypeIndex { kLineSolid = 0, kLineDash, kLineDot, kLineNone };
 
 struct BarlineKind {
     int kind;
@@ -82,12 +84,10 @@ constexpr BarlineKind kBarlineKinds[] = {
 void WriteRepeatTexts(int pass, ExportStatistics* stats, const uint8_t* measureRecord,
                       int16_t measure) {
     if ((MeasureFlags(measureRecord) & MEASURE_FLAG_REPEAT_TEXTS) == 0) return;
-    for (uint32_t incident = 0; incident <= 0xFFFF; ++incident) {
-        uint16_t key[2] = {(uint16_t)measure, (uint16_t)incident};
-        uint8_t record[REPEAT_TEXT_RECORD_SIZE];
-        memset(record, 0, sizeof(record));
-        uint32_t size = sizeof(record);
-        if (!HostLoadRecord(TAG_REPEAT_TEXT, key, record, &size, HOST_INTERFACE_VERSION)) break;
+    uint16_t key[2] = {(uint16_t)measure, 0};
+    uint8_t record[REPEAT_TEXT_RECORD_SIZE];
+    for (uint32_t incident = 0;
+         HostLoadIncident(TAG_REPEAT_TEXT, key, 1, incident, record, sizeof record); ++incident) {
         int target = LeGetS16(record, REPEAT_TEXT_OFF_TARGET);
         int16_t number = LeGetS16(record, REPEAT_TEXT_OFF_NUMBER);
         const RepeatText* text = FindRepeatText(number);

@@ -6,7 +6,7 @@
 #include <stdint.h>
 
 #include "export/export_state.h"
-#include "host/win_facilities.h"
+#include "host/module_strings.h"
 
 ExportState gExport;
 MappingTables gMappingTables;
@@ -23,10 +23,6 @@ int32_t PluginLibraryEntry(ModuleHandle module, uint32_t reason, void* /*reserve
     return 1;
 }
 
-char* LoadExporterString(uint32_t id, char* buffer, int size) {
-    if (buffer == nullptr || size <= 0) return nullptr;
-    buffer[0] = '\0';
-    WinLoadString(gModule, id, buffer, size);
-    buffer[size - 1] = '\0';
-    return buffer;
+bool LoadPluginString(uint32_t id, char* buffer, int size) {
+    return LoadModuleString(gModule, id, buffer, size, "") != 0;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include "export/export_state.h"
 
-// Loads string `id` of this plug-in (exporter rule: size 0 gives null; else truncated and
-// NUL-terminated).
-char* LoadExporterString(uint32_t id, char* buffer, int size);
+// Loads string `id` of this plug-in into `buffer`, cut to `size` and NUL-terminated: true when
+// the library has the string; false, with an empty text, when it has not; false, and the
+// buffer untouched, for no buffer or no room.
+bool LoadPluginString(uint32_t id, char* buffer, int size);

@@ -16,13 +16,13 @@ namespace {
 // The part score and the staff log are written through buffers of their own: the exporter
 // emits a few bytes at a time, and one large write per buffer costs far less than a stdio
 // call per piece. A write that does not fit an empty buffer goes to the file directly.
-constexpr int OUTPUT_BUFFER_SIZE = 64 * 1024;
+constexpr int kOutputBufferSize = 64 * 1024;
 
 struct OutputBuffer {
     FILE* file;  // the file the pending bytes belong to
     size_t used;
     bool failed;  // a write to the file failed (or there was no file)
-    char data[OUTPUT_BUFFER_SIZE];
+    char data[kOutputBufferSize];
 };
 
 OutputBuffer scoreOut;
@@ -50,9 +50,9 @@ OutputBuffer* Target(OutputBuffer* out, FILE* file) {
 
 void Put(OutputBuffer* out, FILE* file, const char* text, size_t length) {
     if ((out = Target(out, file)) == nullptr) return;
-    if (length > OUTPUT_BUFFER_SIZE - out->used) {
+    if (length > kOutputBufferSize - out->used) {
         Flush(out);
-        if (length > OUTPUT_BUFFER_SIZE) {
+        if (length > kOutputBufferSize) {
             if (!WriteAll(file, text, length)) out->failed = true;
             return;
         }
@@ -70,7 +70,7 @@ void PutFormatted(OutputBuffer* out, FILE* file, const char* format, va_list arg
         va_list copy;
         va_copy(copy, args);
         int length =
-            PlainFormat(out->data + out->used, OUTPUT_BUFFER_SIZE - out->used, format, copy);
+            PlainFormat(out->data + out->used, kOutputBufferSize - out->used, format, copy);
         va_end(copy);
         if (length >= 0) {
             out->used += (size_t)length;
@@ -112,7 +112,7 @@ void ScoreEscapedText(const char* hostText) {
     if (out == nullptr) return;
     for (const unsigned char* p = (const unsigned char*)hostText; *p; ++p) {
         // The longest a character becomes is an entity of six bytes.
-        if (OUTPUT_BUFFER_SIZE - out->used < 8) Flush(out);
+        if (kOutputBufferSize - out->used < 8) Flush(out);
         char* buffer = out->data;
         size_t& used = out->used;
         unsigned c = *p;

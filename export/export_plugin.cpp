@@ -32,7 +32,7 @@ int16_t FinaleExtensionEnumerate(uint32_t, int16_t menuIndex, void* menuBlock) {
     if (menuIndex > 0 || menuBlock == nullptr) return 0;
     uint8_t* block = (uint8_t*)menuBlock;
     for (const MenuField& field : kMenuFields)
-        LoadExporterString(field.stringId, (char*)block + field.offset, MENU_FIELD_SIZE);
+        LoadPluginString(field.stringId, (char*)block + field.offset, MENU_FIELD_SIZE);
     // The two words at 192 and 194 are the host's; the exporter leaves them as they are.
     return 1;
 }

@@ -34,7 +34,7 @@ namespace {
 constexpr char kRegistryKey[] = "Software\\FinalePlugIn";
 constexpr char kRegistryValue[] = "Export-ZORVEXML";
 
-constexpr int NAME_BUFFER_SIZE = 100;  // a name is at most 99 characters
+constexpr int kNameBufferSize = 100;  // a name is at most 99 characters
 
 // The staff flags that are worth a log line; only the first one set (in this order) is
 // logged.
@@ -107,7 +107,7 @@ struct RunState {
     uint8_t staffRecord[STAFF_RECORD_SIZE];
     uint8_t textSpec[TEXT_SPEC_RECORD_SIZE];
     uint8_t measureRecord[MEASURE_RECORD_SIZE];
-    char nameText[NAME_BUFFER_SIZE];
+    char nameText[kNameBufferSize];
     int16_t lineCount;
     ClefTracker clefTracker;
 };
@@ -371,8 +371,8 @@ void ReadStaffName(const StaffName& which) {
     uint32_t blockSize = 0;
     if (specFound &&
         HostLoadRecord(TAG_TEXT_BLOCK, blockKey, nullptr, &blockSize, HOST_INTERFACE_VERSION)) {
-        char text[NAME_BUFFER_SIZE];
-        uint32_t wanted = blockSize < NAME_BUFFER_SIZE - 1 ? blockSize : NAME_BUFFER_SIZE - 1;
+        char text[kNameBufferSize];
+        uint32_t wanted = blockSize < kNameBufferSize - 1 ? blockSize : kNameBufferSize - 1;
         uint32_t got = wanted;
         if (wanted == 0 ||
             !HostLoadRecord(TAG_TEXT_BLOCK, blockKey, text, &got, HOST_INTERFACE_VERSION))
@@ -413,7 +413,7 @@ void WriteScoreElement(int16_t slot, int16_t staffId) {
 
     // The instrument name is printable ASCII; XML's special characters are escaped by
     // ScoreEscapedText so that the part score stays well-formed.
-    char instrument[NAME_BUFFER_SIZE];
+    char instrument[kNameBufferSize];
     size_t i = 0;
     for (; run.nameText[i] != '\0' && i < sizeof(instrument) - 1; ++i) {
         unsigned char c = (unsigned char)run.nameText[i];
@@ -436,7 +436,7 @@ void WriteLayers(HostContext context, int16_t slot, int16_t measure) {
     int32_t lower = measure == r.startMeasure ? r.startPosition : 0;
     int32_t upper = measure == r.endMeasure ? r.endPosition : REGION_POSITION_END;
     bool anyEntries = false;
-    for (int k = 0; k < ENTRY_LAYERS_EXPORTED; ++k) {
+    for (int k = 0; k < kEntryLayersExported; ++k) {
         gExport.layer = k + 1;
         gExport.figureCounter = 0;
         HostEntryFrame* frame = HostLoadEntryFrame(r.regionContext, slot, measure, (int16_t)k, 1,
@@ -454,7 +454,7 @@ void WriteLayers(HostContext context, int16_t slot, int16_t measure) {
         }
         if (frame != nullptr) HostReleaseEntryFrame(frame, HOST_INTERFACE_VERSION);
     }
-    for (int k = ENTRY_LAYERS_EXPORTED; k < ENTRY_LAYERS; ++k) {
+    for (int k = kEntryLayersExported; k < kEntryLayers; ++k) {
         HostEntryFrame* frame = HostLoadEntryFrame(r.regionContext, slot, measure, (int16_t)k, 1,
                                                    HOST_INTERFACE_VERSION);
         gExport.unwrittenEntries += CountUnwrittenFigures(&run.stats, frame, lower, upper);

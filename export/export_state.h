@@ -8,11 +8,11 @@
 #include "host/host_services.h"
 
 // --- statistics -----------------------------------------------------------------------------
-constexpr int STAT_ROWS = 22;
-constexpr int STAT_COUNTERS = 47;
-constexpr int STAT_TOTAL = 44;
-constexpr int STAT_SAVED_TOTAL = 45;
-constexpr int STAT_PERCENTAGE = 46;
+constexpr int kStatRows = 22;
+constexpr int kStatCounters = 47;
+constexpr int kStatTotal = 44;
+constexpr int kStatSavedTotal = 45;
+constexpr int kStatPercentage = 46;
 
 enum StatRow {
     kRowMeasure = 0,
@@ -40,10 +40,10 @@ enum StatRow {
 };
 
 struct ExportStatistics {
-    int32_t counters[STAT_COUNTERS];
+    int32_t counters[kStatCounters];
 };
 inline void CountFound(ExportStatistics* s, int row) { s->counters[row] += 1; }
-inline void CountSaved(ExportStatistics* s, int row) { s->counters[STAT_ROWS + row] += 1; }
+inline void CountSaved(ExportStatistics* s, int row) { s->counters[kStatRows + row] += 1; }
 
 // --- horizontals (ties, slurs, tuplets) ----------------------------------------------------
 enum HorizontalKind { kHorizontalSlur = 0, kHorizontalTie = 1, kHorizontalTuplet = 2 };
@@ -72,9 +72,9 @@ struct HorizontalList {
     bool slurOpenOutside;
 };
 
-constexpr int SMART_SHAPE_TRACK_MAX = 100;
+constexpr int kSmartShapeTrackMax = 100;
 struct SmartShapeTracker {
-    uint16_t shapes[SMART_SHAPE_TRACK_MAX];
+    uint16_t shapes[kSmartShapeTrackMax];
     int32_t count;
 };
 
@@ -92,21 +92,21 @@ struct PageSystemState {
 };
 
 // --- mapping tables -------------------------------------------------------------------------
-constexpr int MAPPING_TABLE_ENTRIES = 600;
-constexpr int MAPPING_NAME_CHARACTERS = 9;
+constexpr int kMappingTableEntries = 600;
+constexpr int kMappingNameCharacters = 9;
 // A chord name is held in UTF-8, the one encoding names are compared in: room for 9
 // characters of up to 4 bytes (a Windows-1252 letter takes at most 3) and the NUL.
-constexpr int MAPPING_NAME_SIZE = 4 * MAPPING_NAME_CHARACTERS + 1;
-constexpr int MAPPING_TEMPLATE_SIZE = 300;  // 299 characters and the NUL
+constexpr int kMappingNameSize = 4 * kMappingNameCharacters + 1;
+constexpr int kMappingTemplateSize = 300;  // 299 characters and the NUL
 enum MappingTableKind { kTableArticulations = 0, kTableSingleChar, kTableShape, kTableChords };
 
 struct MappingEntry {
     int32_t number;  // -1 = empty
-    char name[MAPPING_NAME_SIZE];
-    char templateText[MAPPING_TEMPLATE_SIZE];
+    char name[kMappingNameSize];
+    char templateText[kMappingTemplateSize];
 };
 struct MappingTables {
-    MappingEntry entries[4][MAPPING_TABLE_ENTRIES];
+    MappingEntry entries[4][kMappingTableEntries];
     int32_t loaded;
     int32_t alertShown[4];
 };
@@ -119,8 +119,8 @@ struct ClefTracker {
 
 // The host's layers 1 and 2 are exported; layers 3 and 4 never are, and their entries are
 // only counted.
-constexpr int ENTRY_LAYERS_EXPORTED = 2;
-constexpr int ENTRY_LAYERS = 4;
+constexpr int kEntryLayersExported = 2;
+constexpr int kEntryLayers = 4;
 
 // --- the shared state ------------------------------------------------------------------------
 struct ExportState {

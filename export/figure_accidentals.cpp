@@ -19,8 +19,8 @@ constexpr int32_t FloorDiv7(int32_t x) { return x >= 0 ? x / 7 : -((-x + 6) / 7)
 // cell, so an accidental another octave showed is never taken for this note's: the importer
 // reads every such pitch back as itself. The octave index is floor(x / 7) + 2, so middle C
 // is in octave 2 and the lowest octaves have negative indices.
-constexpr int32_t kLowestStep = INT16_MIN + CLEF_SHIFT_MIN;
-constexpr int32_t kHighestStep = INT16_MAX + CLEF_SHIFT_MAX + TONIC_STEP_MAX;
+constexpr int32_t kLowestStep = INT16_MIN + kClefShiftMin;
+constexpr int32_t kHighestStep = INT16_MAX + kClefShiftMax + kTonicStepMax;
 constexpr int32_t kLowestOctave = FloorDiv7(kLowestStep) + 2;
 constexpr int32_t kHighestOctave = FloorDiv7(kHighestStep) + 2;
 constexpr int32_t kOctaves = kHighestOctave - kLowestOctave + 1;

@@ -15,9 +15,9 @@ struct NoteheadRow {
 };
 
 constexpr NoteheadRow kNoteheads[] = {
-    {11224, "Note with Notehead X\n", "HEAD=\"X\""},
-    {11440, "Note with Notehead THIK LINE / \n", "HEAD=\"RHYTHMIC\""},
-    {25360, "Note with Notehead THIN LINE / \n", "HEAD=\"RHYTHMIC\""},
+    {NOTEHEAD_GLYPH_X, "Note with Notehead X\n", "HEAD=\"X\""},
+    {NOTEHEAD_GLYPH_THICK_SLASH, "Note with Notehead THIK LINE / \n", "HEAD=\"RHYTHMIC\""},
+    {NOTEHEAD_GLYPH_THIN_SLASH, "Note with Notehead THIN LINE / \n", "HEAD=\"RHYTHMIC\""},
     {(int16_t)NOTEHEAD_GLYPH_CIRCLE_X, "Note with Notehead hole note O \n", "HEAD=\"CIRCLEX\""},
 };
 

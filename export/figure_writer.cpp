@@ -56,7 +56,7 @@ void LogFlagLines(const FlagLine* lines, int count, uint32_t flags) {
 
 void AddToBoth(ExportStatistics* stats, int row, int32_t amount) {
     stats->counters[row] += amount;
-    stats->counters[STAT_ROWS + row] += amount;
+    stats->counters[kStatRows + row] += amount;
 }
 
 int32_t HeightOf(const uint8_t* note) {

@@ -86,12 +86,11 @@ const char* SkipBlanks(const char* p) {
 // A template as it is written: "%s" becomes the direction word, "%%" one "%", and any other
 // "%" stands as it is. The template is never a printf format. An entry's template always
 // fits `out` (each "%s" grows by two characters at most).
-constexpr int FILLED_TEMPLATE_SIZE = 2 * MAPPING_TEMPLATE_SIZE + 8;
+constexpr int kFilledTemplateSize = 2 * kMappingTemplateSize + 8;
 void FillTemplate(const char* templateText, const char* word, char* out) {
     size_t used = 0;
     size_t wordLength = strlen(word);
-    for (const char* p = templateText; *p != '\0' && used + wordLength < FILLED_TEMPLATE_SIZE;
-         ++p) {
+    for (const char* p = templateText; *p != '\0' && used + wordLength < kFilledTemplateSize; ++p) {
         if (p[0] == '%' && p[1] == 's') {
             memcpy(out + used, word, wordLength);
             used += wordLength;
@@ -110,8 +109,8 @@ void FillTemplate(const char* templateText, const char* word, char* out) {
 // cut and leave an element open; one that is not well-formed would break the part score.
 // Such a line is ignored like any other malformed line (the number then counts as missing).
 bool UsableTemplate(const char* templateText) {
-    if (strlen(templateText) >= MAPPING_TEMPLATE_SIZE) return false;
-    char filled[FILLED_TEMPLATE_SIZE];
+    if (strlen(templateText) >= kMappingTemplateSize) return false;
+    char filled[kFilledTemplateSize];
     FillTemplate(templateText, "UP", filled);
     return IsWellFormedFragment(filled);
 }
@@ -124,7 +123,7 @@ void ReadNumberLine(int table, const char* line) {
     if (end == line) return;
     const char* templateText = SkipBlanks(end);
     if (*templateText == '\0' || !UsableTemplate(templateText)) return;
-    if (number < 0 || number >= MAPPING_TABLE_ENTRIES) return;
+    if (number < 0 || number >= kMappingTableEntries) return;
     MappingEntry& entry = gMappingTables.entries[table][number];
     entry.number = (int32_t)number;
     CopyCut(entry.templateText, sizeof(entry.templateText), templateText, strlen(templateText));
@@ -139,13 +138,13 @@ void ReadChordLine(int* chordCount, const char* line) {
     if (nameEnd == name) return;
     const char* templateText = SkipBlanks(nameEnd);
     if (*templateText == '\0' || !UsableTemplate(templateText)) return;
-    if (*chordCount >= MAPPING_TABLE_ENTRIES - 1) return;
+    if (*chordCount >= kMappingTableEntries - 1) return;
     *chordCount += 1;
     MappingEntry& entry = gMappingTables.entries[kTableChords][*chordCount];
     entry.number = *chordCount;
     // The line is UTF-8 by now: a longer name is cut after its 9th character, whole.
     CopyCut(entry.name, sizeof(entry.name), name,
-            Utf8PrefixLength(name, (size_t)(nameEnd - name), MAPPING_NAME_CHARACTERS));
+            Utf8PrefixLength(name, (size_t)(nameEnd - name), kMappingNameCharacters));
     CopyCut(entry.templateText, sizeof(entry.templateText), templateText, strlen(templateText));
 }
 
@@ -163,7 +162,7 @@ void ReadLine(int* section, int* chordCount, const char* line) {
 }
 
 void WriteTemplate(const char* templateText, const char* word) {
-    char filled[FILLED_TEMPLATE_SIZE];
+    char filled[kFilledTemplateSize];
     FillTemplate(templateText, word, filled);
     ScoreText(filled);
 }
@@ -218,7 +217,7 @@ int16_t AttachFromTable(HostContext context, int table, int32_t number, bool up,
     if (table < kTableArticulations || table > kTableShape) return 0;
     const char* kind = kAttachTables[table].kindText;
 
-    if (number >= 0 && number < MAPPING_TABLE_ENTRIES &&
+    if (number >= 0 && number < kMappingTableEntries &&
         gMappingTables.entries[table][number].number != -1) {
         const char* templateText = gMappingTables.entries[table][number].templateText;
         if (restFlag == 1 && !MentionsAny(templateText, kRestWords)) {
@@ -252,7 +251,7 @@ void LookUpChord(HostContext context, ExportStatistics* stats, const char* chord
     // Windows-1252, and a character becomes at most three bytes.
     char wanted[3 * 32];
     Cp1252ToUtf8(chordName, wanted, sizeof(wanted));
-    for (int i = 1; i < MAPPING_TABLE_ENTRIES; ++i) {
+    for (int i = 1; i < kMappingTableEntries; ++i) {
         const MappingEntry& entry = gMappingTables.entries[kTableChords][i];
         if (entry.number == -1) {
             // Chords are numbered without gaps: the first empty entry ends the table.

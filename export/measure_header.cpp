@@ -7,78 +7,59 @@
 #include "export/export_output.h"
 #include "format/vocabulary.h"
 #include "host/le_access.h"
+#include "host/music_facts.h"
+#include "host/record_access.h"
 #include "host/record_tags.h"
 #include "host/score_records.h"
 
 namespace {
 
+// What the exporter names and logs for each host clef; its offsets are the host's.
 struct ClefRow {
     int16_t number;
     int typeIndex;  // into zorve::kClefNames
     const char* logLine;
-    int32_t staffPositionOffset;
-    int32_t clefBaseOffset;
 };
 
-// Host clef numbers. The octave clefs differ from their plain clef by 7 in the staff
-// position offset and keep its clef base offset.
 constexpr ClefRow kClefTable[] = {
-    {0, zorve::kClefTreble, "Clef CViolino\n", 0, 0},
-    {1, zorve::kClefAlto, "Clef CContralto\n", 6, 6},
-    {2, zorve::kClefTenor, "Clef CTenore\n", 8, 8},
-    {3, zorve::kClefBass, "Clef CBasso\n", 12, 12},
-    {4, zorve::kClefPercusBox, "Clef CPercusBox\n", 0, 0},
-    {5, zorve::kClefTreble8, "Clef CViolino8\n", 7, 0},
-    {6, zorve::kClefBass8, "Clef CBasso8\n", 19, 12},
-    {7, zorve::kClefBaritone, "Clef CBaritono\n", 10, 10},
-    {8, zorve::kClefBassOld, "Clef CBassoOld\n", -2, 12},
-    {9, zorve::kClefTenor8, "Clef CTenore8\n", 15, 8},
-    {10, zorve::kClefMezzoSoprano, "Clef CMezzoSoprano\n", 4, 4},
-    {11, zorve::kClefSoprano, "Clef CSoprano\n", 2, 2},
-    {12, zorve::kClefPercus2Lines, "Clef CPercus2Lines\n", 0, 0},
-    {13, zorve::kClef8Treble, "Clef CViolino8Sopra\n", -7, 0},
-    {14, zorve::kClef8Bass, "Clef CBasso8Sopra\n", 5, 12},
-    {15, zorve::kClefEmpty, "Clef CVuota\n", 0, 0},
-    {101, zorve::kClefTab, "Clef CTab\n", 0, 0},
+    {0, zorve::kClefTreble, "Clef CViolino\n"},
+    {1, zorve::kClefAlto, "Clef CContralto\n"},
+    {2, zorve::kClefTenor, "Clef CTenore\n"},
+    {3, zorve::kClefBass, "Clef CBasso\n"},
+    {4, zorve::kClefPercusBox, "Clef CPercusBox\n"},
+    {5, zorve::kClefTreble8, "Clef CViolino8\n"},
+    {6, zorve::kClefBass8, "Clef CBasso8\n"},
+    {7, zorve::kClefBaritone, "Clef CBaritono\n"},
+    {8, zorve::kClefBassOld, "Clef CBassoOld\n"},
+    {9, zorve::kClefTenor8, "Clef CTenore8\n"},
+    {10, zorve::kClefMezzoSoprano, "Clef CMezzoSoprano\n"},
+    {11, zorve::kClefSoprano, "Clef CSoprano\n"},
+    {12, zorve::kClefPercus2Lines, "Clef CPercus2Lines\n"},
+    {13, zorve::kClef8Treble, "Clef CViolino8Sopra\n"},
+    {14, zorve::kClef8Bass, "Clef CBasso8Sopra\n"},
+    {15, zorve::kClefEmpty, "Clef CVuota\n"},
+    {101, zorve::kClefTab, "Clef CTab\n"},
 };
 
-// Tonic step (DO 0 .. SI 6) of each key, by accidental count -7..7 (index count + 7).
-struct KeyRow {
-    int8_t majorTonic;
-    int8_t minorTonic;
-};
-constexpr KeyRow kKeyTonics[] = {
-    {0, 5}, {4, 2}, {1, 6}, {5, 3}, {2, 0}, {6, 4}, {3, 1}, {0, 5},
-    {4, 2}, {1, 6}, {5, 3}, {2, 0}, {6, 4}, {3, 1}, {0, 5},
-};
-
-// The accidental memory holds every pitch a note record can hold through these shifts.
-constexpr bool ShiftsFit() {
+// One row for each clef the host knows, and the accidental memory holds every pitch a note
+// record can hold through the clef's and the key's shifts.
+constexpr bool RowsFitTheHost() {
+    if (sizeof kClefTable / sizeof kClefTable[0] != HOST_CLEF_COUNT) return false;
     for (const ClefRow& row : kClefTable) {
-        int32_t shift = row.staffPositionOffset - row.clefBaseOffset;
-        if (shift < CLEF_SHIFT_MIN || shift > CLEF_SHIFT_MAX) return false;
+        const HostClefFacts* facts = HostFindClef(row.number);
+        if (facts == nullptr) return false;
+        int32_t shift = facts->positionOffset - facts->baseOffset;
+        if (shift < kClefShiftMin || shift > kClefShiftMax) return false;
     }
-    for (const KeyRow& row : kKeyTonics)
-        if (row.majorTonic < 0 || row.majorTonic > TONIC_STEP_MAX || row.minorTonic < 0 ||
-            row.minorTonic > TONIC_STEP_MAX)
+    for (const HostKeyTonics& row : kHostKeyTonics)
+        if (row.majorTonic < 0 || row.majorTonic > kTonicStepMax || row.minorTonic < 0 ||
+            row.minorTonic > kTonicStepMax)
             return false;
     return true;
 }
-static_assert(ShiftsFit(), "a clef or key moves a pitch outside the accidental memory");
-
-// Steps in the order in which a key signature sharpens, respectively flattens, them.
-constexpr int kSharpOrder[7] = {3, 0, 4, 1, 5, 2, 6};
-constexpr int kFlatOrder[7] = {6, 2, 5, 1, 4, 0, 3};
-
-struct TimeRow {
-    int16_t beatDuration;  // host duration units
-    int16_t multiplier;
-    int16_t denominator;
-};
-constexpr TimeRow kTimeTable[] = {
-    {128, 1, 32}, {192, 3, 64}, {256, 1, 16}, {384, 3, 32}, {512, 1, 8},  {768, 3, 16},
-    {1024, 1, 4}, {1536, 3, 8}, {2048, 1, 2}, {3072, 3, 4}, {4096, 1, 1},
-};
+static_assert(RowsFitTheHost(),
+              "a clef the host does not know, or a clef or key that moves a "
+              "pitch outside the accidental memory");
 
 // The nearest earlier measure with a per-staff-measure record, remembered while one staff
 // is walked measure by measure so that the look-back does not rescan the staff.
@@ -93,15 +74,13 @@ LookBackCache lookBack = {false, 0, 0, false, 0};
 
 bool LoadStaffMeasure(int16_t staffId, int16_t measure, uint8_t* record) {
     uint16_t key[3] = {(uint16_t)staffId, (uint16_t)measure, 0};
-    uint32_t size = STAFF_MEASURE_RECORD_SIZE;
-    return HostLoadRecord(TAG_STAFF_MEASURE, key, record, &size, HOST_INTERFACE_VERSION) != 0;
+    return HostLoadFixedRecord(TAG_STAFF_MEASURE, key, record, STAFF_MEASURE_RECORD_SIZE);
 }
 
 bool LoadClefListEntry(uint16_t list, uint16_t index, int16_t* clef) {
-    uint8_t record[CLEF_LIST_RECORD_SIZE] = {0};
+    uint8_t record[CLEF_LIST_RECORD_SIZE];
     uint16_t key[3] = {list, index, 0};
-    uint32_t size = sizeof(record);
-    if (!HostLoadRecord(TAG_CLEF_LIST, key, record, &size, HOST_INTERFACE_VERSION)) return false;
+    if (!HostLoadFixedRecord(TAG_CLEF_LIST, key, record, sizeof record)) return false;
     *clef = LeGetS16(record, CLEF_LIST_OFF_CLEF);
     return true;
 }
@@ -189,8 +168,9 @@ void WriteClef(int16_t clef) {
     }
     LogText(row->logLine);
     ScorePrintf("<clef TYPE=\"%s\" SIZE=\"NORMAL\"/>", zorve::kClefNames[row->typeIndex]);
-    gExport.staffPositionOffset = row->staffPositionOffset;
-    gExport.clefBaseOffset = row->clefBaseOffset;
+    const HostClefFacts* facts = HostFindClef(row->number);
+    gExport.staffPositionOffset = facts->positionOffset;
+    gExport.clefBaseOffset = facts->baseOffset;
 }
 
 void WriteKeySignature(int16_t staffId, int16_t measure) {
@@ -219,24 +199,16 @@ void WriteKeySignature(int16_t staffId, int16_t measure) {
     ScorePrintf("<keysignature TYPE=\"%s\"/>", name);
     // The host's own wording: minor keys are logged as "major" too.
     LogPrintf("Key signature major: %s with %d accidentals \n", name, count);
-    gExport.staffPositionOffset +=
-        mode == 1 ? kKeyTonics[index].minorTonic : kKeyTonics[index].majorTonic;
-
-    for (int i = 0; i < count; ++i) gExport.keyAlteration[kSharpOrder[i]] = 1;
-    for (int i = 0; i < -count; ++i) gExport.keyAlteration[kFlatOrder[i]] = -1;
+    gExport.staffPositionOffset += HostKeyTonic(count, mode);
+    for (int letter = 0; letter < 7; ++letter)
+        gExport.keyAlteration[letter] = HostKeyAlteration(count, letter);
 }
 
 void WriteTimeSignature(int16_t beats, int16_t beatDuration) {
-    int multiplier = 0;
-    int denominator = 0;
-    for (const TimeRow& row : kTimeTable) {
-        if (row.beatDuration == beatDuration) {
-            multiplier = row.multiplier;
-            denominator = row.denominator;
-            break;
-        }
-    }
-    if (denominator == 0) {
+    const HostBeatFacts* beat = HostFindBeat(beatDuration);
+    int multiplier = beat ? beat->multiplier : 0;
+    int denominator = beat ? beat->denominator : 0;
+    if (beat == nullptr) {
         LogText("WARNING: unknown time signature \n");
         multiplier = 1;
         denominator = 4;

@@ -7,9 +7,9 @@ void LookUpClef(int16_t staffId, int16_t measure);
 
 // How far a clef's staff position offset lies from its clef base offset: the octave clefs
 // move it by up to two octaves down and one up. The key's tonic then adds 0 to 6 steps.
-constexpr int32_t CLEF_SHIFT_MIN = -14;
-constexpr int32_t CLEF_SHIFT_MAX = 7;
-constexpr int32_t TONIC_STEP_MAX = 6;
+constexpr int32_t kClefShiftMin = -14;
+constexpr int32_t kClefShiftMax = 7;
+constexpr int32_t kTonicStepMax = 6;
 
 void WriteClef(int16_t clef);
 

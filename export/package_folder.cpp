@@ -18,25 +18,25 @@ namespace {
 
 // The fresh folder's path is at most the package directory's with a short name in place of
 // the package's own.
-constexpr int FRESH_FOLDER_PATH_SIZE = WIN_MAX_PATH + 32;
+constexpr int kFreshFolderPathSize = WIN_MAX_PATH + 32;
 // A file of the package: a folder, a separator and a file name that holds the package name.
-constexpr int PACKAGE_FILE_PATH_SIZE = FRESH_FOLDER_PATH_SIZE + WIN_MAX_PATH + 1;
+constexpr int kPackageFilePathSize = kFreshFolderPathSize + WIN_MAX_PATH + 1;
 // The header, a staff log and a part score are open at once.
-constexpr int OPEN_FILES = 4;
+constexpr int kOpenFiles = 4;
 
 // A file written inside the package directory, under its own name until it is whole.
 struct InPlaceFile {
     FILE* file;  // null: the slot is free
-    char written[PACKAGE_FILE_PATH_SIZE];
-    char target[PACKAGE_FILE_PATH_SIZE];
+    char written[kPackageFilePathSize];
+    char target[kPackageFilePathSize];
 };
 
 struct PackageFolder {
-    char package[WIN_MAX_PATH];          // the package directory, any link to it followed
-    bool existed;                        // it held a previous package
-    bool inPlace;                        // the run writes inside the package directory
-    char fresh[FRESH_FOLDER_PATH_SIZE];  // the folder this run writes; empty when there is none
-    InPlaceFile open[OPEN_FILES];
+    char package[WIN_MAX_PATH];        // the package directory, any link to it followed
+    bool existed;                      // it held a previous package
+    bool inPlace;                      // the run writes inside the package directory
+    char fresh[kFreshFolderPathSize];  // the folder this run writes; empty when there is none
+    InPlaceFile open[kOpenFiles];
 };
 PackageFolder folder;
 
@@ -48,9 +48,8 @@ bool CopyPath(char* destination, const char* source) {
 }
 
 bool FilePath(char* path, const char* base, const char* fileName) {
-    int n =
-        snprintf(path, PACKAGE_FILE_PATH_SIZE, "%s" WIN_PATH_SEPARATOR_STR "%s", base, fileName);
-    return n >= 0 && n < PACKAGE_FILE_PATH_SIZE;
+    int n = snprintf(path, kPackageFilePathSize, "%s" WIN_PATH_SEPARATOR_STR "%s", base, fileName);
+    return n >= 0 && n < kPackageFilePathSize;
 }
 
 // A fresh folder beside the package directory in which every file of the run has a path
@@ -105,7 +104,7 @@ int FindPackagePlace(const char* packageDirectory) {
 }
 
 int PackageFileState(const char* fileName) {
-    char path[PACKAGE_FILE_PATH_SIZE];
+    char path[kPackageFilePathSize];
     if (!folder.existed || !FilePath(path, folder.package, fileName)) return WIN_REPLACE_FREE;
     return WinReplaceState(path);
 }
@@ -123,14 +122,14 @@ bool BeginPackageFolder(size_t longestName) {
 }
 
 FILE* CreatePackageFile(const char* fileName) {
-    char target[PACKAGE_FILE_PATH_SIZE];
+    char target[kPackageFilePathSize];
     // A folder of the previous package where this file goes is the user's: putting the new
     // package in place would lose it, so the file counts as one that cannot be opened.
     if (!FilePath(target, folder.package, fileName) || WinEntryKind(target) == WIN_ENTRY_FOLDER)
         return nullptr;
     if (folder.inPlace) return CreateInPlace(target);
 
-    char path[PACKAGE_FILE_PATH_SIZE];
+    char path[kPackageFilePathSize];
     if (folder.fresh[0] == '\0' || !FilePath(path, folder.fresh, fileName)) return nullptr;
     // The entry carried over under this name is the previous package's, which this file
     // replaces.

@@ -8,6 +8,7 @@
 #include "export/smart_shapes.h"
 #include "export/text_export.h"
 #include "host/le_access.h"
+#include "host/record_access.h"
 #include "host/record_tags.h"
 #include "host/score_records.h"
 
@@ -18,8 +19,7 @@ constexpr int32_t kNumberLimit = 0xFFFE;
 
 bool LoadLayoutRecord(uint32_t tag, int32_t number, uint8_t* record, uint32_t size) {
     uint16_t key[2] = {(uint16_t)number, 0};
-    memset(record, 0, size);
-    return HostLoadRecord(tag, key, record, &size, HOST_INTERFACE_VERSION) != 0;
+    return HostLoadFixedRecord(tag, key, record, size);
 }
 
 bool SystemExists(int32_t system) {

@@ -5,6 +5,7 @@
 #include "export/export_state.h"
 #include "export/export_output.h"
 #include "host/le_access.h"
+#include "host/record_access.h"
 #include "host/record_tags.h"
 #include "host/score_records.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 bool TrackerHolds(const SmartShapeTracker* tracker, uint16_t shape) {
     int count = tracker->count;
-    if (count > SMART_SHAPE_TRACK_MAX) count = SMART_SHAPE_TRACK_MAX;
+    if (count > kSmartShapeTrackMax) count = kSmartShapeTrackMax;
     for (int i = 0; i < count; ++i)
         if (tracker->shapes[i] == shape) return true;
     return false;
@@ -21,15 +22,13 @@ bool TrackerHolds(const SmartShapeTracker* tracker, uint16_t shape) {
 }  // namespace
 
 void CountSmartShapes(SmartShapeTracker* tracker, ExportStatistics* stats, int16_t measure) {
-    uint16_t shapes[SMART_SHAPE_TRACK_MAX];
+    uint16_t shapes[kSmartShapeTrackMax];
     int count = 0;
     uint16_t key[2] = {(uint16_t)measure, 0};
-    for (uint32_t incident = 0; incident <= 0xFFFF; ++incident) {
-        key[1] = (uint16_t)incident;
-        uint8_t record[SMART_SHAPE_MEASURE_RECORD_SIZE] = {0};
-        uint32_t size = sizeof(record);
-        if (!HostLoadRecord(TAG_SMART_SHAPE_MEASURE, key, record, &size, HOST_INTERFACE_VERSION))
-            break;
+    uint8_t record[SMART_SHAPE_MEASURE_RECORD_SIZE];
+    for (uint32_t incident = 0;
+         HostLoadIncident(TAG_SMART_SHAPE_MEASURE, key, 1, incident, record, sizeof record);
+         ++incident) {
         uint16_t shape = LeGetU16(record, SMART_SHAPE_MEASURE_OFF_SHAPE);
         uint16_t center = LeGetU16(record, SMART_SHAPE_MEASURE_OFF_CENTER);
 
@@ -42,7 +41,7 @@ void CountSmartShapes(SmartShapeTracker* tracker, ExportStatistics* stats, int16
             LogPrintf("Smart shape NEW %d in this measure, center %d \n", shape, center);
         }
         // The list holds 100 shapes; the rest of the measure's shapes are not looked at.
-        if (count == SMART_SHAPE_TRACK_MAX) break;
+        if (count == kSmartShapeTrackMax) break;
         if (!isNew) LogPrintf("Smart shape OLD %d in this measure, center %d \n", shape, center);
     }
 

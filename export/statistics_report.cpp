@@ -18,11 +18,11 @@ struct ReportItem {
 constexpr ReportItem kReportItems[] = {
     {EXPORT_ITEM_REPORT_FOUND_FIRST, 0, 20},  // found, rows 0..19
     {EXPORT_ITEM_REPORT_FOUND_LATE, 20, 2},   // found, rows 20 and 21
-    {EXPORT_ITEM_REPORT_SAVED + EXPORT_ITEM_REPORT_FOUND_FIRST, STAT_ROWS,
+    {EXPORT_ITEM_REPORT_SAVED + EXPORT_ITEM_REPORT_FOUND_FIRST, kStatRows,
      20},  // saved, rows 0..19
-    {EXPORT_ITEM_REPORT_SAVED + EXPORT_ITEM_REPORT_FOUND_LATE, STAT_ROWS + 20,
+    {EXPORT_ITEM_REPORT_SAVED + EXPORT_ITEM_REPORT_FOUND_LATE, kStatRows + 20,
      2},                                        // saved, rows 20 and 21
-    {EXPORT_ITEM_REPORT_TOTAL, STAT_TOTAL, 3},  // total, saved, percentage
+    {EXPORT_ITEM_REPORT_TOTAL, kStatTotal, 3},  // total, saved, percentage
 };
 
 int32_t ClampToInt32(int64_t value) {
@@ -58,25 +58,25 @@ void ComputeTotals(ExportStatistics* stats) {
     // A symbol that was saved was found: a row whose writers count found and saved in
     // different places (slurs are saved on every staff, smart shapes found on the first
     // only) never shows fewer found than saved.
-    for (int r = 0; r < STAT_ROWS; ++r)
-        if (stats->counters[r] < stats->counters[STAT_ROWS + r])
-            stats->counters[r] = stats->counters[STAT_ROWS + r];
+    for (int r = 0; r < kStatRows; ++r)
+        if (stats->counters[r] < stats->counters[kStatRows + r])
+            stats->counters[r] = stats->counters[kStatRows + r];
     int64_t found = 0;
     int64_t saved = 0;
-    for (int r = 0; r < STAT_ROWS; ++r) {
+    for (int r = 0; r < kStatRows; ++r) {
         found += stats->counters[r];
-        saved += stats->counters[STAT_ROWS + r];
+        saved += stats->counters[kStatRows + r];
     }
-    stats->counters[STAT_TOTAL] = ClampToInt32(found);
-    stats->counters[STAT_SAVED_TOTAL] = ClampToInt32(saved);
-    int32_t total = stats->counters[STAT_TOTAL];
+    stats->counters[kStatTotal] = ClampToInt32(found);
+    stats->counters[kStatSavedTotal] = ClampToInt32(saved);
+    int32_t total = stats->counters[kStatTotal];
     // Nothing found means nothing was lost; the division would be by zero.
     if (total == 0) {
-        stats->counters[STAT_PERCENTAGE] = 100;
+        stats->counters[kStatPercentage] = 100;
         return;
     }
-    double lost = ((double)total - (double)stats->counters[STAT_SAVED_TOTAL]) * 100.0 / total;
-    stats->counters[STAT_PERCENTAGE] = ClampToInt32(100 - (int64_t)std::trunc(lost));
+    double lost = ((double)total - (double)stats->counters[kStatSavedTotal]) * 100.0 / total;
+    stats->counters[kStatPercentage] = ClampToInt32(100 - (int64_t)std::trunc(lost));
 }
 
 void ShowStatisticsReport(HostContext context, ExportStatistics* stats) {

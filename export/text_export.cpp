@@ -10,6 +10,7 @@
 #include "export/mapping_table.h"
 #include "host/entry_records.h"
 #include "host/le_access.h"
+#include "host/record_access.h"
 #include "host/record_tags.h"
 #include "host/score_records.h"
 
@@ -61,28 +62,11 @@ bool StandsOnPage(int page, int firstPage, int secondPage, uint16_t choice,
     return false;
 }
 
-bool LoadRecord(uint32_t tag, const uint16_t* key, uint8_t* record, uint32_t size) {
-    memset(record, 0, size);
-    return HostLoadRecord(tag, key, record, &size, HOST_INTERFACE_VERSION) != 0;
-}
-
-bool RecordExists(uint32_t tag, const uint16_t* key) {
-    uint32_t size = 0;
-    return HostLoadRecord(tag, key, nullptr, &size, HOST_INTERFACE_VERSION) != 0;
-}
-
-// Size of a variable-size text record (0 when there is none).
-uint32_t TextRecordSize(uint32_t tag, const uint16_t* key) {
-    uint32_t size = 0;
-    if (!HostLoadRecord(tag, key, nullptr, &size, HOST_INTERFACE_VERSION)) return 0;
-    return size;
-}
-
 // Reads a text record into the shared text buffer, cut to 4095 characters; empty when the
 // host has none.
 void LoadText(uint32_t tag, const uint16_t* key) {
     memset(gText, 0, sizeof(gText));
-    uint32_t size = TextRecordSize(tag, key);
+    uint32_t size = HostRecordSize(tag, key);
     if (size > kTextBufferSize - 1) size = kTextBufferSize - 1;
     if (size > 0) HostLoadRecord(tag, key, gText, &size, HOST_INTERFACE_VERSION);
     gText[kTextBufferSize - 1] = '\0';
@@ -115,10 +99,10 @@ void AppendCut(char* name, size_t size, const char* tail) {
 
 // Appends the chord suffix elements of `suffix` to the chord name, logging each.
 void AppendSuffix(uint16_t suffix, char* name, size_t nameSize) {
-    for (uint32_t index = 0; index <= 0xFFFF; ++index) {
-        uint16_t key[2] = {suffix, (uint16_t)index};
-        uint8_t record[CHORD_SUFFIX_RECORD_SIZE];
-        if (!LoadRecord(TAG_CHORD_SUFFIX, key, record, sizeof(record))) break;
+    uint16_t key[2] = {suffix, 0};
+    uint8_t record[CHORD_SUFFIX_RECORD_SIZE];
+    for (uint32_t index = 0;
+         HostLoadIncident(TAG_CHORD_SUFFIX, key, 1, index, record, sizeof record); ++index) {
         int16_t symbol = LeGetS16(record, CHORD_SUFFIX_OFF_SYMBOL);
         uint16_t efx = LeGetU16(record, CHORD_SUFFIX_OFF_EFX);
         uint16_t flags = LeGetU16(record, CHORD_SUFFIX_OFF_FLAGS);
@@ -143,10 +127,10 @@ void AppendSuffix(uint16_t suffix, char* name, size_t nameSize) {
 int16_t LoadSpecText(int16_t spec, const char* sizeLog) {
     uint16_t specKey[2] = {(uint16_t)spec, 0};
     uint8_t specRecord[TEXT_SPEC_RECORD_SIZE];
-    LoadRecord(TAG_TEXT_SPEC, specKey, specRecord, sizeof(specRecord));
+    HostLoadFixedRecord(TAG_TEXT_SPEC, specKey, specRecord, sizeof(specRecord));
     int16_t block = LeGetS16(specRecord, TEXT_SPEC_OFF_BLOCK);
     uint16_t blockKey[2] = {(uint16_t)block, 0};
-    LogPrintf(sizeLog, (int)TextRecordSize(TAG_TEXT_BLOCK, blockKey));
+    LogPrintf(sizeLog, (int)HostRecordSize(TAG_TEXT_BLOCK, blockKey));
     LoadText(TAG_TEXT_BLOCK, blockKey);
     return block;
 }
@@ -155,12 +139,11 @@ int16_t LoadSpecText(int16_t spec, const char* sizeLog) {
 
 void WriteChordSymbols(HostContext context, ExportStatistics* stats, const uint8_t* entry) {
     if ((EntryFlags(entry) & ENTRY_FLAG_CHORD_SYMBOLS) == 0) return;
-    for (uint32_t incident = 0; incident <= 0xFFFF; ++incident) {
-        uint16_t key[3];
-        KeyPutEntryNumber(key, EntryNumber(entry));
-        key[2] = (uint16_t)incident;
-        uint8_t record[CHORD_SYMBOL_RECORD_SIZE];
-        if (!LoadRecord(TAG_CHORD_SYMBOL, key, record, sizeof(record))) break;
+    uint16_t key[3];
+    KeyPutEntryNumber(key, EntryNumber(entry));
+    uint8_t record[CHORD_SYMBOL_RECORD_SIZE];
+    for (uint32_t incident = 0;
+         HostLoadIncident(TAG_CHORD_SYMBOL, key, 2, incident, record, sizeof record); ++incident) {
         uint16_t reg = LeGetU16(record, CHORD_SYMBOL_OFF_REG);
         LogPrintf("Fretboard/chord: reg %x, altbass %x, posadd %d, lineadd %d\n", (unsigned)reg,
                   (unsigned)LeGetU16(record, CHORD_SYMBOL_OFF_ALT_BASS),
@@ -190,10 +173,9 @@ void CountLyrics(ExportStatistics* stats, const uint8_t* entry) {
     uint16_t key[3];
     KeyPutEntryNumber(key, entryNumber);
 
-    for (uint32_t incident = 0; incident <= 0xFFFF; ++incident) {
-        key[2] = (uint16_t)incident;
-        uint8_t record[LYRIC_RECORD_SIZE];
-        if (!LoadRecord(TAG_LYRIC, key, record, sizeof(record))) break;
+    uint8_t record[LYRIC_RECORD_SIZE];
+    for (uint32_t incident = 0;
+         HostLoadIncident(TAG_LYRIC, key, 2, incident, record, sizeof record); ++incident) {
         CountFound(stats, kRowLyrics);
         int16_t verse = LeGetS16(record, LYRIC_OFF_VERSE);
         int16_t syllable = LeGetS16(record, LYRIC_OFF_SYLLABLE);
@@ -217,9 +199,8 @@ void CountLyrics(ExportStatistics* stats, const uint8_t* entry) {
         const char* logText;
     } kAssignments[] = {{TAG_CHORUS, "Coro Lyric \n"}, {TAG_SECTION, "Section of Lyric \n"}};
     for (const auto& assignment : kAssignments) {
-        for (uint32_t incident = 0; incident <= 0xFFFF; ++incident) {
-            key[2] = (uint16_t)incident;
-            if (!RecordExists(assignment.tag, key)) break;
+        for (uint32_t incident = 0; HostIncidentExists(assignment.tag, key, 2, incident);
+             ++incident) {
             LogText(assignment.logText);
             CountFound(stats, kRowLyrics);
         }
@@ -230,28 +211,26 @@ void CountMeasureTexts(ExportStatistics* stats, int16_t measure, int16_t staffId
                        const uint8_t* measureRecord) {
     uint16_t key[3] = {(uint16_t)staffId, (uint16_t)measure, 0};
     if (MeasureFlags(measureRecord) & MEASURE_FLAG_TEXTS) {
-        for (uint32_t incident = 0; incident <= 0xFFFF; ++incident) {
-            key[2] = (uint16_t)incident;
-            uint8_t record[MEASURE_TEXT_RECORD_SIZE];
-            if (!LoadRecord(TAG_MEASURE_TEXT, key, record, sizeof(record))) break;
+        uint8_t record[MEASURE_TEXT_RECORD_SIZE];
+        for (uint32_t incident = 0;
+             HostLoadIncident(TAG_MEASURE_TEXT, key, 2, incident, record, sizeof record);
+             ++incident) {
             CountFound(stats, kRowMeasureText);
             int16_t block = LoadSpecText(LeGetS16(record, MEASURE_TEXT_OFF_SPEC),
                                          "Text on Measure, bufsize %d \n");
             LogPrintf("Measure Text %d on Measure %d: %s\n", (int)block, (int)measure, gText);
         }
     }
-    for (uint32_t incident = 0; incident <= 0xFFFF; ++incident) {
-        key[2] = (uint16_t)incident;
-        if (!RecordExists(TAG_MEASURE_GRAPHIC, key)) break;
+    for (uint32_t incident = 0; HostIncidentExists(TAG_MEASURE_GRAPHIC, key, 2, incident);
+         ++incident)
         CountFound(stats, kRowMeasureGraphics);
-    }
 }
 
 void CountPageTexts(ExportStatistics* stats, int16_t page) {
-    for (uint32_t incident = 0; incident <= 0xFFFF; ++incident) {
-        uint16_t key[2] = {(uint16_t)page, (uint16_t)incident};
-        uint8_t record[PAGE_TEXT_RECORD_SIZE];
-        if (!LoadRecord(TAG_PAGE_TEXT, key, record, sizeof(record))) break;
+    uint16_t key[2] = {(uint16_t)page, 0};
+    uint8_t record[PAGE_TEXT_RECORD_SIZE];
+    for (uint32_t incident = 0;
+         HostLoadIncident(TAG_PAGE_TEXT, key, 1, incident, record, sizeof record); ++incident) {
         int16_t block =
             LoadSpecText(LeGetS16(record, PAGE_TEXT_OFF_SPEC), "Text on Page, bufsize %d \n");
         LogPrintf("Text %d on page %d: %s\n", (int)block, (int)page, gText);
@@ -261,19 +240,17 @@ void CountPageTexts(ExportStatistics* stats, int16_t page) {
                          kPageTextChoices))
             CountFound(stats, kRowPageText);
     }
-    for (uint32_t incident = 0; incident <= 0xFFFF; ++incident) {
-        uint16_t key[2] = {(uint16_t)page, (uint16_t)incident};
-        if (!RecordExists(TAG_PAGE_GRAPHIC, key)) break;
+    for (uint32_t incident = 0; HostIncidentExists(TAG_PAGE_GRAPHIC, key, 1, incident); ++incident)
         CountFound(stats, kRowPageGraphics);
-    }
     // Graphics kept under page 0 stand on every page their page fields and choice select.
-    for (uint32_t incident = 0; incident <= 0xFFFF; ++incident) {
-        uint16_t key[2] = {0, (uint16_t)incident};
-        uint8_t record[PAGE_GRAPHIC_RECORD_SIZE];
-        if (!LoadRecord(TAG_PAGE_GRAPHIC, key, record, sizeof(record))) break;
-        if (StandsOnPage(page, LeGetS16(record, PAGE_GRAPHIC_OFF_FIRST_PAGE),
-                         LeGetS16(record, PAGE_GRAPHIC_OFF_LAST_PAGE),
-                         LeGetU16(record, PAGE_GRAPHIC_OFF_FLAGS) & PAGE_GRAPHIC_CHOICE_MASK,
+    uint16_t sharedKey[2] = {0, 0};
+    uint8_t graphic[PAGE_GRAPHIC_RECORD_SIZE];
+    for (uint32_t incident = 0;
+         HostLoadIncident(TAG_PAGE_GRAPHIC, sharedKey, 1, incident, graphic, sizeof graphic);
+         ++incident) {
+        if (StandsOnPage(page, LeGetS16(graphic, PAGE_GRAPHIC_OFF_FIRST_PAGE),
+                         LeGetS16(graphic, PAGE_GRAPHIC_OFF_LAST_PAGE),
+                         LeGetU16(graphic, PAGE_GRAPHIC_OFF_FLAGS) & PAGE_GRAPHIC_CHOICE_MASK,
                          kPageGraphicChoices)) {
             LogText("Graphic on Page \n");
             CountFound(stats, kRowPageGraphics);

@@ -7,6 +7,7 @@
 #include "export/export_output.h"
 #include "export/horizontals.h"
 #include "host/entry_records.h"
+#include "host/record_access.h"
 #include "host/record_tags.h"
 #include "host/score_records.h"
 
@@ -43,12 +44,9 @@ void ApplyTupletFlags(HorizontalRecord* tuplet, uint16_t flags) {
 void StartTuplets(const uint8_t* entry, ExportStatistics* stats) {
     uint16_t key[3];
     KeyPutEntryNumber(key, EntryNumber(entry));
-    for (uint32_t incident = 0; incident <= 0xFFFF; ++incident) {
-        key[2] = (uint16_t)incident;
-        uint8_t record[TUPLET_RECORD_SIZE] = {0};
-        uint32_t size = sizeof(record);
-        if (!HostLoadRecord(TAG_TUPLET, key, record, &size, HOST_INTERFACE_VERSION)) break;
-
+    uint8_t record[TUPLET_RECORD_SIZE];
+    for (uint32_t incident = 0;
+         HostLoadIncident(TAG_TUPLET, key, 2, incident, record, sizeof record); ++incident) {
         int16_t number = LeGetS16(record, TUPLET_OFF_NUMBER);
         uint16_t flags = LeGetU16(record, TUPLET_OFF_FLAGS);
         LogPrintf("Tupla START: tupnum %d, tupsymdur %d, refnum %d, refdur %d, flag %x \n", number,
@@ -105,7 +103,7 @@ void SkipSlurMark() {
 
 void PairSlursBeforeRegion(int16_t regionContext, int16_t slot, int16_t firstMeasure) {
     for (int m = 1; m < firstMeasure; ++m) {
-        for (int k = 0; k < ENTRY_LAYERS_EXPORTED; ++k) {
+        for (int k = 0; k < kEntryLayersExported; ++k) {
             HostEntryFrame* frame = HostLoadEntryFrame(regionContext, slot, (int16_t)m, (int16_t)k,
                                                        1, HOST_INTERFACE_VERSION);
             if (frame == nullptr) continue;

@@ -19,6 +19,12 @@ inline int FindName(const char* const (&names)[N], const char* name) {
     return FindName(names, N, name);
 }
 
+// The rows of a list; each enumeration below is checked against the lists it indexes.
+template <typename T, int N>
+constexpr int RowCount(const T (&)[N]) {
+    return N;
+}
+
 // Durations: an undotted value; dots come in an augmentation element.
 inline constexpr const char* kDurationNames[] = {"D4M",   "D2M",   "D2",     "D1",
                                                  "D1_2",  "D1_4",  "D1_8",   "D1_16",
@@ -40,6 +46,8 @@ enum DurationIndex {
     kD1_128,
     kD1_256
 };
+static_assert(RowCount(kDurationNames) == kD1_256 + 1 && RowCount(kDurationUnits) == kD1_256 + 1,
+              "one name and one duration per DurationIndex");
 
 inline constexpr const char* kClefNames[] = {
     "TREBLE",  "TREBLE8",   "8TREBLE",      "SOPRANO", "MEZZOSOPRANO", "ALTO",
@@ -64,6 +72,7 @@ enum ClefIndex {
     kClefEmpty,
     kClefTab
 };
+static_assert(RowCount(kClefNames) == kClefTab + 1, "one name per ClefIndex");
 
 // Key names by accidental count -7..7 (index count + 7).
 inline constexpr const char* kMajorKeyNames[] = {"DObM", "SOLbM", "REbM", "LAbM", "MIbM",
@@ -74,6 +83,9 @@ inline constexpr const char* kMinorKeyNames[] = {"LAbm", "MIbm", "SIbm",  "FAm",
                                                  "FAdm", "DOdm", "SOLdm", "REdm", "LAdm"};
 inline constexpr int kKeyCountMin = -7;
 inline constexpr int kKeyCountMax = 7;
+static_assert(RowCount(kMajorKeyNames) == kKeyCountMax - kKeyCountMin + 1 &&
+                  RowCount(kMinorKeyNames) == kKeyCountMax - kKeyCountMin + 1,
+              "one major and one minor key name per accidental count");
 
 // The key named `name`: its accidental count (sharps positive) and whether it is minor.
 // False when the name is not a key of the vocabulary.
@@ -92,6 +104,8 @@ inline bool FindKeyName(const char* name, int* count, bool* minor) {
 
 inline constexpr const char* kTimeSignatureTypes[] = {"C", "CSLASH", "FRACTION"};
 enum TimeSignatureIndex { kTimeCommon, kTimeCut, kTimeFraction };
+static_assert(RowCount(kTimeSignatureTypes) == kTimeFraction + 1,
+              "one name per TimeSignatureIndex");
 
 inline constexpr const char* kBarlineTypes[] = {
     "SINGLE", "DOUBLE", "END", "START_REFRAIN", "END_REFRAIN", "START_END_REFRAIN", "INVISIBLE"};
@@ -104,8 +118,10 @@ enum BarlineIndex {
     kBarStartEndRefrain,
     kBarInvisible
 };
+static_assert(RowCount(kBarlineTypes) == kBarInvisible + 1, "one name per BarlineIndex");
 inline constexpr const char* kLineTypes[] = {"SOLID", "DASH", "DOT"};
 enum LineTypeIndex { kLineSolid, kLineDash, kLineDot };
+static_assert(RowCount(kLineTypes) == kLineDot + 1, "one name per LineTypeIndex");
 
 inline constexpr const char* kAccidentalTypes[] = {"NATURAL", "SHARP", "DSHARP", "FLAT", "DFLAT"};
 

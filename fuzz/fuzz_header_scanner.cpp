@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "import/header_scanner.h"
+#include "import/import_driver.h"
 #include "import/import_state.h"
 #include "platform/session.h"
 
@@ -14,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     session.reset();
     session.quiet = true;
 
-    char path[IMPORT_PATH_SIZE];
+    char path[kImportPathSize];
     size_t length = size < sizeof path - 1 ? size : sizeof path - 1;
     memcpy(path, data, length);
     path[length] = '\0';

@@ -37,7 +37,7 @@ bool Terminated(const char* text, size_t size) { return memchr(text, '\0', size)
 
 void CheckTables() {
     for (int table = 0; table < 4; ++table) {
-        for (int i = 0; i < MAPPING_TABLE_ENTRIES; ++i) {
+        for (int i = 0; i < kMappingTableEntries; ++i) {
             const MappingEntry& entry = gMappingTables.entries[table][i];
             if (entry.number != -1 && entry.number != i) abort();
             if (!Terminated(entry.name, sizeof entry.name)) abort();
@@ -51,16 +51,16 @@ void CheckTables() {
 void AttachEverything() {
     const int contexts[][2] = {{0, 0}, {1, 0}, {-1, -1}};
     for (int table = kTableArticulations; table <= kTableShape; ++table) {
-        for (int i = 0; i < MAPPING_TABLE_ENTRIES; ++i) {
+        for (int i = 0; i < kMappingTableEntries; ++i) {
             if (gMappingTables.entries[table][i].number == -1) continue;
             for (const auto& c : contexts)
                 AttachFromTable(gContext, table, i, i % 2 == 0, c[0], c[1]);
         }
-        for (int32_t number : {-1, MAPPING_TABLE_ENTRIES, INT32_MIN, INT32_MAX})
+        for (int32_t number : {-1, kMappingTableEntries, INT32_MIN, INT32_MAX})
             AttachFromTable(gContext, table, number, true, 0, 0);
     }
     ExportStatistics stats = {};
-    for (int i = 1; i < MAPPING_TABLE_ENTRIES; ++i) {
+    for (int i = 1; i < kMappingTableEntries; ++i) {
         const MappingEntry& entry = gMappingTables.entries[kTableChords][i];
         if (entry.number == -1) break;
         LookUpChord(gContext, &stats, entry.name, true);

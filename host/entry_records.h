@@ -65,7 +65,11 @@
 #define NOTEHEAD_OFF_WORD4 4  // 0 when written by the importer
 #define NOTEHEAD_OFF_WORD6 6  // 0 when written by the importer
 #define NOTEHEAD_OFF_GLYPH 8  // glyph code in the host's music font
-// The circled-x head: the exporter writes it as CIRCLEX, and the importer reads it back.
+// The heads the exporter names by their glyph: the cross, the thick and the thin slash, and
+// the circled x, which the importer also reads back.
+#define NOTEHEAD_GLYPH_X 11224
+#define NOTEHEAD_GLYPH_THICK_SLASH 11440
+#define NOTEHEAD_GLYPH_THIN_SLASH 25360
 #define NOTEHEAD_GLYPH_CIRCLE_X 0x9440
 
 // --- accessors -------------------------------------------------------------------------------

@@ -72,10 +72,10 @@ int16_t HOST_API HostCreateRecord(uint32_t tag, uint16_t* key, const void* data,
 void HOST_API HostDeleteRecord(uint32_t tag, const uint16_t* key, uint32_t version);
 
 // --- entry frames ----------------------------------------------------------------------
-// layer is 0-based (0..3); `one` is the constant 1. Null when the slot, measure or layer
-// does not exist.
+// layer is 0-based (0..3); `frameOptions` is 1, the frame as the plug-ins read and write it.
+// Null when the slot, measure or layer does not exist.
 HostEntryFrame* HOST_API HostLoadEntryFrame(int16_t listWord, int16_t slot, int16_t measure,
-                                            int16_t layer, int16_t one, uint32_t version);
+                                            int16_t layer, int16_t frameOptions, uint32_t version);
 // Writes the frame back: entries whose number is 0 get entry numbers, notes whose ID is 0
 // get IDs (1, 2, ... in note order), and positions are recomputed.
 void HOST_API HostSaveEntryFrame(HostEntryFrame* frame, uint32_t version);
@@ -88,24 +88,32 @@ int16_t HOST_API HostInsertEntries(HostEntryFrame* frame, int16_t position, int1
 // --- document ----------------------------------------------------------------------------
 // Staff id of a slot (1-based) in the given list word; 0 when there is none.
 int16_t HOST_API HostStaffSlotToStaffId(int16_t slot, int16_t listWord, uint32_t version);
-// The key value of a measure (high byte mode, low byte signed accidental count).
-int16_t HOST_API HostKeySignatureAtMeasure(int16_t measure, int16_t staffId, int16_t zero1,
-                                           int16_t zero2, uint32_t version);
+// The key value of a measure (high byte mode, low byte signed accidental count), at
+// `position` in it (0: its start) with `keyOptions` 0.
+int16_t HOST_API HostKeySignatureAtMeasure(int16_t measure, int16_t staffId, int16_t position,
+                                           int16_t keyOptions, uint32_t version);
 // The third pointer gets the whole document's region; the first two, when not null, the
 // same (the stand-in has no separate selection).
 void HOST_API HostGetDocumentRegion(SelectionRegion* first, SelectionRegion* second,
                                     SelectionRegion* whole, uint32_t version);
-void HOST_API HostUpdateRegion(const SelectionRegion* region, int16_t zero, uint32_t version);
+// `updateOptions` is 0.
+void HOST_API HostUpdateRegion(const SelectionRegion* region, int16_t updateOptions,
+                               uint32_t version);
 void HOST_API HostRefreshRegion(const SelectionRegion* region, uint32_t version);
-void HOST_API HostLayoutUpdate(int16_t a, int16_t b, uint32_t version);
+// Lays the document out anew: `wholeDocument` 1 for all of it, `recordsChanged` 1 after the
+// plug-in has created or changed records (the importer), 0 when it only read them.
+void HOST_API HostLayoutUpdate(int16_t wholeDocument, int16_t recordsChanged, uint32_t version);
 // Inserts `count` empty measures before measure `before`.
 void HOST_API HostInsertMeasures(int16_t before, int16_t count, uint32_t version);
 
 // --- progress ----------------------------------------------------------------------------
-HostProgress HOST_API HostProgressStart(int16_t zero, int32_t totalSteps, uint32_t version);
-// Returns 0 when the user cancelled.
-int16_t HOST_API HostProgressStep(HostProgress handle, int16_t one, int16_t staffId,
-                                  int16_t measure, int16_t minusOne, uint32_t version);
+// `progressStyle` is 0, the plain bar.
+HostProgress HOST_API HostProgressStart(int16_t progressStyle, int32_t totalSteps,
+                                        uint32_t version);
+// Advances by `steps` (1), at the staff and measure being worked on; `entry` is -1, no entry
+// in particular. Returns 0 when the user cancelled.
+int16_t HOST_API HostProgressStep(HostProgress handle, int16_t steps, int16_t staffId,
+                                  int16_t measure, int16_t entry, uint32_t version);
 void HOST_API HostProgressEnd(HostProgress handle, int16_t cancelled, uint32_t version);
 
 // --- alerts and dialogs ------------------------------------------------------------------
@@ -123,8 +131,9 @@ int16_t HOST_API HostGetDialogItemText(HostDialog dialog, int16_t item, char* bu
                                        int16_t capacity, uint32_t version);
 void HOST_API HostSetDialogItemText(HostDialog dialog, int16_t item, const char* text,
                                     uint32_t version);
-void HOST_API HostSetDialogItemNumber(HostDialog dialog, int16_t item, int16_t zero, int32_t value,
-                                      uint32_t version);
+// `numberFormat` is 0, the plain decimal number.
+void HOST_API HostSetDialogItemNumber(HostDialog dialog, int16_t item, int16_t numberFormat,
+                                      int32_t value, uint32_t version);
 void HOST_API HostFocusDialogItem(HostDialog dialog, int16_t item, uint32_t version);
 
 #ifdef __cplusplus

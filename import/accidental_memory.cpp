@@ -6,14 +6,14 @@ namespace {
 
 // A measure's layer rarely holds more than a few altered pitches; beyond this many distinct
 // pitches the further ones are simply not remembered.
-constexpr int ALTERATION_MEMORY_SIZE = 128;
+constexpr int kAlterationMemorySize = 128;
 
 struct RememberedPitch {
     int step;  // diatonic steps from the C at middle C: letter and octave
     int16_t alteration;
 };
 
-RememberedPitch gPitches[ALTERATION_MEMORY_SIZE];
+RememberedPitch gPitches[kAlterationMemorySize];
 int gPitchCount = 0;
 
 // The displacement counts from the tonic; adding the tonic step counts from C, so that the
@@ -38,5 +38,5 @@ void RememberAlteration(int displacement, int32_t keyCode, int16_t alteration) {
             gPitches[i].alteration = alteration;
             return;
         }
-    if (gPitchCount < ALTERATION_MEMORY_SIZE) gPitches[gPitchCount++] = {step, alteration};
+    if (gPitchCount < kAlterationMemorySize) gPitches[gPitchCount++] = {step, alteration};
 }

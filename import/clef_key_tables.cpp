@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "format/vocabulary.h"
+#include "host/music_facts.h"
 
 namespace {
 
@@ -30,14 +31,12 @@ static_assert(sizeof(kHostClefByName) / sizeof(kHostClefByName[0]) ==
                   sizeof(zorve::kClefNames) / sizeof(zorve::kClefNames[0]),
               "one host clef per clef name");
 
-struct ClefOffsetRow {
-    int32_t clef;
-    int offset;
-};
-constexpr ClefOffsetRow kClefOffsets[] = {
-    {0, 0},  {1, 6},  {2, 8},  {3, 12}, {4, 0},   {5, 7},  {6, 19},
-    {7, 10}, {10, 4}, {11, 2}, {12, 0}, {13, -7}, {14, 5}, {15, 0},
-};
+constexpr bool HostKnowsEveryClef() {
+    for (int16_t clef : kHostClefByName)
+        if (HostFindClef(clef) == nullptr) return false;
+    return true;
+}
+static_assert(HostKnowsEveryClef(), "a clef name imported as a clef the host does not know");
 
 }  // namespace
 
@@ -48,30 +47,26 @@ bool FindHostClef(const char* name, int32_t* clef) {
 }
 
 int ClefOffset(int32_t clef) {
-    for (const ClefOffsetRow& row : kClefOffsets)
-        if (row.clef == clef) return row.offset;
-    return 0;
+    const HostClefFacts* facts = HostFindClef(clef);
+    return facts == nullptr ? 0 : facts->positionOffset;
 }
 
 namespace {
 
 // The key codes, each with the signature it names (mode and signed accidental count, which
-// also index the vocabulary's key names) and the pitch letter of its tonic.
+// also index the vocabulary's key names); the tonic and the alterations are the host's.
 struct KeyRow {
     int32_t code;
     bool minor;
-    int count;      // sharps positive, flats negative
-    int tonicStep;  // C 0 ... B 6
+    int count;  // sharps positive, flats negative
 };
 constexpr KeyRow kKeys[] = {
-    {1, false, -7, 0}, {2, false, 7, 0},   {3, false, 0, 0},  {4, false, 6, 3},
-    {5, false, -1, 3}, {6, false, -4, 5},  {7, false, 3, 5},  {8, false, -3, 2},
-    {9, false, 4, 2},  {10, false, -5, 1}, {11, false, 2, 1}, {12, false, -2, 6},
-    {13, false, 5, 6}, {14, false, -6, 4}, {15, false, 1, 4}, {16, true, 4, 0},
-    {17, true, -3, 0}, {18, true, 3, 3},   {19, true, -4, 3}, {20, true, 7, 5},
-    {21, true, 0, 5},  {22, true, -6, 2},  {23, true, 1, 2},  {24, true, 6, 1},
-    {25, true, -1, 1}, {26, true, -5, 6},  {27, true, 2, 6},  {28, true, 5, 4},
-    {29, true, -2, 4}, {30, true, -7, 5},
+    {1, false, -7}, {2, false, 7},   {3, false, 0},  {4, false, 6},   {5, false, -1},
+    {6, false, -4}, {7, false, 3},   {8, false, -3}, {9, false, 4},   {10, false, -5},
+    {11, false, 2}, {12, false, -2}, {13, false, 5}, {14, false, -6}, {15, false, 1},
+    {16, true, 4},  {17, true, -3},  {18, true, 3},  {19, true, -4},  {20, true, 7},
+    {21, true, 0},  {22, true, -6},  {23, true, 1},  {24, true, 6},   {25, true, -1},
+    {26, true, -5}, {27, true, 2},   {28, true, 5},  {29, true, -2},  {30, true, -7},
 };
 
 const char* KeyName(const KeyRow& row) {
@@ -80,8 +75,8 @@ const char* KeyName(const KeyRow& row) {
 }
 
 const KeyRow* KeyOfCode(int32_t code) {
-    if (code < KEY_CODE_MIN || code > KEY_CODE_MAX) return nullptr;
-    return &kKeys[code - KEY_CODE_MIN];
+    if (code < kKeyCodeMin || code > kKeyCodeMax) return nullptr;
+    return &kKeys[code - kKeyCodeMin];
 }
 
 }  // namespace
@@ -101,25 +96,12 @@ uint16_t KeyWordOf(int32_t code) {
 
 int TonicStep(int32_t code) {
     const KeyRow* row = KeyOfCode(code);
-    return row == nullptr ? 0 : row->tonicStep;
+    return row == nullptr ? 0 : HostKeyTonic(row->count, row->minor ? 1 : 0);
 }
-
-namespace {
-
-// Pitch letters in the order a signature adds its sharps, and its flats.
-constexpr int kSharpOrder[7] = {3, 0, 4, 1, 5, 2, 6};  // F C G D A E B
-constexpr int kFlatOrder[7] = {6, 2, 5, 1, 4, 0, 3};   // B E A D G C F
-
-}  // namespace
 
 int KeyAlteration(int32_t code, int letter) {
     const KeyRow* row = KeyOfCode(code);
-    if (row == nullptr) return 0;
-    const int* order = row->count > 0 ? kSharpOrder : kFlatOrder;
-    int n = row->count > 0 ? row->count : -row->count;
-    for (int i = 0; i < n; ++i)
-        if (order[i] == letter) return row->count > 0 ? 1 : -1;
-    return 0;
+    return row == nullptr ? 0 : HostKeyAlteration(row->count, letter);
 }
 
 int PitchLetter(int displacement, int32_t code) {

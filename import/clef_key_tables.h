@@ -1,6 +1,6 @@
 // The host values that the importer attaches to the clef and key names of the format: host
-// clef numbers and their staff position offsets, key codes with their host key words, tonic
-// steps and the alterations their signatures give.
+// clef numbers, and key codes with their host key words. The clefs' offsets, the tonics and
+// the alterations of the signatures are the host's music facts (host/music_facts.h).
 #pragma once
 #include <cstdint>
 
@@ -10,8 +10,8 @@ bool FindHostClef(const char* name, int32_t* clef);
 // (0 for numbers without an entry).
 int ClefOffset(int32_t clef);
 
-constexpr int KEY_CODE_MIN = 1;
-constexpr int KEY_CODE_MAX = 30;
+constexpr int kKeyCodeMin = 1;
+constexpr int kKeyCodeMax = 30;
 // Key code 1..30 of a key name; 0 when the name is unknown.
 int32_t FindKeyCode(const char* name);
 // The measure record's key word of a code: high byte 1 for minor, low byte the signed count

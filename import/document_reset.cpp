@@ -1,18 +1,15 @@
 // Clearing the host document before an import: every measure but one empty one, and every
 // staff, through the record services.
 #include <cstdint>
+#include "host/record_access.h"
 #include "host/record_tags.h"
 #include "host/score_records.h"
+#include "import/document_reset.h"
 #include "import/import_state.h"
 
 namespace {
 
 constexpr auto V = HOST_INTERFACE_VERSION;
-
-bool RecordExists(uint32_t tag, const uint16_t* key) {
-    uint32_t size = 0;
-    return HostLoadRecord(tag, key, nullptr, &size, V) != 0;
-}
 
 }  // namespace
 
@@ -25,9 +22,10 @@ void DeleteLastMeasures(int16_t count) {
         // m is the last measure each time: once it is deleted no later measure moves into its
         // place, so one pass per measure is enough (and a host that refused the delete cannot
         // keep the loop going).
-        if (!RecordExists(TAG_MEASURE, key)) continue;
-        if (RecordExists(TAG_BACKWARD_REPEAT, key)) HostDeleteRecord(TAG_BACKWARD_REPEAT, key, V);
-        if (RecordExists(TAG_REPEAT_DETAIL, key)) {
+        if (!HostRecordExists(TAG_MEASURE, key)) continue;
+        if (HostRecordExists(TAG_BACKWARD_REPEAT, key))
+            HostDeleteRecord(TAG_BACKWARD_REPEAT, key, V);
+        if (HostRecordExists(TAG_REPEAT_DETAIL, key)) {
             uint8_t zeros[REPEAT_DETAIL_RECORD_SIZE] = {0};
             HostSaveRecord(TAG_REPEAT_DETAIL, key, zeros, sizeof zeros, V);
         }
@@ -41,10 +39,11 @@ void RemoveAllStaves(const SelectionRegion* region) {
     for (int list = lists; list >= 1; --list) {
         for (int slot = slots; slot >= 1; --slot) {
             uint16_t slotKey[2] = {(uint16_t)(list - 1), (uint16_t)(slot - 1)};
-            if (RecordExists(TAG_STAFF_SLOT, slotKey)) HostDeleteRecord(TAG_STAFF_SLOT, slotKey, V);
+            if (HostRecordExists(TAG_STAFF_SLOT, slotKey))
+                HostDeleteRecord(TAG_STAFF_SLOT, slotKey, V);
             int16_t staff = HostStaffSlotToStaffId((int16_t)slot, (int16_t)(list - 1), V);
             uint16_t staffKey[2] = {(uint16_t)staff, 0};
-            if (staff != 0 && RecordExists(TAG_STAFF, staffKey))
+            if (staff != 0 && HostRecordExists(TAG_STAFF, staffKey))
                 HostDeleteRecord(TAG_STAFF, staffKey, V);
         }
     }

@@ -14,6 +14,7 @@
 #include "import/element_handlers.h"
 #include "import/import_state.h"
 #include "import/unbuilt_symbols.h"
+#include "import/report_log.h"
 
 namespace {
 
@@ -176,7 +177,7 @@ FigureResult AddNote(int16_t figureId, int duration, bool stemUp, int32_t height
     gImport.reader.lastFigureId = figureId;
     gImport.reader.lastNoteIndex = 1;
     SaveAndRelease(frame);
-    if (note != nullptr && glyph != GLYPH_NONE) WriteNotehead(measure, layer, glyph);
+    if (note != nullptr && glyph != kGlyphNone) WriteNotehead(measure, layer, glyph);
     return result;
 }
 
@@ -240,7 +241,7 @@ void AddChordNote(int16_t noteId, int32_t height, int32_t clef, int32_t keyCode,
     PlaceNote(note, (int16_t)NoteDisplacementOf(height, clef, keyCode), keyCode);
     gImport.reader.lastNoteIndex = noteId;
     SaveAndRelease(frame);
-    if (glyph != GLYPH_NONE) WriteNotehead(measure, layer, glyph);
+    if (glyph != kGlyphNone) WriteNotehead(measure, layer, glyph);
 }
 
 void SetAccidental(AccidentalKind kind, bool inParentheses, int16_t measure, int16_t layer,
@@ -326,8 +327,8 @@ struct StatusRow {
     uint32_t flags;
 };
 constexpr StatusRow kStatuses[] = {
-    {"", STATUS_NORMAL},
-    {"NORMAL", STATUS_NORMAL},
+    {"", kStatusNormal},
+    {"NORMAL", kStatusNormal},
     {"GRACED", ENTRY_FLAG_GRACE},
     {"HIDDEN", ENTRY_FLAG_HIDDEN},
 };
@@ -340,10 +341,10 @@ uint32_t StatusOf(const xercesc::AttributeList& attributes, const FigureNaming& 
     ReportNotImplemented(naming.element, "STATUS", status.c_str());
     ReportLog("Error: unknown status type for %s %d of layer %d of measure %d \n", naming.logName,
               id, gImport.reader.currentLayer, gImport.document.currentMeasure);
-    return STATUS_NORMAL;
+    return kStatusNormal;
 }
 
-// Glyph code of the figure's HEAD for a figure of `duration` units; GLYPH_NONE for the
+// Glyph code of the figure's HEAD for a figure of `duration` units; kGlyphNone for the
 // ordinary head.
 int GlyphOf(const xercesc::AttributeList& attributes, int duration, const FigureNaming& naming,
             int16_t id) {
@@ -370,7 +371,7 @@ int GlyphOf(const xercesc::AttributeList& attributes, int duration, const Figure
 
 // --- figures not built ----------------------------------------------------------------------
 
-constexpr int HOST_LAYERS = 4;
+constexpr int kHostLayers = 4;
 
 void CountDropped(ScoreReader& reader, FigureDrop kind) {
     ScoreReader::DroppedFigures& dropped = reader.dropped[kind];
@@ -387,7 +388,7 @@ void CountDropped(ScoreReader& reader, FigureDrop kind) {
 // outside the host's layers is counted when `count` is set; the parts of a figure (chord
 // notes, accidentals, dots) went with their figure.
 bool InHostLayer(ScoreReader& reader, bool count) {
-    if (gImport.reader.currentLayer >= 1 && gImport.reader.currentLayer <= HOST_LAYERS) return true;
+    if (gImport.reader.currentLayer >= 1 && gImport.reader.currentLayer <= kHostLayers) return true;
     if (count) CountDropped(reader, kDropLayerNumber);
     gLastFigureDropped = true;
     return false;
@@ -451,7 +452,7 @@ void StartNote(ScoreReader& reader, const xercesc::AttributeList& attributes) {
     int16_t id = (int16_t)AttributeNumber(attributes, "ID");
     bool stemUp = AttributeText(attributes, "STEM").equals("UP");
     int32_t height = AttributeNumber(attributes, "HEIGHT");
-    int duration = DurationOf(durationText.c_str(), false, DURATION_QUARTER, kNoteNaming, id);
+    int duration = DurationOf(durationText.c_str(), false, kDurationQuarter, kNoteNaming, id);
     int glyph = GlyphOf(attributes, duration, kNoteNaming, id);
     uint32_t status = StatusOf(attributes, kNoteNaming, id);
     CountSmallFigure(attributes);
@@ -472,7 +473,7 @@ void StartRest(ScoreReader& reader, const xercesc::AttributeList& attributes) {
     LatinText durationText = AttributeText(attributes, "DURATION");
     int16_t id = (int16_t)AttributeNumber(attributes, "ID");
     int32_t height = AttributeNumber(attributes, "HEIGHT");
-    int duration = DurationOf(durationText.c_str(), true, DURATION_WHOLE, kRestNaming, id);
+    int duration = DurationOf(durationText.c_str(), true, kDurationWhole, kRestNaming, id);
     uint32_t status = StatusOf(attributes, kRestNaming, id);
     CountSmallFigure(attributes);
     gChordOverflowReported = false;
@@ -492,7 +493,7 @@ void StartChord(ScoreReader& reader, const xercesc::AttributeList& attributes) {
     int16_t id = (int16_t)AttributeNumber(attributes, "ID");
     bool stemUp = AttributeText(attributes, "STEM").equals("UP");
     LatinText durationText = AttributeText(attributes, "DURATION");
-    int duration = DurationOf(durationText.c_str(), false, DURATION_QUARTER, kChordNaming, id);
+    int duration = DurationOf(durationText.c_str(), false, kDurationQuarter, kChordNaming, id);
     // The chord notes choose their heads by the chord's duration text.
     delete reader.openChordDuration;
     reader.openChordDuration = new LatinText(std::move(durationText));
@@ -514,7 +515,7 @@ void StartChordNote(ScoreReader& reader, const xercesc::AttributeList& attribute
     int32_t height = AttributeNumber(attributes, "HEIGHT");
     // Outside a chord there is no chord duration: it reads as empty, like an absent one.
     const char* chordDuration = reader.openChordDuration ? reader.openChordDuration->c_str() : "";
-    int duration = DurationOf(chordDuration, false, DURATION_QUARTER, kChordNoteNaming, id);
+    int duration = DurationOf(chordDuration, false, kDurationQuarter, kChordNoteNaming, id);
     int glyph = GlyphOf(attributes, duration, kChordNoteNaming, id);
     if (!HeightFits(
             NoteDisplacementOf(height, gImport.reader.currentClef, gImport.reader.currentKey),
@@ -548,7 +549,7 @@ void StartAccidental(ScoreReader& reader, const xercesc::AttributeList& attribut
 
 namespace {
 
-constexpr int MAX_DOTS = 3;
+constexpr int kMaxDots = 3;
 
 }  // namespace
 
@@ -556,11 +557,11 @@ void StartAugmentation(ScoreReader& reader, const xercesc::AttributeList& attrib
     if (!InHostLayer(reader, false) || gLastFigureDropped) return;
     LatinText text = AttributeText(attributes, "DOTS");
     int dots = TextNumber(text.c_str());
-    if (dots > MAX_DOTS) {
+    if (dots > kMaxDots) {
         ReportNotImplemented("augmentation", "DOTS", text.c_str());
         ReportLog("Error: unknown augmentation value for a note of layer %d of measure %d \n",
                   gImport.reader.currentLayer, gImport.document.currentMeasure);
-        dots = MAX_DOTS;
+        dots = kMaxDots;
     }
     AddDots(dots, gImport.document.currentMeasure, gImport.reader.currentLayer);
 }

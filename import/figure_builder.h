@@ -6,7 +6,7 @@
 #include "import/figure_tables.h"
 
 // Entry flags of a STATUS (0 for a normal figure).
-constexpr uint32_t STATUS_NORMAL = 0u;
+constexpr uint32_t kStatusNormal = 0u;
 
 // What became of a note, rest or chord.
 enum FigureResult {

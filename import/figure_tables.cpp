@@ -20,8 +20,8 @@ struct GlyphRow {
     int longGlyph;
 };
 constexpr GlyphRow kGlyphs[] = {
-    {"CLASSIC", GLYPH_NONE, GLYPH_NONE},
-    {"", GLYPH_NONE, GLYPH_NONE},
+    {"CLASSIC", kGlyphNone, kGlyphNone},
+    {"", kGlyphNone, kGlyphNone},
     {"X", 0xC0, 0xC0},
     {"DSHARP", 0xDC, 0xDC},
     {"DIAMOND", 0xE2, 0xE1},
@@ -40,12 +40,12 @@ constexpr GlyphRow kGlyphs[] = {
 int NoteheadGlyph(const char* head, int duration, bool* known, bool* alphanumeric) {
     *known = true;
     *alphanumeric = std::strcmp(head, "ALPHANUM") == 0;
-    if (*alphanumeric) return GLYPH_NONE;
+    if (*alphanumeric) return kGlyphNone;
     for (const GlyphRow& row : kGlyphs)
         if (std::strcmp(row.head, head) == 0)
-            return duration <= DURATION_QUARTER ? row.shortGlyph : row.longGlyph;
+            return duration <= kDurationQuarter ? row.shortGlyph : row.longGlyph;
     *known = false;
-    return GLYPH_UNKNOWN;
+    return kGlyphUnknown;
 }
 
 namespace {
@@ -68,7 +68,7 @@ int AlphanumGlyph(const char* digit, bool* known) {
             return row.glyph;
         }
     *known = false;
-    return GLYPH_UNKNOWN;
+    return kGlyphUnknown;
 }
 
 namespace {

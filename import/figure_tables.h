@@ -3,20 +3,20 @@
 #pragma once
 #include <cstdint>
 
-constexpr int DURATION_QUARTER = 1024;
-constexpr int DURATION_WHOLE = 4096;
+constexpr int kDurationQuarter = 1024;
+constexpr int kDurationWhole = 4096;
 
 // Host units of a figure's DURATION; 0 for a value the importer does not take. "D2M" (the
 // breve rest) is taken only when `isRest`.
 int FigureDuration(const char* name, bool isRest);
 
-constexpr int GLYPH_NONE = 0;
-constexpr int GLYPH_UNKNOWN = 0xCA;
-// Glyph code of a HEAD for a figure of `duration` units (before dots); GLYPH_NONE for the
-// ordinary head. *known is false for a HEAD the importer does not know (GLYPH_UNKNOWN).
+constexpr int kGlyphNone = 0;
+constexpr int kGlyphUnknown = 0xCA;
+// Glyph code of a HEAD for a figure of `duration` units (before dots); kGlyphNone for the
+// ordinary head. *known is false for a HEAD the importer does not know (kGlyphUnknown).
 // "ALPHANUM" is resolved with AlphanumGlyph.
 int NoteheadGlyph(const char* head, int duration, bool* known, bool* alphanumeric);
-// Glyph code of a HEAD_ALPHANUM digit; GLYPH_UNKNOWN (and *known false) for anything else.
+// Glyph code of a HEAD_ALPHANUM digit; kGlyphUnknown (and *known false) for anything else.
 int AlphanumGlyph(const char* digit, bool* known);
 
 // Steps a rest of `duration` units stands above its HEIGHT.

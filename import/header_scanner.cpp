@@ -4,10 +4,12 @@
 #include "import/import_state.h"
 #include "import/shown_text.h"
 #include "import/tag_scanner.h"
+#include "import/report_log.h"
+#include "import/import_driver.h"
 
 namespace {
 
-constexpr int FILENAME_VALUE_SIZE = 256;  // a Filename value holds 255 characters while scanning
+constexpr int kFilenameValueSize = 256;  // a Filename value holds 255 characters while scanning
 
 struct SkipMessage {
     SkipReason reason;
@@ -28,7 +30,7 @@ constexpr SkipMessage kSkipMessages[] = {
 // The names skipped for each reason since the alerts were last shown.
 struct SkipTally {
     int count;
-    char first[SHOWN_TEXT_SIZE(IMPORT_PATH_SIZE)];
+    char first[SHOWN_TEXT_SIZE(kImportPathSize)];
 };
 SkipTally gSkipped[kSkipReasonCount];
 
@@ -37,7 +39,7 @@ SkipTally gSkipped[kSkipReasonCount];
 void ReportSkippedScoreFile(SkipReason reason, const char* name) {
     for (const SkipMessage& message : kSkipMessages) {
         if (message.reason != reason) continue;
-        char shown[SHOWN_TEXT_SIZE(IMPORT_PATH_SIZE)];
+        char shown[SHOWN_TEXT_SIZE(kImportPathSize)];
         ShownText(name, shown, sizeof shown);
         SkipTally& tally = gSkipped[reason];
         if (tally.count == 0) snprintf(tally.first, sizeof tally.first, "%s", shown);
@@ -68,7 +70,7 @@ bool IsBareFileName(const char* name) {
     // A ':' names a drive or a stream. It is never part of a double-byte character, but a '\'
     // may be, so separators are looked for as the system splits paths.
     if (strchr(name, ':') != nullptr) return false;
-    char directory[IMPORT_PATH_SIZE];
+    char directory[kImportPathSize];
     WinSplitPath(name, nullptr, 0, directory, sizeof directory, nullptr, 0, nullptr, 0);
     return directory[0] == '\0';
 }
@@ -98,9 +100,9 @@ int16_t CountTags(const char* path, const char* name) {
 namespace {
 
 int FirstEmptyEntry() {
-    for (int i = 0; i < IMPORT_LIST_ENTRIES; ++i)
+    for (int i = 0; i < kImportListEntries; ++i)
         if (gImport.run.scoreDocuments[i][0] == '\0') return i;
-    return IMPORT_LIST_ENTRIES;
+    return kImportListEntries;
 }
 
 // Reads a Filename value: everything up to the next "<", which is left for the next tag.
@@ -129,13 +131,13 @@ bool ReadValue(TagScanner* scanner, char* value, size_t size) {
 void ReadHeaderFileNamesFromFile(FILE* file, const char* directory) {
     TagScanner scanner;
     TagScannerStart(&scanner, file);
-    char tag[TAG_NAME_SIZE];
-    char value[FILENAME_VALUE_SIZE];
+    char tag[kTagNameSize];
+    char value[kFilenameValueSize];
     int next = FirstEmptyEntry();
     size_t directoryLength = strlen(directory);
 
     // The value's file name as the system names it; never longer than the value.
-    char name[FILENAME_VALUE_SIZE];
+    char name[kFilenameValueSize];
 
     while (TagScannerNextTag(&scanner, tag, sizeof tag)) {
         if (strcmp(tag, "Filename") != 0) continue;
@@ -144,7 +146,7 @@ void ReadHeaderFileNamesFromFile(FILE* file, const char* directory) {
         if (value[0] < '0' || value[0] > '9') continue;
         bool named = fits && WinFileNameFromUtf8(value, name, sizeof name);
 
-        if (!fits || directoryLength + strlen(named ? name : value) >= IMPORT_LIST_ENTRY_SIZE) {
+        if (!fits || directoryLength + strlen(named ? name : value) >= kImportListEntrySize) {
             ReportSkippedScoreFile(kSkipNameTooLong, value);
         } else if (!named) {
             ReportSkippedScoreFile(kSkipNameNotInCodePage, value);
@@ -152,10 +154,10 @@ void ReadHeaderFileNamesFromFile(FILE* file, const char* directory) {
             // The part documents lie beside the header; a name that points elsewhere
             // would let a package read any file.
             ReportSkippedScoreFile(kSkipNameOutsidePackage, name);
-        } else if (next >= IMPORT_LIST_ENTRIES) {
+        } else if (next >= kImportListEntries) {
             ReportSkippedScoreFile(kSkipListFull, name);
         } else {
-            snprintf(gImport.run.scoreDocuments[next], IMPORT_LIST_ENTRY_SIZE, "%s%s", directory,
+            snprintf(gImport.run.scoreDocuments[next], kImportListEntrySize, "%s%s", directory,
                      name);
             ++next;
         }

@@ -1,9 +1,15 @@
 // Classifying a file by its tags and reading the part score documents a header document
-// lists. CountTags and ReadHeaderFileNames (import_state.h) open the file by path; these
-// work on an open file, so that the fuzz target can feed them memory.
+// lists. CountTags and ReadHeaderFileNames open the file by path; the ...FromFile forms work
+// on an open file, so that the fuzz target can feed them memory.
 #pragma once
 #include <cstdint>
 #include <cstdio>
+
+// How many elements named `name` the file at `path` holds.
+int16_t CountTags(const char* path, const char* name);
+// Keeps the folder of `path` as the run's import directory, and reads the file there as
+// ReadHeaderFileNamesFromFile does.
+void ReadHeaderFileNames(const char* path);
 
 int16_t CountTagsInFile(FILE* file, const char* name);
 // Appends, after the last filled entry of the score document list, `directory` followed by

@@ -3,8 +3,12 @@
 #include <cstdarg>
 #include <cstring>
 #include "host/win_facilities.h"
+#include "import/document_reset.h"
 #include "import/header_scanner.h"
+#include "import/import_driver.h"
 #include "import/import_state.h"
+#include "import/report_log.h"
+#include "import/score_reader.h"
 #include "import/shown_text.h"
 #include "import/xml_library.h"
 #include "resources/import_resource_ids.h"
@@ -12,30 +16,20 @@
 namespace {
 
 constexpr auto V = HOST_INTERFACE_VERSION;
-constexpr char REPORT_LOG_NAME[] = "report.log";
+constexpr char kReportLogName[] = "report.log";
 
 }  // namespace
-
-void ReportLog(const char* format, ...) {
-    if (gImport.run.reportLog == nullptr) return;
-    va_list args;
-    va_start(args, format);
-    vfprintf(gImport.run.reportLog, format, args);
-    va_end(args);
-}
-
-void ShowAlertText(const char* text) { HostAlert(nullptr, 0, 0, text, V); }
 
 void DirectoryOf(const char* path) {
     gImport.run.importDirectory[0] = '\0';
     // The path is split as the system splits it: in a double-byte code page the second byte
     // of a character may be a '\'.
-    char drive[IMPORT_PATH_SIZE], folder[IMPORT_PATH_SIZE];
+    char drive[kImportPathSize], folder[kImportPathSize];
     WinSplitPath(path, drive, sizeof drive, folder, sizeof folder, nullptr, 0, nullptr, 0);
     size_t length = strlen(drive) + strlen(folder);
     // No separator, or only a leading one: the directory is the current one.
     if (folder[0] == '\0' || length <= 1) return;
-    if (length > IMPORT_DIR_SIZE - 1) length = IMPORT_DIR_SIZE - 1;
+    if (length > kImportDirSize - 1) length = kImportDirSize - 1;
     memcpy(gImport.run.importDirectory, path, length);
     gImport.run.importDirectory[length] = '\0';
 }
@@ -47,8 +41,8 @@ namespace {
 // the import, or a device. When it cannot be made the import goes on without it (ReportLog
 // then writes nothing), and the user is told once.
 void OpenReportLog() {
-    char path[IMPORT_DIR_SIZE + sizeof REPORT_LOG_NAME];
-    snprintf(path, sizeof path, "%s%s", gImport.run.importDirectory, REPORT_LOG_NAME);
+    char path[kImportDirSize + sizeof kReportLogName];
+    snprintf(path, sizeof path, "%s%s", gImport.run.importDirectory, kReportLogName);
     gImport.run.reportLog = WinCreatePlainFile(path);
     if (gImport.run.reportLog != nullptr) return;
     char shown[SHOWN_TEXT_SIZE(sizeof path)];
@@ -94,7 +88,7 @@ void ImportSingleDocument(const SelectionRegion* region) {
     gImport.document.progress = 0;
 }
 
-constexpr int RESOLVED_PATH_SIZE = 4096;
+constexpr int kResolvedPathSize = 4096;
 
 // True when `path` ends in a separator ("C:\", "/"), as the system splits paths: a
 // character of a double-byte code page may end in a '\' byte (0x83 0x5C in code page 932).
@@ -108,7 +102,7 @@ bool EndsInSeparator(const char* path) {
 // True when `file`, a resolved path, is in `folder` (resolved here) or below it. The byte
 // after the common start begins a character of `file`.
 bool LiesIn(const char* file, const char* folder) {
-    char home[RESOLVED_PATH_SIZE];
+    char home[kResolvedPathSize];
     if (!WinResolvePath(folder[0] != '\0' ? folder : ".", home, sizeof home)) return false;
     size_t length = strlen(home);
     return length > 0 && strncmp(file, home, length) == 0 &&
@@ -118,7 +112,7 @@ bool LiesIn(const char* file, const char* folder) {
 // Why a listed score document cannot be read, or kSkipReasonCount when it can: a bare name
 // may still be a link, and only a regular file inside the package is read.
 SkipReason UnreadableBecause(const char* path) {
-    char file[RESOLVED_PATH_SIZE];
+    char file[kResolvedPathSize];
     if (!WinResolvePath(path, file, sizeof file)) return kSkipNotFound;  // a link to nowhere too
     if (!LiesIn(file, gImport.run.importDirectory)) return kSkipNameOutsidePackage;
     if (WinEntryKind(file) != WIN_ENTRY_FILE || !CanRead(file)) return kSkipNotFound;
@@ -128,7 +122,7 @@ SkipReason UnreadableBecause(const char* path) {
 // Drops the entries of the score document list that cannot be read, each with its log line.
 void KeepReadableScoreDocuments() {
     int kept = 0;
-    for (int i = 0; i < IMPORT_LIST_ENTRIES && gImport.run.scoreDocuments[i][0] != '\0'; ++i) {
+    for (int i = 0; i < kImportListEntries && gImport.run.scoreDocuments[i][0] != '\0'; ++i) {
         SkipReason reason = UnreadableBecause(gImport.run.scoreDocuments[i]);
         if (reason != kSkipReasonCount) {
             ReportSkippedScoreFile(reason, gImport.run.scoreDocuments[i]);
@@ -136,10 +130,10 @@ void KeepReadableScoreDocuments() {
         }
         if (kept != i)
             memcpy(gImport.run.scoreDocuments[kept], gImport.run.scoreDocuments[i],
-                   IMPORT_LIST_ENTRY_SIZE);
+                   kImportListEntrySize);
         ++kept;
     }
-    for (int i = kept; i < IMPORT_LIST_ENTRIES; ++i) gImport.run.scoreDocuments[i][0] = '\0';
+    for (int i = kept; i < kImportListEntries; ++i) gImport.run.scoreDocuments[i][0] = '\0';
 }
 
 void ImportHeaderDocument(const SelectionRegion* region) {
@@ -153,7 +147,7 @@ void ImportHeaderDocument(const SelectionRegion* region) {
     // One alert for each reason any names were skipped, before the first part is read.
     ShowSkippedScoreFiles();
     ResetDocument(region);
-    for (int i = 0; i < IMPORT_LIST_ENTRIES && gImport.run.scoreDocuments[i][0] != '\0'; ++i) {
+    for (int i = 0; i < kImportListEntries && gImport.run.scoreDocuments[i][0] != '\0'; ++i) {
         // A part that went away while the others were read is skipped all the same.
         if (!CanRead(gImport.run.scoreDocuments[i])) {
             ReportSkippedScoreFile(kSkipNotFound, gImport.run.scoreDocuments[i]);
@@ -167,8 +161,7 @@ void ImportHeaderDocument(const SelectionRegion* region) {
 
 // The import steps on OK. The dialog stays open only when the typed path cannot be read.
 void ImportChosenFile(HostDialog dialog) {
-    HostGetDialogItemText(dialog, IMPORT_ITEM_PATH, gImport.process.chosenPath, IMPORT_PATH_SIZE,
-                          V);
+    HostGetDialogItemText(dialog, IMPORT_ITEM_PATH, gImport.process.chosenPath, kImportPathSize, V);
     if (!CanRead(gImport.process.chosenPath)) {
         ShowAlertText(IMPORT_TEXT_NOT_FOUND);
         HostFocusDialogItem(dialog, IMPORT_ITEM_PATH, V);

@@ -2,6 +2,8 @@
 // texts, and the command itself, which runs the import dialog.
 #include "host/le_access.h"
 #include "host/plugin_entry.h"
+#include "import/import_driver.h"
+#include "import/import_module.h"
 #include "import/import_state.h"
 #include "resources/import_resource_ids.h"
 

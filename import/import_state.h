@@ -6,20 +6,20 @@
 #include <cstdio>
 #include "host/host_services.h"
 
-constexpr int IMPORT_PATH_SIZE = 256;        // chosen path: 255 characters
-constexpr int IMPORT_LIST_ENTRIES = 255;     // score document list
-constexpr int IMPORT_LIST_ENTRY_SIZE = 255;  // 254 characters
-constexpr int IMPORT_DIR_SIZE = 255;
+constexpr int kImportPathSize = 256;       // chosen path: 255 characters
+constexpr int kImportListEntries = 255;    // score document list
+constexpr int kImportListEntrySize = 255;  // 254 characters
+constexpr int kImportDirSize = 255;
 
 // --- the importer's state, grouped by lifetime -------------------------------------------------
 // For as long as the plug-in is loaded: the path last typed into the dialog.
 struct ImportProcessState {
-    char chosenPath[IMPORT_PATH_SIZE];
+    char chosenPath[kImportPathSize];
 };
 // One import run, from the dialog's OK to the end of its last score document.
 struct ImportRunState {
-    char scoreDocuments[IMPORT_LIST_ENTRIES][IMPORT_LIST_ENTRY_SIZE];
-    char importDirectory[IMPORT_DIR_SIZE];
+    char scoreDocuments[kImportListEntries][kImportListEntrySize];
+    char importDirectory[kImportDirSize];
     FILE* reportLog;        // null when the log could not be created (or is not open)
     bool repeatRecordMade;  // the repeat records of a repeat's end were made in this run
 };
@@ -58,31 +58,3 @@ extern ImportState gImport;
 // read; no report log is open then), and before each score document is read.
 void ResetImportRun();
 void ResetImportDocument();
-
-// --- messages ---------------------------------------------------------------------------------
-// A line in the report log (our own format strings only); nothing when there is no log.
-void ReportLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// An alert with a literal text (context, kind and id 0).
-void ShowAlertText(const char* text);
-// "not implemented\nelement: %s\nattribute: %s=%s", cut to 199 characters.
-void ReportNotImplemented(const char* element, const char* attribute, const char* value);
-
-// --- driver (import_driver.cpp) ---------------------------------------------------------------------
-void ShowImportDialog(HostContext context, int16_t menuIndex);
-int16_t HOST_API ImportDialogProc(HostDialog dialog, uint32_t message, uintptr_t wParam,
-                                  intptr_t lParam, void* unused);
-int16_t CountTags(const char* path, const char* name);
-void ReadHeaderFileNames(const char* path);
-void DirectoryOf(const char* path);
-void ResetDocument(const SelectionRegion* region);
-void DeleteLastMeasures(int16_t count);
-void RemoveAllStaves(const SelectionRegion* region);
-// Loads string `id` of this plug-in; false (and "importzorvexml: invalid resource id") when
-// there is none.
-bool LoadPluginString(uint32_t id, char* buffer, int size);
-
-// --- reader (score_reader.cpp) --------------------------------------------------------------------
-bool ParseScoreDocument(const char* path);
-
-// The current staff: the staff in the last slot of the document region.
-int16_t CurrentStaffId();

@@ -13,9 +13,9 @@ using xercesc::XMLFormatter;
 
 // The Latin-1 transcoder writes this for a character it cannot represent; XML documents
 // cannot contain it, so every one seen is a replacement.
-constexpr int TRANSCODER_SUBSTITUTE = 0x1A;
-constexpr char LATIN_REPLACEMENT = '?';
-constexpr XMLCh UNREPRESENTABLE = 0xFFFD;
+constexpr int kTranscoderSubstitute = 0x1A;
+constexpr char kLatinReplacement = '?';
+constexpr XMLCh kUnrepresentable = 0xFFFD;
 
 // Appends every chunk the formatter writes to a fixed buffer; what does not fit is dropped.
 class LatinTextTarget : public xercesc::XMLFormatTarget {
@@ -23,16 +23,16 @@ public:
     ~LatinTextTarget() override {}
     void writeChars(const XMLByte* const bytes, const XMLSize_t count,
                     XMLFormatter* const) override {
-        for (XMLSize_t i = 0; i < count && length < LATIN_TEXT_CAPACITY - 1; ++i)
+        for (XMLSize_t i = 0; i < count && length < kLatinTextCapacity - 1; ++i)
             buffer[length++] =
-                bytes[i] == TRANSCODER_SUBSTITUTE ? LATIN_REPLACEMENT : (char)bytes[i];
+                bytes[i] == kTranscoderSubstitute ? kLatinReplacement : (char)bytes[i];
         buffer[length] = '\0';
     }
     void clear() {
         length = 0;
         buffer[0] = '\0';
     }
-    char buffer[LATIN_TEXT_CAPACITY] = {0};
+    char buffer[kLatinTextCapacity] = {0};
     size_t length = 0;
 };
 
@@ -61,14 +61,14 @@ void EndLatinConversions() {
 
 namespace {
 
-// Copies at most LATIN_TEXT_CAPACITY - 1 units of `text` (each gives at most one byte, so
+// Copies at most kLatinTextCapacity - 1 units of `text` (each gives at most one byte, so
 // nothing that would fit is lost), turning a surrogate pair into one unrepresentable
 // character so that it becomes one replacement, not two.
 XMLSize_t PrepareSource(const XMLCh* text, XMLCh* source) {
     XMLSize_t n = 0;
-    for (const XMLCh* p = text; *p != 0 && n < LATIN_TEXT_CAPACITY - 1; ++p) {
+    for (const XMLCh* p = text; *p != 0 && n < kLatinTextCapacity - 1; ++p) {
         if (*p >= 0xD800 && *p <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
-            source[n++] = UNREPRESENTABLE;
+            source[n++] = kUnrepresentable;
             ++p;
         } else {
             source[n++] = *p;
@@ -102,7 +102,7 @@ namespace {
 // formatter. The length of the text, or -1 when it holds any other character.
 long PlainAsciiLength(const XMLCh* text) {
     XMLSize_t n = 0;
-    for (; text[n] != 0 && n < LATIN_TEXT_CAPACITY - 1; ++n) {
+    for (; text[n] != 0 && n < kLatinTextCapacity - 1; ++n) {
         XMLCh c = text[n];
         if (c >= 0x7F || (c < 0x20 && c != '\t' && c != '\n' && c != '\r')) return -1;
     }
@@ -120,7 +120,7 @@ LatinText::LatinText(const XMLCh* text) : text_(nullptr) {
         narrow[ascii] = '\0';
         return;
     }
-    XMLCh source[LATIN_TEXT_CAPACITY];
+    XMLCh source[kLatinTextCapacity];
     XMLSize_t count = PrepareSource(text, source);
     if (gConverter != nullptr) {
         size_t length = Convert(*gConverter, source, count);
@@ -173,14 +173,14 @@ namespace {
 // --- attribute names ---------------------------------------------------------------------
 // Handlers name attributes with 8-bit literals; the parser wants its own strings. Each name
 // is converted once and kept, found again by a hash of its characters.
-constexpr int ATTRIBUTE_NAME_SIZE = 32;
-constexpr int ATTRIBUTE_NAME_SLOTS = 256;  // a power of two, well above the vocabulary's names
+constexpr int kAttributeNameSize = 32;
+constexpr int kAttributeNameSlots = 256;  // a power of two, well above the vocabulary's names
 
 struct WideName {
-    char name[ATTRIBUTE_NAME_SIZE];
-    XMLCh wide[ATTRIBUTE_NAME_SIZE];
+    char name[kAttributeNameSize];
+    XMLCh wide[kAttributeNameSize];
 };
-WideName gAttributeNames[ATTRIBUTE_NAME_SLOTS];
+WideName gAttributeNames[kAttributeNameSlots];
 
 unsigned HashName(const char* name) {
     unsigned hash = 2166136261u;
@@ -202,17 +202,17 @@ bool Widen(const char* name, XMLCh* wide, size_t size) {
 // The parser string of `name`, or null when the name is too long to be an attribute of the
 // vocabulary or the table is full (neither happens with the handlers' names).
 const WideName* FindWideName(const char* name) {
-    if (strlen(name) >= ATTRIBUTE_NAME_SIZE) return nullptr;
-    unsigned slot = HashName(name) & (ATTRIBUTE_NAME_SLOTS - 1);
-    for (int probe = 0; probe < ATTRIBUTE_NAME_SLOTS; ++probe) {
+    if (strlen(name) >= kAttributeNameSize) return nullptr;
+    unsigned slot = HashName(name) & (kAttributeNameSlots - 1);
+    for (int probe = 0; probe < kAttributeNameSlots; ++probe) {
         WideName& entry = gAttributeNames[slot];
         if (entry.name[0] == '\0') {
             strcpy(entry.name, name);
-            Widen(name, entry.wide, ATTRIBUTE_NAME_SIZE);
+            Widen(name, entry.wide, kAttributeNameSize);
             return &entry;
         }
         if (strcmp(entry.name, name) == 0) return &entry;
-        slot = (slot + 1) & (ATTRIBUTE_NAME_SLOTS - 1);
+        slot = (slot + 1) & (kAttributeNameSlots - 1);
     }
     return nullptr;
 }
@@ -221,13 +221,13 @@ const WideName* FindWideName(const char* name) {
 // address: a small table keyed by the address answers before the text is hashed. A hit
 // is checked against the text, so a name at a reused address is never taken for another.
 // Room for several times the handlers' names, so that two literals seldom share a slot.
-constexpr int ATTRIBUTE_ADDRESS_BITS = 10;
-constexpr int ATTRIBUTE_ADDRESS_SLOTS = 1 << ATTRIBUTE_ADDRESS_BITS;
+constexpr int kAttributeAddressBits = 10;
+constexpr int kAttributeAddressSlots = 1 << kAttributeAddressBits;
 struct NameAtAddress {
     const char* address;
     const WideName* name;
 };
-NameAtAddress gNamesByAddress[ATTRIBUTE_ADDRESS_SLOTS];
+NameAtAddress gNamesByAddress[kAttributeAddressSlots];
 
 // The names are a few letters long: comparing them here costs less than a call.
 bool SameName(const char* a, const char* b) {
@@ -239,7 +239,7 @@ bool SameName(const char* a, const char* b) {
 // The table entry of `name`.
 const WideName* WideNameOf(const char* name) {
     size_t slot = (size_t)(((uint64_t)(uintptr_t)name * 0x9E3779B97F4A7C15ull) >>
-                           (64 - ATTRIBUTE_ADDRESS_BITS));
+                           (64 - kAttributeAddressBits));
     NameAtAddress& seen = gNamesByAddress[slot];
     if (seen.address == name && SameName(seen.name->name, name)) return seen.name;
     const WideName* found = FindWideName(name);

@@ -3,12 +3,12 @@
 
 namespace {
 
-// Hash of at most NAME_INDEX_NAME_SIZE units; sets *tooLong when the name runs past them.
+// Hash of at most kNameIndexNameSize units; sets *tooLong when the name runs past them.
 unsigned HashUnits(const XMLCh* name, bool* tooLong) {
     unsigned hash = 5381;
     int i = 0;
     for (; name[i] != 0; ++i) {
-        if (i + 1 >= NAME_INDEX_NAME_SIZE) {
+        if (i + 1 >= kNameIndexNameSize) {
             *tooLong = true;
             return 0;
         }
@@ -20,7 +20,7 @@ unsigned HashUnits(const XMLCh* name, bool* tooLong) {
 
 // The slot for a hash: the top bits of its product with a large odd number, so that names
 // differing in any unit spread over the whole table.
-unsigned SlotOf(unsigned hash) { return (hash * 0x9E3779B1u) >> (32 - NAME_INDEX_SLOT_BITS); }
+unsigned SlotOf(unsigned hash) { return (hash * 0x9E3779B1u) >> (32 - kNameIndexSlotBits); }
 
 bool SameUnits(const XMLCh* a, const XMLCh* b) {
     for (; *a == *b; ++a, ++b)
@@ -33,7 +33,7 @@ bool SameUnits(const XMLCh* a, const XMLCh* b) {
 void NameIndexClear(NameIndex* index) { memset(index, 0, sizeof *index); }
 
 bool NameIndexAdd(NameIndex* index, const char* name) {
-    if (index->count >= NAME_INDEX_ENTRIES || strlen(name) >= NAME_INDEX_NAME_SIZE) return false;
+    if (index->count >= kNameIndexEntries || strlen(name) >= kNameIndexNameSize) return false;
     XMLCh* wide = index->names[index->count];
     size_t i = 0;
     for (; name[i] != '\0'; ++i) wide[i] = (XMLCh)(unsigned char)name[i];
@@ -41,7 +41,7 @@ bool NameIndexAdd(NameIndex* index, const char* name) {
 
     bool tooLong;
     unsigned slot = SlotOf(HashUnits(wide, &tooLong));
-    while (index->slots[slot] != 0) slot = (slot + 1) & (NAME_INDEX_SLOTS - 1);
+    while (index->slots[slot] != 0) slot = (slot + 1) & (kNameIndexSlots - 1);
     index->slots[slot] = (int16_t)(index->count + 1);
     index->count++;
     return true;
@@ -56,7 +56,7 @@ int NameIndexFind(const NameIndex* index, const XMLCh* name) {
     while (index->slots[slot] != 0) {
         int entry = index->slots[slot] - 1;
         if (SameUnits(index->names[entry], name)) return entry;
-        slot = (slot + 1) & (NAME_INDEX_SLOTS - 1);
+        slot = (slot + 1) & (kNameIndexSlots - 1);
     }
     return -1;
 }

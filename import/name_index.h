@@ -5,15 +5,15 @@
 #include <cstdint>
 #include <xercesc/util/XercesDefs.hpp>
 
-constexpr int NAME_INDEX_ENTRIES = 64;
-constexpr int NAME_INDEX_NAME_SIZE = 24;  // the longest element name, "changekeysignature", fits
-constexpr int NAME_INDEX_SLOT_BITS = 8;
-constexpr int NAME_INDEX_SLOTS = 1 << NAME_INDEX_SLOT_BITS;  // several times the entries
+constexpr int kNameIndexEntries = 64;
+constexpr int kNameIndexNameSize = 24;  // the longest element name, "changekeysignature", fits
+constexpr int kNameIndexSlotBits = 8;
+constexpr int kNameIndexSlots = 1 << kNameIndexSlotBits;  // several times the entries
 
 struct NameIndex {
     int count;
-    XMLCh names[NAME_INDEX_ENTRIES][NAME_INDEX_NAME_SIZE];
-    int16_t slots[NAME_INDEX_SLOTS];  // entry number + 1; 0 for a free slot
+    XMLCh names[kNameIndexEntries][kNameIndexNameSize];
+    int16_t slots[kNameIndexSlots];  // entry number + 1; 0 for a free slot
 };
 
 void NameIndexClear(NameIndex* index);

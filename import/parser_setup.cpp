@@ -2,13 +2,13 @@
 
 namespace {
 
-constexpr int ENTITY_EXPANSION_LIMIT = 1000;
+constexpr int kEntityExpansionLimit = 1000;
 
 }  // namespace
 
 void SetUpScoreParser(xercesc::SAXParser* parser, xercesc::SecurityManager* security,
                       xercesc::DocumentHandler* documents, xercesc::ErrorHandler* errors) {
-    security->setEntityExpansionLimit(ENTITY_EXPANSION_LIMIT);
+    security->setEntityExpansionLimit(kEntityExpansionLimit);
     parser->setDocumentHandler(documents);
     parser->setErrorHandler(errors);
     parser->setValidationScheme(xercesc::SAXParser::Val_Never);

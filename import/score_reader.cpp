@@ -17,13 +17,13 @@
 #include "import/score_source.h"
 #include "import/shown_text.h"
 #include "import/unbuilt_symbols.h"
+#include "import/report_log.h"
 
 namespace {
 
 // A document that declares an entity is refused at the declaration; the limit stays as a
 // second guard.
-constexpr int NOT_IMPLEMENTED_SIZE = 200;  // 199 characters
-constexpr size_t LOADING_ALERT_SIZE = SHOWN_TEXT_SIZE(IMPORT_PATH_SIZE) + 64;
+constexpr size_t kLoadingAlertSize = SHOWN_TEXT_SIZE(kImportPathSize) + 64;
 
 // --- dispatch tables ---------------------------------------------------------------------
 struct StartTag {
@@ -140,8 +140,8 @@ void ScoreReader::characters(const XMLCh* chars, const XMLSize_t length) {
     if (!labelTextOpen && !jumpTextOpen && !textOpen) return;
     // The text inside a label, jump or text element is converted and dropped: no handler
     // uses it. The chunk is not terminated, so it is copied first (cut like any text).
-    XMLCh chunk[LATIN_TEXT_CAPACITY];
-    XMLSize_t count = length < LATIN_TEXT_CAPACITY - 1 ? length : LATIN_TEXT_CAPACITY - 1;
+    XMLCh chunk[kLatinTextCapacity];
+    XMLSize_t count = length < kLatinTextCapacity - 1 ? length : kLatinTextCapacity - 1;
     memcpy(chunk, chars, count * sizeof(XMLCh));
     chunk[count] = 0;
     LatinText dropped(chunk);
@@ -154,16 +154,6 @@ void ScoreReader::fatalError(const xercesc::SAXParseException&) {
     errorScore += 10;
 }
 void ScoreReader::resetErrors() { errorScore = 0; }
-
-void ReportNotImplemented(const char* element, const char* attribute, const char* value) {
-    char text[NOT_IMPLEMENTED_SIZE];
-    int used = snprintf(text, sizeof text,
-                        "not implemented\nelement: %s\nattribute: %s=", element ? element : "",
-                        attribute ? attribute : "");
-    // The value comes from the document: its control characters are shown, not obeyed.
-    if (used >= 0 && (size_t)used < sizeof text) ShownText(value, text + used, sizeof text - used);
-    ShowAlertText(text);
-}
 
 namespace {
 
@@ -240,8 +230,8 @@ bool ParseScore(const char* path, const char* data, size_t size) {
         ReportDroppedFigures(*reader);
         errorScore = reader->errorScore;
         if (errorScore > 0) {
-            char shown[SHOWN_TEXT_SIZE(IMPORT_PATH_SIZE)];
-            char alert[LOADING_ALERT_SIZE];
+            char shown[SHOWN_TEXT_SIZE(kImportPathSize)];
+            char alert[kLoadingAlertSize];
             snprintf(alert, sizeof alert, "%s%s%s",
                      "Error loading XML file: ", ShownText(path, shown, sizeof shown), " Load XML");
             ShowAlertText(alert);

@@ -7,7 +7,13 @@
 #include <xercesc/sax/DocumentHandler.hpp>
 #include <xercesc/sax/ErrorHandler.hpp>
 
-constexpr int LATIN_TEXT_CAPACITY = 1024;  // a converted string holds at most 1023 bytes
+// Reads the score document at `path` into the host's document; false when the parser found
+// errors in it.
+bool ParseScoreDocument(const char* path);
+// "not implemented\nelement: %s\nattribute: %s=%s", cut to 199 characters.
+void ReportNotImplemented(const char* element, const char* attribute, const char* value);
+
+constexpr int kLatinTextCapacity = 1024;  // a converted string holds at most 1023 bytes
 
 // Why a figure (note, rest or chord) was not built.
 enum FigureDrop {

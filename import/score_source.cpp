@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr int SYSTEM_ID_SIZE = 256;
+constexpr int kSystemIdSize = 256;
 
 class ScoreFileStream : public xercesc::BinInputStream {
 public:
@@ -29,9 +29,9 @@ private:
 ScoreFileSource::ScoreFileSource(const char* path) : path_(path) {
     // The system id only names the document in the parser's own messages; 8-bit path bytes
     // widen to the same code points.
-    XMLCh id[SYSTEM_ID_SIZE];
+    XMLCh id[kSystemIdSize];
     int i = 0;
-    for (; path[i] != '\0' && i < SYSTEM_ID_SIZE - 1; ++i) id[i] = (XMLCh)(unsigned char)path[i];
+    for (; path[i] != '\0' && i < kSystemIdSize - 1; ++i) id[i] = (XMLCh)(unsigned char)path[i];
     id[i] = 0;
     setSystemId(id);
 }

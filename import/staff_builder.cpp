@@ -8,6 +8,7 @@
 
 #include "format/vocabulary.h"
 #include "host/le_access.h"
+#include "host/record_access.h"
 #include "host/record_tags.h"
 #include "host/score_records.h"
 #include "import/accidental_memory.h"
@@ -17,6 +18,7 @@
 #include "import/import_state.h"
 #include "import/shown_text.h"
 #include "import/unbuilt_symbols.h"
+#include "import/report_log.h"
 
 namespace {
 
@@ -29,13 +31,6 @@ int16_t StaffOfLastSlot(const SelectionRegion& region) {
 int16_t CurrentStaffId() { return StaffOfLastSlot(DocumentRegion()); }
 
 namespace {
-
-// Loads a fixed-size record into `buffer` (cleared first); false when it does not exist.
-bool LoadRecord(uint32_t tag, const uint16_t* key, uint8_t* buffer, uint32_t size) {
-    std::memset(buffer, 0, size);
-    uint32_t got = size;
-    return HostLoadRecord(tag, key, buffer, &got, HOST_INTERFACE_VERSION) != 0;
-}
 
 void SaveRecord(uint32_t tag, const uint16_t* key, const uint8_t* data, uint32_t size) {
     HostSaveRecord(tag, key, data, size, HOST_INTERFACE_VERSION);
@@ -53,7 +48,7 @@ bool CreateStaff(int16_t staffNumber, int lines) {
         return false;
     }
     uint8_t staff[STAFF_RECORD_SIZE];
-    LoadRecord(TAG_STAFF, key, staff, sizeof staff);
+    HostLoadFixedRecord(TAG_STAFF, key, staff, sizeof staff);
     LeSetS16(staff, STAFF_OFF_SCORE_ID, staffNumber);
     uint16_t flags = (uint16_t)(StaffFlags(staff) | STAFF_FLAG_BLANK_MEASURE);
     if (lines == 1) {
@@ -73,7 +68,7 @@ namespace {
 
 void ReportInstrumentNameFailure(const char* name) {
     ShowAlertText("An error occured during create instrument name ");
-    char shown[SHOWN_TEXT_SIZE(LATIN_TEXT_CAPACITY)];
+    char shown[SHOWN_TEXT_SIZE(kLatinTextCapacity)];
     ReportLog("Fatal Error: i can't build instrument name %s \n",
               ShownText(name, shown, sizeof shown));
 }
@@ -87,13 +82,13 @@ void SetInstrumentName(const char* name) {
     // longer name is cut.
     uint16_t blockKey[2] = {0xFFFF, 0};
     uint16_t textNumber = 0;
-    if (HostCreateRecord(TAG_TEXT_BLOCK, blockKey, nullptr, TEXT_BLOCK_SIZE,
+    if (HostCreateRecord(TAG_TEXT_BLOCK, blockKey, nullptr, kTextBlockSize,
                          HOST_INTERFACE_VERSION)) {
         textNumber = blockKey[0];
-        uint8_t block[TEXT_BLOCK_SIZE];
+        uint8_t block[kTextBlockSize];
         std::memset(block, 0, sizeof block);
-        size_t used = sizeof INSTRUMENT_FONT_PREFIX - 1;
-        std::memcpy(block, INSTRUMENT_FONT_PREFIX, used);
+        size_t used = sizeof kInstrumentFontPrefix - 1;
+        std::memcpy(block, kInstrumentFontPrefix, used);
         size_t room = sizeof block - 1 - used;
         size_t length = std::strlen(name);
         std::memcpy(block + used, name, length < room ? length : room);
@@ -106,7 +101,7 @@ void SetInstrumentName(const char* name) {
     if (HostCreateRecord(TAG_TEXT_SPEC, textSpecKey, nullptr, TEXT_SPEC_RECORD_SIZE,
                          HOST_INTERFACE_VERSION)) {
         uint8_t textSpec[TEXT_SPEC_RECORD_SIZE];
-        LoadRecord(TAG_TEXT_SPEC, textSpecKey, textSpec, sizeof textSpec);
+        HostLoadFixedRecord(TAG_TEXT_SPEC, textSpecKey, textSpec, sizeof textSpec);
         LeSetU16(textSpec, TEXT_SPEC_OFF_BLOCK, textNumber);
         SaveRecord(TAG_TEXT_SPEC, textSpecKey, textSpec, sizeof textSpec);
     } else {
@@ -115,7 +110,7 @@ void SetInstrumentName(const char* name) {
 
     uint16_t staffKey[2] = {(uint16_t)StaffOfLastSlot(region), 0};
     uint8_t staff[STAFF_RECORD_SIZE];
-    if (LoadRecord(TAG_STAFF, staffKey, staff, sizeof staff)) {
+    if (HostLoadFixedRecord(TAG_STAFF, staffKey, staff, sizeof staff)) {
         LeSetU16(staff, STAFF_OFF_FULL_NAME, textNumber);
         SaveRecord(TAG_STAFF, staffKey, staff, sizeof staff);
     }
@@ -151,14 +146,14 @@ void CreateMeasure(int16_t m) {
     SelectionRegion region = DocumentRegion();
     uint16_t key[2] = {(uint16_t)m, 0};
     uint8_t measure[MEASURE_RECORD_SIZE];
-    if (LoadRecord(TAG_MEASURE, key, measure, sizeof measure)) {
+    if (HostLoadFixedRecord(TAG_MEASURE, key, measure, sizeof measure)) {
         SaveRecord(TAG_MEASURE, key, measure, sizeof measure);
     } else {
         // Measures are created in order, so the host's next number is m.
         uint16_t newKey[2] = {0xFFFF, 0};
         if (HostCreateRecord(TAG_MEASURE, newKey, nullptr, MEASURE_RECORD_SIZE,
                              HOST_INTERFACE_VERSION)) {
-            LoadRecord(TAG_MEASURE, newKey, measure, sizeof measure);
+            HostLoadFixedRecord(TAG_MEASURE, newKey, measure, sizeof measure);
             SaveRecord(TAG_MEASURE, newKey, measure, sizeof measure);
         } else {
             ShowAlertText("An error occured during create measure ");
@@ -207,7 +202,7 @@ void CreateBackwardRepeat(int16_t startMeasure, int16_t endMeasure) {
         ReportLog("Fatal Error: i can't build repeat record for measure %d \n", endMeasure);
     }
     uint8_t detail[REPEAT_DETAIL_RECORD_SIZE];
-    if (LoadRecord(TAG_REPEAT_DETAIL, key, detail, sizeof detail)) {
+    if (HostLoadFixedRecord(TAG_REPEAT_DETAIL, key, detail, sizeof detail)) {
         LeSetS16(detail, REPEAT_DETAIL_OFF_WORD2, 0);
         LeSetU16(
             detail, REPEAT_DETAIL_OFF_FLAGS,
@@ -222,7 +217,7 @@ void CreateBackwardRepeat(int16_t startMeasure, int16_t endMeasure) {
 void SetBarline(int kind, uint16_t flags, int16_t m) {
     uint16_t key[2] = {(uint16_t)m, 0};
     uint8_t measure[MEASURE_RECORD_SIZE];
-    if (LoadRecord(TAG_MEASURE, key, measure, sizeof measure)) {
+    if (HostLoadFixedRecord(TAG_MEASURE, key, measure, sizeof measure)) {
         uint16_t word = MeasureFlags(measure);
         word =
             (uint16_t)((word & 0xFF00u) | ((kind & MEASURE_BARLINE_MASK) << MEASURE_BARLINE_SHIFT) |
@@ -327,7 +322,7 @@ void SetClef(int32_t clef, int16_t m) {
         return;
     }
     uint8_t record[STAFF_MEASURE_RECORD_SIZE];
-    LoadRecord(TAG_STAFF_MEASURE, key, record, sizeof record);
+    HostLoadFixedRecord(TAG_STAFF_MEASURE, key, record, sizeof record);
     LeSetS16(record, STAFF_MEASURE_OFF_CLEF, (int16_t)clef);
     SaveRecord(TAG_STAFF_MEASURE, key, record, sizeof record);
 }
@@ -343,8 +338,8 @@ void StartClef(ScoreReader&, const xercesc::AttributeList& attributes) {
 void SetKeySignature(int32_t keyCode, int16_t m) {
     uint16_t key[2] = {(uint16_t)m, 0};
     uint8_t measure[MEASURE_RECORD_SIZE];
-    if (!LoadRecord(TAG_MEASURE, key, measure, sizeof measure)) return;
-    if (keyCode >= KEY_CODE_MIN && keyCode <= KEY_CODE_MAX)
+    if (!HostLoadFixedRecord(TAG_MEASURE, key, measure, sizeof measure)) return;
+    if (keyCode >= kKeyCodeMin && keyCode <= kKeyCodeMax)
         LeSetU16(measure, MEASURE_OFF_KEY, KeyWordOf(keyCode));
     SaveRecord(TAG_MEASURE, key, measure, sizeof measure);
 }
@@ -359,7 +354,7 @@ void StartKeySignature(ScoreReader&, const xercesc::AttributeList& attributes) {
 void SetTimeSignature(int beats, int beatUnit, int displayBeats, int displayUnit, int16_t m) {
     uint16_t key[2] = {(uint16_t)m, 0};
     uint8_t measure[MEASURE_RECORD_SIZE];
-    if (!LoadRecord(TAG_MEASURE, key, measure, sizeof measure)) return;
+    if (!HostLoadFixedRecord(TAG_MEASURE, key, measure, sizeof measure)) return;
     // A display pair of its own keeps the measure's time signature. A beat unit of 0 (a
     // missing or unreadable denominator) has no beat duration: the signature stays too.
     if ((displayBeats == 0 || displayUnit == 0) && beatUnit != 0) {
@@ -371,7 +366,7 @@ void SetTimeSignature(int beats, int beatUnit, int displayBeats, int displayUnit
 
 namespace {
 
-constexpr int TIME_DENOMINATOR_MAX = 4096;  // the shortest beat is one host unit
+constexpr int kTimeDenominatorMax = 4096;  // the shortest beat is one host unit
 
 struct FixedTimeRow {
     const char* type;
@@ -400,7 +395,7 @@ void StartTimeSignature(ScoreReader&, const xercesc::AttributeList& attributes) 
         // measure has at least one beat: a value outside that is reported and the measure
         // keeps its time signature.
         const char* outOfRange = numerator < 1 || numerator > INT16_MAX ? "NUMERATOR"
-                                 : denominator < 1 || denominator > TIME_DENOMINATOR_MAX
+                                 : denominator < 1 || denominator > kTimeDenominatorMax
                                      ? "DENOMINATOR"
                                      : nullptr;
         if (outOfRange != nullptr) {

@@ -5,8 +5,11 @@
 
 // The size of the text block the importer makes for an instrument name, and the format
 // commands the name starts with.
-constexpr int TEXT_BLOCK_SIZE = 100;
-constexpr char INSTRUMENT_FONT_PREFIX[] = "^font(Times New Roman,8192)^size(12)^efx(plain)";
+constexpr int kTextBlockSize = 100;
+constexpr char kInstrumentFontPrefix[] = "^font(Times New Roman,8192)^size(12)^efx(plain)";
+
+// The current staff: the staff in the last slot of the document region.
+int16_t CurrentStaffId();
 
 bool CreateStaff(int16_t staffNumber, int lines);
 void SetInstrumentName(const char* name);

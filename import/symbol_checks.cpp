@@ -8,6 +8,7 @@
 #include "import/figure_builder.h"
 #include "import/figure_tables.h"
 #include "import/import_state.h"
+#include "import/report_log.h"
 #include "import/unbuilt_symbols.h"
 
 namespace {

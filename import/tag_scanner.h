@@ -6,14 +6,14 @@
 #include <cstddef>
 #include <cstdio>
 
-constexpr int TAG_NAME_SIZE = 256;  // a tag name holds 255 characters; longer names are cut
-constexpr int TAG_SCANNER_BLOCK = 16384;
+constexpr int kTagNameSize = 256;  // a tag name holds 255 characters; longer names are cut
+constexpr int kTagScannerBlock = 16384;
 
 struct TagScanner {
     FILE* file;
     size_t length;    // bytes in block
     size_t position;  // next byte to hand out
-    unsigned char block[TAG_SCANNER_BLOCK];
+    unsigned char block[kTagScannerBlock];
 };
 
 void TagScannerStart(TagScanner* scanner, FILE* file);
@@ -26,5 +26,5 @@ void TagScannerUnread(TagScanner* scanner);
 // the end of the file, when no "<" is left.
 bool TagScannerNextTag(TagScanner* scanner, char* name, size_t size);
 // The same step, telling only whether the tag's name equals `name` (a name shorter than
-// TAG_NAME_SIZE), without copying it.
+// kTagNameSize), without copying it.
 bool TagScannerNextTagIs(TagScanner* scanner, const char* name, bool* same);

@@ -2,14 +2,15 @@
 
 #include "format/vocabulary.h"
 #include "import/import_state.h"
+#include "import/report_log.h"
 
 namespace {
 
-constexpr size_t HORIZONTAL_TYPE_COUNT =
+constexpr size_t kHorizontalTypeCount =
     sizeof zorve::kHorizontalTypes / sizeof zorve::kHorizontalTypes[0];
 
 int16_t gStaffNumber = 0;
-int32_t gHorizontals[HORIZONTAL_TYPE_COUNT];  // by index in the vocabulary's list
+int32_t gHorizontals[kHorizontalTypeCount];  // by index in the vocabulary's list
 int32_t gSmallFigures = 0;
 
 }  // namespace
@@ -32,7 +33,7 @@ void CountSmallFigure(const xercesc::AttributeList& attributes) {
 }
 
 void EndScore(ScoreReader&) {
-    for (size_t kind = 0; kind < HORIZONTAL_TYPE_COUNT; ++kind)
+    for (size_t kind = 0; kind < kHorizontalTypeCount; ++kind)
         if (gHorizontals[kind] > 0)
             ReportLog("Error: %s horizontals not built in staff %d: %d \n",
                       zorve::kHorizontalTypes[kind], gStaffNumber, (int)gHorizontals[kind]);

@@ -1,5 +1,7 @@
 #include "musicxml/musicxml_tables.h"
 
+#include "host/entry_records.h"
+#include "host/music_facts.h"
 #include "platform/stand_in_records.h"
 
 #include <cctype>
@@ -101,20 +103,12 @@ int LetterOfStep(char step) {
 }
 
 int TonicLetter(int fifths, bool minor) {
-    // Each fifth up moves the tonic four letters; a minor tonic lies a third below the major's.
-    int major = ((fifths * 4) % 7 + 7) % 7;
-    return minor ? (major + 5) % 7 : major;
+    // The tonics repeat every seven fifths, so a count beyond the host's keys reads as the
+    // key seven fifths nearer.
+    return HostKeyTonic(fifths % 7, minor ? 1 : 0);
 }
 
-int KeyAlteration(int fifths, int letter) {
-    static const int kSharpOrder[7] = {3, 0, 4, 1, 5, 2, 6};  // F C G D A E B
-    static const int kFlatOrder[7] = {6, 2, 5, 1, 4, 0, 3};   // B E A D G C F
-    for (int i = 0; i < fifths && i < 7; ++i)
-        if (kSharpOrder[i] == letter) return 1;
-    for (int i = 0; i < -fifths && i < 7; ++i)
-        if (kFlatOrder[i] == letter) return -1;
-    return 0;
-}
+int KeyAlteration(int fifths, int letter) { return HostKeyAlteration(fifths, letter); }
 
 // An ornament is written as a generic marker that names it: the package's ornament element
 // would need accessory accidentals, and without them the importer reports each as unknown.
@@ -196,10 +190,14 @@ const DynamicRow* DynamicOfGlyph(char glyph) {
 }
 
 const NoteheadRow kNoteheads[] = {
-    {"x", 11224, {0xC0, 0, 0, 0}},       {"slash", 11440, {25360, 0xF3, 0xDA, 0}},
-    {"circle-x", 0x9440, {0, 0, 0, 0}},  {"diamond", 0xE2, {0xE1, 0, 0, 0}},
-    {"triangle", 0xD1, {0xB1, 0, 0, 0}}, {"inverted triangle", 0xE0, {0xC6, 0, 0, 0}},
-    {"square", 0xD0, {0xC2, 0, 0, 0}},   {"cross", 0xF6, {0, 0, 0, 0}},
+    {"x", NOTEHEAD_GLYPH_X, {0xC0, 0, 0, 0}},
+    {"slash", NOTEHEAD_GLYPH_THICK_SLASH, {NOTEHEAD_GLYPH_THIN_SLASH, 0xF3, 0xDA, 0}},
+    {"circle-x", NOTEHEAD_GLYPH_CIRCLE_X, {0, 0, 0, 0}},
+    {"diamond", 0xE2, {0xE1, 0, 0, 0}},
+    {"triangle", 0xD1, {0xB1, 0, 0, 0}},
+    {"inverted triangle", 0xE0, {0xC6, 0, 0, 0}},
+    {"square", 0xD0, {0xC2, 0, 0, 0}},
+    {"cross", 0xF6, {0, 0, 0, 0}},
 };
 const size_t kNoteheadCount = CountOf(kNoteheads);
 

@@ -187,9 +187,9 @@ void HostSetDialogItemText(HostDialog dialog, int16_t item, const char* text, ui
     state->hasNumber = false;
 }
 
-void HostSetDialogItemNumber(HostDialog dialog, int16_t item, int16_t zero, int32_t value,
+void HostSetDialogItemNumber(HostDialog dialog, int16_t item, int16_t numberFormat, int32_t value,
                              uint32_t version) {
-    (void)zero;
+    (void)numberFormat;
     if (!VersionOk(version) || !FindLive(dialog)) return;
     DialogItemState* state = FindItem(dialog, item);
     if (!state) return;

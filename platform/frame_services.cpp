@@ -147,8 +147,8 @@ void ReleaseAllFrames() {
 extern "C" {
 
 HostEntryFrame* HostLoadEntryFrame(int16_t listWord, int16_t slot, int16_t measure, int16_t layer,
-                                   int16_t one, uint32_t version) {
-    (void)one;
+                                   int16_t frameOptions, uint32_t version) {
+    (void)frameOptions;
     if (!zhost::VersionOk(version) || listWord != 0 || layer < 0 || layer >= kLayers) {
         return nullptr;
     }

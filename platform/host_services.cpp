@@ -65,11 +65,11 @@ int16_t HostStaffSlotToStaffId(int16_t slot, int16_t listWord, uint32_t version)
     return CurrentDocument().staffOfSlot(slot);
 }
 
-int16_t HostKeySignatureAtMeasure(int16_t measure, int16_t staffId, int16_t zero1, int16_t zero2,
-                                  uint32_t version) {
-    (void)staffId;  // one key per measure for all staves
-    (void)zero1;
-    (void)zero2;
+int16_t HostKeySignatureAtMeasure(int16_t measure, int16_t staffId, int16_t position,
+                                  int16_t keyOptions, uint32_t version) {
+    (void)staffId;   // one key per measure for all staves
+    (void)position;  // keys change only at a measure's start
+    (void)keyOptions;
     if (!VersionOk(version) || measure < 1) return 0;
     uint16_t key[2] = {(uint16_t)measure, 0};
     const zhost::Bytes* record = CurrentDocument().find(zhost::MakeKey(TAG_MEASURE, key));
@@ -86,8 +86,8 @@ void HostGetDocumentRegion(SelectionRegion* first, SelectionRegion* second, Sele
     if (whole) *whole = region;
 }
 
-void HostUpdateRegion(const SelectionRegion* region, int16_t zero, uint32_t version) {
-    (void)zero;
+void HostUpdateRegion(const SelectionRegion* region, int16_t updateOptions, uint32_t version) {
+    (void)updateOptions;
     if (!VersionOk(version) || !region) return;
     CurrentSession().regionUpdates++;
 }
@@ -97,9 +97,9 @@ void HostRefreshRegion(const SelectionRegion* region, uint32_t version) {
     CurrentSession().refreshes++;
 }
 
-void HostLayoutUpdate(int16_t a, int16_t b, uint32_t version) {
-    (void)a;  // the stand-in always rebuilds the whole layout
-    (void)b;
+void HostLayoutUpdate(int16_t wholeDocument, int16_t recordsChanged, uint32_t version) {
+    (void)wholeDocument;  // the stand-in always rebuilds the whole layout
+    (void)recordsChanged;
     if (!VersionOk(version)) return;
     CurrentDocument().updateLayout();
     CurrentSession().layoutUpdates++;

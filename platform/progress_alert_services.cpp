@@ -25,8 +25,8 @@ HostProgress gLastProgress = 0;
 
 extern "C" {
 
-HostProgress HostProgressStart(int16_t zero, int32_t totalSteps, uint32_t version) {
-    (void)zero;
+HostProgress HostProgressStart(int16_t progressStyle, int32_t totalSteps, uint32_t version) {
+    (void)progressStyle;
     if (!VersionOk(version)) return 0;
     zhost::Session& session = CurrentSession();
     session.progressStarted++;
@@ -37,12 +37,12 @@ HostProgress HostProgressStart(int16_t zero, int32_t totalSteps, uint32_t versio
     return gActiveProgress;
 }
 
-int16_t HostProgressStep(HostProgress handle, int16_t one, int16_t staffId, int16_t measure,
-                         int16_t minusOne, uint32_t version) {
-    (void)one;
+int16_t HostProgressStep(HostProgress handle, int16_t steps, int16_t staffId, int16_t measure,
+                         int16_t entry, uint32_t version) {
+    (void)steps;
     (void)staffId;
     (void)measure;
-    (void)minusOne;
+    (void)entry;
     if (!VersionOk(version) || handle == 0 || handle != gActiveProgress) return 0;
     zhost::Session& session = CurrentSession();
     session.progressSteps++;

@@ -356,10 +356,11 @@ TEST_F(FigureWriter, NoteheadsByGlyph) {
         const char* lines;
     };
     const Case cases[] = {
-        {11224, "HEAD=\"X\"", "Note IDinternal 1, alternated head 2bd8 \nNote with Notehead X\n"},
-        {11440, "HEAD=\"RHYTHMIC\"",
+        {NOTEHEAD_GLYPH_X, "HEAD=\"X\"",
+         "Note IDinternal 1, alternated head 2bd8 \nNote with Notehead X\n"},
+        {NOTEHEAD_GLYPH_THICK_SLASH, "HEAD=\"RHYTHMIC\"",
          "Note IDinternal 1, alternated head 2cb0 \nNote with Notehead THIK LINE / \n"},
-        {25360, "HEAD=\"RHYTHMIC\"",
+        {NOTEHEAD_GLYPH_THIN_SLASH, "HEAD=\"RHYTHMIC\"",
          "Note IDinternal 1, alternated head 6310 \nNote with Notehead THIN LINE / \n"},
         {0x9440, "HEAD=\"CIRCLEX\"",
          "Note IDinternal 1, alternated head ffff9440 \nNote with Notehead hole note O \n"},
@@ -379,7 +380,7 @@ TEST_F(FigureWriter, NoteheadsByGlyph) {
     uint8_t* chord =
         AddEntry(kQuarter, ENTRY_FLAG_NOTE | ENTRY_FLAG_NOTEHEAD, {{0, 0, 0}, {2, 0, 0}});
     PutForEntry(TAG_NOTEHEAD, EntryNumber(chord), 0, NOTEHEAD_RECORD_SIZE,
-                {{NOTEHEAD_OFF_GLYPH, 11224}});
+                {{NOTEHEAD_OFF_GLYPH, NOTEHEAD_GLYPH_X}});
     expectedScore +=
         "<chord ID=\"7\" DURATION=\"D1_4\" STEM=\"DOWN\" ><chordnote ID=\"1\" HEAD=\"X\" "
         "HEIGHT=\"-2\">"

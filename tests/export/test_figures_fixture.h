@@ -129,7 +129,7 @@ protected:
     }
 
     int32_t Found(int row) const { return stats.counters[row]; }
-    int32_t Saved(int row) const { return stats.counters[STAT_ROWS + row]; }
+    int32_t Saved(int row) const { return stats.counters[kStatRows + row]; }
 
     ExportStatistics stats{};
     std::vector<uint8_t> entries;

@@ -134,7 +134,7 @@ TEST_F(MappingTableTest, ReaderBoundsLinesTemplatesNumbersAndChordNames) {
     EXPECT_EQ(Template(kTableArticulations, 1), nullptr);
     EXPECT_STREQ(Template(kTableArticulations, 7), "<seven/>");
     EXPECT_STREQ(gMappingTables.entries[kTableChords][1].name, "Cmaj7add9");
-    for (int i = 0; i < MAPPING_TABLE_ENTRIES; ++i) {
+    for (int i = 0; i < kMappingTableEntries; ++i) {
         if (i == 7) continue;
         EXPECT_EQ(Template(kTableArticulations, i), nullptr) << i;
     }

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "export/measure_header.h"
+#include "format/vocabulary.h"
+#include "host/music_facts.h"
 #include "tests/export/writer_fixture.h"
 
 namespace {
@@ -36,69 +38,59 @@ protected:
     }
 };
 
+// The exporter's own words for every clef; the offsets it leaves are the host's.
 TEST_F(MeasureHeaderTest, EveryClefOfTheTable) {
     struct Case {
         int16_t number;
         const char* type;
         const char* log;
-        int32_t staffPositionOffset;
-        int32_t clefBaseOffset;
     };
     const Case kCases[] = {
-        {0, "TREBLE", "Clef CViolino\n", 0, 0},
-        {1, "ALTO", "Clef CContralto\n", 6, 6},
-        {2, "TENOR", "Clef CTenore\n", 8, 8},
-        {3, "BASS", "Clef CBasso\n", 12, 12},
-        {4, "PERCUSBOX", "Clef CPercusBox\n", 0, 0},
-        {5, "TREBLE8", "Clef CViolino8\n", 7, 0},
-        {6, "BASS8", "Clef CBasso8\n", 19, 12},
-        {7, "BARITONE", "Clef CBaritono\n", 10, 10},
-        {8, "BASSOLD", "Clef CBassoOld\n", -2, 12},
-        {9, "TENOR8", "Clef CTenore8\n", 15, 8},
-        {10, "MEZZOSOPRANO", "Clef CMezzoSoprano\n", 4, 4},
-        {11, "SOPRANO", "Clef CSoprano\n", 2, 2},
-        {12, "PERCUS2LINES", "Clef CPercus2Lines\n", 0, 0},
-        {13, "8TREBLE", "Clef CViolino8Sopra\n", -7, 0},
-        {14, "8BASS", "Clef CBasso8Sopra\n", 5, 12},
-        {15, "EMPTY", "Clef CVuota\n", 0, 0},
-        {101, "TAB", "Clef CTab\n", 0, 0},
-        {16, "TREBLE", "WARNING: clef 16 not recorgnized\n", 0, 0},
-        {-1, "TREBLE", "WARNING: clef -1 not recorgnized\n", 0, 0},
+        {0, "TREBLE", "Clef CViolino\n"},
+        {1, "ALTO", "Clef CContralto\n"},
+        {2, "TENOR", "Clef CTenore\n"},
+        {3, "BASS", "Clef CBasso\n"},
+        {4, "PERCUSBOX", "Clef CPercusBox\n"},
+        {5, "TREBLE8", "Clef CViolino8\n"},
+        {6, "BASS8", "Clef CBasso8\n"},
+        {7, "BARITONE", "Clef CBaritono\n"},
+        {8, "BASSOLD", "Clef CBassoOld\n"},
+        {9, "TENOR8", "Clef CTenore8\n"},
+        {10, "MEZZOSOPRANO", "Clef CMezzoSoprano\n"},
+        {11, "SOPRANO", "Clef CSoprano\n"},
+        {12, "PERCUS2LINES", "Clef CPercus2Lines\n"},
+        {13, "8TREBLE", "Clef CViolino8Sopra\n"},
+        {14, "8BASS", "Clef CBasso8Sopra\n"},
+        {15, "EMPTY", "Clef CVuota\n"},
+        {101, "TAB", "Clef CTab\n"},
+        {16, "TREBLE", "WARNING: clef 16 not recorgnized\n"},
+        {-1, "TREBLE", "WARNING: clef -1 not recorgnized\n"},
     };
+    size_t known = 0;
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.number);
+        const HostClefFacts* facts = HostFindClef(c.number);
+        known += facts != nullptr;
         Restart();
         gExport.staffPositionOffset = 99;
         gExport.clefBaseOffset = 99;
         WriteClef(c.number);
         EXPECT_EQ(Score(), std::string("<clef TYPE=\"") + c.type + "\" SIZE=\"NORMAL\"/>");
         EXPECT_EQ(Log(), c.log);
-        EXPECT_EQ(gExport.staffPositionOffset, c.staffPositionOffset);
-        EXPECT_EQ(gExport.clefBaseOffset, c.clefBaseOffset);
+        EXPECT_EQ(gExport.staffPositionOffset, facts ? facts->positionOffset : 0);
+        EXPECT_EQ(gExport.clefBaseOffset, facts ? facts->baseOffset : 0);
     }
+    EXPECT_EQ(known, HOST_CLEF_COUNT);
 }
 
+// The vocabulary's name of every key; the tonic and the alterations it leaves are the host's.
 TEST_F(MeasureHeaderTest, EveryKeyOfTheTables) {
-    struct Row {
-        const char* major;
-        int majorTonic;
-        const char* minor;
-        int minorTonic;
-    };
-    // By accidental count -7 .. 7.
-    const Row kRows[15] = {
-        {"DObM", 0, "LAbm", 5}, {"SOLbM", 4, "MIbm", 2}, {"REbM", 1, "SIbm", 6},
-        {"LAbM", 5, "FAm", 3},  {"MIbM", 2, "DOm", 0},   {"SIbM", 6, "SOLm", 4},
-        {"FAM", 3, "REm", 1},   {"DOM", 0, "LAm", 5},    {"SOLM", 4, "MIm", 2},
-        {"REM", 1, "SIm", 6},   {"LAM", 5, "FAdm", 3},   {"MIM", 2, "DOdm", 0},
-        {"SIM", 6, "SOLdm", 4}, {"FAdM", 3, "REdm", 1},  {"DOdM", 0, "LAdm", 5},
-    };
     PutMeasure(1, 0);
     for (int count = -7; count <= 7; ++count) {
         for (int minor = 0; minor <= 1; ++minor) {
             SCOPED_TRACE(std::to_string(count) + (minor ? " minor" : " major"));
-            const Row& row = kRows[count + 7];
-            const char* name = minor ? row.minor : row.major;
+            const char* const* names = minor ? zorve::kMinorKeyNames : zorve::kMajorKeyNames;
+            const char* name = names[count - zorve::kKeyCountMin];
             Restart();
             PutMeasure(1, (int16_t)((minor << 8) | (count & 0xFF)));
             gExport.staffPositionOffset = 10;
@@ -106,14 +98,10 @@ TEST_F(MeasureHeaderTest, EveryKeyOfTheTables) {
             EXPECT_EQ(Score(), std::string("<keysignature TYPE=\"") + name + "\"/>");
             EXPECT_EQ(Log(), std::string("Key signature major: ") + name + " with " +
                                  std::to_string(count) + " accidentals \n");
-            EXPECT_EQ(gExport.staffPositionOffset, 10 + (minor ? row.minorTonic : row.majorTonic));
-            int sharps = 0, flats = 0;
-            for (int step = 0; step < 7; ++step) {
-                sharps += gExport.keyAlteration[step] == 1;
-                flats += gExport.keyAlteration[step] == -1;
-            }
-            EXPECT_EQ(sharps, count > 0 ? count : 0);
-            EXPECT_EQ(flats, count < 0 ? -count : 0);
+            EXPECT_EQ(gExport.staffPositionOffset, 10 + HostKeyTonic(count, minor));
+            for (int letter = 0; letter < 7; ++letter)
+                EXPECT_EQ(gExport.keyAlteration[letter], HostKeyAlteration(count, letter))
+                    << "letter " << letter;
         }
     }
 }
@@ -161,7 +149,20 @@ TEST_F(MeasureHeaderTest, KeyThatIsNeitherMajorNorMinorIsWrittenAsCMajorWithWarn
     }
 }
 
+// Every beat of the host's time signatures as a fraction, and the cases that are written
+// otherwise: common and cut time by their sign, a beat the host has no signature for as 4.
 TEST_F(MeasureHeaderTest, EveryTimeSignatureRow) {
+    for (const HostBeatFacts& beat : kHostBeats) {
+        SCOPED_TRACE(beat.beatDuration);
+        const int beats = 5;  // never 4/4 or 2/2
+        std::string numerator = std::to_string(beats * beat.multiplier);
+        std::string denominator = std::to_string(beat.denominator);
+        Restart();
+        WriteTimeSignature(beats, beat.beatDuration);
+        EXPECT_EQ(Score(), "<timesignature TYPE=\"FRACTION\" NUMERATOR=\"" + numerator +
+                               "\" DENOMINATOR=\"" + denominator + "\" />");
+        EXPECT_EQ(Log(), "Time Signature: " + numerator + "/" + denominator + "\n");
+    }
     struct Case {
         int16_t beats;
         int16_t beatDuration;
@@ -171,30 +172,10 @@ TEST_F(MeasureHeaderTest, EveryTimeSignatureRow) {
     const Case kCases[] = {
         {4, 1024, "<timesignature TYPE=\"C\"/>", "Time Signature: 4/4\n"},
         {2, 2048, "<timesignature TYPE=\"CSLASH\"/>", "Time Signature: 2/2\n"},
-        {2, 1024, "<timesignature TYPE=\"FRACTION\" NUMERATOR=\"2\" DENOMINATOR=\"4\" />",
-         "Time Signature: 2/4\n"},
         {2, 1536, "<timesignature TYPE=\"FRACTION\" NUMERATOR=\"6\" DENOMINATOR=\"8\" />",
          "Time Signature: 6/8\n"},
-        {3, 3072, "<timesignature TYPE=\"FRACTION\" NUMERATOR=\"9\" DENOMINATOR=\"4\" />",
-         "Time Signature: 9/4\n"},
         {5, 640, "<timesignature TYPE=\"FRACTION\" NUMERATOR=\"5\" DENOMINATOR=\"4\" />",
          "WARNING: unknown time signature \nTime Signature: 5/4\n"},
-        {7, 128, "<timesignature TYPE=\"FRACTION\" NUMERATOR=\"7\" DENOMINATOR=\"32\" />",
-         "Time Signature: 7/32\n"},
-        {1, 192, "<timesignature TYPE=\"FRACTION\" NUMERATOR=\"3\" DENOMINATOR=\"64\" />",
-         "Time Signature: 3/64\n"},
-        {3, 256, "<timesignature TYPE=\"FRACTION\" NUMERATOR=\"3\" DENOMINATOR=\"16\" />",
-         "Time Signature: 3/16\n"},
-        {3, 384, "<timesignature TYPE=\"FRACTION\" NUMERATOR=\"9\" DENOMINATOR=\"32\" />",
-         "Time Signature: 9/32\n"},
-        {5, 512, "<timesignature TYPE=\"FRACTION\" NUMERATOR=\"5\" DENOMINATOR=\"8\" />",
-         "Time Signature: 5/8\n"},
-        {4, 768, "<timesignature TYPE=\"FRACTION\" NUMERATOR=\"12\" DENOMINATOR=\"16\" />",
-         "Time Signature: 12/16\n"},
-        {3, 2048, "<timesignature TYPE=\"FRACTION\" NUMERATOR=\"3\" DENOMINATOR=\"2\" />",
-         "Time Signature: 3/2\n"},
-        {1, 4096, "<timesignature TYPE=\"FRACTION\" NUMERATOR=\"1\" DENOMINATOR=\"1\" />",
-         "Time Signature: 1/1\n"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.log);

@@ -87,18 +87,18 @@ TEST(StatisticsTotals, SumsAndPercentage) {
     for (const Case& c : kCases) {
         ExportStatistics stats{};
         for (size_t r = 0; r < c.found.size(); ++r) stats.counters[r] = c.found[r];
-        for (size_t r = 0; r < c.saved.size(); ++r) stats.counters[STAT_ROWS + r] = c.saved[r];
+        for (size_t r = 0; r < c.saved.size(); ++r) stats.counters[kStatRows + r] = c.saved[r];
         ComputeTotals(&stats);
-        EXPECT_EQ(stats.counters[STAT_TOTAL], c.total);
-        EXPECT_EQ(stats.counters[STAT_SAVED_TOTAL], c.savedTotal);
-        EXPECT_EQ(stats.counters[STAT_PERCENTAGE], c.percentage) << c.total << "/" << c.savedTotal;
+        EXPECT_EQ(stats.counters[kStatTotal], c.total);
+        EXPECT_EQ(stats.counters[kStatSavedTotal], c.savedTotal);
+        EXPECT_EQ(stats.counters[kStatPercentage], c.percentage) << c.total << "/" << c.savedTotal;
     }
 }
 
 class ReportDialogTest : public writertest::WriterFixture {};
 
 TEST_F(ReportDialogTest, EveryCounterReachesItsItem) {
-    for (int i = 0; i < STAT_COUNTERS; ++i) stats.counters[i] = 1000 + i;
+    for (int i = 0; i < kStatCounters; ++i) stats.counters[i] = 1000 + i;
     ShowStatisticsReport(context, &stats);
     const auto& reports = zhost::CurrentSession().reports;
     ASSERT_EQ(reports.size(), 1u);
@@ -107,12 +107,12 @@ TEST_F(ReportDialogTest, EveryCounterReachesItsItem) {
     std::map<int, int32_t> expected;
     for (int r = 0; r < 20; ++r) {
         expected[3 + r] = 1000 + r;
-        expected[103 + r] = 1000 + STAT_ROWS + r;
+        expected[103 + r] = 1000 + kStatRows + r;
     }
     expected[43] = 1020;
     expected[44] = 1021;
-    expected[143] = 1000 + STAT_ROWS + 20;
-    expected[144] = 1000 + STAT_ROWS + 21;
+    expected[143] = 1000 + kStatRows + 20;
+    expected[144] = 1000 + kStatRows + 21;
     expected[45] = 1044;
     expected[46] = 1045;
     expected[47] = 1046;

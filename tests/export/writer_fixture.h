@@ -107,7 +107,7 @@ protected:
         return testsupport::ReadFile(dir.file("part.log"));
     }
     int32_t Found(int row) const { return stats.counters[row]; }
-    int32_t Saved(int row) const { return stats.counters[STAT_ROWS + row]; }
+    int32_t Saved(int row) const { return stats.counters[kStatRows + row]; }
     const std::vector<zhost::AlertShown>& Alerts() { return zhost::CurrentSession().alerts; }
 
     // Writes a mapping table file and reads it as the driver does.

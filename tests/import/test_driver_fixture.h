@@ -13,6 +13,7 @@
 #include "host/entry_records.h"
 #include "host/le_access.h"
 #include "host/record_tags.h"
+#include "import/import_driver.h"
 #include "import/import_state.h"
 #include "platform/document.h"
 #include "platform/host_context.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "import/header_scanner.h"
+#include "import/import_driver.h"
 #include "tests/import/test_driver_fixture.h"
 
 using importtest::HeaderDocument;
@@ -76,7 +77,7 @@ TEST(DirectoryOf, UpToAndIncludingTheLastSeparator) {
     }
     std::string deep = std::string(300, 'd') + "/x.zdf";
     DirectoryOf(deep.c_str());
-    EXPECT_EQ(strlen(gImport.run.importDirectory), (size_t)IMPORT_DIR_SIZE - 1);
+    EXPECT_EQ(strlen(gImport.run.importDirectory), (size_t)kImportDirSize - 1);
 }
 
 class HeaderNames : public testsupport::HostFixture {
@@ -99,7 +100,7 @@ protected:
         ReadHeaderFileNames(header.c_str());
         ShowSkippedScoreFiles();
         Texts list;
-        for (int i = 0; i < IMPORT_LIST_ENTRIES && gImport.run.scoreDocuments[i][0] != '\0'; ++i)
+        for (int i = 0; i < kImportListEntries && gImport.run.scoreDocuments[i][0] != '\0'; ++i)
             list.push_back(gImport.run.scoreDocuments[i]);
         return list;
     }
@@ -151,14 +152,14 @@ TEST_F(HeaderNames, NamesThatDoNotFitAreSkipped) {
               Texts{"File name too long, skipped! " + huge.substr(0, 255) + " and 1 more"});
     EXPECT_NE(Log().find("Error: file name too long, skipped: " + fitsScanOnly + "\n"),
               std::string::npos);
-    EXPECT_EQ(Entry(fits).size(), (size_t)IMPORT_LIST_ENTRY_SIZE - 1);
+    EXPECT_EQ(Entry(fits).size(), (size_t)kImportListEntrySize - 1);
 }
 
 TEST_F(HeaderNames, ListHoldsTwoHundredFiftyFiveDocuments) {
     std::vector<std::string> names;
     for (int i = 1; i <= 300; ++i) names.push_back(std::to_string(i) + ".p.szf");
     Texts list = Read(names);
-    ASSERT_EQ(list.size(), (size_t)IMPORT_LIST_ENTRIES);
+    ASSERT_EQ(list.size(), (size_t)kImportListEntries);
     EXPECT_EQ(list.back(), Entry("255.p.szf"));
     EXPECT_EQ(Alerts(), Texts{"Too many score files, skipped! 256.p.szf and 44 more"});
     std::string log = Log();

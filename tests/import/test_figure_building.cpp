@@ -1,5 +1,6 @@
 // Notes, rests, chords, accidentals, dots and noteheads, built through the element handlers
 // into the stand-in host's entry frames.
+#include "import/staff_builder.h"
 #include "tests/import/test_staff_building_fixture.h"
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include <xercesc/util/PlatformUtils.hpp>
 
+#include "import/report_log.h"
 #include "import/score_reader.h"
 #include "import/score_source.h"
 #include "tests/import/test_attributes.h"

@@ -15,33 +15,38 @@ void* OpenPlugin(const char* file) {
     return dlopen((testsupport::BinDir() + "/" + file).c_str(), RTLD_NOW | RTLD_LOCAL);
 }
 
-TEST(StringLoading, ExporterCutsToTheBufferAndGivesNullForSizeZero) {
+// Both libraries load their strings by the same name and contract; only the text of a
+// missing id differs.
+using LoadString = bool (*)(uint32_t, char*, int);
+constexpr char kLoaderSymbol[] = "_Z16LoadPluginStringjPci";
+
+TEST(StringLoading, ExporterCutsToTheBufferAndLeavesAMissingIdEmpty) {
     void* library = OpenPlugin("ExportZorveXml.fxt");
     ASSERT_NE(library, nullptr) << dlerror();
-    auto load = (char* (*)(uint32_t, char*, int))dlsym(library, "_Z18LoadExporterStringjPci");
+    auto load = (LoadString)dlsym(library, kLoaderSymbol);
     ASSERT_NE(load, nullptr);
 
     // Alert 10 is longer than a menu field: it comes back as its first 63 characters.
     char field[MENU_FIELD_SIZE];
-    EXPECT_EQ(load(10, field, sizeof field), field);
+    EXPECT_TRUE(load(10, field, sizeof field));
     EXPECT_EQ(
         std::string(field),
         std::string("File ExportZORVEXML.tab Containing Expressions and Articulations Table \n")
             .substr(0, 63));
 
     char small[4] = {'x', 'x', 'x', 'x'};
-    EXPECT_EQ(load(9, small, 0), nullptr);
+    EXPECT_FALSE(load(9, small, 0));
     EXPECT_EQ(small[0], 'x');
-    EXPECT_EQ(load(9, small, sizeof small), small);
+    EXPECT_TRUE(load(9, small, sizeof small));
     EXPECT_STREQ(small, "Ove");
-    EXPECT_EQ(load(999, small, sizeof small), small);
+    EXPECT_FALSE(load(999, small, sizeof small));
     EXPECT_STREQ(small, "");
 }
 
 TEST(StringLoading, ImporterReportsMissingIdsWithTheFallbackText) {
     void* library = OpenPlugin("ImportZorveXml.fxt");
     ASSERT_NE(library, nullptr) << dlerror();
-    auto load = (bool (*)(uint32_t, char*, int))dlsym(library, "_Z16LoadPluginStringjPci");
+    auto load = (LoadString)dlsym(library, kLoaderSymbol);
     ASSERT_NE(load, nullptr);
 
     char buffer[64];
@@ -51,7 +56,9 @@ TEST(StringLoading, ImporterReportsMissingIdsWithTheFallbackText) {
     EXPECT_STREQ(buffer, "importzorvexml: invalid resource id");
     EXPECT_FALSE(load(4, buffer, 10));
     EXPECT_STREQ(buffer, "importzor");
+    buffer[0] = 'x';
     EXPECT_FALSE(load(20000, buffer, 0));
+    EXPECT_EQ(buffer[0], 'x');
 }
 
 }  // namespace
