@@ -235,7 +235,9 @@ void JsonItemTree::close() {
     if (node.kind == kObject) {
         // Key order, and of a member given twice its last value, as a Json keeps them.
         auto byKey = [this](const Child& a, const Child& b) { return texts_[a.key] < texts_[b.key]; };
-        if (last - first <= 16) {
+        if (last - first < 2) {
+            // nothing to order (an empty container's range may have no storage behind it)
+        } else if (last - first <= 16) {
             for (auto i = first + 1; i < last; ++i)
                 for (auto j = i; j > first && byKey(*j, *(j - 1)); --j) std::iter_swap(j, j - 1);
         } else {
