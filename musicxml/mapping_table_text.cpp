@@ -1,5 +1,7 @@
 #include "musicxml/mapping_table_text.h"
 
+#include "platform/mapping_table_lines.h"
+
 #include <set>
 
 #include "musicxml/musicxml_tables.h"
@@ -13,25 +15,6 @@ namespace {
 
 const unsigned kTableEntries = 600;  // numbers 0..599 per section
 const size_t kLongestChordName = 9;
-
-// Text inside a template: XML's special characters escaped, and "%" doubled so that the
-// exporter writes it as it stands.
-std::string TemplateText(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '%': out += "%%"; break;
-            case '\n':
-            case '\r': out += ' '; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -49,7 +32,7 @@ std::string MappingTableText(const HostScore& score) {
         table +=
             std::to_string(row.number) + " " +
             (row.zorve ? std::string("<dynamictext DYNAMIC=\"") + row.zorve + "\" UPDOWN=\"%s\"/>"
-                       : "<text UPDOWN=\"%s\">" + TemplateText(row.name) + "</text>") +
+                       : "<text UPDOWN=\"%s\">" + zhost::TemplateText(row.name) + "</text>") +
             "\n";
     }
     // A text of one character is looked up as a sign of the music font, so it needs a line.
@@ -57,8 +40,8 @@ std::string MappingTableText(const HostScore& score) {
         std::string bytes = zhost::Utf8ToCp1252(text.text);
         if (bytes.size() != 1 || text.number < kFirstTextDefinition || text.number >= kTableEntries)
             continue;
-        table += std::to_string(text.number) + " <text UPDOWN=\"%s\">" + TemplateText(bytes) +
-                 "</text>\n";
+        table += std::to_string(text.number) + " <text UPDOWN=\"%s\">" +
+                 zhost::TemplateText(bytes) + "</text>\n";
     }
     table += "chords\n";
     std::set<std::string> names;
@@ -72,8 +55,8 @@ std::string MappingTableText(const HostScore& score) {
                     if (name.size() > kLongestChordName || name.find(' ') != std::string::npos)
                         continue;
                     if (!names.insert(name).second) continue;
-                    table +=
-                        name + " <fretboard NAME=\"" + TemplateText(name) + "\" UPDOWN=\"%s\"/>\n";
+                    table += name + " <fretboard NAME=\"" + zhost::TemplateText(name) +
+                             "\" UPDOWN=\"%s\"/>\n";
                 }
     return table;
 }

@@ -86,4 +86,21 @@ std::string ReadMappingTable(const std::string& path) {
     return text;
 }
 
+std::string TemplateText(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '%': out += "%%"; break;
+            case '\n':
+            case '\r': out += ' '; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
 }  // namespace zhost

@@ -22,6 +22,11 @@ void ForEachChordEntry(
     const std::string& text,
     const std::function<void(int, const std::string&, const std::string&)>& entry);
 
+// Text inside a template: XML's special characters escaped, "%" doubled so that the exporter
+// writes it as it stands, and line breaks as blanks (a template is one line). The table a
+// command writes and the completion that reads it back build their templates with it alike.
+std::string TemplateText(const std::string& text);
+
 // The table at `path` when it is a regular file of a sensible size; empty otherwise.
 std::string ReadMappingTable(const std::string& path);
 

@@ -298,20 +298,6 @@ std::string LostKindOf(const MarkRead& mark) {
     return "articulation (" + mark.element + ") not restored";
 }
 
-std::string XmlEscaped(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '"': out += "&quot;"; break;
-            case '%': out += "%%"; break;
-            default: out += c;
-        }
-    }
-    return out;
-}
-
 std::string FileName(const std::string& path) {
     size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -439,7 +425,7 @@ private:
             meaning.what = Meaning::kChord;
             meaning.text = element.attribute("NAME");
             Line chord{Kind::Chord, 0, meaning.text,
-                       "<fretboard NAME=\"" + XmlEscaped(meaning.text) + "\" UPDOWN=\"%s\"/>", 0};
+                       "<fretboard NAME=\"" + TemplateText(meaning.text) + "\" UPDOWN=\"%s\"/>", 0};
             if (table_.holds(chord, element.key(false)) == 0 &&
                 meaning.text.find_first_of(" \t") == std::string::npos)
                 useDefinition(chord);
