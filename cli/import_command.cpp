@@ -25,6 +25,7 @@
 #include "platform/imported_documents.h"
 #include "platform/mapping_table_lines.h"
 #include "platform/mark_completion.h"
+#include "platform/part_score_reader.h"
 #include "platform/regular_file.h"
 #include "platform/shown_text.h"
 
@@ -103,13 +104,14 @@ void CompleteImportRun(bool quiet, const std::string& chosen, zhost::Document& d
         if (problems != nullptr) problems->push_back(line);
     };
     std::vector<std::string> documents = zhost::ImportedScoreDocuments(chosen);
-    zhost::CompletionCounts counts = zhost::CompleteImport(document, documents, report);
+    zhost::PartScores scores = zhost::ReadPartScores(documents);
+    zhost::CompletionCounts counts = zhost::CompleteImport(document, scores, report);
     std::string table = zhost::ReadMappingTable(PackageTablePath(chosen));
     auto markReport = [](const std::string& line) {
         fprintf(stderr, "zorve: complete: %s\n", zhost::TerminalText(line).c_str());
     };
     zhost::MarkCounts marks =
-        zhost::CompleteMarks(document, documents, table, BridgeMarkDefinitions(), markReport);
+        zhost::CompleteMarks(document, scores, table, BridgeMarkDefinitions(), markReport);
     if (lost != nullptr) AddMarksLost(marks, lost);
     *tableBeside = marks.table;
     if (!quiet)

@@ -468,6 +468,11 @@ private:
 CompletionCounts CompleteImport(Document& document, const std::vector<std::string>& partDocuments,
                                 const CompletionReport& report) {
     PartScores scores = ReadPartScores(partDocuments);
+    return CompleteImport(document, scores, report);
+}
+
+CompletionCounts CompleteImport(Document& document, PartScores& scores,
+                                const CompletionReport& report) {
     Completion completion(document, scores, report);
     completion.run();
     return completion.counts;

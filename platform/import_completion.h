@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/document.h"
+#include "platform/part_score_reader.h"
 
 namespace zhost {
 
@@ -36,6 +37,10 @@ using CompletionReport = std::function<void(const std::string& line)>;
 // order; see platform/imported_documents.h) on `document`, which holds what the importer
 // built from them.
 CompletionCounts CompleteImport(Document& document, const std::vector<std::string>& partDocuments,
+                                const CompletionReport& report);
+// The same from the score documents read once (platform/part_score_reader.h), so that the
+// marks' completion reads them no second time.
+CompletionCounts CompleteImport(Document& document, PartScores& scores,
                                 const CompletionReport& report);
 
 }  // namespace zhost

@@ -799,6 +799,11 @@ MarkCounts CompleteMarks(Document& document, const std::vector<std::string>& par
                          const std::string& table, const MarkDefinitions& definitions,
                          const CompletionReport& report) {
     PartScores scores = ReadPartScores(partDocuments);
+    return CompleteMarks(document, scores, table, definitions, report);
+}
+
+MarkCounts CompleteMarks(Document& document, PartScores& scores, const std::string& table,
+                         const MarkDefinitions& definitions, const CompletionReport& report) {
     MarkCompletion completion(document, scores, table, definitions, report);
     completion.run();
     completion.counts.table = completion.tableBeside(table);

@@ -51,5 +51,8 @@ struct MarkCounts {
 MarkCounts CompleteMarks(Document& document, const std::vector<std::string>& partDocuments,
                          const std::string& table, const MarkDefinitions& definitions,
                          const CompletionReport& report);
+// The same from the score documents the import's completion read.
+MarkCounts CompleteMarks(Document& document, PartScores& scores, const std::string& table,
+                         const MarkDefinitions& definitions, const CompletionReport& report);
 
 }  // namespace zhost
